@@ -69,16 +69,19 @@ struct Contour {
 };
 
 // One per kept input vertex, all made before the sweep: kept small, since
-// their first touch is much of an operation's cost on large rings.
+// their first touch is much of an operation's cost on large rings. What the
+// walk over every active edge at the end of a boundary reads shares the
+// first cache line.
 struct Edge {
     vertex<double> bot, top;
     double xb = 0, xt = 0, dx = 0;
-    Contour* outp[2] = {nullptr, nullptr};
-    Edge *prev = nullptr, *next = nullptr, *succ = nullptr, *nextBound = nullptr;
     std::uint8_t type = 0;
     std::uint8_t bundle[2][2] = {{0, 0}, {0, 0}};
-    std::uint8_t bside[2] = {0, 0};
     BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
+    std::uint8_t bside[2] = {0, 0};
+    std::uint32_t seen = 0; // the last boundary whose walk visited it
+    Contour* outp[2] = {nullptr, nullptr};
+    Edge *prev = nullptr, *next = nullptr, *succ = nullptr, *nextBound = nullptr;
 };
 
 struct LocalMinimum {
@@ -143,6 +146,10 @@ private:
     T* m_end = nullptr;
 };
 
+// Below this many active edges a walk over all of them costs less than
+// finding the few that change.
+constexpr std::size_t ShortList = 16;
+
 const char* Malformed = "malformed area given as input to area binary operation";
 
 // Thrown inside to abandon the operation and keep the previous result.
@@ -167,6 +174,96 @@ struct BoundaryWalk {
     Contour* cf;
 };
 
+// Where the walk along a boundary stands as it relinks the active list: the
+// first and last edges visited, the first not yet classified (none once all
+// are) and the last with a bundle above of its own kind (or the first).
+struct Relink {
+    Edge* first = nullptr;
+    Edge* last = nullptr;
+    Edge* settled = nullptr;
+    Edge* e0 = nullptr;
+};
+
+// An edge's x at height y, as the sweep computes it at the top of a beam
+// (and, carried up, at the bottom of the next): edges passed over keep no x
+// of their own, and this gives the same bits whenever it is needed.
+double XAt(const Edge* e, double y) { return e->top.y == y ? e->top.x : e->bot.x + e->dx * (y - e->bot.y); }
+
+// Two neighbours in the active list, left and right, and the height from
+// which their order at a beam's top must be checked again.
+struct PairCheck {
+    double y;
+    Edge* left;
+    Edge* right;
+};
+
+// The lowest height above y0 (where the right edge's x is not below the
+// left's) at which the two x the sweep computes could come out in the wrong
+// order: each is within 5 units in the last place of the sum of its edge's
+// end x of the straight line through its bottom with its dx, so while the
+// lines are farther apart than both of those bounds together the order
+// holds. y0 itself when they are not.
+double OrderHoldsBelow(const Edge* left, const Edge* right, double y0)
+{
+    constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+    const double scale = std::fabs(left->bot.x) + std::fabs(left->top.x) + std::fabs(right->bot.x) + std::fabs(right->top.x);
+    const double e = 8 * u * scale + 1e-290;
+    const double d = XAt(right, y0) - XAt(left, y0);
+    const double gap = d - 4 * u * std::fabs(d) - 3 * e;
+    if (!(gap > 0))
+        return y0;
+    const double slope = (right->dx - left->dx) - 4 * u * (std::fabs(left->dx) + std::fabs(right->dx));
+    if (slope >= 0)
+        return std::numeric_limits<double>::infinity();
+    const double y = y0 + gap / -slope * (1 - 1e-9);
+    return y - 8 * u * std::fabs(y);
+}
+
+// Whether a bound at a local minimum goes before an edge in the list.
+bool Before(const Edge* bound, const Edge* e)
+{
+    return bound->xb < e->xb || (bound->xb == e->xb && bound->dx < e->dx);
+}
+
+template <int Op>
+bool Contributing(const int exists[2], bool pc, bool ps, bool hc, bool hs)
+{
+    switch (Op) {
+    case area_op_xor: return exists[CLIP] || exists[SUBJ];
+    case area_op_union:
+        return (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
+               (exists[CLIP] && exists[SUBJ] && pc == ps);
+    default:
+        return (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
+               (exists[CLIP] && exists[SUBJ] && pc == ps);
+    }
+}
+
+// An edge that passes through a boundary alone (above and below it, not
+// bundled) with its sides as the parities left of it and nothing on the
+// boundary in between: whether the walk gives it a vertex there (as a left
+// or right edge, which only carries its contour up).
+template <int Op>
+bool PassingContributes(const Edge* e)
+{
+    int exists[2];
+    exists[e->type] = 3;
+    exists[!e->type] = 0;
+    return Contributing<Op>(exists, e->bside[CLIP], e->bside[SUBJ], false, false);
+}
+
+// Whether the walk along the next boundary leaves an edge as it is (but for
+// its x) when it passes through it alone, with the parities left of it equal
+// to its sides and nothing on the boundary between it and the last edge
+// that changed: its values above become those below, and it is a left or
+// right edge whose contour goes on up, or none with no contour.
+template <int Op>
+bool Steady(const Edge* e)
+{
+    return e->bstate[ABOVE] == UNBUNDLED && e->bundle[ABOVE][e->type] && !e->bundle[ABOVE][!e->type] &&
+           PassingContributes<Op>(e) == (e->outp[ABOVE] != nullptr);
+}
+
 // One class per operation: the rules that differ between them are settled
 // when the class is compiled rather than at every edge of every scanbeam.
 template <int Op>
@@ -181,8 +278,19 @@ private:
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     void ProcessBoundary(double yb, Edge* bounds, bool carry);
+    bool ProcessChangesAtBoundary(double yb, Edge* bounds);
+    bool PlanChanges(double yb, Edge* bounds);
+    double PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd, double windowPx) const;
+    void Visit(Edge* e, double yb, Relink& r, BoundaryWalk& w);
+    void ClassifyPending(double yb, Relink& r, BoundaryWalk& w);
     void ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w);
-    bool RemoveTerminating(double yb, double yt);
+    bool RemoveTerminating(double yb, double yt, bool passedOver = false);
+    bool FinishChanges(double yb, double yt);
+    void Unlink(Edge* edge);
+    void PushPair(Edge* left, Edge* right, double y0);
+    void MakePairs(double yt);
+    void PushEnding(Edge* e);
+    void PopEnding(double yb);
     void BuildIntersections(double dy);
     void AddSortedEdge(SortedEdge** st, Edge* edge, double dy);
     void AddIntersection(Edge* e0, Edge* e1, double x, double y);
@@ -203,6 +311,27 @@ private:
     LocalMinimum* m_lmt = nullptr;
     std::vector<std::pair<double, Edge*>> m_bounds; // (bottom y, bound) in the order made
     Edge* m_aet = nullptr;
+    // The active list also as an array, in the same order, once a boundary
+    // is done: at a boundary whose list is ordered by x and whose edges all
+    // pass through steadily, only the stretches about the edges that end or
+    // start there are walked, found by a search in it.
+    std::vector<Edge*> m_order, m_next;
+    std::vector<std::pair<double, Edge*>> m_ending; // heap of the active edges by top y
+    std::vector<Edge*> m_endNow;                    // the active edges that end at this boundary
+    std::vector<std::size_t> m_endAt, m_boundAt, m_changes;
+    std::vector<Edge*> m_endVisited;                         // visited at this boundary, ending there
+    std::vector<std::pair<std::size_t, std::size_t>> m_walked; // stretches of m_order walked at it
+    // The neighbours in the list, by the height from which their order must
+    // be checked: only those that could cross in a beam are looked at. Kept
+    // while the next boundary can walk only its changes.
+    std::vector<PairCheck> m_pairs, m_recheck;
+    std::uint32_t m_stamp = 0;
+    std::size_t m_unsteady = 1; // active edges not left as they are by the next boundary
+    // The list is long, in x order at the top of the beam, every edge in it
+    // steady and no two neighbours may bundle: the next boundary may walk
+    // only its changes, and the heaps of ending edges and of pairs are kept.
+    bool m_trackEnding = false;
+    bool m_parallelNeighbours = true; // two neighbours in the list may bundle
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
     BlockPool<LocalMinimum> m_lmtPool;
@@ -430,53 +559,238 @@ void Clipper<Op>::ProcessBoundary(double yb, Edge* bounds, bool carry)
 {
     BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH}, -std::numeric_limits<double>::max(),
                    nullptr};
-    Edge* first = nullptr;   // of the list as it is rebuilt
-    Edge* last = nullptr;
-    Edge* settled = nullptr; // the first edge not yet classified
-    Edge* e0 = nullptr;
-    auto visit = [&](Edge* e) {
-        e->prev = last;
-        if (last)
-            last->next = e;
-        else
-            first = settled = e0 = e;
-        last = e;
-        e->bundle[ABOVE][e->type] = e->top.y != yb;
-        e->bundle[ABOVE][!e->type] = 0;
-        e->bstate[ABOVE] = UNBUNDLED;
-        if (e == first || !e->bundle[ABOVE][e->type])
-            return;
-        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
-            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
-            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
-            e->bstate[ABOVE] = BUNDLE_HEAD;
-            e0->bundle[ABOVE][CLIP] = 0;
-            e0->bundle[ABOVE][SUBJ] = 0;
-            e0->bstate[ABOVE] = BUNDLE_TAIL;
-        }
-        e0 = e;
-        for (; settled != e; settled = settled->next)
-            ClassifyAtBoundary(settled, yb, w);
-    };
+    Relink r;
+    m_next.clear();
+    m_endVisited.clear();
     for (Edge* old = m_aet; old;) {
         Edge* next = old->next;
         Edge* cur = carry ? CarryBelow(old, yb) : old;
-        while (bounds && (bounds->xb < cur->xb || (bounds->xb == cur->xb && bounds->dx < cur->dx))) {
+        while (bounds && Before(bounds, cur)) {
             Edge* bound = bounds;
             bounds = bounds->nextBound;
-            visit(bound);
+            Visit(bound, yb, r, w);
         }
-        visit(cur);
+        Visit(cur, yb, r, w);
         old = next;
     }
     for (; bounds; bounds = bounds->nextBound)
-        visit(bounds);
-    m_aet = first;
-    if (!last)
+        Visit(bounds, yb, r, w);
+    m_aet = r.first;
+    m_order.swap(m_next);
+    if (!r.last)
         return;
-    last->next = nullptr;
-    for (; settled; settled = settled->next)
-        ClassifyAtBoundary(settled, yb, w);
+    r.last->next = nullptr;
+    ClassifyPending(yb, r, w);
+}
+
+template <int Op>
+inline void Clipper<Op>::Visit(Edge* e, double yb, Relink& r, BoundaryWalk& w)
+{
+    e->prev = r.last;
+    if (r.last)
+        r.last->next = e;
+    else
+        r.first = r.e0 = e;
+    if (!r.settled)
+        r.settled = e;
+    r.last = e;
+    e->seen = m_stamp;
+    if (e->top.y == yb)
+        m_endVisited.push_back(e);
+    else
+        m_next.push_back(e);
+    if (m_trackEnding && e->bot.y == yb)
+        PushEnding(e);
+    e->bundle[ABOVE][e->type] = e->top.y != yb;
+    e->bundle[ABOVE][!e->type] = 0;
+    e->bstate[ABOVE] = UNBUNDLED;
+    if (e == r.first || !e->bundle[ABOVE][e->type])
+        return;
+    Edge* e0 = r.e0;
+    if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
+        e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
+        e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
+        e->bstate[ABOVE] = BUNDLE_HEAD;
+        e0->bundle[ABOVE][CLIP] = 0;
+        e0->bundle[ABOVE][SUBJ] = 0;
+        e0->bstate[ABOVE] = BUNDLE_TAIL;
+    }
+    r.e0 = e;
+    for (; r.settled != e; r.settled = r.settled->next)
+        ClassifyAtBoundary(r.settled, yb, w);
+}
+
+template <int Op>
+void Clipper<Op>::ClassifyPending(double yb, Relink& r, BoundaryWalk& w)
+{
+    while (r.settled) {
+        ClassifyAtBoundary(r.settled, yb, w);
+        r.settled = r.settled == r.last ? nullptr : r.settled->next;
+    }
+}
+
+// The array positions of the changes at a boundary: each edge that ends
+// there, and the first edge with an x not below that of each bound starting
+// there. The list is in x order (no two of its edges crossed in the beam
+// below), so a search finds them; false when one is not where it should
+// be.
+template <int Op>
+bool Clipper<Op>::PlanChanges(double yb, Edge* bounds)
+{
+    const std::size_t n = m_order.size();
+    auto lower = [&](double x) {
+        return static_cast<std::size_t>(std::lower_bound(m_order.begin(), m_order.end(), x,
+                                                         [yb](const Edge* e, double v) { return XAt(e, yb) < v; }) -
+                                        m_order.begin());
+    };
+    m_endAt.clear();
+    for (const Edge* e : m_endNow) {
+        std::size_t i = lower(e->top.x);
+        while (i < n && m_order[i] != e && XAt(m_order[i], yb) == e->top.x)
+            ++i;
+        if (i == n || m_order[i] != e)
+            return false;
+        m_endAt.push_back(i);
+    }
+    std::sort(m_endAt.begin(), m_endAt.end());
+    m_boundAt.clear();
+    for (const Edge* b = bounds; b; b = b->nextBound)
+        m_boundAt.push_back(lower(b->xb));
+    m_changes.resize(m_endAt.size() + m_boundAt.size());
+    std::merge(m_endAt.begin(), m_endAt.end(), m_boundAt.begin(), m_boundAt.end(), m_changes.begin());
+    return true;
+}
+
+// The last output x of the walk before the passing edge q, in so far as it
+// can matter: the list is in x order, so only an x equal to q's can equal
+// that of a vertex after it. The passing edges from q back, while at q's x:
+// the first that has a vertex gives it; reaching the last stretch walked
+// gives that stretch's last x.
+template <int Op>
+double Clipper<Op>::PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd, double windowPx) const
+{
+    const double x = XAt(q, yb);
+    for (std::size_t j = m_next.size(); j-- > 0;) {
+        if (static_cast<std::ptrdiff_t>(j) == windowEnd)
+            return windowPx;
+        const Edge* e = m_next[j];
+        if (XAt(e, yb) != x)
+            break;
+        if (PassingContributes<Op>(e))
+            return x;
+    }
+    return -std::numeric_limits<double>::max();
+}
+
+// The walk along the boundary at yb when the list is in x order, every edge
+// in it is steady and no two neighbours may bundle: each edge that merely
+// passes through alone leaves its values as they are, the parities after
+// it are its sides flipped by its own kind and, if it has a vertex there,
+// the last output x becomes its x. So only stretches about the changes are
+// walked, each from the edge before the change (which a new edge can bundle
+// as its tail; the walk's state there is taken from the edge before that),
+// until the next edge would pass through alone with the state the walk
+// would reach it with (no horizontal under way, no contour being built,
+// parities equal to its sides, no bundle with the last edge) and the next
+// change is not right after it. False, with nothing changed, when the
+// changes cannot be placed.
+template <int Op>
+bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
+{
+    if (!PlanChanges(yb, bounds))
+        return false;
+    const std::size_t n = m_order.size(), changes = m_changes.size();
+    m_next.clear();
+    m_endVisited.clear();
+    m_walked.clear();
+    Edge* head = m_aet;
+    Edge* pending = bounds;
+    std::size_t pos = 0, k = 0, bi = 0;
+    std::ptrdiff_t windowEnd = -1;
+    double windowPx = -std::numeric_limits<double>::max();
+    while (k < changes) {
+        // From the edge before the change: a change can bundle it.
+        const std::size_t start = m_changes[k] > 0 ? m_changes[k] - 1 : 0;
+        m_next.insert(m_next.end(), m_order.begin() + static_cast<std::ptrdiff_t>(pos),
+                      m_order.begin() + static_cast<std::ptrdiff_t>(start));
+        BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH},
+                       -std::numeric_limits<double>::max(), nullptr};
+        Relink r;
+        const std::size_t walked = m_next.size();
+        Edge* q = start > 0 ? m_order[start - 1] : nullptr;
+        if (q) {
+            q->xb = XAt(q, yb);
+            for (int kind : {CLIP, SUBJ})
+                w.parity[kind] = q->bside[kind] ^ q->bundle[ABOVE][kind];
+            w.px = PxBefore(q, yb, windowEnd, windowPx);
+            r.last = r.e0 = q;
+        }
+        for (std::size_t idx = start;; ++idx) {
+            while (k < changes && m_changes[k] < idx)
+                ++k;
+            if (idx == n) {
+                for (; pending; pending = pending->nextBound)
+                    Visit(pending, yb, r, w);
+                if (!q)
+                    head = r.first;
+                if (r.last) {
+                    r.last->next = nullptr;
+                    ClassifyPending(yb, r, w);
+                }
+                m_walked.emplace_back(walked, m_next.size());
+                m_aet = head;
+                m_order.swap(m_next);
+                return true;
+            }
+            Edge* old = m_order[idx];
+            if (idx > start && !(k < changes && m_changes[k] <= idx + 1) && !(pending && m_boundAt[bi] <= idx) &&
+                !(Eq(r.e0->xb, XAt(old, yb)) && Eq(r.e0->dx, old->dx) && r.e0->top.y != yb)) {
+                ClassifyPending(yb, r, w);
+                if (!w.cf && w.horiz[CLIP] == NH && w.horiz[SUBJ] == NH && w.parity[CLIP] == old->bside[CLIP] &&
+                    w.parity[SUBJ] == old->bside[SUBJ]) {
+                    r.last->next = old;
+                    old->prev = r.last;
+                    if (!q)
+                        head = r.first;
+                    windowEnd = static_cast<std::ptrdiff_t>(m_next.size()) - 1;
+                    windowPx = w.px;
+                    m_walked.emplace_back(walked, m_next.size());
+                    pos = idx;
+                    break;
+                }
+            }
+            Edge* cur = CarryBelow(old, yb);
+            while (pending && Before(pending, cur)) {
+                Edge* bound = pending;
+                pending = pending->nextBound;
+                ++bi;
+                Visit(bound, yb, r, w);
+            }
+            Visit(cur, yb, r, w);
+        }
+    }
+    m_next.insert(m_next.end(), m_order.begin() + static_cast<std::ptrdiff_t>(pos), m_order.end());
+    m_aet = head;
+    m_order.swap(m_next);
+    return true;
+}
+
+template <int Op>
+void Clipper<Op>::PushEnding(Edge* e)
+{
+    m_ending.emplace_back(e->top.y, e);
+    std::push_heap(m_ending.begin(), m_ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+template <int Op>
+void Clipper<Op>::PopEnding(double yb)
+{
+    m_endNow.clear();
+    while (!m_ending.empty() && m_ending.front().first == yb) {
+        std::pop_heap(m_ending.begin(), m_ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        m_endNow.push_back(m_ending.back().second);
+        m_ending.pop_back();
+    }
 }
 
 template <int Op>
@@ -492,20 +806,7 @@ void Clipper<Op>::ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w)
     bool hc = w.horiz[CLIP] != NH, hs = w.horiz[SUBJ] != NH;
     bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
     bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
-    bool contributing;
-    switch (m_op) {
-    case area_op_xor:
-        contributing = exists[CLIP] || exists[SUBJ];
-        break;
-    case area_op_union:
-        contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
-                       (exists[CLIP] && exists[SUBJ] && pc == ps);
-        break;
-    default:
-        contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
-                       (exists[CLIP] && exists[SUBJ] && pc == ps);
-        break;
-    }
+    const bool contributing = Contributing<Op>(exists, pc, ps, hc, hs);
     bool br = Combine(pc, ps);
     bool bl = Combine(pc ^ ac, ps ^ as);
     bool tr = Combine(pc ^ hc, ps ^ hs);
@@ -612,38 +913,154 @@ void Clipper<Op>::ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w)
     }
 }
 
-// Also tells whether the tops of the edges that take part in crossings
-// (bundle heads and edges with a bundle above) leave their left-to-right
-// order in the beam above: in most beams they keep it, no two cross, and the
-// sorted-edge list need not be built. An edge that ends here has no bundle
-// above and takes no part, so the check can run in this same walk.
 template <int Op>
-bool Clipper<Op>::RemoveTerminating(double yb, double yt)
+void Clipper<Op>::Unlink(Edge* edge)
+{
+    Edge* prev = edge->prev;
+    Edge* next = edge->next;
+    if (prev)
+        prev->next = next;
+    else
+        m_aet = next;
+    if (next)
+        next->prev = prev;
+    if (edge->bstate[BELOW] == BUNDLE_HEAD && prev && prev->bstate[BELOW] == BUNDLE_TAIL) {
+        prev->outp[BELOW] = edge->outp[BELOW];
+        prev->bstate[BELOW] = UNBUNDLED;
+        if (prev->prev && prev->prev->bstate[BELOW] == BUNDLE_TAIL)
+            prev->bstate[BELOW] = BUNDLE_HEAD;
+    }
+}
+
+template <int Op>
+void Clipper<Op>::MakePairs(double yt)
+{
+    m_pairs.clear();
+    for (std::size_t i = 1; i < m_order.size(); ++i)
+        m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
+    std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+}
+
+template <int Op>
+void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
+{
+    m_pairs.push_back(PairCheck{OrderHoldsBelow(left, right, y0), left, right});
+    std::push_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+}
+
+// Removes the edges that end at yb and computes the others' x at yt. Also
+// tells whether the tops of the edges that take part in crossings (bundle
+// heads and edges with a bundle above) leave their left-to-right order in
+// the beam above: in most beams they keep it, no two cross, and the
+// sorted-edge list need not be built. An edge that ends here has no bundle
+// above and takes no part, so the check can run in this same walk. It also
+// counts the edges the walk visited that the next boundary could not pass
+// over and looks for neighbours that could bundle; when there are none, the
+// neighbours go into the heap of pairs to check. With `passedOver` the walk
+// at yb went over only some edges, and the others take their x there first.
+template <int Op>
+bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
 {
     const Edge* previous = nullptr;
+    const Edge* kept = nullptr;
     bool crossings = false;
+    // A list too short to walk only its changes needs none of what that
+    // walk relies on.
+    const bool track = m_order.size() >= ShortList;
+    m_unsteady = track ? 0 : 1;
+    m_parallelNeighbours = false;
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
-            Edge* prev = edge->prev;
-            Edge* next = edge->next;
-            if (prev)
-                prev->next = next;
-            else
-                m_aet = next;
-            if (next)
-                next->prev = prev;
-            if (edge->bstate[BELOW] == BUNDLE_HEAD && prev && prev->bstate[BELOW] == BUNDLE_TAIL) {
-                prev->outp[BELOW] = edge->outp[BELOW];
-                prev->bstate[BELOW] = UNBUNDLED;
-                if (prev->prev && prev->prev->bstate[BELOW] == BUNDLE_TAIL)
-                    prev->bstate[BELOW] = BUNDLE_HEAD;
+            Unlink(edge);
+            continue;
+        }
+        if (passedOver && edge->bot.y != yb)
+            edge->xb = XAt(edge, yb);
+        edge->xt = XAt(edge, yt);
+        if (!crossings && TakesPart(edge)) {
+            crossings = previous && !(edge->xt >= previous->xt);
+            previous = edge;
+        }
+        if (track) {
+            if (kept && Eq(kept->dx, edge->dx))
+                m_parallelNeighbours = true;
+            if (edge->seen == m_stamp && !Steady<Op>(edge))
+                ++m_unsteady;
+            kept = edge;
+        }
+    }
+    m_pairs.clear();
+    m_ending.clear();
+    m_trackEnding = !crossings && !m_unsteady && !m_parallelNeighbours;
+    if (m_trackEnding) {
+        MakePairs(yt);
+        for (Edge* edge : m_order)
+            m_ending.emplace_back(edge->top.y, edge);
+        std::make_heap(m_ending.begin(), m_ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    return crossings;
+}
+
+// The end of a boundary that walked only its changes: the edges that end
+// there leave the list, and the order at the top of the beam is checked
+// only for the neighbours the walk made and those whose order could have
+// changed by then. When a walked edge is not steady, or two neighbours could
+// bundle, the whole list is gone over instead, as at any other boundary.
+template <int Op>
+bool Clipper<Op>::FinishChanges(double yb, double yt)
+{
+    for (const auto& [from, to] : m_walked)
+        for (std::size_t i = from; i < to; ++i)
+            if (!Steady<Op>(m_order[i]))
+                return RemoveTerminating(yb, yt, true);
+    for (const auto& [from, to] : m_walked)
+        for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i)
+            if (Eq(m_order[i - 1]->dx, m_order[i]->dx))
+                return RemoveTerminating(yb, yt, true);
+    for (Edge* edge : m_endVisited)
+        Unlink(edge);
+    auto later = [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; };
+    bool crossings = false;
+    m_recheck.clear();
+    while (!crossings && !m_pairs.empty() && m_pairs.front().y <= yt) {
+        std::pop_heap(m_pairs.begin(), m_pairs.end(), later);
+        const PairCheck c = m_pairs.back();
+        m_pairs.pop_back();
+        if (c.left->next != c.right || c.right->prev != c.left)
+            continue;
+        if (!(XAt(c.right, yt) >= XAt(c.left, yt)))
+            crossings = true;
+        else
+            m_recheck.push_back(c);
+    }
+    for (const PairCheck& c : m_recheck)
+        PushPair(c.left, c.right, yt);
+    for (const auto& [from, to] : m_walked) {
+        if (crossings)
+            break;
+        // The walk starts at an edge it leaves in place, after the same
+        // neighbour as before.
+        for (std::size_t i = from + 1; i <= to && i < m_order.size(); ++i) {
+            Edge* left = m_order[i - 1];
+            Edge* right = m_order[i];
+            if (!(XAt(right, yt) >= XAt(left, yt))) {
+                crossings = true;
+                break;
             }
-        } else {
-            edge->xt = edge->top.y == yt ? edge->top.x : edge->bot.x + edge->dx * (yt - edge->bot.y);
-            if (!crossings && TakesPart(edge)) {
-                crossings = previous && !(edge->xt >= previous->xt);
-                previous = edge;
-            }
+            PushPair(left, right, yt);
+        }
+    }
+    // Pairs no longer neighbours stay in the heap until their height comes;
+    // once they outnumber the list, the heap is made again from it (every
+    // pair in it is in order at yt).
+    if (!crossings && m_pairs.size() > 2 * m_order.size() + 64)
+        MakePairs(yt);
+    if (crossings) {
+        m_trackEnding = false;
+        for (Edge* edge : m_order) {
+            if (edge->bot.y != yb)
+                edge->xb = XAt(edge, yb);
+            edge->xt = XAt(edge, yt);
         }
     }
     return crossings;
@@ -839,7 +1256,7 @@ Edge* CarryBelow(Edge* edge, double y)
         edge->bstate[BELOW] = edge->bstate[ABOVE];
         edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
         edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-        edge->xb = edge->xt;
+        edge->xb = XAt(edge, y);
     }
     edge->outp[ABOVE] = nullptr;
     return kept;
@@ -992,8 +1409,15 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             }
             // The values above the previous boundary become those below
             // this one in the same walk.
-            ProcessBoundary(yb, bounds, b > 0);
-            const bool crossings = RemoveTerminating(yb, yt);
+            m_stamp = static_cast<std::uint32_t>(b + 1);
+            bool changesOnly = false;
+            if (m_trackEnding) {
+                PopEnding(yb);
+                changesOnly = ProcessChangesAtBoundary(yb, bounds);
+            }
+            if (!changesOnly)
+                ProcessBoundary(yb, bounds, b > 0);
+            const bool crossings = changesOnly ? FinishChanges(yb, yt) : RemoveTerminating(yb, yt);
             if (!last) {
                 m_it = nullptr;
                 if (crossings)

@@ -93,6 +93,46 @@ std::pair<area, area> Lattice()
     return {a, b};
 }
 
+// Many small wavy rings on a grid across one large wavy ring: the active
+// list is long and most edges merely pass through each boundary. With
+// `grid`, every vertex is rounded to it, so boundaries hold many vertices,
+// horizontal runs and edges passing through others' vertices.
+std::pair<area, area> ManyRings(double grid)
+{
+    Lcg rng(11);
+    area a, b;
+    const int side = 14;
+    const double spacing = 200.0 / side;
+    for (int k = 0; k < side * side; ++k) {
+        const double cx = -100.0 + spacing * (k % side + 0.5), cy = -100.0 + spacing * (k / side + 0.5);
+        a.rings.push_back(Wavy(100, cx, cy, 0.35 * spacing, 0.05 * spacing, rng));
+    }
+    b.rings.push_back(Wavy(20000, 0, 0, 80, 15, rng));
+    if (grid > 0)
+        for (area* x : {&a, &b})
+            for (auto& ring : x->rings)
+                for (auto& v : ring.vertices)
+                    v = {std::round(v.x / grid) * grid, std::round(v.y / grid) * grid};
+    return {a, b};
+}
+
+// Many small self-crossing lattice rings side by side against a few more:
+// long active lists with shared vertices, edges and crossings.
+std::pair<area, area> ManyLatticeRings()
+{
+    Lcg rng(13);
+    area a, b;
+    for (area* x : {&a, &b})
+        for (int k = 0; k < (x == &a ? 120 : 30); ++k) {
+            const double cx = 3 * std::floor(rng.Next() * 10), cy = 3 * std::floor(rng.Next() * 10);
+            area::edge r;
+            for (int v = 3 + static_cast<int>(rng.Next() * 5); v > 0; --v)
+                r.vertices.push_back({cx + std::floor(rng.Next() * 4), cy + std::floor(rng.Next() * 4)});
+            x->rings.push_back(r);
+        }
+    return {a, b};
+}
+
 std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n)
 {
     const auto* b = static_cast<const unsigned char*>(data);
@@ -143,6 +183,9 @@ TEST(Area, BooleanResultsArePinned)
         {"comb and band", Comb, 1810, 0x64579d469f4e6e2cULL},
         {"checkerboard", Checkerboard, 172, 0x1fec5bf3e0655bc4ULL},
         {"self-crossing lattice rings", Lattice, 308, 0x1c4dae86fdbd4732ULL},
+        {"many rings across one", [] { return ManyRings(0); }, 985, 0xf3ba20d3de2e93e6ULL},
+        {"many rings across one, on a grid", [] { return ManyRings(0.05); }, 973, 0xbf209260f1c91a6eULL},
+        {"many self-crossing lattice rings", ManyLatticeRings, 1069, 0x745510d46a64dce1ULL},
     };
     for (const Case& c : cases) {
         std::size_t rings = 0;
