@@ -123,9 +123,12 @@ double cube_root_near_one(double x)
 latitude_and_height closed_form_latitude_and_height(double p, double z, double a, double e2)
 {
     const double e4 = e2 * e2;
-    const double big_p = p * p / (a * a);
-    const double q = (1.0 - e2) * z * z / (a * a);
-    const double r = (big_p + q - e4) / 6.0;
+    // The steps hang one on another, divisions and roots for the most
+    // part: the two that can be products are.
+    const double inverse_a2 = 1.0 / (a * a);
+    const double big_p = p * p * inverse_a2;
+    const double q = (1.0 - e2) * z * z * inverse_a2;
+    const double r = (big_p + q - e4) * (1.0 / 6.0);
     const double s = e4 * big_p * q / (4.0 * r * r * r);
     const double t = cube_root_near_one(1.0 + s + std::sqrt(s * (2.0 + s)));
     const double u = r * (1.0 + t + 1.0 / t);
