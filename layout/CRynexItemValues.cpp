@@ -32,7 +32,7 @@ void CRynexItem::SetNumber(double value, std::int32_t valueKind)
     if (!property.nrFormat)
         return;
     property.valueKind = valueKind;
-    valueText = property.nrFormat->Format(value);
+    property.nrFormat->Format(valueText, value);
     Translate(valueKind);
 }
 

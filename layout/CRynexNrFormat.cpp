@@ -295,18 +295,31 @@ bool CRynexNrFormat::ApplyOperators(double in, double& out)
 
 std::string CRynexNrFormat::Format(double value)
 {
+    std::string text;
+    Format(text, value);
+    return text;
+}
+
+void CRynexNrFormat::Format(std::string& target, double value)
+{
     double v = 0.0;
     if (!ApplyOperators(value, v))
-        return "#invalid";
+    {
+        target = "#invalid";
+        return;
+    }
     switch (type)
     {
     case TypeDecimals0:
     case TypeDecimals1:
     case TypeDecimals2:
     case TypeDecimals3:
-    case TypeDecimals4: return FormatFixed(v, type - TypeDecimals0);
-    case TypeStation: return FormatStationText(v, 0);
-    default: return FormatMask(v);
+    case TypeDecimals4:
+        target.clear();
+        AppendPrintf(target, PrintfConversion::Fixed(type - TypeDecimals0), v);
+        return;
+    case TypeStation: target = FormatStationText(v, 0); return;
+    default: target = FormatMask(v); return;
     }
 }
 

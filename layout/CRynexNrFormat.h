@@ -94,6 +94,9 @@ public:
     /// "#invalid" when an operator fails, "#error" when the mask cannot be
     /// applied.
     std::string Format(double value);
+    /// The same text written over `target`, whose room is kept: once per
+    /// number of every exported record.
+    void Format(std::string& target, double value);
     bool ApplyOperators(double in, double& out);
 
     void SetMask(const std::string& mask) { mask_ = mask; }

@@ -40,6 +40,9 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
 {
     const double before = p[2];
     bool geographic = true; // which form the last step left
+    // The inverse of some projections gives the sines the geocentric step needs.
+    GeoSines sines;
+    bool haveSines = false;
     switch (inKind)
     {
     case 0:
@@ -51,7 +54,7 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
         s.grid->northing = p[1];
         s.grid->easting = p[0];
         s.grid->height = p[2];
-        s.geo->AssignFromGrid(*s.grid);
+        haveSines = s.geo->AssignFromGrid(*s.grid, sines);
         break;
     default:
         if (std::fabs(p[0]) < 0.1 && std::fabs(p[1]) < 0.1 && std::fabs(p[2]) < 0.1)
@@ -74,7 +77,9 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
         }
         else
         {
-            if (geographic)
+            if (geographic && haveSines)
+                s.xyz->AssignFromGeo(*s.geo, sines);
+            else if (geographic)
                 s.xyz->AssignFromGeo(*s.geo);
             m_shift->ShiftGeocentric(*s.xyz, *t.xyz);
             geographic = false;

@@ -67,6 +67,13 @@ public:
     virtual void Forward(const sGeoPoint& in, sGridPoint& out) const = 0;
     /// Writes latitude, longitude and height of `out`.
     virtual void Inverse(const sGridPoint& in, sGeoPoint& out) const = 0;
+    /// Inverse, and the sines and cosines of the result's latitude and
+    /// longitude where the kind has them cheaply; false when it has not.
+    virtual bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines&) const
+    {
+        Inverse(in, out);
+        return false;
+    }
     virtual sGridPoint& GlobalToLocal(sGridPoint& point) const { return point; }
     virtual sGridPoint& LocalToGlobal(sGridPoint& point) const { return point; }
     /// Angle from grid north to true north.

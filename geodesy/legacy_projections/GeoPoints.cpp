@@ -49,6 +49,14 @@ sGeoPoint& sGeoPoint::AssignFromGrid(const sGridPoint& grid)
     return *this;
 }
 
+bool sGeoPoint::AssignFromGrid(const sGridPoint& grid, GeoSines& sines)
+{
+    name = grid.name;
+    const bool made = grid.projection && grid.projection->InverseWithSines(grid, *this, sines);
+    ellipsoid = grid.ellipsoid;
+    return made;
+}
+
 void sGeoPoint::ApplyHarnGrid(bool forward)
 {
     if (ellipsoid)
@@ -64,6 +72,15 @@ sXyzPoint& sXyzPoint::AssignFromGeo(const sGeoPoint& geo)
     ellipsoid = geo.ellipsoid;
     if (ellipsoid)
         ellipsoid->GeographicToGeocentric(geo, *this);
+    name = geo.name;
+    return *this;
+}
+
+sXyzPoint& sXyzPoint::AssignFromGeo(const sGeoPoint& geo, const GeoSines& sines)
+{
+    ellipsoid = geo.ellipsoid;
+    if (ellipsoid)
+        ellipsoid->GeographicToGeocentric(geo, sines, *this);
     name = geo.name;
     return *this;
 }

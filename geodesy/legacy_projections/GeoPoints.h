@@ -30,6 +30,16 @@ struct sPoint
 struct sXyzPoint;
 struct sGridPoint;
 
+/// Sines and cosines of a point's latitude and longitude, handed from an
+/// inverse that has them at less than the trigonometric calls' cost to the
+/// conversion to geocentric coordinates.
+struct GeoSines
+{
+    double sinLatitude = 0, cosLatitude = 1;
+    double sinLongitude = 0, cosLongitude = 1;
+};
+
+
 struct sGeoPoint : sPoint
 {
     double latitude = 0;
@@ -46,6 +56,9 @@ struct sGeoPoint : sPoint
     void Set(double latitude, double longitude, double height);
     sGeoPoint& AssignFromXyz(const sXyzPoint& xyz);
     sGeoPoint& AssignFromGrid(const sGridPoint& grid);
+    /// AssignFromGrid, and the sines and cosines of the result where the
+    /// projection has them cheaply; false when it has not.
+    bool AssignFromGrid(const sGridPoint& grid, GeoSines& sines);
     void ApplyHarnGrid(bool forward);
 };
 
@@ -61,6 +74,8 @@ struct sXyzPoint : sPoint
     explicit sXyzPoint(const sGeoPoint& geo);
 
     sXyzPoint& AssignFromGeo(const sGeoPoint& geo);
+    /// AssignFromGeo with the sines and cosines of geo's latitude and longitude.
+    sXyzPoint& AssignFromGeo(const sGeoPoint& geo, const GeoSines& sines);
     void RotateToGreenwich();
     void RotateFromGreenwich();
 };

@@ -69,9 +69,9 @@ ProjTM::ProjTM(sEllipsoid* ellipsoid) : CProjection(ellipsoid)
     m_b[5] = 601676 * n6 / 22275;
 }
 
-double ProjTM::LatitudeFromConformalTangent(double tanChi) const
+double ProjTM::LatitudeFromConformalTangent(double tanChi, double& chi) const
 {
-    const double chi = std::atan(tanChi);
+    chi = std::atan(tanChi);
     if (std::fabs(chi) < 1e-8)
         return chi;
     // sin 2chi and cos 2chi from the tangent, then Clenshaw's sum.
@@ -153,6 +153,9 @@ void ProjTM::SetUp()
     m_M0 = 0;
     if (latitudeOfOrigin != 0)
         TMSeries(latitudeOfOrigin, 0, m_M0, e);
+    m_setUpLongitude = longitudeOfOrigin;
+    m_sinOrigin = std::sin(longitudeOfOrigin);
+    m_cosOrigin = std::cos(longitudeOfOrigin);
 }
 
 void ProjTM::Forward(const sGeoPoint& in, sGridPoint& out) const
@@ -166,7 +169,19 @@ void ProjTM::Forward(const sGeoPoint& in, sGridPoint& out) const
     FinishForward(in, out, northing, easting);
 }
 
-void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
+namespace
+{
+/// sinh through expm1 of |x|, which keeps full precision near zero and
+/// takes half of sinh's time.
+double SinhFromExpm1(double x)
+{
+    const double em1 = std::expm1(std::fabs(x));
+    const double s = std::isinf(em1) ? em1 : (em1 + em1 / (em1 + 1)) / 2;
+    return std::copysign(s, x);
+}
+} // namespace
+
+ProjTM::InverseTerms ProjTM::InverseSeries(const sGridPoint& in) const
 {
     const GridXY p = CorrectedInput(in);
     const double n = variant == 4 ? -p.northing : p.northing;
@@ -177,18 +192,73 @@ void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
     const Harmonics h = MultipleAngles(xi0, eta0);
     const double xi = xi0 - m_h1 * h.sinCosh[0] - m_h2 * h.sinCosh[1] - m_h3 * h.sinCosh[2];
     const double eta = eta0 - m_h1 * h.cosSinh[0] - m_h2 * h.cosSinh[1] - m_h3 * h.cosSinh[2];
-    const bool beyond = std::fabs(xi) > kHalfPi;
-    const double s = std::sinh(eta);
-    const double cosXi = std::cos(xi);
-    const double lambdaPrime = std::atan(s / cosXi);
+    InverseTerms t{};
+    t.beyond = std::fabs(xi) > kHalfPi;
+    t.sinhEta = SinhFromExpm1(eta);
+    t.cosXi = std::cos(xi);
+    t.sinXi = std::sin(xi);
     // tan chi = sin xi / (s sin lambda' + cos xi cos lambda'), where the
     // denominator is hypot(s, cos xi) carrying the sign of cos xi.
-    const double r = std::copysign(std::sqrt(s * s + cosXi * cosXi), cosXi);
-    const double tanChi = std::sin(xi) / r;
-    out.latitude = LatitudeFromConformalTangent(tanChi);
-    const double dLambda = beyond ? ReflectBack(lambdaPrime) : lambdaPrime;
+    t.r = std::copysign(std::sqrt(t.sinhEta * t.sinhEta + t.cosXi * t.cosXi), t.cosXi);
+    t.tanChi = t.sinXi / t.r;
+    return t;
+}
+
+double ProjTM::FinishInverse(const InverseTerms& t, const sGridPoint& in, sGeoPoint& out) const
+{
+    double chi = 0;
+    out.latitude = LatitudeFromConformalTangent(t.tanChi, chi);
+    const double lambdaPrime = std::atan(t.sinhEta / t.cosXi);
+    const double dLambda = t.beyond ? ReflectBack(lambdaPrime) : lambdaPrime;
     out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
     out.height = in.height;
+    return chi;
+}
+
+void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
+{
+    FinishInverse(InverseSeries(in), in, out);
+}
+
+namespace
+{
+/// Sine and cosine of an angle below 0.01 rad by their series, to the last
+/// bit; the library's calls beyond.
+void SmallAngleSines(double a, double& s, double& c)
+{
+    if (std::fabs(a) > 0.01)
+    {
+        s = std::sin(a), c = std::cos(a);
+        return;
+    }
+    const double a2 = a * a;
+    s = a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42)));
+    c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56)));
+}
+} // namespace
+
+bool ProjTM::InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const
+{
+    const InverseTerms t = InverseSeries(in);
+    const double chi = FinishInverse(t, in, out);
+    // r is 0 at the poles, and overflows only far outside the projection.
+    if (longitudeOfOrigin != m_setUpLongitude || !(t.r != 0 && std::isfinite(t.r)))
+        return false;
+    // cosh eta = hypot(sin xi, r): the conformal latitude's sine and cosine
+    // without its angle, and the latitude's from the small difference.
+    const double coshEta = std::sqrt(1 + t.sinhEta * t.sinhEta);
+    const double cosChi = std::fabs(t.r) / coshEta;
+    const double sinChi = (t.r > 0 ? t.sinXi : -t.sinXi) / coshEta;
+    double sinDelta = 0, cosDelta = 1;
+    SmallAngleSines(out.latitude - chi, sinDelta, cosDelta);
+    sines.sinLatitude = sinChi * cosDelta + cosChi * sinDelta;
+    sines.cosLatitude = cosChi * cosDelta - sinChi * sinDelta;
+    // lambda' = atan(sinh eta / cos xi), and r has the sign of cos xi.
+    const double cosPrime = t.cosXi / t.r, sinPrime = t.sinhEta / t.r;
+    const double cosDLambda = t.beyond ? -cosPrime : cosPrime;
+    sines.cosLongitude = m_cosOrigin * cosDLambda - m_sinOrigin * sinPrime;
+    sines.sinLongitude = m_sinOrigin * cosDLambda + m_cosOrigin * sinPrime;
+    return true;
 }
 
 double ProjTM::Convergence(const sGeoPoint& point) const

@@ -18,6 +18,7 @@ public:
     bool IsConformal() const override { return true; }
     void Forward(const sGeoPoint& in, sGridPoint& out) const override;
     void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override;
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;
 
@@ -27,7 +28,19 @@ public:
 protected:
     /// Northing-like and easting-like series values of (phi, dLambda).
     void TMSeries(double phi, double dLambda, double& n, double& e) const;
-    double LatitudeFromConformalTangent(double tanChi) const;
+    /// The latitude of a conformal latitude given by its tangent; chi is that angle.
+    double LatitudeFromConformalTangent(double tanChi, double& chi) const;
+
+    /// The inverse's terms up to the conformal latitude and the longitude
+    /// from the central meridian.
+    struct InverseTerms
+    {
+        double sinXi, cosXi, sinhEta, r, tanChi;
+        bool beyond;
+    };
+    InverseTerms InverseSeries(const sGridPoint& in) const;
+    /// Writes out's latitude, longitude and height; returns the conformal latitude.
+    double FinishInverse(const InverseTerms& t, const sGridPoint& in, sGeoPoint& out) const;
 
     double m_e = 0;
     double m_M0 = 0;
@@ -36,6 +49,10 @@ protected:
     double m_h1 = 0, m_h2 = 0, m_h3 = 0, m_h4 = 0;
     // Latitude from conformal latitude: phi = chi + sum b[k] sin 2(k+1)chi.
     double m_b[6] = {};
+
+private:
+    /// The origin's longitude when SetUp ran, with its sine and cosine.
+    double m_setUpLongitude = 0, m_sinOrigin = 0, m_cosOrigin = 1;
 };
 
 class ProjCassini : public ProjTM
@@ -48,6 +65,10 @@ public:
     bool IsConformal() const override { return false; }
     void Forward(const sGeoPoint& in, sGridPoint& out) const override;
     void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override
+    {
+        return CProjection::InverseWithSines(in, out, sines);
+    }
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;
 
@@ -65,6 +86,10 @@ public:
     bool IsConformal() const override { return false; }
     void Forward(const sGeoPoint& in, sGridPoint& out) const override;
     void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override
+    {
+        return CProjection::InverseWithSines(in, out, sines);
+    }
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;
 

@@ -165,6 +165,20 @@ void sEllipsoid::GeographicToGeocentric(const sGeoPoint& in, sXyzPoint& out) con
     out.ellipsoid = const_cast<sEllipsoid*>(this);
 }
 
+void sEllipsoid::GeographicToGeocentric(const sGeoPoint& in, const GeoSines& t, sXyzPoint& out) const
+{
+    if (primeMeridian)
+    {
+        GeographicToGeocentric(in, out);
+        return;
+    }
+    const double n = PrimeVerticalRadius(t.sinLatitude);
+    out.x = t.cosLongitude * (n + in.height) * t.cosLatitude;
+    out.y = t.sinLongitude * (n + in.height) * t.cosLatitude;
+    out.z = ((1 - eccentricity2) * n + in.height) * t.sinLatitude;
+    out.ellipsoid = const_cast<sEllipsoid*>(this);
+}
+
 namespace
 {
 /// The closed form gives the point the iteration converges to, to the last
@@ -195,7 +209,10 @@ void sEllipsoid::GeocentricToGeographic(const sXyzPoint& in, sGeoPoint& out) con
         return;
     }
     const double p = std::sqrt(p2);
-    double lambda = NormalizeLongitude(std::atan2(in.y, in.x));
+    // East of the yz-plane the half-angle form needs one arctangent and no
+    // quadrant: atan2 costs twice as much. Beyond it x + p cancels.
+    double lambda = NormalizeLongitude(in.x > 0 ? 2 * std::atan(in.y / (in.x + p))
+                                                : std::atan2(in.y, in.x));
     double phi = 0, h = 0;
     if (4 * (p2 + in.z * in.z) > semiMajor * semiMajor &&
         LatitudeAndHeightInClosedForm(p, in.z, semiMajor, eccentricity2, phi, h))

@@ -12,6 +12,7 @@
 
 struct sGeoPoint;
 struct sXyzPoint;
+struct GeoSines;
 
 /// A latitude/longitude shift grid attached to a datum (a HARN grid). The
 /// grid files themselves belong to the datum shift classes.
@@ -93,6 +94,8 @@ struct sEllipsoid
     double AuxiliaryV(double cosLat) const;
 
     void GeographicToGeocentric(const sGeoPoint& in, sXyzPoint& out) const;
+    /// The same with the sines and cosines of in's latitude and longitude.
+    void GeographicToGeocentric(const sGeoPoint& in, const GeoSines& sines, sXyzPoint& out) const;
     /// Iterates at most 50 times; the last estimate stands.
     void GeocentricToGeographic(const sXyzPoint& in, sGeoPoint& out) const;
 

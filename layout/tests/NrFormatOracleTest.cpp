@@ -128,6 +128,8 @@ TEST(NrFormatOracle, MasksAgreeWithPython)
     std::ifstream expected(dir / "expected.txt");
     int errors = 0;
     int mismatches = 0;
+    // The export formats every record's number over the text of the last.
+    std::string reused = "left from a longer record's text";
     for (const Sample& s : samples)
     {
         std::string line;
@@ -141,6 +143,20 @@ TEST(NrFormatOracle, MasksAgreeWithPython)
         if (got != line && ++mismatches <= 10)
             ADD_FAILURE() << "mask '" << s.mask << "' value " << s.value << ": got '" << got << "', Python '"
                           << line << "'";
+        format.Format(reused, s.value);
+        if (reused != got && ++mismatches <= 10)
+            ADD_FAILURE() << "mask '" << s.mask << "' value " << s.value << " over a used text: '" << reused << "'";
+        // The decimals types, over the same used text, against printf's %.nf.
+        for (int decimals = 0; decimals <= 4; ++decimals)
+        {
+            format.type = CRynexNrFormat::TypeDecimals0 + decimals;
+            format.Format(reused, s.value);
+            char text[400];
+            std::snprintf(text, sizeof text, "%.*f", decimals, s.value);
+            if (reused != text && ++mismatches <= 10)
+                ADD_FAILURE() << decimals << " decimals of " << s.value << ": '" << reused << "', printf '" << text
+                              << "'";
+        }
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_LT(errors, 2000) << "the sample should mostly exercise masks that print";

@@ -216,6 +216,50 @@ TEST_F(Projections, TransverseMercatorRoundTripNearThePole)
     }
 }
 
+// The geocentric step takes the sines and cosines the inverse hands it in
+// place of its own calls: they must be those of the point the inverse wrote,
+// on every side of the central meridian and in every orientation.
+TEST_F(Projections, TransverseMercatorInverseHandsTheSinesOfItsPoint)
+{
+    struct Kind
+    {
+        int type;
+        double latitudeOfOrigin;
+    } kinds[] = {{1, 0}, {2, 0}, {3, 49 * kDeg}, {23, 0}, {23, -30 * kDeg}};
+    for (const Kind& kind : kinds)
+    {
+        auto tm = Make(kind.type, {kind.latitudeOfOrigin, 3 * kDeg, 500000, 10000000, 0.9996, 0, 0});
+        for (double lat : {-84.0, -45.5, -0.3, 0.0, 12.25, 60.0, 89.9})
+            for (double lon : {-176.0, -100.0, -60.0, -2.5, 3.0, 3.0000001, 8.0, 45.0, 120.0, 179.0})
+            {
+                const sGridPoint grid = Forward(*tm, Geo(lat, lon));
+                sGeoPoint plain(wgs84.get()), handed(wgs84.get());
+                GeoSines sines;
+                tm->Inverse(grid, plain);
+                ASSERT_TRUE(tm->InverseWithSines(grid, handed, sines)) << kind.type << " " << lat << " " << lon;
+                EXPECT_EQ(handed.latitude, plain.latitude);
+                EXPECT_EQ(handed.longitude, plain.longitude);
+                const std::string where = std::to_string(kind.type) + " " + std::to_string(lat) + " " +
+                                          std::to_string(lon);
+                EXPECT_NEAR(sines.sinLatitude, std::sin(plain.latitude), 5e-16) << where;
+                EXPECT_NEAR(sines.cosLatitude, std::cos(plain.latitude), 5e-16) << where;
+                EXPECT_NEAR(sines.sinLongitude, std::sin(plain.longitude), 5e-16) << where;
+                EXPECT_NEAR(sines.cosLongitude, std::cos(plain.longitude), 5e-16) << where;
+            }
+    }
+    // A central meridian moved after set-up, and the kinds with inverses of
+    // their own, hand no sines.
+    auto utm = Make(1, {0, 3 * kDeg, 500000, 0, 0.9996, 0, 0});
+    auto cassini = Make(8, {0.5, 0.2, 0, 0, 1, 0, 0});
+    const sGridPoint grid = Forward(*utm, Geo(50, 4));
+    utm->longitudeOfOrigin = 9 * kDeg;
+    sGeoPoint out(wgs84.get());
+    GeoSines sines;
+    EXPECT_FALSE(utm->InverseWithSines(grid, out, sines));
+    EXPECT_NEAR(out.longitude, 10 * kDeg, 1e-9);
+    EXPECT_FALSE(cassini->InverseWithSines(grid, out, sines));
+}
+
 TEST_F(Projections, CassiniScaleFactorScalesOffsets)
 {
     auto k1 = Make(8, {0.2, 0.1, 1000, 2000, 1, 0, 0});
