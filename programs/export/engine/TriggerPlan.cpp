@@ -152,19 +152,23 @@ void LayoutTimes::Prime() {
                    [](const CKVETime& a, const CKVETime& b) { return SortSeconds(a) < SortSeconds(b); });
 }
 
+// A source's `last` is its head's sort key while it has a head: the key is
+// worked out once a time, not at every comparison.
 bool LayoutTimes::Next(CKVETime& time) {
   for (;;) {
+    double seconds;
     if (m_runInNext < m_runIn.size()) {
       time = m_runIn[m_runInNext++];
+      seconds = SortSeconds(time);
     } else {
       Source* earliest = nullptr;
       for (Source& s : m_sources)
-        if (s.hasHead && (!earliest || SortSeconds(s.head) < SortSeconds(earliest->head))) earliest = &s;
+        if (s.hasHead && (!earliest || s.last < earliest->last)) earliest = &s;
       if (!earliest) return false;
       time = earliest->head;
+      seconds = earliest->last;
       earliest->hasHead = Pull(*earliest, earliest->head);
     }
-    const double seconds = SortSeconds(time);
     if (m_given && seconds == m_lastGiven) continue;
     m_given = true;
     m_lastGiven = seconds;
