@@ -176,13 +176,29 @@ bool LayoutTimes::Next(CKVETime& time) {
   }
 }
 
-std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered) const {
+// `beside` hears each time as it is counted: a walk of the same block kept
+// in step reads its bytes with this one's.
+CountedLayout CountLayout(const LayoutPlan& layout, RawDataBlock& block,
+                          const std::function<void(const CKVETime&)>& beside) {
+  CountedLayout counted;
+  LayoutTimes times(layout, block);
+  for (CKVETime t; times.Next(t);) {
+    ++counted.count;
+    if (beside) beside(t);
+  }
+  counted.ordered = times.Ordered();
+  return counted;
+}
+
+std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered,
+                               const std::map<std::int32_t, CountedLayout>* counted) const {
   std::size_t count = 0;
   ordered = true;
   for (const LayoutPlan& layout : layouts) {
-    LayoutTimes times(layout, block);
-    for (CKVETime t; times.Next(t);) ++count;
-    ordered = ordered && times.Ordered();
+    const auto known = counted ? counted->find(layout.exportIndex) : decltype(counted->end()){};
+    const CountedLayout c = counted && known != counted->end() ? known->second : CountLayout(layout, block);
+    count += c.count;
+    ordered = ordered && c.ordered;
   }
   return count;
 }
