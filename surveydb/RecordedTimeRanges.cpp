@@ -272,7 +272,9 @@ bool RecordedRangeWalk::Done() const {
 }
 
 bool RecordedRangeWalk::Started() const {
-  return Done() || ((!m->haveFixes || m->fixEnds.first.seen) && (!m->haveBeats || m->beatEnds.first.seen));
+  // A chain whose first record cannot be read has ended there.
+  const auto started = [](const auto& walk, const Reported& first) { return !walk || walk->Done() || first.seen; };
+  return started(m->fixWalk, m->fixEnds.first) && started(m->beatWalk, m->beatEnds.first);
 }
 
 const CKVETime& RecordedRangeWalk::LastTime() const { return m->lastTime; }
@@ -281,7 +283,12 @@ void RecordedRangeWalk::Step() {
   auto& a = m->fixWalk;
   auto& b = m->beatWalk;
   const bool aOn = a && !a->Done(), bOn = b && !b->Done();
-  if (aOn && (!bOn || a->Offset() <= b->Offset()))
+  // The first records go first: they give the start, wherever they lie.
+  if (aOn && !m->fixEnds.first.seen)
+    a->Step();
+  else if (bOn && !m->beatEnds.first.seen)
+    b->Step();
+  else if (aOn && (!bOn || a->Offset() <= b->Offset()))
     a->Step();
   else if (bOn)
     b->Step();
