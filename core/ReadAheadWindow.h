@@ -73,6 +73,13 @@ class ReadAheadWindow {
                ? Bytes() + (position - m_start)
                : nullptr;
   }
+  // How many bytes from `position` on the window holds from the opening
+  // `opening` (0: not that position).
+  std::size_t HeldFrom(std::uint64_t opening, std::uint64_t position) const {
+    return m_opening == opening && opening != 0 && position >= m_servedFrom && position - m_start < m_length
+               ? m_length - (position - m_start)
+               : 0;
+  }
   // Whether a window filled for `position` can hold `count` bytes there.
   bool Fits(std::uint64_t position, std::size_t count) const { return count <= m_size - position % kPage; }
   // Held, filled from the page of `file` holding `position` first where

@@ -1,6 +1,8 @@
 #include "surveydb/RecordedTimeRanges.h"
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "core/TimeTexts.h"
 #include "surveydb/CDbIterator.h"
@@ -19,6 +21,8 @@ struct Chain {
   ReadAheadWindow ownWindow;
   ReadAheadWindow* window = &ownWindow;
   std::uint64_t opening = ReadAheadWindow::NextOpening();
+  // Reads the caller makes instead (offsets in the block's payload).
+  const RecordedRangeWalk::Reader* reader = nullptr;
 
   Chain() = default;
   Chain(const Chain&) = delete;
@@ -37,13 +41,17 @@ struct Layout {
 };
 constexpr Layout kFix{56, 4, 32}, kOldFix{64, 4, 48}, kHeartbeat{24, -1, 8}, kVersion{112, -1, 8};
 
-bool FindChain(CKVEFile& f, const sHdrEntry* e, Chain& c) {
-  if (!e || e->nLink == -1) return false;
+bool FindBlock(CKVEFile& f, Chain& c) {
   if (!f.SeekBlock(7)) return false;
   KveBlockHeader h;
   if (!f.ReadBlockHeader(h) || h.id != 7) return false;
   c.start = f.GetPosition();
   c.size = h.size;
+  return true;
+}
+
+bool FindChain(CKVEFile& f, const sHdrEntry* e, Chain& c) {
+  if (!e || e->nLink == -1 || !FindBlock(f, c)) return false;
   c.link = e->nLink;
   return true;
 }
@@ -55,12 +63,16 @@ struct Record {
   std::vector<std::uint8_t> bytes;
 };
 
-bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
+bool ReadAt(CKVEFile* f, Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
   // A chain's first link comes from the header list: a negative one other
   // than "empty" is an offset near 2^64, and a sum with it would wrap.
   if (offset > c.size || l.size > c.size - offset) return false;
   r.bytes.resize(l.size);
-  if (c.window->Read(f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) return false;
+  if (c.reader) {
+    if (!(*c.reader)(offset, r.bytes.data(), l.size)) return false;
+  } else if (c.window->Read(*f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) {
+    return false;
+  }
   std::memcpy(&r.next, r.bytes.data(), 4);
   if (l.fixAt >= 0) std::memcpy(&r.fix, r.bytes.data() + l.fixAt, 4);
   TimeRecord t;
@@ -75,7 +87,7 @@ bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record
 template <typename Visit>
 class Walker {
  public:
-  Walker(CKVEFile& f, Chain& c, const Layout& l, Visit visit)
+  Walker(CKVEFile* f, Chain& c, const Layout& l, Visit visit)
       : m_file(f), m_chain(c), m_layout(l), m_visit(visit), m_offset(static_cast<std::uint64_t>(c.link)) {}
 
   bool Done() const { return m_done; }
@@ -98,7 +110,7 @@ class Walker {
     m_result = result;
   }
 
-  CKVEFile& m_file;
+  CKVEFile* m_file;
   Chain& m_chain;
   const Layout& m_layout;
   Visit m_visit;
@@ -110,29 +122,9 @@ class Walker {
 
 template <typename Visit>
 bool Walk(CKVEFile& f, Chain& c, const Layout& l, Visit visit) {
-  Walker<Visit> w(f, c, l, visit);
+  Walker<Visit> w(&f, c, l, visit);
   while (!w.Done()) w.Step();
   return w.Result();
-}
-
-// Walks two chains of one block side by side through one window: the step
-// goes to the chain whose next record lies first, so the window passes over
-// the block once for both.
-// Gives where the second walk ended: -1 at the chain's end, else the offset
-// of the record it could not go on from.
-template <typename VisitA, typename VisitB>
-std::int64_t WalkTogether(CKVEFile& f, Chain& a, const Layout& la, VisitA visitA, Chain& b, const Layout& lb,
-                          VisitB visitB) {
-  b.Share(a);
-  Walker<VisitA> wa(f, a, la, visitA);
-  Walker<VisitB> wb(f, b, lb, visitB);
-  while (!wa.Done() || !wb.Done()) {
-    if (!wa.Done() && (wb.Done() || wa.Offset() <= wb.Offset()))
-      wa.Step();
-    else
-      wb.Step();
-  }
-  return wb.Result() ? -1 : static_cast<std::int64_t>(wb.Offset());
 }
 
 // A record a range walk reports: its fix number and time, handed out when
@@ -228,38 +220,113 @@ bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTi
   return walked;
 }
 
-void ReadFixNumbersAndHeartbeatRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix,
-                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
-                                     HeartbeatChainBreak* chainBreak) {
-  if (chainBreak) *chainBreak = HeartbeatChainBreak{};
-  const Layout* layout;
+// Both chains step by step, the one whose next record lies first, so that
+// reads in order pass over the block once for both.
+struct RecordedRangeWalk::State {
+  using FixVisit = std::function<bool(const Record&)>;
+  Reader read;
   Chain fixes, beats;
-  const bool haveFixes = FindChain(f, FixEntry(header, layout), fixes);
-  const bool haveBeats = FindChain(f, header.FindEntry(149, 1), beats);
-  if (!haveFixes || !haveBeats) {
-    ReadFixRange(f, header, firstFix, nullptr, lastFix, nullptr);
-    ReadHeartbeatRange(f, header, firstTime, lastTime);
-    return;
-  }
+  bool haveFixes = false, haveBeats = false;
   FixEnds fixEnds;
   HeartbeatEnds beatEnds;
-  beatEnds.blockSize = beats.size;
-  const std::int64_t brokenAt = WalkTogether(
-      f, fixes, *layout, [&](const Record& r) { return fixEnds.Visit(r); }, beats, kHeartbeat,
-      [&](const Record& r) { return beatEnds.Visit(r); });
-  if (chainBreak && brokenAt >= 0) {
+  std::optional<Walker<FixVisit>> fixWalk, beatWalk;
+  CKVETime lastTime;
+};
+
+namespace {
+
+bool ChainOfBlock(const sHdrEntry* e, std::uint64_t blockSize, const RecordedRangeWalk::Reader& read, Chain& c) {
+  if (!e || e->nLink == -1) return false;
+  c.size = blockSize;
+  c.link = e->nLink;
+  c.reader = &read;
+  return true;
+}
+
+}  // namespace
+
+RecordedRangeWalk::RecordedRangeWalk(const CHdrList& header, std::uint64_t blockSize, Reader read)
+    : m(std::make_unique<State>()) {
+  m->read = std::move(read);
+  const Layout* layout;
+  m->haveFixes = ChainOfBlock(FixEntry(header, layout), blockSize, m->read, m->fixes);
+  m->haveBeats = ChainOfBlock(header.FindEntry(149, 1), blockSize, m->read, m->beats);
+  m->beatEnds.blockSize = blockSize;
+  State* s = m.get();
+  if (s->haveFixes)
+    s->fixWalk.emplace(nullptr, s->fixes, *layout, [s](const Record& r) {
+      s->lastTime = r.time;
+      return s->fixEnds.Visit(r);
+    });
+  if (s->haveBeats)
+    s->beatWalk.emplace(nullptr, s->beats, kHeartbeat, [s](const Record& r) {
+      s->lastTime = r.time;
+      return s->beatEnds.Visit(r);
+    });
+}
+
+RecordedRangeWalk::~RecordedRangeWalk() = default;
+
+bool RecordedRangeWalk::Done() const {
+  return (!m->fixWalk || m->fixWalk->Done()) && (!m->beatWalk || m->beatWalk->Done());
+}
+
+bool RecordedRangeWalk::Started() const {
+  // A chain whose first record cannot be read has ended there.
+  const auto started = [](const auto& walk, const Reported& first) { return !walk || walk->Done() || first.seen; };
+  return started(m->fixWalk, m->fixEnds.first) && started(m->beatWalk, m->beatEnds.first);
+}
+
+const CKVETime& RecordedRangeWalk::LastTime() const { return m->lastTime; }
+
+void RecordedRangeWalk::Step() {
+  auto& a = m->fixWalk;
+  auto& b = m->beatWalk;
+  const bool aOn = a && !a->Done(), bOn = b && !b->Done();
+  // The first records go first: they give the start, wherever they lie.
+  if (aOn && !m->fixEnds.first.seen)
+    a->Step();
+  else if (bOn && !m->beatEnds.first.seen)
+    b->Step();
+  else if (aOn && (!bOn || a->Offset() <= b->Offset()))
+    a->Step();
+  else if (bOn)
+    b->Step();
+}
+
+void RecordedRangeWalk::Report(std::int32_t* firstFix, std::int32_t* lastFix, SYSTEMTIME* firstTime,
+                               SYSTEMTIME* lastTime, HeartbeatChainBreak* chainBreak) const {
+  if (chainBreak) *chainBreak = HeartbeatChainBreak{};
+  // A break is told where both chains were walked together, as before.
+  if (chainBreak && m->haveFixes && m->haveBeats && m->beatWalk->Done() && !m->beatWalk->Result()) {
     chainBreak->broken = true;
-    chainBreak->offset = static_cast<std::uint64_t>(brokenAt);
-    if (fixEnds.last.seen) chainBreak->lastFixTime = fixEnds.last.time;
+    chainBreak->offset = m->beatWalk->Offset();
+    if (m->fixEnds.last.seen) chainBreak->lastFixTime = m->fixEnds.last.time;
   }
   if (firstFix) *firstFix = 0;
   if (lastFix) *lastFix = 0;
   if (firstTime) *firstTime = SYSTEMTIME{};
   if (lastTime) *lastTime = SYSTEMTIME{};
-  fixEnds.first.Report(firstFix, nullptr);
-  fixEnds.last.Report(lastFix, nullptr);
-  beatEnds.first.Report(nullptr, firstTime);
-  beatEnds.last.Report(nullptr, lastTime);
+  m->fixEnds.first.Report(firstFix, nullptr);
+  m->fixEnds.last.Report(lastFix, nullptr);
+  m->beatEnds.first.Report(nullptr, firstTime);
+  m->beatEnds.last.Report(nullptr, lastTime);
+}
+
+void ReadFixNumbersAndHeartbeatRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix,
+                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                                     HeartbeatChainBreak* chainBreak) {
+  // Both chains read through the block's one window.
+  Chain block;
+  if (!FindBlock(f, block)) {
+    RecordedRangeWalk(CHdrList(), 0, nullptr).Report(firstFix, lastFix, firstTime, lastTime, chainBreak);
+    return;
+  }
+  RecordedRangeWalk walk(header, block.size, [&](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+    return block.window->Read(f, block.opening, block.start + offset, out, size) == size;
+  });
+  while (!walk.Done()) walk.Step();
+  walk.Report(firstFix, lastFix, firstTime, lastTime, chainBreak);
 }
 
 bool ReadFirstFix(CKVEFile& f, const CHdrList& header, CKVETime* time, std::int32_t* fix) {
@@ -267,7 +334,7 @@ bool ReadFirstFix(CKVEFile& f, const CHdrList& header, CKVETime* time, std::int3
   Chain c;
   if (!FindChain(f, header.FindEntry(215, 1), c)) return false;
   Record r;
-  if (!ReadAt(f, c, static_cast<std::uint64_t>(c.link), kFix, r)) return false;
+  if (!ReadAt(&f, c, static_cast<std::uint64_t>(c.link), kFix, r)) return false;
   if (r.next != -1 && (r.next < 1 || static_cast<std::uint64_t>(r.next) > c.size)) return false;
   if (time) *time = r.time;
   if (fix) *fix = r.fix;

@@ -1,7 +1,10 @@
 #pragma once
 // When a database was recorded, from the chains of its fix, heartbeat and
 // version raw records, reading only the records needed.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,32 @@ struct HeartbeatChainBreak {
 void ReadFixNumbersAndHeartbeatRange(CKVEFile& file, const CHdrList& header, std::int32_t* firstFix,
                                      std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
                                      HeartbeatChainBreak* chainBreak = nullptr);
+// The same walk a record a step, through reads the caller makes (they may
+// serve other walks of the block, which then read its bytes once for all):
+// `read` gives `size` bytes at `offset` in the recorded-data block, false
+// when they cannot be read whole.
+class RecordedRangeWalk {
+ public:
+  using Reader = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
+  RecordedRangeWalk(const CHdrList& header, std::uint64_t blockSize, Reader read);
+  ~RecordedRangeWalk();
+  RecordedRangeWalk(const RecordedRangeWalk&) = delete;
+  RecordedRangeWalk& operator=(const RecordedRangeWalk&) = delete;
+  bool Done() const;
+  // Whether the first record of each chain was read.
+  bool Started() const;
+  // The time of the record read last (invalid before the first).
+  const CKVETime& LastTime() const;
+  // Reads one record: of the chain whose next record lies first.
+  void Step();
+  // What ReadFixNumbersAndHeartbeatRange gives, from the records read so far.
+  void Report(std::int32_t* firstFix, std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+              HeartbeatChainBreak* chainBreak) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> m;
+};
 bool ReadFirstFix(CKVEFile& file, const CHdrList& header, CKVETime* time, std::int32_t* fix);
 bool FindFixAtOrAfter(CKVEFile& file, const CHdrList& header, const CKVETime& target, CKVETime* time,
                       std::int32_t* fix);

@@ -122,8 +122,35 @@ TEST(RecordedTimeRanges, OnePassReadEqualsTheFixThenTheHeartbeatRange) {
     Ends apart, together;
     ReadFixRange(f, header, &apart.firstFix, &apart.first, &apart.lastFix, &apart.last);
     ReadHeartbeatRange(f, header, &apart.first, &apart.last);
-    ReadFixNumbersAndHeartbeatRange(f, header, &together.firstFix, &together.lastFix, &together.first, &together.last);
+    HeartbeatChainBreak cut;
+    ReadFixNumbersAndHeartbeatRange(f, header, &together.firstFix, &together.lastFix, &together.first, &together.last,
+                                    &cut);
     EXPECT_TRUE(together == apart) << Describe(together) << " against " << Describe(apart);
+    // Stepped through reads of the caller's own (as the export reads the
+    // block beside its count), the walk gives the same ends and break.
+    ASSERT_TRUE(f.SeekBlock(7));
+    KveBlockHeader block;
+    ASSERT_TRUE(f.ReadBlockHeader(block));
+    const std::uint64_t payload = f.GetPosition();
+    int reads = 0;
+    RecordedRangeWalk walk(header, block.size, [&](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+      ++reads;
+      f.Seek(payload + offset);
+      return f.Read(out, size) == size;
+    });
+    while (!walk.Started()) walk.Step();
+    Ends started, stepped;
+    walk.Report(&started.firstFix, &started.lastFix, &started.first, &started.last, nullptr);
+    EXPECT_EQ(started.firstFix, together.firstFix);
+    EXPECT_EQ(std::memcmp(&started.first, &together.first, sizeof started.first), 0);
+    EXPECT_LE(reads, 2) << "the start needs the chains' first records alone";
+    while (!walk.Done()) walk.Step();
+    HeartbeatChainBreak steppedCut;
+    walk.Report(&stepped.firstFix, &stepped.lastFix, &stepped.first, &stepped.last, &steppedCut);
+    EXPECT_TRUE(stepped == together) << Describe(stepped) << " against " << Describe(together);
+    EXPECT_EQ(steppedCut.broken, cut.broken);
+    EXPECT_EQ(steppedCut.offset, cut.offset);
+    EXPECT_EQ(steppedCut.lastFixTime.TotalSeconds(), cut.lastFixTime.TotalSeconds());
   }
   // The intact recording's ends themselves.
   CHdrList header;

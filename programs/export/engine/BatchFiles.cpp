@@ -58,13 +58,17 @@ bool ReadRecordingMeta(const CHdrList& header, RecordingMeta& meta) {
 void ApplyRecordingMeta(const RecordingMeta& meta, const CKVETime& firstData, CKVETime& lastData, CBatch& batch) {
   batch.recordingName = meta.recordingName;
   batch.templateDatabase.path = meta.templateName;
+  ApplyRecordingTimes(meta, firstData, lastData, batch);
+  batch.continuesPrevious = meta.partCount > 1;
+}
+
+void ApplyRecordingTimes(const RecordingMeta& meta, const CKVETime& firstData, CKVETime& lastData, CBatch& batch) {
   batch.runInSeconds = 0.0;
   if (meta.start.IsValid() && meta.start.TotalSeconds() > kFirstRecordedStart && meta.end.IsValid() &&
       meta.end.TotalSeconds() > meta.start.TotalSeconds()) {
     if (firstData.IsValid()) batch.runInSeconds = meta.start.TotalSeconds() - firstData.TotalSeconds();
     if (!lastData.IsValid() || meta.end.TotalSeconds() > lastData.TotalSeconds()) lastData = meta.end;
   }
-  batch.continuesPrevious = meta.partCount > 1;
 }
 
 void SortBatchesByStart(std::vector<CBatch>& batches) {

@@ -31,6 +31,8 @@ bool ReadRecordingMeta(const CHdrList& header, RecordingMeta& meta);
 // end after it gives a run-in. `lastData` is moved to the recording's end
 // when that is later.
 void ApplyRecordingMeta(const RecordingMeta& meta, const CKVETime& firstData, CKVETime& lastData, CBatch& batch);
+// Its part of the recorded times alone: the run-in and `lastData`.
+void ApplyRecordingTimes(const RecordingMeta& meta, const CKVETime& firstData, CKVETime& lastData, CBatch& batch);
 
 // Ascending by the database's start time (0 for an invalid time).
 void SortBatchesByStart(std::vector<CBatch>& batches);

@@ -16,6 +16,9 @@
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/RecordedTimeRanges.h"
+#include "core/ReadAheadWindow.h"
+#include "programs/export/engine/RawDataBlock.h"
 #include "surveydb/CutBlock.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/HeaderRecordQueries.h"
@@ -79,7 +82,7 @@ CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {
   m_exportList.rawObsMap.Block().SetReadErrorSink([this](const std::string& message) { Report(message); });
   // So is a record chain that damage cuts short: the export then lacks its
   // later records.
-  m_exportList.rawObsMap.Block().Cuts().SetSink([this](const std::string& message) { Report(message); });
+  ReportChainCuts();
   m_exportList.ResultsMap().Cuts().SetSink([this](const std::string& message) { Report(message); });
 }
 
@@ -260,7 +263,7 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
       Kve::Export::CBatch batch;
       batch.databaseFile.path = arg;
       std::string error;
-      if (LoadBatch(batch, true, error)) {
+      if (LoadBatch(batch, true, error, true)) {
         batches.push_back(batch);
       } else {
         Report(error);
@@ -281,7 +284,33 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
   return !refused;
 }
 
-bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error) {
+namespace {
+
+// The batch's recorded range from the fix and heartbeat chains' ends and
+// the recording's meta data; a damaged heartbeat link is told in `damage`.
+void SetRecordedRange(Kve::Export::CBatch& batch, const Kve::Export::RecordingMeta* meta, const SYSTEMTIME& first,
+                      const SYSTEMTIME& last, std::int32_t firstFix, std::int32_t lastFix,
+                      const HeartbeatChainBreak& cut, std::string& damage) {
+  const CKVETime firstData = TimeOf(first);
+  CKVETime lastData = TimeOf(last);
+  // A damaged heartbeat link would end the time range there: the fix
+  // chain's end, when later, says how long the recording went on.
+  if (cut.broken) {
+    damage = batch.databaseFile.path + ": the heartbeat chain is damaged (block 7, the record at offset " +
+             std::to_string(cut.offset) + " has a bad link)";
+    if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
+  }
+  if (meta) Kve::Export::ApplyRecordingTimes(*meta, firstData, lastData, batch);
+  batch.databaseFile.start = firstData.IsValid() ? CKVETime::FromTotalSeconds(firstData.TotalSeconds() + batch.runInSeconds)
+                                                 : firstData;
+  batch.databaseFile.end = lastData;
+  batch.databaseFile.value1 = firstFix;
+  batch.databaseFile.value2 = lastFix;
+}
+
+}  // namespace
+
+bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error, bool deferRange) {
   const std::string& path = batch.databaseFile.path;
   m_header.RemoveAll();
   m_history = CHisList();
@@ -308,8 +337,11 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     int kind = 0;
     sLineInfo mainLine{};
     const bool ok = database.Open(path, true, false, 0) &&
-                    database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, &first, &last, &firstFix,
-                                        &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange);
+                    (deferRange ? database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, nullptr, nullptr,
+                                                      nullptr, nullptr, &blocks, &version, &kind, 0)
+                                : database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, &first, &last,
+                                                      &firstFix, &lastFix, &blocks, &version, &kind,
+                                                      CKVEDatabase::kReadHeartbeatRange));
     // A block cut short loses what it held (definitions, records) without
     // a word from the readers, which stop at the end of the file.
     database.Abort();
@@ -326,22 +358,19 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
       error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
       return false;
     }
-    const CKVETime firstData = TimeOf(first);
-    CKVETime lastData = TimeOf(last);
-    // A damaged heartbeat link would end the time range there: the fix
-    // chain's end, when later, says how long the recording went on.
-    if (const HeartbeatChainBreak& cut = database.GetHeartbeatBreak(); cut.broken) {
-      batch.damage.push_back(path + ": the heartbeat chain is damaged (block 7, the record at offset " +
-                             std::to_string(cut.offset) + " has a bad link)");
-      if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
-    }
     Kve::Export::RecordingMeta meta;
-    if (Kve::Export::ReadRecordingMeta(m_header, meta)) Kve::Export::ApplyRecordingMeta(meta, firstData, lastData, batch);
-    batch.databaseFile.start = firstData.IsValid() ? CKVETime::FromTotalSeconds(firstData.TotalSeconds() + batch.runInSeconds)
-                                                   : firstData;
-    batch.databaseFile.end = lastData;
-    batch.databaseFile.value1 = firstFix;
-    batch.databaseFile.value2 = lastFix;
+    const bool hasMeta = Kve::Export::ReadRecordingMeta(m_header, meta);
+    if (hasMeta) {
+      CKVETime unused;
+      Kve::Export::ApplyRecordingMeta(meta, CKVETime(), unused, batch);
+    }
+    batch.rangeUnread = deferRange;
+    if (!deferRange) {
+      std::string damage;
+      SetRecordedRange(batch, hasMeta ? &meta : nullptr, first, last, firstFix, lastFix, database.GetHeartbeatBreak(),
+                       damage);
+      if (!damage.empty()) batch.damage.push_back(damage);
+    }
     batch.databaseFile.exists = true;
     std::error_code ec;
     batch.databaseFile.size = std::filesystem::file_size(path, ec);
@@ -439,6 +468,60 @@ const std::string& CTarnikApp::JobNumber() {
     m_jobNumberCount = count;
   }
   return m_jobNumber;
+}
+
+// The fix and heartbeat chains are walked beside the count of the fix and
+// system triggers, through the block's shared windows: the database is
+// read once for both. The chains' cuts the count finds are told where the
+// trigger generation tells them (`cuts`).
+void CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                                   std::map<std::int32_t, CountedLayout>& counted, std::vector<std::string>& cuts) {
+  batch.rangeUnread = false;
+  RawDataBlock& block = m_exportList.rawObsMap.Block();
+  const CHdrList& header = m_header;
+  ReadAheadWindow window;
+  std::vector<std::uint8_t> record;
+  const bool open = block.IsOpen();
+  if (open) block.AddWindow(&window);
+  RecordedRangeWalk walk(header, open ? block.GetBlockSize() : 0,
+                         [&](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+                           if (!block.ReadRecord(window, static_cast<std::int64_t>(offset), size, record)) return false;
+                           std::memcpy(out, record.data(), size);
+                           return true;
+                         });
+  Kve::Export::RecordingMeta meta;
+  const bool hasMeta = Kve::Export::ReadRecordingMeta(header, meta);
+  const auto set = [&](std::string* damage) {
+    SYSTEMTIME first{}, last{};
+    std::int32_t firstFix = 0, lastFix = 0;
+    HeartbeatChainBreak cut;
+    walk.Report(&firstFix, &lastFix, &first, &last, &cut);
+    std::string told;
+    SetRecordedRange(batch, hasMeta ? &meta : nullptr, first, last, firstFix, lastFix, damage ? cut : HeartbeatChainBreak{},
+                     told);
+    if (damage) *damage = told;
+  };
+  // The start (and with it the run-in) comes from the chains' first records.
+  while (!walk.Started()) walk.Step();
+  set(nullptr);
+  block.Cuts().SetSink([&cuts](const std::string& message) { cuts.push_back(message); });
+  for (std::size_t e = 0; e < m_exportList.GetCount(); ++e) {
+    LayoutPlan plan;
+    if (!ChainLayoutPlan(m_exportList, e, batch, settings, plan)) continue;
+    counted[plan.exportIndex] = CountLayout(plan, block, [&walk](const CKVETime& t) {
+      while (!walk.Done() && !(walk.LastTime() > t)) walk.Step();
+    });
+  }
+  ReportChainCuts();
+  while (!walk.Done()) walk.Step();
+  if (open) block.RemoveWindow(&window);
+  std::string damage;
+  set(&damage);
+  if (!damage.empty()) Report(damage);
+}
+
+void CTarnikApp::ReportChainCuts() {
+  m_exportList.rawObsMap.Block().Cuts().SetSink([this](const std::string& message) { Report(message); });
 }
 
 // The results file lies in the project's results folder; a database kept

@@ -8,6 +8,7 @@
 // command line was refused, 3 cancelled.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,7 +145,14 @@ class CTarnikApp {
   std::vector<std::unique_ptr<CRynexXml>> headers;
 
  private:
-  bool LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error);
+  // `deferRange`: a quick load leaves the recorded range to the export
+  // (ReadRecordedRange), which reads the database once for it and its
+  // trigger counts.
+  bool LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error, bool deferRange = false);
+  void ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                         std::map<std::int32_t, CountedLayout>& counted, std::vector<std::string>& cuts);
+  // The cuts of the database's record chains go to the run's reports.
+  void ReportChainCuts();
   bool FindResultsFile(Kve::Export::CBatch& batch);
   bool FindPointDataFile(Kve::Export::CBatch& batch, bool quick);
   void ResolveMainLine(Kve::Export::CBatch& batch);

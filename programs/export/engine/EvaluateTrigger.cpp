@@ -232,7 +232,6 @@ std::string ObservationName(const sObsDef* o) {
 // "System Obs": the single-value observation record at the trigger.
 void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
-  for (auto& sub : item.subItems) sub->SetNoData({}, false);
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
   if (systemId <= 0 || observationId <= 0) return;
@@ -295,7 +294,6 @@ const sObsDef* SystemObservationOfType(const CRynexExportList& list, std::int32_
 // (types 46, 47, 48), as the live programs read them.
 void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
-  for (auto& sub : item.subItems) sub->SetNoData({}, false);
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   if (systemId <= 0) return;
   const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
@@ -330,7 +328,6 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
 // "System USBL": the USBL record of the item's system and node.
 void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
-  for (auto& sub : item.subItems) sub->SetNoData({}, false);
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   const std::int32_t nodeId = std::max(item.sourceIds[CRynexItem::SlotNode1], 0);
   if (systemId <= 0) return;
@@ -493,7 +490,6 @@ void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t in
 // comes from the results file's list of computations.
 void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
-  for (auto& sub : item.subItems) sub->SetNoData({}, false);
   const std::int32_t id = list.ComputationOf(item);
   if (!list.ResultsMap().IsOpen() || id <= 0) return;
   CResDb* result = list.ResultsMap().FindNearestAdjustmentRecord(trigger, static_cast<std::int32_t>(index), id);

@@ -68,6 +68,9 @@ class CBatch {
   // What reading the database found damaged (its export goes on as far as
   // it can, and the run reports each and fails).
   std::vector<std::string> damage;
+  // The recorded range (start, end, fix numbers) is read beside the
+  // export's first walk of the database, not when the batch was listed.
+  bool rangeUnread = false;
 };
 
 }  // namespace Kve::Export

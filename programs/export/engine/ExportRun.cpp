@@ -302,6 +302,15 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   // The triggers are made as they are exported, each walk of a stream
   // beside the export's own reads of it; a batch whose times do not all
   // come in order is held as one sorted list.
+  std::map<std::int32_t, CountedLayout> counted;
+  std::vector<std::string> cuts;
+  if (batch.rangeUnread) {
+    ReadRecordedRange(batch, ts, counted, cuts);
+    ts.counted = &counted;
+    ts.beforeCount = [this, &cuts] {
+      for (const std::string& cut : cuts) Report(cut);
+    };
+  }
   TriggerPlan plan;
   std::size_t count = 0;
   bool ordered = true;

@@ -73,12 +73,32 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
       std::memcpy(out.data(), p, size);
       return true;
     }
+  if (ReadAcross(position, size, out.data())) return true;
   try {
     if (LeastRecentlyUsed(window)->Read(m_file, m_opening, position, out.data(), size) == size)
       return true;
     ReadFailed(m_path + ": the file ended inside its recorded data block");
   } catch (const CKVEFileException& e) {
     ReadFailed(e.what());
+  }
+  return false;
+}
+
+// A record that runs from the end of one pooled window into the start of
+// another is put together from the two: filled afresh from its page, the
+// window read again nearly all the bytes of the window behind it (a third
+// of a pass, with a P2/11's streams).
+bool RawDataBlock::ReadAcross(std::uint64_t position, std::size_t size, std::uint8_t* out) {
+  for (Pooled& head : m_windows) {
+    const std::size_t first = head.window->HeldFrom(m_opening, position);
+    if (first == 0 || first >= size) continue;
+    for (Pooled& tail : m_windows)
+      if (const std::uint8_t* rest = tail.window->Held(m_opening, position + first, size - first)) {
+        std::memcpy(out, head.window->Held(m_opening, position, first), first);
+        std::memcpy(out + first, rest, size - first);
+        head.used = tail.used = m_reads;
+        return true;
+      }
   }
   return false;
 }

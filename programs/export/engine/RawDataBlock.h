@@ -90,6 +90,7 @@ class RawDataBlock {
     std::uint64_t used;  // the read that used it last
   };
   ReadAheadWindow* LeastRecentlyUsed(ReadAheadWindow& own);
+  bool ReadAcross(std::uint64_t position, std::size_t size, std::uint8_t* out);
   std::vector<Pooled> m_windows;
   ReadAheadWindow m_spare;
   std::uint64_t m_reads = 0;

@@ -176,7 +176,29 @@ void AddSystemStreams(const CRynexExportList& list, const CRynexExport& object, 
   }
 }
 
+CKVETime RunInEnd(const Kve::Export::CBatch& batch, const TriggerSettings& settings) {
+  return settings.skipRunIn ? batch.databaseFile.start : CKVETime();
+}
+
 }  // namespace
+
+bool ChainLayoutPlan(CRynexExportList& list, std::size_t exportIndex, const Kve::Export::CBatch& batch,
+                     const TriggerSettings& settings, LayoutPlan& plan) {
+  const CRynexExport& object = *list.GetAt(exportIndex);
+  const CQOutput& out = object.layout.header.output;
+  if (out.triggerKind != 1 && out.triggerKind != 2) return false;
+  plan.exportIndex = static_cast<std::int32_t>(exportIndex);
+  plan.runInEnd = RunInEnd(batch, settings);
+  if (!list.rawObsMap.Block().IsOpen()) return true;
+  if (out.triggerKind == 1) {
+    const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
+    if (firstCode > 0)
+      for (const sObsWrap* w : list.SelectStreams(-2, 0)) plan.streams.push_back(ChainSpec(w, firstCode));
+  } else {
+    for (std::size_t j = 0; j < out.systemIds.size(); ++j) AddSystemStreams(list, object, out, j, plan.streams);
+  }
+  return true;
+}
 
 bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
                   TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext,
@@ -199,13 +221,12 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
     const auto E = static_cast<std::int32_t>(e);
     LayoutPlan& layout = plan.layouts.emplace_back();
     layout.exportIndex = E;
-    layout.runInEnd = settings.skipRunIn ? batch.databaseFile.start : CKVETime();
+    layout.runInEnd = RunInEnd(batch, settings);
     const auto held = [&layout](std::vector<CKVETime> times) {
       TimeStreamSpec spec;
       spec.held = std::make_shared<const std::vector<CKVETime>>(std::move(times));
       layout.streams.push_back(std::move(spec));
     };
-    const bool readable = list.rawObsMap.Block().IsOpen();
     std::string source;
     bool named = true;
     const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
@@ -226,13 +247,11 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
       }
       case 1:
         g.Step();
-        if (firstCode > 0 && readable)
-          for (const sObsWrap* w : list.SelectStreams(-2, 0)) layout.streams.push_back(ChainSpec(w, firstCode));
+        ChainLayoutPlan(list, e, batch, settings, layout);
         source = "Fix";
         break;
       case 2: {
-        if (readable)
-          for (std::size_t j = 0; j < out.systemIds.size(); ++j) AddSystemStreams(list, object, out, j, layout.streams);
+        ChainLayoutPlan(list, e, batch, settings, layout);
         for (std::size_t j = 0; j < out.systemIds.size(); ++j) {
           g.Step();
           const std::int32_t x = out.systemIds[j];
@@ -291,7 +310,8 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
   }
   if (count) {
     bool inOrder = true;
-    *count = plan.Count(list.rawObsMap.Block(), inOrder);
+    if (settings.beforeCount) settings.beforeCount();
+    *count = plan.Count(list.rawObsMap.Block(), inOrder, settings.counted);
     if (ordered) *ordered = inOrder;
   }
   if (progress) progress->SetLowerProgress(g.total, g.total, false);

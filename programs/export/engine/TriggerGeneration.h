@@ -5,15 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/CKVETime.h"
 #include "programs/export/engine/TimeSink.h"
+#include "programs/export/engine/TriggerPlan.h"
 
 class CRynexExportList;
 class CQTriggerList;
-class TriggerPlan;
 class CDiaProgress;
 namespace Kve::Export {
 class CBatch;
@@ -26,6 +27,12 @@ struct TriggerSettings {
   // Told of every error line the generation lists (the run then ends with
   // the status of a reported error).
   std::function<void()> errorListed;
+  // Layouts whose triggers were counted already, by export index (a walk
+  // that had to read the block anyway counted them beside it).
+  const std::map<std::int32_t, CountedLayout>* counted = nullptr;
+  // Called where the streams are counted: what an earlier count has to
+  // tell is told there.
+  std::function<void()> beforeCount;
 };
 
 // Stop question of a run: true when the user confirms the stop.
@@ -56,6 +63,11 @@ void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interva
 bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
                   TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext,
                   std::size_t* count = nullptr, bool* ordered = nullptr);
+// The layout's plan when its triggers come from chains of the block alone
+// (fix and system triggers): the streams the generation takes. False for
+// other trigger kinds.
+bool ChainLayoutPlan(CRynexExportList& list, std::size_t exportIndex, const Kve::Export::CBatch& batch,
+                     const TriggerSettings& settings, LayoutPlan& plan);
 // Fills `triggers`; false when the user stopped (the list is then emptied).
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
                    CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext);

@@ -152,19 +152,23 @@ void LayoutTimes::Prime() {
                    [](const CKVETime& a, const CKVETime& b) { return SortSeconds(a) < SortSeconds(b); });
 }
 
+// A source's `last` is its head's sort key while it has a head: the key is
+// worked out once a time, not at every comparison.
 bool LayoutTimes::Next(CKVETime& time) {
   for (;;) {
+    double seconds;
     if (m_runInNext < m_runIn.size()) {
       time = m_runIn[m_runInNext++];
+      seconds = SortSeconds(time);
     } else {
       Source* earliest = nullptr;
       for (Source& s : m_sources)
-        if (s.hasHead && (!earliest || SortSeconds(s.head) < SortSeconds(earliest->head))) earliest = &s;
+        if (s.hasHead && (!earliest || s.last < earliest->last)) earliest = &s;
       if (!earliest) return false;
       time = earliest->head;
+      seconds = earliest->last;
       earliest->hasHead = Pull(*earliest, earliest->head);
     }
-    const double seconds = SortSeconds(time);
     if (m_given && seconds == m_lastGiven) continue;
     m_given = true;
     m_lastGiven = seconds;
@@ -172,13 +176,29 @@ bool LayoutTimes::Next(CKVETime& time) {
   }
 }
 
-std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered) const {
+// `beside` hears each time as it is counted: a walk of the same block kept
+// in step reads its bytes with this one's.
+CountedLayout CountLayout(const LayoutPlan& layout, RawDataBlock& block,
+                          const std::function<void(const CKVETime&)>& beside) {
+  CountedLayout counted;
+  LayoutTimes times(layout, block);
+  for (CKVETime t; times.Next(t);) {
+    ++counted.count;
+    if (beside) beside(t);
+  }
+  counted.ordered = times.Ordered();
+  return counted;
+}
+
+std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered,
+                               const std::map<std::int32_t, CountedLayout>* counted) const {
   std::size_t count = 0;
   ordered = true;
   for (const LayoutPlan& layout : layouts) {
-    LayoutTimes times(layout, block);
-    for (CKVETime t; times.Next(t);) ++count;
-    ordered = ordered && times.Ordered();
+    const auto known = counted ? counted->find(layout.exportIndex) : decltype(counted->end()){};
+    const CountedLayout c = counted && known != counted->end() ? known->second : CountLayout(layout, block);
+    count += c.count;
+    ordered = ordered && c.ordered;
   }
   return count;
 }

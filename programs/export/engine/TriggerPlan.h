@@ -14,6 +14,7 @@
 // is held as a sorted list as before (TriggerPlan::Ordered tells).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,14 +81,24 @@ class LayoutTimes {
   double m_lastGiven = 0;
 };
 
+// A layout's trigger count, and whether its streams' times all came in
+// order.
+struct CountedLayout {
+  std::size_t count = 0;
+  bool ordered = true;
+};
+CountedLayout CountLayout(const LayoutPlan& layout, RawDataBlock& block,
+                          const std::function<void(const CKVETime&)>& beside = nullptr);
+
 class TriggerPlan {
  public:
   std::vector<LayoutPlan> layouts;
   std::map<std::int32_t, std::string> sourceNames;
 
   // Walks every stream once: the number of triggers, and whether all came
-  // in order.
-  std::size_t Count(RawDataBlock& block, bool& ordered) const;
+  // in order. The layouts in `counted` are not walked again.
+  std::size_t Count(RawDataBlock& block, bool& ordered,
+                    const std::map<std::int32_t, CountedLayout>* counted = nullptr) const;
   // Every trigger held in the list (sorted, repeats dropped, windows set).
   void Fill(RawDataBlock& block, CQTriggerList& triggers) const;
 };

@@ -658,12 +658,13 @@ TEST_F(CommandLine, OgpPositionsCarryTheHorizontalEllipseAndTheVerticalError) {
 
 namespace {
 
-// The offsets (in the recorded-data block) of a database's heartbeat records.
-std::vector<std::int32_t> HeartbeatOffsets(const fs::path& database) {
+// The offsets (in the recorded-data block) of the records of a database's
+// chain of header record `recordId` (149 the heartbeats, 215 the fixes).
+std::vector<std::int32_t> ChainOffsets(const fs::path& database, std::int32_t recordId) {
   CKVEDatabase db;
   CHdrList header;
   EXPECT_TRUE(db.ReadHeaderList(database.string(), &header, 0));
-  const sHdrEntry* entry = header.FindEntry(149, 1);
+  const sHdrEntry* entry = header.FindEntry(recordId, 1);
   std::vector<std::int32_t> offsets;
   if (!entry) return offsets;
   CKVEFile f;
@@ -699,7 +700,7 @@ TEST_F(CommandLine, ADamagedHeartbeatLinkIsReportedAndTheFixRangeExported) {
       TimeLayout("Seconds", "1.00", "seconds.txt", "<Item Id=\"Counter\" Format=\"\"/>\n", "Overwrite=\"1\" ");
   const fs::path database = Database();
   const std::string bytes = ReadFile(database);
-  const std::vector<std::int32_t> beats = HeartbeatOffsets(database);
+  const std::vector<std::int32_t> beats = ChainOffsets(database, 149);
   ASSERT_EQ(beats.size(), 3601u);
   struct Case {
     const char* what;
@@ -718,6 +719,42 @@ TEST_F(CommandLine, ADamagedHeartbeatLinkIsReportedAndTheFixRangeExported) {
     const std::string text = ReadFile(Export() / "seconds.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3601) << c.what;
   }
+}
+
+// A fix-triggered run reads the recorded range beside its trigger count:
+// each chain's damage is told once, where a run has always told it (the
+// heartbeat's before the analysis, the cut trigger chain's in it), and the
+// fixes up to the cut are exported.
+TEST_F(CommandLine, AFixTriggeredRunTellsItsChainsDamageWhereItDid) {
+  const fs::path layout =
+      TimeLayout("Fixes", "1.00", "fixes.txt", "<Item Id=\"Counter\" Format=\"\"/>\n", "Overwrite=\"1\" ");
+  WriteFile(layout, std::regex_replace(ReadFile(layout), std::regex("Trigger=\"Time\""), "Trigger=\"Fix\""));
+  const fs::path database = Database();
+  const std::string bytes = ReadFile(database);
+  const std::vector<std::int32_t> beats = ChainOffsets(database, 149), fixes = ChainOffsets(database, 215);
+  ASSERT_EQ(beats.size(), 3601u);
+  ASSERT_GT(fixes.size(), 200u);
+  const std::int32_t outside = 0x7ffffff0;
+  PatchLinkAt(database, beats[1800], beats[0]);
+  PatchLinkAt(database, fixes[100], outside);
+  const Result r = Run({layout.string(), database.string()});
+  WriteFile(database, bytes);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::string beat = "Sample.db: the heartbeat chain is damaged (block 7, the record at offset " +
+                           std::to_string(beats[1800]) + " has a bad link)";
+  const std::string cut = "Sample.db: block 7: the record at offset " + std::to_string(fixes[100]) +
+                          " links to offset " + std::to_string(outside);
+  const std::size_t analysis = r.out.find("\tAnalyzing"), start = r.out.find("\nStart");
+  const std::size_t beatAt = r.out.find(beat), cutAt = r.out.find(cut);
+  ASSERT_NE(analysis, std::string::npos) << r.out;
+  ASSERT_NE(beatAt, std::string::npos) << r.out;
+  ASSERT_NE(cutAt, std::string::npos) << r.out;
+  EXPECT_LT(beatAt, analysis) << r.out;
+  EXPECT_GT(cutAt, analysis) << r.out;
+  EXPECT_LT(cutAt, start) << r.out;
+  EXPECT_EQ(r.out.find(cut, cutAt + 1), std::string::npos) << r.out;
+  const std::string text = ReadFile(Export() / "fixes.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 101);
 }
 
 // A stop signal at any moment stops the run, also one that comes before the
