@@ -26,19 +26,20 @@ write_general_layout() { # <path>
 EOF
 }
 
-# The editor's request as Tarnik makes it for an Export layout (kind 0),
-# the layout's first item's page shown.
-write_editor_request() { # <record file> <layout path>
-  /usr/bin/python3 - "$1" "$2" <<'EOF'
+# The editor's request as Tarnik makes it for an Export layout (kind 0,
+# unless another is given), the layout's first item's page shown.
+write_editor_request() { # <record file> <layout path> [kind]
+  /usr/bin/python3 - "$1" "$2" "${3:-0}" <<'EOF'
 import struct, sys
-record = struct.pack("<261s261s261s34s261s261sxiiiI", sys.argv[2].encode(), b"", b"", b"", b"", b"", 0, 0, -1, 0)
+record = struct.pack("<261s261s261s34s261s261sxiiiI", sys.argv[2].encode(), b"", b"", b"", b"", b"", int(sys.argv[3]), 0, -1, 0)
 open(sys.argv[1], "wb").write(record)
 EOF
 }
 
-# Starts the editor through the library, loaded as the programs load it.
-start_editor() { # <layout path>
-  write_editor_request "$WORK/request.bin" "$1"
+# Starts the editor through the library, loaded as the programs load it,
+# for an Export layout unless another kind and its title are given.
+start_editor() { # <layout path> [kind title]
+  write_editor_request "$WORK/request.bin" "$1" "${2:-0}"
   start_program "$BUILD/editor/mosvane/mosvane_host" "$BUILD/editor/mosvane/libmosvane.so" editor \
     "$WORK/request.bin" user
   # Without a template database the editor says so and offers a file dialog.
@@ -46,7 +47,7 @@ start_editor() { # <layout path>
   click_button '^Mosvane$' OK
   # (the only window with a Cancel button while the editor is not shown)
   click_button . Cancel
-  wait_for "the editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/"
+  wait_for "the editor" "\$1==\"window\" && \$2 ~ /${3:-$EDITOR_TITLE}/"
 }
 
 # Saves through OK; when the layout lies outside the Export layouts' folder
@@ -1307,4 +1308,74 @@ flow_ordune_dialogs() {
   done
   TIMEOUT=90 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
+# choose_in_cell <window title regex> <grid name> <row> <choice>: a click
+# chooses a list cell, a second one opens its list, the choice's first
+# characters typed pick it and Return takes it.
+choose_in_cell() {
+  click_cell "$1" "$2" "$3" 1
+  sleep 0.3
+  click_cell "$1" "$2" "$3" 1
+  sleep 0.5
+  xdotool type --delay 30 "$4"
+  press_key Return
+  sleep 0.3
+}
+
+# shown_row <grid name> <label>: the row of a grid whose label cell shows.
+shown_row() {
+  map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11==\"$2\" {print \$4}" | head -n 1
+}
+
+FORMAT_SHEET='^User Defined Format Specifiers$'
+
+# open_hidden_sheet <title> <grid> <list label> <choice> <button label>:
+# the value chosen in the list row shows the button row, whose double
+# click opens its sheet.
+open_hidden_sheet() {
+  local title=$1 grid=$2 row
+  wait_for "the row $3" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$3\""
+  choose_in_cell "$title" "$grid" "$(shown_row "$grid" "$3")" "$4"
+  wait_for "the row $5 after choosing $4" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$5\""
+  row=$(shown_row "$grid" "$5")
+  double_click_cell "$title" "$grid" "$row" 1
+  wait_for "the sheet after $5" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+}
+
+DRIVER_TITLE=' - Mosvane Driver Layout Editor - '
+
+# The editor's sheets whose rows show only once a value is chosen, each
+# reached by choosing it: a Driver layout's advanced delimiter, events,
+# a latitude's user format and a number's operators; and the IMCA
+# generator, offered for Driver layouts.
+flow_editor_sheets() {
+  local layout=$WORK/Driver.xml
+  write_position_layout "$layout"
+  sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$layout"
+  start_editor "$layout" 1 "$DRIVER_TITLE"
+  open_file_menu "$DRIVER_TITLE"
+  click_action 'Generate Layout'
+  click_action 'IMCA Message...'
+  look_at_dialog '^Inter-Vessel Survey Data' generate-imca
+  click_area "$DRIVER_TITLE" ShortcutBar '^OVERVIEW'
+  open_hidden_sheet "$DRIVER_TITLE" ModeGrid 'Field Delimiter:' '[A' 'Advanced Delimiter:'
+  look_at_dialog "$FORMAT_SHEET" sheet-delimiter
+  open_hidden_sheet "$DRIVER_TITLE" ModeGrid 'Output Mode:' 'Ev' 'Events:'
+  look_at_dialog "$FORMAT_SHEET" sheet-events
+  click_area "$DRIVER_TITLE" ShortcutBar '^RAW DATA'
+  click_area "$DRIVER_TITLE" ShortcutBar '^Positioning'
+  click_cell "$DRIVER_TITLE" SubItemsGrid 1 1
+  open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Geo Format:' 'Us' 'User Defined:'
+  # The user format's degree sign (one byte in the layout) shows as one.
+  local mask
+  mask=$(map_lines "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3 ~ /^#ddd/ {print \$3}" | head -n 1)
+  [[ "$mask" == "#ddd°#0m"* ]] || fail "the latitude's format shows as \"$mask\""
+  look_at_dialog "$FORMAT_SHEET" sheet-geo-format
+  click_cell "$DRIVER_TITLE" SubItemsGrid 3 1
+  open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Operator:' 'Add' 'Operator Value:'
+  look_at_dialog "$FORMAT_SHEET" sheet-operators
+  click_button "$DRIVER_TITLE" Cancel
+  click_button '^Mosvane Driver Layout Editor$' '&No'
+  wait_program 0
 }
