@@ -131,8 +131,19 @@ void CRowGridPage::Fill(int select, bool wholeRow)
         m_grid->setFocus();
     }
     m_grid->resizeColumnsToContents();
+    // The sheet opens showing every column.
+    FitViewToColumns(m_grid, 900);
     m_filling = false;
     UpdateButtons();
+}
+
+void CRowGridPage::showEvent(QShowEvent* event)
+{
+    CFormatPage::showEvent(event);
+    if (!m_grid)
+        return;
+    m_grid->resizeColumnsToContents();
+    FitViewToColumns(m_grid, 900);
 }
 
 void CRowGridPage::EditCell(int row, int column, const std::string& text)

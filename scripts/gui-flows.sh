@@ -1223,6 +1223,8 @@ look_at_dialog() {
   snapshot "$1" "$2"
   check_geometry "$1" "the dialog $2"
   expect_fields_whole "$1" "the dialog $2"
+  expect_columns_shown "$1" "the dialog $2"
+  expect_no_sideways_scrolling "$1" "the dialog $2"
   click_button "$1" "${3:-Cancel}"
   wait_gone "the dialog $2" "\$1==\"window\" && \$2 ~ /$1/"
 }

@@ -243,3 +243,11 @@ expect_fields_whole() {
   cut=$(map_lines "\$1==\"field\" && \$2 ~ /$1/ && \$9 > \$6 - 4 {print \"\\\"\" \$3 \"\\\" needs \" \$9 \" px in \" \$6}")
   [ -z "$cut" ] || fail "$2: a field cuts its text: $cut"
 }
+
+# expect_no_sideways_scrolling <window title regex> <what>: no list or
+# grid of the window opens with a horizontal scroll bar.
+expect_no_sideways_scrolling() {
+  local bars
+  bars=$(map_lines "\$1==\"widget\" && \$2 ~ /$1/ && \$3==\"QScrollBar\" && \$6 > \$7 {print \$4 \",\" \$5 \" \" \$6 \"x\" \$7}")
+  [ -z "$bars" ] || fail "$2: a horizontal scroll bar at $bars"
+}
