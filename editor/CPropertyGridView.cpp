@@ -28,6 +28,12 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditMask(row); });
 }
 
+void CPropertyGridView::FitHeightToRows()
+{
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    setMinimumHeight(verticalHeader()->length() + header + 2 * frameWidth());
+}
+
 void CPropertyGridView::Fill()
 {
     m_filling = true;

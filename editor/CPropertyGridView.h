@@ -16,6 +16,8 @@ public:
     CPropertyGridView(PropertyGridModel& model, QWidget* parent);
 
     void Fill();
+    /// Asks for the height that shows every shown row, no vertical scrolling.
+    void FitHeightToRows();
     /// Chooses or types a row's text as the user would.
     void EditRow(int row, const std::string& text);
     /// Opens the editor of a "User Defined:" row: `editor` gets the sheet

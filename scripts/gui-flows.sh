@@ -1325,27 +1325,33 @@ choose_in_cell() {
   sleep 0.3
 }
 
-# shown_row <grid name> <label>: the row of a grid whose label cell shows.
-shown_row() {
-  map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11==\"$2\" {print \$4}" | head -n 1
+# shown_rows <grid name> <label>: the rows of a grid whose label cell
+# shows, one a line.
+shown_rows() {
+  map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11==\"$2\" {print \$4}" | sort -u
 }
 
 FORMAT_SHEET='^User Defined Format Specifiers$'
 
 # open_hidden_sheet <title> <grid> <list label> <choice> <button label>:
-# the value chosen in the list row shows the button row, whose double
-# click opens its sheet.
+# the value chosen in the list row shows a button row that was hidden,
+# whose double click opens its sheet.
 open_hidden_sheet() {
-  local title=$1 grid=$2 row
+  local title=$1 grid=$2 before row waited=0
   wait_for "the row $3" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$3\""
-  choose_in_cell "$title" "$grid" "$(shown_row "$grid" "$3")" "$4"
-  wait_for "the row $5 after choosing $4" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$5\""
-  row=$(shown_row "$grid" "$5")
+  before=$(shown_rows "$grid" "$5")
+  choose_in_cell "$title" "$grid" "$(shown_rows "$grid" "$3" | head -n 1)" "$4"
+  until row=$(comm -13 <(echo "$before") <(shown_rows "$grid" "$5") | head -n 1) && [ -n "$row" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no row $5 shown after choosing $4 in $3"
+  done
   double_click_cell "$title" "$grid" "$row" 1
   wait_for "the sheet after $5" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
 }
 
 DRIVER_TITLE=' - Mosvane Driver Layout Editor - '
+DISPLAY_TITLE=' - Mosvane Display Layout Editor - '
 
 # The editor's sheets whose rows show only once a value is chosen, each
 # reached by choosing it: a Driver layout's advanced delimiter, events,
@@ -1379,5 +1385,23 @@ flow_editor_sheets() {
   look_at_dialog "$FORMAT_SHEET" sheet-operators
   click_button "$DRIVER_TITLE" Cancel
   click_button '^Mosvane Driver Layout Editor$' '&No'
+  wait_program 0
+
+  # A display layout's counter: a font of the user's, then a view of the
+  # user's (whose row comes first among the shown "User Defined:" rows).
+  layout=$WORK/Display.xml
+  write_display_layout "$layout"
+  start_editor "$layout" 2 "$DISPLAY_TITLE"
+  click_area "$DISPLAY_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$DISPLAY_TITLE" ShortcutBar '^General'
+  wait_for "the Counter item" '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11=="Counter"'
+  click_cell "$DISPLAY_TITLE" ItemsGrid "$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11=="Counter" {print $4}' | head -n 1)" 1
+  open_hidden_sheet "$DISPLAY_TITLE" PropertiesGrid 'More:' 'Us' 'User Defined:'
+  expect_rows_shown "$FORMAT_SHEET" 1023 "the font sheet"
+  look_at_dialog "$FORMAT_SHEET" sheet-font
+  open_hidden_sheet "$DISPLAY_TITLE" PropertiesGrid 'Display:' 'Us' 'User Defined:'
+  look_at_dialog "$FORMAT_SHEET" sheet-view
+  click_button "$DISPLAY_TITLE" Cancel
+  click_button '^Mosvane Display Layout Editor$' '&No'
   wait_program 0
 }
