@@ -30,6 +30,7 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
 
 void CPropertyGridView::FitHeightToRows()
 {
+    m_fitHeight = true;
     const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
     setMinimumHeight(verticalHeader()->length() + header + 2 * frameWidth());
 }
@@ -106,6 +107,8 @@ void CPropertyGridView::Fill()
     // Rows shown or hidden move the remaining widgets at once.
     updateGeometries();
     doItemsLayout();
+    if (m_fitHeight)
+        FitHeightToRows();
 }
 
 void CPropertyGridView::ShowTips(bool shown)

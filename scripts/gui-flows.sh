@@ -158,9 +158,9 @@ flow_editor_cancel() {
 }
 
 # The editor's View Properties from the overview.
-open_view_properties() {
-  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
-  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+open_view_properties() { # [editor title]
+  click_area "${1:-$EDITOR_TITLE}" ShortcutBar '^OVERVIEW'
+  click_area "${1:-$EDITOR_TITLE}" ShortcutBar '^Properties'
   wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
 }
 
@@ -1350,6 +1350,32 @@ open_hidden_sheet() {
   wait_for "the sheet after $5" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
 }
 
+# open_defaults_mask <table> <list label> <user row's label> <picture>: on
+# the defaults page, "User Defined" chosen in the list row's box shows a
+# hidden row, whose "..." opens the mask sheet.
+open_defaults_mask() {
+  local before row x y w h waited=0
+  before=$(shown_rows "$1" "$3")
+  row=$(shown_rows "$1" "$2" | head -n 1)
+  [ -n "$row" ] || fail "no row $2 on the defaults page"
+  click_cell 'View Properties' "$1" "$row" 1
+  sleep 0.5
+  xdotool type --delay 30 'Us'
+  press_key Return
+  until row=$(comm -13 <(echo "$before") <(shown_rows "$1" "$3") | head -n 1) && [ -n "$row" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no row $3 shown after choosing User Defined in $2"
+  done
+  # (the row's "..." stands at its right end, once the page has laid out
+  # the row it shows)
+  sleep 0.5
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$3==\"$1\" && \$4==$row && \$5==1" | head -n 1)"
+  expect_rows_shown 'View Properties' "$1" "the defaults page after choosing User Defined in $2"
+  click_at $((x + w - 8)) $((y + h / 2))
+  look_at_dialog "$FORMAT_SHEET" "$4"
+}
+
 DRIVER_TITLE=' - Mosvane Driver Layout Editor - '
 DISPLAY_TITLE=' - Mosvane Display Layout Editor - '
 
@@ -1383,6 +1409,16 @@ flow_editor_sheets() {
   click_cell "$DRIVER_TITLE" SubItemsGrid 3 1
   open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Operator:' 'Add' 'Operator Value:'
   look_at_dialog "$FORMAT_SHEET" sheet-operators
+  # The defaults page's text and geographic masks.
+  open_view_properties "$DRIVER_TITLE"
+  click_properties_tab 5
+  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
+  open_defaults_mask 1047 'Text Format:' 'User Defined:' defaults-text-mask
+  open_defaults_mask 1047 'Geo Format:' 'User Defined:' defaults-geo-mask
+  snapshot 'View Properties' defaults-user-rows
+  check_geometry 'View Properties' "the defaults page with its user rows"
+  click_button 'View Properties' Cancel
+  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
   click_button "$DRIVER_TITLE" Cancel
   click_button '^Mosvane Driver Layout Editor$' '&No'
   wait_program 0
