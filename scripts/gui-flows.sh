@@ -1032,9 +1032,12 @@ display_item() {
 # layout written and, after a first run that writes the display's store,
 # put into its list; then Ordune runs showing it until the controller ends
 # the run.
-run_stored_display_layout() {
+run_stored_display_layout() { # <layout path> <exit delay ms> [item line]
   local controller=$BUILD/online/tests/controller/kve_test_controller
   write_display_layout "$1"
+  if [ -n "${3:-}" ]; then
+    sed -i "s#</Items>#\t$3\n\t\t</Items>#" "$1"
+  fi
   write_ordune_scenario "$WORK/first.json" 1500
   start_program "$controller" "$WORK/first.json"
   wait_program 0
@@ -1288,7 +1291,10 @@ flow_editor_dialogs() {
 # transparency and the about box.
 flow_ordune_dialogs() {
   local layout=$WORK/Dialogs.xml
-  run_stored_display_layout "$layout" 60000
+  # A background image item besides the texts: its own dialog.
+  convert -size 120x60 gradient:navy-skyblue "$WORK/chart.png"
+  run_stored_display_layout "$layout" 60000 \
+    "<Item Id=\"Background\" Order=\"4\" uid=\"4\" StrategyId=\"-1\" Format=\"\" Type=\"0\" Filename=\"$WORK/chart.png\" Row=\"9\" Column=\"2\"/>"
   local line x y w h dialog
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
@@ -1308,6 +1314,14 @@ flow_ordune_dialogs() {
     fi
     look_at_dialog "$title" "$picture" "$button"
   done
+  # The image item's double click: its brightness and contrast.
+  wait_for "the image item" '$1=="area" && $3=="Kve::COrduneView" && $4=="3"'
+  local ix iy iw ih
+  read -r ix iy iw ih _ <<<"$(display_item 3)"
+  xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
+  sleep 0.3
+  xdotool click --repeat 2 --delay 80 1
+  look_at_dialog '^Background Image Property$' ordune-image-property
   TIMEOUT=90 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
