@@ -1345,21 +1345,29 @@ shown_rows() {
   map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11==\"$2\" {print \$4}" | sort -u
 }
 
+# wait_new_row <grid name> <label> <rows shown before>: prints the first
+# row of that label shown now and not before; fails after the time-out.
+wait_new_row() {
+  local row waited=0
+  until row=$(comm -13 <(echo "$3") <(shown_rows "$1" "$2") | head -n 1) && [ -n "$row" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || return 1
+  done
+  echo "$row"
+}
+
 FORMAT_SHEET='^User Defined Format Specifiers$'
 
 # open_hidden_sheet <title> <grid> <list label> <choice> <button label>:
 # the value chosen in the list row shows a button row that was hidden,
 # whose double click opens its sheet.
 open_hidden_sheet() {
-  local title=$1 grid=$2 before row waited=0
+  local title=$1 grid=$2 before row
   wait_for "the row $3" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$3\""
   before=$(shown_rows "$grid" "$5")
   choose_in_cell "$title" "$grid" "$(shown_rows "$grid" "$3" | head -n 1)" "$4"
-  until row=$(comm -13 <(echo "$before") <(shown_rows "$grid" "$5") | head -n 1) && [ -n "$row" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no row $5 shown after choosing $4 in $3"
-  done
+  row=$(wait_new_row "$grid" "$5" "$before") || fail "no row $5 shown after choosing $4 in $3"
   double_click_cell "$title" "$grid" "$row" 1
   wait_for "the sheet after $5" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
 }
@@ -1368,7 +1376,7 @@ open_hidden_sheet() {
 # the defaults page, "User Defined" chosen in the list row's box shows a
 # hidden row, whose "..." opens the mask sheet.
 open_defaults_mask() {
-  local before row x y w h waited=0
+  local before row x y w h
   before=$(shown_rows "$1" "$3")
   row=$(shown_rows "$1" "$2" | head -n 1)
   [ -n "$row" ] || fail "no row $2 on the defaults page"
@@ -1376,11 +1384,7 @@ open_defaults_mask() {
   sleep 0.5
   xdotool type --delay 30 'Us'
   press_key Return
-  until row=$(comm -13 <(echo "$before") <(shown_rows "$1" "$3") | head -n 1) && [ -n "$row" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no row $3 shown after choosing User Defined in $2"
-  done
+  row=$(wait_new_row "$1" "$3" "$before") || fail "no row $3 shown after choosing User Defined in $2"
   # (the row's "..." stands at its right end, once the page has laid out
   # the row it shows)
   sleep 0.5
