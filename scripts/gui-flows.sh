@@ -1400,7 +1400,8 @@ DISPLAY_TITLE=' - Mosvane Display Layout Editor - '
 # The editor's sheets whose rows show only once a value is chosen, each
 # reached by choosing it: a Driver layout's advanced delimiter, events,
 # a latitude's user format and a number's operators; and the IMCA
-# generator, offered for Driver layouts.
+# generator, offered for Driver layouts. (Two flows, so that each stays
+# quick.)
 flow_editor_sheets() {
   local layout=$WORK/Driver.xml
   write_position_layout "$layout"
@@ -1427,23 +1428,15 @@ flow_editor_sheets() {
   click_cell "$DRIVER_TITLE" SubItemsGrid 3 1
   open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Operator:' 'Add' 'Operator Value:'
   look_at_dialog "$FORMAT_SHEET" sheet-operators
-  # The defaults page's text and geographic masks.
-  open_view_properties "$DRIVER_TITLE"
-  click_properties_tab 5
-  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
-  open_defaults_mask 1047 'Text Format:' 'User Defined:' defaults-text-mask
-  open_defaults_mask 1047 'Geo Format:' 'User Defined:' defaults-geo-mask
-  snapshot 'View Properties' defaults-user-rows
-  check_geometry 'View Properties' "the defaults page with its user rows"
-  click_button 'View Properties' Cancel
-  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
   click_button "$DRIVER_TITLE" Cancel
   click_button '^Mosvane Driver Layout Editor$' '&No'
   wait_program 0
+}
 
-  # A display layout's counter: a font of the user's, then a view of the
-  # user's (whose row comes first among the shown "User Defined:" rows).
-  layout=$WORK/Display.xml
+# The same for a display layout: the counter's font and view of the
+# user's, and the defaults page's text and geographic masks.
+flow_editor_display_sheets() {
+  local layout=$WORK/Display.xml
   write_display_layout "$layout"
   start_editor "$layout" 2 "$DISPLAY_TITLE"
   click_area "$DISPLAY_TITLE" ShortcutBar '^GENERAL DATA'
@@ -1455,6 +1448,16 @@ flow_editor_sheets() {
   look_at_dialog "$FORMAT_SHEET" sheet-font
   open_hidden_sheet "$DISPLAY_TITLE" PropertiesGrid 'Display:' 'Us' 'User Defined:'
   look_at_dialog "$FORMAT_SHEET" sheet-view
+  # The defaults page's text and geographic masks.
+  open_view_properties "$DISPLAY_TITLE"
+  click_properties_tab 5
+  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
+  open_defaults_mask 1047 'Text Format:' 'User Defined:' defaults-text-mask
+  open_defaults_mask 1047 'Geo Format:' 'User Defined:' defaults-geo-mask
+  snapshot 'View Properties' defaults-user-rows
+  check_geometry 'View Properties' "the defaults page with its user rows"
+  click_button 'View Properties' Cancel
+  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
   click_button "$DISPLAY_TITLE" Cancel
   click_button '^Mosvane Display Layout Editor$' '&No'
   wait_program 0
