@@ -3,6 +3,7 @@
 #include "editor/NumberFormatSamples.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/DialogControlHelpers.h"
+#include "ui/GridDraw.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,11 +22,6 @@ constexpr int kDescriptionId = 1009;
 constexpr int kLinkId = 1008;
 constexpr int kFirstLabelId = 1015;
 constexpr int kFirstResultId = 1006;
-
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
 
 } // namespace
 
@@ -91,21 +87,21 @@ CMaskFormatPage::CMaskFormatPage(CSheetFormatSpecifier& sheet, const Shape& shap
 
 std::string CMaskFormatPage::Mask() const
 {
-    return m_mask->text().toLocal8Bit().toStdString();
+    return QStringToAnsi(m_mask->text());
 }
 
 std::string CMaskFormatPage::Result(int index) const
 {
     if (m_multiLine)
-        return index == 0 ? m_multiLine->toPlainText().toLocal8Bit().toStdString() : std::string();
+        return index == 0 ? QStringToAnsi(m_multiLine->toPlainText()) : std::string();
     return index >= 0 && index < 2 && m_results[index]
-               ? m_results[index]->text().toLocal8Bit().toStdString()
+               ? QStringToAnsi(m_results[index]->text())
                : std::string();
 }
 
 void CMaskFormatPage::SetMask(const std::string& mask)
 {
-    SetFieldText(m_mask, FromLocal(mask));
+    SetFieldText(m_mask, AnsiToQString(mask));
 }
 
 void CMaskFormatPage::SetResult(int index, const std::string& label, const std::string& text)
@@ -113,11 +109,11 @@ void CMaskFormatPage::SetResult(int index, const std::string& label, const std::
     if (index < 0 || index >= 2)
         return;
     if (m_labels[index])
-        m_labels[index]->setText(FromLocal(label));
+        m_labels[index]->setText(AnsiToQString(label));
     if (m_multiLine && index == 0)
-        m_multiLine->setPlainText(FromLocal(text));
+        m_multiLine->setPlainText(AnsiToQString(text));
     else if (m_results[index])
-        SetFieldText(m_results[index], FromLocal(text));
+        SetFieldText(m_results[index], AnsiToQString(text));
 }
 
 void CMaskFormatPage::PreviewWithFocus()

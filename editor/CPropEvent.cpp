@@ -44,6 +44,8 @@ void CPropEvent::InitDialog()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     }
     FillChecks();
+    // The sheet opens showing every event's text whole (with its check box).
+    FitViewToColumns(m_list, 900);
 }
 
 void CPropEvent::FillChecks()

@@ -62,6 +62,8 @@ void CPropFontProperty::InitDialog()
     layout->addWidget(sampleGroup);
     connect(m_grid, &CPropertyGridView::Changed, this, [this] { ShowSample(); });
     m_grid->Fill();
+    // The sheet opens showing every property row.
+    m_grid->FitHeightToRows();
 }
 
 void CPropFontProperty::ShowSample()

@@ -93,10 +93,7 @@ void CPropGenDefaults::InitDialog()
     m_generalGrid->Fill();
     // The page opens tall enough to show every row of both grids.
     for (CPropertyGridView* grid : {m_displayGrid, m_generalGrid})
-    {
-        const int header = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sizeHint().height();
-        grid->setMinimumHeight(grid->verticalHeader()->length() + header + 2 * grid->frameWidth());
-    }
+        grid->FitHeightToRows();
 }
 
 void CPropGenDefaults::SetMaskEditor(const CPropertyGridView::MaskEditor& editor)

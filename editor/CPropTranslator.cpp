@@ -2,6 +2,7 @@
 
 #include "editor/CSheetFormatSpecifier.h"
 #include "ui/DialogControlHelpers.h"
+#include "ui/GridDraw.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ void CPropTranslator::InitDialog()
     auto* row = new QHBoxLayout(group);
     auto* label = new QLabel(QStringLiteral("Value when there is no data:"), group);
     SetDlgItemId(label, 1055);
-    m_noData = new QLineEdit(QString::fromLocal8Bit(noDataText.c_str()), group);
+    m_noData = new QLineEdit(AnsiToQString(noDataText), group);
     m_noData->setCursorPosition(0);
     SetDlgItemId(m_noData, 1006);
     row->addWidget(label);
@@ -38,7 +39,7 @@ void CPropTranslator::InitDialog()
 
 bool CPropTranslator::Apply()
 {
-    noDataText = m_noData->text().toLocal8Bit().toStdString();
+    noDataText = QStringToAnsi(m_noData->text());
     // A fresh table, so that the flags follow the rules as they now are.
     CRynexTranslator edited;
     for (const CRynexTranslator::TextTrans& rule : m_rules)

@@ -1,18 +1,12 @@
 #include "editor/CPropertyGridView.h"
 
+#include "ui/GridDraw.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
-
-namespace
-{
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-} // namespace
 
 CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
     : QTableWidget(model.RowCount(), 1, parent), m_model(model)
@@ -20,7 +14,7 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < model.RowCount(); ++row)
-        setVerticalHeaderItem(row, new QTableWidgetItem(FromLocal(model.Label(row))));
+        setVerticalHeaderItem(row, new QTableWidgetItem(AnsiToQString(model.Label(row))));
     connect(this, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item)
             {
@@ -29,9 +23,16 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
                 if (item->flags() & Qt::ItemIsUserCheckable)
                     EditRow(item->row(), item->checkState() == Qt::Checked ? "1" : "0");
                 else
-                    EditRow(item->row(), item->text().toLocal8Bit().toStdString());
+                    EditRow(item->row(), QStringToAnsi(item->text()));
             });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditMask(row); });
+}
+
+void CPropertyGridView::FitHeightToRows()
+{
+    m_fitHeight = true;
+    const int header = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    setMinimumHeight(verticalHeader()->length() + header + 2 * frameWidth());
 }
 
 void CPropertyGridView::Fill()
@@ -46,7 +47,7 @@ void CPropertyGridView::Fill()
             old->hide();
         removeCellWidget(row, 0);
         const GridCellView cell = m_model.Cell(row);
-        auto* item = new QTableWidgetItem(FromLocal(cell.text));
+        auto* item = new QTableWidgetItem(AnsiToQString(cell.text));
         const Qt::Alignment horizontal = m_alignment == 1
                                              ? Qt::AlignHCenter
                                              : (m_alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
@@ -74,7 +75,7 @@ void CPropertyGridView::Fill()
             auto* holder = new QWidget(this);
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(4, 0, 0, 0);
-            line->addWidget(new QLabel(FromLocal(cell.text), holder), 1);
+            line->addWidget(new QLabel(AnsiToQString(cell.text), holder), 1);
             auto* dots = new QToolButton(holder);
             dots->setText(QStringLiteral("..."));
             connect(dots, &QToolButton::clicked, this, [this, row] { EditMask(row); });
@@ -85,9 +86,9 @@ void CPropertyGridView::Fill()
         {
             auto* combo = new QComboBox(this);
             for (const std::string& choice : cell.choices)
-                combo->addItem(FromLocal(choice));
-            combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
-            combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
+                combo->addItem(AnsiToQString(choice));
+            combo->setCurrentIndex(combo->findText(AnsiToQString(cell.text)));
+            combo->setPlaceholderText(AnsiToQString(cell.text)); // a value no entry offers
             if (unknown)
             {
                 QPalette red = combo->palette();
@@ -98,7 +99,7 @@ void CPropertyGridView::Fill()
             }
             connect(combo, &QComboBox::textActivated, this,
                     [this, row](const QString& text)
-                    { EditRow(row, text.toLocal8Bit().toStdString()); });
+                    { EditRow(row, QStringToAnsi(text)); });
             setCellWidget(row, 0, combo);
         }
     }
@@ -106,13 +107,15 @@ void CPropertyGridView::Fill()
     // Rows shown or hidden move the remaining widgets at once.
     updateGeometries();
     doItemsLayout();
+    if (m_fitHeight)
+        FitHeightToRows();
 }
 
 void CPropertyGridView::ShowTips(bool shown)
 {
     for (int row = 0; row < m_model.RowCount(); ++row)
         if (QTableWidgetItem* label = verticalHeaderItem(row))
-            label->setToolTip(shown ? FromLocal(m_model.Tip(row)) : QString());
+            label->setToolTip(shown ? AnsiToQString(m_model.Tip(row)) : QString());
 }
 
 void CPropertyGridView::EditRow(int row, const std::string& text)

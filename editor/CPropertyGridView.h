@@ -16,6 +16,9 @@ public:
     CPropertyGridView(PropertyGridModel& model, QWidget* parent);
 
     void Fill();
+    /// Asks for the height that shows every shown row, no vertical
+    /// scrolling; from then on again at every fill (a choice may show rows).
+    void FitHeightToRows();
     /// Chooses or types a row's text as the user would.
     void EditRow(int row, const std::string& text);
     /// Opens the editor of a "User Defined:" row: `editor` gets the sheet
@@ -37,4 +40,5 @@ private:
     MaskEditor m_maskEditor;
     bool m_filling = false;
     int m_alignment = 0;
+    bool m_fitHeight = false;
 };

@@ -3,6 +3,7 @@
 #include "editor/EditorBeep.h"
 #include "editor/RowListEdits.h"
 #include "ui/DialogControlHelpers.h"
+#include "ui/GridDraw.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -17,11 +18,6 @@ namespace
 constexpr int kGridId = 1023;
 constexpr int kButtonIds[4] = {1002, 1003, 1005, 1004};
 constexpr const char* kButtonTexts[4] = {"&Add", "&Remove", "&Up", "&Down"};
-
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
 
 } // namespace
 
@@ -42,8 +38,8 @@ void CRowGridPage::BuildGrid(RowGridModel& model)
     m_grid->setColumnCount(static_cast<int>(headers.size()));
     for (int column = 0; column < m_grid->columnCount(); ++column)
     {
-        auto* header = new QTableWidgetItem(FromLocal(headers[static_cast<std::size_t>(column)]));
-        header->setToolTip(FromLocal(model.HeaderTip(column + 1)));
+        auto* header = new QTableWidgetItem(AnsiToQString(headers[static_cast<std::size_t>(column)]));
+        header->setToolTip(AnsiToQString(model.HeaderTip(column + 1)));
         m_grid->setHorizontalHeaderItem(column, header);
     }
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -65,7 +61,7 @@ void CRowGridPage::BuildGrid(RowGridModel& model)
             {
                 if (!m_filling)
                     EditCell(item->row(), item->column() + 1,
-                             item->text().toLocal8Bit().toStdString());
+                             QStringToAnsi(item->text()));
             });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 }
@@ -90,7 +86,7 @@ void CRowGridPage::SetCellWidget(int row, int column, const GridCellView& cell)
 {
     if (cell.choices.empty())
     {
-        auto* item = new QTableWidgetItem(FromLocal(cell.text));
+        auto* item = new QTableWidgetItem(AnsiToQString(cell.text));
         item->setTextAlignment(Qt::AlignCenter);
         if (cell.readOnly)
         {
@@ -100,15 +96,15 @@ void CRowGridPage::SetCellWidget(int row, int column, const GridCellView& cell)
         m_grid->setItem(row, column, item);
         return;
     }
-    m_grid->setItem(row, column, new QTableWidgetItem(FromLocal(cell.text)));
+    m_grid->setItem(row, column, new QTableWidgetItem(AnsiToQString(cell.text)));
     auto* combo = new QComboBox(m_grid);
     for (const std::string& choice : cell.choices)
-        combo->addItem(FromLocal(choice));
-    combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
-    combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
+        combo->addItem(AnsiToQString(choice));
+    combo->setCurrentIndex(combo->findText(AnsiToQString(cell.text)));
+    combo->setPlaceholderText(AnsiToQString(cell.text)); // a value no entry offers
     connect(combo, &QComboBox::textActivated, this,
             [this, row, column](const QString& text)
-            { EditCell(row, column + 1, text.toLocal8Bit().toStdString()); });
+            { EditCell(row, column + 1, QStringToAnsi(text)); });
     m_grid->setCellWidget(row, column, combo);
 }
 
@@ -135,8 +131,19 @@ void CRowGridPage::Fill(int select, bool wholeRow)
         m_grid->setFocus();
     }
     m_grid->resizeColumnsToContents();
+    // The sheet opens showing every column.
+    FitViewToColumns(m_grid, 900);
     m_filling = false;
     UpdateButtons();
+}
+
+void CRowGridPage::showEvent(QShowEvent* event)
+{
+    CFormatPage::showEvent(event);
+    if (!m_grid)
+        return;
+    m_grid->resizeColumnsToContents();
+    FitViewToColumns(m_grid, 900);
 }
 
 void CRowGridPage::EditCell(int row, int column, const std::string& text)

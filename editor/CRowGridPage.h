@@ -37,6 +37,8 @@ protected:
     /// Whether a read-back keeps the selection (else none is selected).
     virtual bool KeepsSelectionOnEdit() const { return true; }
     void UpdateButtons();
+    /// Columns measured again once the cell widgets are polished.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnButton(int index);

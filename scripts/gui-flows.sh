@@ -26,19 +26,20 @@ write_general_layout() { # <path>
 EOF
 }
 
-# The editor's request as Tarnik makes it for an Export layout (kind 0),
-# the layout's first item's page shown.
-write_editor_request() { # <record file> <layout path>
-  /usr/bin/python3 - "$1" "$2" <<'EOF'
+# The editor's request as Tarnik makes it for an Export layout (kind 0,
+# unless another is given), the layout's first item's page shown.
+write_editor_request() { # <record file> <layout path> [kind]
+  /usr/bin/python3 - "$1" "$2" "${3:-0}" <<'EOF'
 import struct, sys
-record = struct.pack("<261s261s261s34s261s261sxiiiI", sys.argv[2].encode(), b"", b"", b"", b"", b"", 0, 0, -1, 0)
+record = struct.pack("<261s261s261s34s261s261sxiiiI", sys.argv[2].encode(), b"", b"", b"", b"", b"", int(sys.argv[3]), 0, -1, 0)
 open(sys.argv[1], "wb").write(record)
 EOF
 }
 
-# Starts the editor through the library, loaded as the programs load it.
-start_editor() { # <layout path>
-  write_editor_request "$WORK/request.bin" "$1"
+# Starts the editor through the library, loaded as the programs load it,
+# for an Export layout unless another kind and its title are given.
+start_editor() { # <layout path> [kind title]
+  write_editor_request "$WORK/request.bin" "$1" "${2:-0}"
   start_program "$BUILD/editor/mosvane/mosvane_host" "$BUILD/editor/mosvane/libmosvane.so" editor \
     "$WORK/request.bin" user
   # Without a template database the editor says so and offers a file dialog.
@@ -46,7 +47,7 @@ start_editor() { # <layout path>
   click_button '^Mosvane$' OK
   # (the only window with a Cancel button while the editor is not shown)
   click_button . Cancel
-  wait_for "the editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/"
+  wait_for "the editor" "\$1==\"window\" && \$2 ~ /${3:-$EDITOR_TITLE}/"
 }
 
 # Saves through OK; when the layout lies outside the Export layouts' folder
@@ -156,9 +157,9 @@ flow_editor_cancel() {
 }
 
 # The editor's View Properties from the overview.
-open_view_properties() {
-  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
-  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+open_view_properties() { # [editor title]
+  click_area "${1:-$EDITOR_TITLE}" ShortcutBar '^OVERVIEW'
+  click_area "${1:-$EDITOR_TITLE}" ShortcutBar '^Properties'
   wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
 }
 
@@ -1048,9 +1049,12 @@ display_item() {
 # layout written and, after a first run that writes the display's store,
 # put into its list; then Ordune runs showing it until the controller ends
 # the run (the delay after the flow's end_run).
-run_stored_display_layout() {
+run_stored_display_layout() { # <layout path> <exit delay ms> [item line]
   local controller=$BUILD/online/tests/controller/kve_test_controller
   write_display_layout "$1"
+  if [ -n "${3:-}" ]; then
+    sed -i "s#</Items>#\t$3\n\t\t</Items>#" "$1"
+  fi
   write_ordune_scenario "$WORK/first.json" 1500
   start_program "$controller" "$WORK/first.json"
   wait_program 0
@@ -1244,6 +1248,8 @@ look_at_dialog() {
   snapshot "$1" "$2"
   check_geometry "$1" "the dialog $2"
   expect_fields_whole "$1" "the dialog $2"
+  expect_columns_shown "$1" "the dialog $2"
+  expect_no_sideways_scrolling "$1" "the dialog $2"
   click_button "$1" "${3:-Cancel}"
   wait_gone "the dialog $2" "\$1==\"window\" && \$2 ~ /$1/"
 }
@@ -1307,7 +1313,10 @@ flow_editor_dialogs() {
 # transparency and the about box.
 flow_ordune_dialogs() {
   local layout=$WORK/Dialogs.xml
-  run_stored_display_layout "$layout" 300
+  # A background image item besides the texts: its own dialog.
+  convert -size 120x60 gradient:navy-skyblue "$WORK/chart.png"
+  run_stored_display_layout "$layout" 300 \
+    "<Item Id=\"Background\" Order=\"4\" uid=\"4\" StrategyId=\"-1\" Format=\"\" Type=\"0\" Filename=\"$WORK/chart.png\" Row=\"9\" Column=\"2\"/>"
   local line x y w h dialog
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
@@ -1327,7 +1336,152 @@ flow_ordune_dialogs() {
     fi
     look_at_dialog "$title" "$picture" "$button"
   done
+  # The image item's double click: its brightness and contrast.
+  wait_for "the image item" '$1=="area" && $3=="Kve::COrduneView" && $4=="3"'
+  local ix iy iw ih
+  read -r ix iy iw ih _ <<<"$(display_item 3)"
+  xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2))
+  sleep 0.3
+  xdotool click --repeat 2 --delay 80 1
+  look_at_dialog '^Background Image Property$' ordune-image-property
   end_run
   TIMEOUT=90 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
+# choose_in_cell <window title regex> <grid name> <row> <choice>: a click
+# chooses a list cell, a second one opens its list, the choice's first
+# characters typed pick it and Return takes it.
+choose_in_cell() {
+  click_cell "$1" "$2" "$3" 1
+  sleep 0.3
+  click_cell "$1" "$2" "$3" 1
+  sleep 0.5
+  xdotool type --delay 30 "$4"
+  press_key Return
+  sleep 0.3
+}
+
+# shown_rows <grid name> <label>: the rows of a grid whose label cell
+# shows, one a line.
+shown_rows() {
+  map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11==\"$2\" {print \$4}" | sort -u
+}
+
+# wait_new_row <grid name> <label> <rows shown before>: prints the first
+# row of that label shown now and not before; fails after the time-out.
+wait_new_row() {
+  local row waited=0
+  until row=$(comm -13 <(echo "$3") <(shown_rows "$1" "$2") | head -n 1) && [ -n "$row" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || return 1
+  done
+  echo "$row"
+}
+
+FORMAT_SHEET='^User Defined Format Specifiers$'
+
+# open_hidden_sheet <title> <grid> <list label> <choice> <button label>:
+# the value chosen in the list row shows a button row that was hidden,
+# whose double click opens its sheet.
+open_hidden_sheet() {
+  local title=$1 grid=$2 before row
+  wait_for "the row $3" "\$1==\"cell\" && \$3==\"$grid\" && \$5==0 && \$9 > 0 && \$11==\"$3\""
+  before=$(shown_rows "$grid" "$5")
+  choose_in_cell "$title" "$grid" "$(shown_rows "$grid" "$3" | head -n 1)" "$4"
+  row=$(wait_new_row "$grid" "$5" "$before") || fail "no row $5 shown after choosing $4 in $3"
+  double_click_cell "$title" "$grid" "$row" 1
+  wait_for "the sheet after $5" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+}
+
+# open_defaults_mask <table> <list label> <user row's label> <picture>: on
+# the defaults page, "User Defined" chosen in the list row's box shows a
+# hidden row, whose "..." opens the mask sheet.
+open_defaults_mask() {
+  local before row x y w h
+  before=$(shown_rows "$1" "$3")
+  row=$(shown_rows "$1" "$2" | head -n 1)
+  [ -n "$row" ] || fail "no row $2 on the defaults page"
+  click_cell 'View Properties' "$1" "$row" 1
+  sleep 0.5
+  xdotool type --delay 30 'Us'
+  press_key Return
+  row=$(wait_new_row "$1" "$3" "$before") || fail "no row $3 shown after choosing User Defined in $2"
+  # (the row's "..." stands at its right end, once the page has laid out
+  # the row it shows)
+  sleep 0.5
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$3==\"$1\" && \$4==$row && \$5==1" | head -n 1)"
+  expect_rows_shown 'View Properties' "$1" "the defaults page after choosing User Defined in $2"
+  click_at $((x + w - 8)) $((y + h / 2))
+  look_at_dialog "$FORMAT_SHEET" "$4"
+}
+
+DRIVER_TITLE=' - Mosvane Driver Layout Editor - '
+DISPLAY_TITLE=' - Mosvane Display Layout Editor - '
+
+# The editor's sheets whose rows show only once a value is chosen, each
+# reached by choosing it: a Driver layout's advanced delimiter, events,
+# a latitude's user format and a number's operators; and the IMCA
+# generator, offered for Driver layouts. (Two flows, so that each stays
+# quick.)
+flow_editor_sheets() {
+  local layout=$WORK/Driver.xml
+  write_position_layout "$layout"
+  sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$layout"
+  start_editor "$layout" 1 "$DRIVER_TITLE"
+  open_file_menu "$DRIVER_TITLE"
+  click_action 'Generate Layout'
+  click_action 'IMCA Message...'
+  look_at_dialog '^Inter-Vessel Survey Data' generate-imca
+  click_area "$DRIVER_TITLE" ShortcutBar '^OVERVIEW'
+  open_hidden_sheet "$DRIVER_TITLE" ModeGrid 'Field Delimiter:' '[A' 'Advanced Delimiter:'
+  look_at_dialog "$FORMAT_SHEET" sheet-delimiter
+  open_hidden_sheet "$DRIVER_TITLE" ModeGrid 'Output Mode:' 'Ev' 'Events:'
+  look_at_dialog "$FORMAT_SHEET" sheet-events
+  click_area "$DRIVER_TITLE" ShortcutBar '^RAW DATA'
+  click_area "$DRIVER_TITLE" ShortcutBar '^Positioning'
+  click_cell "$DRIVER_TITLE" SubItemsGrid 1 1
+  open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Geo Format:' 'Us' 'User Defined:'
+  # The user format's degree sign (one byte in the layout) shows as one.
+  local mask
+  mask=$(map_lines "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3 ~ /^#ddd/ {print \$3}" | head -n 1)
+  [[ "$mask" == "#ddd°#0m"* ]] || fail "the latitude's format shows as \"$mask\""
+  look_at_dialog "$FORMAT_SHEET" sheet-geo-format
+  click_cell "$DRIVER_TITLE" SubItemsGrid 3 1
+  open_hidden_sheet "$DRIVER_TITLE" SubPropertiesGrid 'Operator:' 'Add' 'Operator Value:'
+  look_at_dialog "$FORMAT_SHEET" sheet-operators
+  click_button "$DRIVER_TITLE" Cancel
+  click_button '^Mosvane Driver Layout Editor$' '&No'
+  wait_program 0
+}
+
+# The same for a display layout: the counter's font and view of the
+# user's, and the defaults page's text and geographic masks.
+flow_editor_display_sheets() {
+  local layout=$WORK/Display.xml
+  write_display_layout "$layout"
+  start_editor "$layout" 2 "$DISPLAY_TITLE"
+  click_area "$DISPLAY_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$DISPLAY_TITLE" ShortcutBar '^General'
+  wait_for "the Counter item" '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11=="Counter"'
+  click_cell "$DISPLAY_TITLE" ItemsGrid "$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11=="Counter" {print $4}' | head -n 1)" 1
+  open_hidden_sheet "$DISPLAY_TITLE" PropertiesGrid 'More:' 'Us' 'User Defined:'
+  expect_rows_shown "$FORMAT_SHEET" 1023 "the font sheet"
+  look_at_dialog "$FORMAT_SHEET" sheet-font
+  open_hidden_sheet "$DISPLAY_TITLE" PropertiesGrid 'Display:' 'Us' 'User Defined:'
+  look_at_dialog "$FORMAT_SHEET" sheet-view
+  # The defaults page's text and geographic masks.
+  open_view_properties "$DISPLAY_TITLE"
+  click_properties_tab 5
+  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
+  open_defaults_mask 1047 'Text Format:' 'User Defined:' defaults-text-mask
+  open_defaults_mask 1047 'Geo Format:' 'User Defined:' defaults-geo-mask
+  snapshot 'View Properties' defaults-user-rows
+  check_geometry 'View Properties' "the defaults page with its user rows"
+  click_button 'View Properties' Cancel
+  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
+  click_button "$DISPLAY_TITLE" Cancel
+  click_button '^Mosvane Display Layout Editor$' '&No'
+  wait_program 0
 }

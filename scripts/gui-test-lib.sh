@@ -255,3 +255,21 @@ expect_fields_whole() {
   cut=$(map_lines "\$1==\"field\" && \$2 ~ /$1/ && \$9 > \$6 - 4 {print \"\\\"\" \$3 \"\\\" needs \" \$9 \" px in \" \$6}")
   [ -z "$cut" ] || fail "$2: a field cuts its text: $cut"
 }
+
+# expect_no_sideways_scrolling <window title regex> <what>: no list or
+# grid of the window opens with a horizontal scroll bar.
+expect_no_sideways_scrolling() {
+  local bars
+  bars=$(map_lines "\$1==\"widget\" && \$2 ~ /$1/ && \$3==\"QScrollBar\" && \$6 > \$7 {print \$4 \",\" \$5 \" \" \$6 \"x\" \$7}")
+  [ -z "$bars" ] || fail "$2: a horizontal scroll bar at $bars"
+}
+
+# expect_rows_shown <window title regex> <grid name> <what>: every shown
+# row of the grid lies inside it (none cut at its bottom edge).
+expect_rows_shown() {
+  local bottom cut
+  bottom=$(map_lines "\$1==\"grid\" && \$2 ~ /$1/ && \$3==\"$2\" {print \$9 + \$11}" | head -n 1)
+  [ -n "$bottom" ] || fail "$3: no grid $2"
+  cut=$(map_lines "\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$5==0 && \$9 > 0 && \$7 + \$9 > $bottom {print \$11}")
+  [ -z "$cut" ] || fail "$3: rows cut at the grid's bottom: $(echo $cut)"
+}

@@ -6,8 +6,8 @@
 # (KVE_GUI_TEST_MAP, ui/GuiTestMap.h). A PNG of the window at the flow's
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
-# Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable,
-# editor-defaults, editor-item-pages, editor-dialogs, ordune-editor-exit, ordune-drag, ordune-dialogs,
+# Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
+# editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs.
 set -euo pipefail

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -224,6 +226,30 @@ void FitFieldToText(QLineEdit* edit, int most)
     const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
     const int wanted = edit->fontMetrics().horizontalAdvance(edit->text()) + std::max(frame, 8);
     edit->setMinimumWidth(std::min(std::max(wanted, edit->minimumWidth()), most));
+}
+
+void FitViewToColumns(QAbstractItemView* view, int most)
+{
+    if (!view || !view->model())
+        return;
+    int columns = 0;
+    const auto* table = qobject_cast<QTableView*>(view);
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+    {
+        int width = view->sizeHintForColumn(column);
+        // (a table's columns as its owner sized them, cell widgets included)
+        if (table)
+            width = std::max(width, table->columnWidth(column));
+        if (table && !table->horizontalHeader()->isHidden())
+            width = std::max(width, table->horizontalHeader()->sectionSizeHint(column));
+        columns += width;
+    }
+    if (table && !table->verticalHeader()->isHidden())
+        columns += table->verticalHeader()->sizeHint().width();
+    // (the frame, and room for a vertical scroll bar should the rows grow)
+    const int wanted = columns + 2 * view->frameWidth() +
+                       view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(std::min(std::max(wanted, view->minimumWidth()), most));
 }
 
 void SelectDlgItemText(int id, QWidget* parent)

@@ -13,6 +13,7 @@
 class QComboBox;
 class QGroupBox;
 class QString;
+class QAbstractItemView;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -61,6 +62,10 @@ void SetFieldText(QLineEdit* edit, const QString& text);
 /// A field in a layout asks for the width its text needs, up to `most`
 /// pixels: the dialog opens showing the text whole.
 void FitFieldToText(QLineEdit* edit, int most);
+/// A list or table in a layout asks for the width that shows all its
+/// columns (as their contents and headers need them) without a sideways
+/// scroll bar, up to `most` pixels.
+void FitViewToColumns(QAbstractItemView* view, int most);
 std::string GetComboSelText(const QComboBox* combo);
 int GetListColumnCount(const QTreeWidget* list);
 /// One column, or all for a negative `column`; never narrower than 10 px.

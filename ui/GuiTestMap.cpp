@@ -88,6 +88,8 @@ void MapTable(QTextStream& out, const QString& title, const QTableWidget& table)
     const QFontMetrics metrics(table.font());
     // (a cell's text stands a few pixels in from its edges)
     const int margins = 2 * table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 4;
+    // (a row label stands its header's own margins in)
+    const int headerMargins = 2 * labels->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, labels);
     out << "grid\t" << title << '\t' << name << "\t0\t" << table.currentRow() << '\t' << table.currentColumn() << '\t'
         << int(table.hasFocus()) << '\t' << Rect(&table, table.rect()) << '\t'
         << labels->width() + table.horizontalHeader()->length() << '\t' << table.viewport()->width() + labels->width()
@@ -102,7 +104,7 @@ void MapTable(QTextStream& out, const QString& title, const QTableWidget& table)
         const QRect labelRect(0, labels->sectionViewportPosition(row), labels->width(), h);
         out << "cell\t" << title << '\t' << name << '\t' << row << "\t0\t" << Rect(labels->viewport(), labelRect)
             << "\t0\t" << Clean(labelText) << "\t-\t"
-            << (labelText.isEmpty() ? 0 : metrics.horizontalAdvance(labelText) + margins) << '\n';
+            << (labelText.isEmpty() ? 0 : metrics.horizontalAdvance(labelText) + headerMargins) << '\n';
         const QWidget* widget = table.cellWidget(row, 0);
         const auto* combo = qobject_cast<const QComboBox*>(widget);
         const QTableWidgetItem* item = table.item(row, 0);

@@ -208,3 +208,42 @@ TEST(GeoPage, HemispheresSwapInTheSample)
     EXPECT_NE(labels.firstLabel.find("becomes"), std::string::npos);
     EXPECT_NE(labels.firstLabel, labels.secondLabel);
 }
+
+// Layout texts are single-byte: a degree sign (0xB0) shows as one and is
+// given back as the same byte, on every mask page, edited or not.
+TEST(MaskPages, ADegreeSignShowsAndComesBackAsItsByte)
+{
+    GuiTestApp();
+    struct Case
+    {
+        int kind;
+        const char* mask;
+        const char* shownStart;
+    };
+    const Case cases[] = {
+        {0, "#S\xB0", "#S\u00B0"},
+        {1, "%.1lf\xB0", "%.1lf\u00B0"},
+        {3, "#ddd\xB0#0m'#0s.ss\"#h", "#ddd\u00B0#0m"},
+        {8, "#V\xB0", "#V\u00B0"},
+    };
+    for (const Case& c : cases)
+    {
+        CSheetFormatSpecifier sheet(c.kind, 0, nullptr);
+        sheet.formatText = c.mask;
+        if (auto* view = sheet.GetPage<CPropViewFormat>())
+            view->mask = c.mask;
+        auto* page = dynamic_cast<CMaskFormatPage*>(sheet.GetPage());
+        ASSERT_NE(page, nullptr) << c.kind;
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         EXPECT_TRUE(page->MaskEdit()->text().startsWith(QString::fromUtf8(c.shownStart))) << c.kind;
+                         EXPECT_EQ(page->Mask(), c.mask) << c.kind;
+                         if (c.kind == 3)
+                             EXPECT_EQ(page->Result(1), "  5\xB0" "19'33.31\"E");
+                         shown.accept();
+                     });
+        auto* view = sheet.GetPage<CPropViewFormat>();
+        EXPECT_EQ(view ? view->mask : sheet.formatText, c.mask) << c.kind;
+    }
+}
