@@ -168,8 +168,9 @@ TEST(EditorQuestions, ClosingWithUnsavedEditsAsksAndEachAnswerTakesItsWay)
         EXPECT_EQ(script.asked[0].caption, "Mosvane Export Layout Editor") << c.name;
         EXPECT_EQ(script.asked[0].type, kSaveQuestion) << c.name;
         EXPECT_EQ(dialog.isVisible(), !c.closes) << c.name;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(dialog.result(), c.result) << c.name;
+        }
         EXPECT_EQ(ItemsInFile(edited.path), c.itemsInFile) << c.name;
     }
 }

@@ -239,8 +239,9 @@ TEST(MaskPages, ADegreeSignShowsAndComesBackAsItsByte)
                      {
                          EXPECT_TRUE(page->MaskEdit()->text().startsWith(QString::fromUtf8(c.shownStart))) << c.kind;
                          EXPECT_EQ(page->Mask(), c.mask) << c.kind;
-                         if (c.kind == 3)
+                         if (c.kind == 3) {
                              EXPECT_EQ(page->Result(1), "  5\xB0" "19'33.31\"E");
+                         }
                          shown.accept();
                      });
         auto* view = sheet.GetPage<CPropViewFormat>();

@@ -165,8 +165,9 @@ TEST(LayoutGuide, TheItemListNamesEveryCatalogueItem)
 {
     const std::string list = ItemList();
     for (int id = 0; id < kItemCatalogueEnd; ++id)
-        if (GetItemTypeFlags(id) != 0)
+        if (GetItemTypeFlags(id) != 0) {
             EXPECT_NE(list.find("`" + GetItemName(id) + "`"), std::string::npos) << id;
+        }
 }
 
 } // namespace

@@ -190,8 +190,9 @@ TEST(XmlSettings, SavedFilesStayReadableWhateverIsWritten)
     {
         const std::string path = folder / "case.xml";
         CXMLSettings settings("settings", "1.0", c.declareTypes);
-        if (*c.root)
+        if (*c.root) {
             ASSERT_TRUE(settings.LoadXml(c.root)) << c.name;
+        }
         ASSERT_TRUE(settings.WriteValue("S", "Typed", XmlTypedValue::UI4(42))) << c.name;
         ASSERT_TRUE(settings.WriteText("S", "Plain", "ok")) << c.name;
         // Control characters and broken UTF-8 have no place in an XML file.

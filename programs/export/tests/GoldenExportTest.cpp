@@ -244,8 +244,9 @@ TEST(GoldenExport, EveryKmlLayoutAsksForWgs84AndMetres) {
         const CRynexItem& sub = *layout.GetItem(i)->GetSubItem(j);
         EXPECT_EQ(sub.property.flags & CRynexProperty::HeightReferenceFlags, CRynexProperty::FlagHeightWgs84)
             << path << " " << GetItemName(sub.itemId);
-        if (GetItemTypeFlags(sub.itemId) & ItemFlag::LengthUnit)
+        if (GetItemTypeFlags(sub.itemId) & ItemFlag::LengthUnit) {
           EXPECT_EQ(GetUnitTypeName(sub.property.unitType), "Meters") << path << " " << GetItemName(sub.itemId);
+        }
         ++positions;
       }
     EXPECT_EQ(positions, 3u) << path;

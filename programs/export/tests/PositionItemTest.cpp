@@ -259,7 +259,9 @@ TEST(PositionItemDatum, ConvertedFromTheSystemsDatum) {
     EXPECT_NEAR(number(2), c.latitudeWgs84, 2e-8);
     EXPECT_NEAR(number(3), c.longitudeWgs84, 2e-8);
     EXPECT_NEAR(number(4), c.easting, 2e-3);
-    if (c.northing > 0) EXPECT_NEAR(number(5), c.northing, 2e-3);
+    if (c.northing > 0) {
+      EXPECT_NEAR(number(5), c.northing, 2e-3);
+    }
     EXPECT_NEAR(number(6), c.height, 1e-4);
     EXPECT_NEAR(number(7), c.sdHeight, 1e-4);
   }

@@ -207,9 +207,10 @@ TEST_F(Wizard, ThePropertiesOpenWithColumnsAcrossTheGrid)
     CGridCtrl& grid = *sheet.page2->grid;
     const QFontMetrics metrics(grid.font());
     for (int row = 0; row < OutputProperties::kRowCount; ++row)
-        if (grid.GetRowHeight(row) > 0)
+        if (grid.GetRowHeight(row) > 0) {
             EXPECT_GE(grid.GetColumnWidth(0), metrics.horizontalAdvance(QString::fromLatin1(OutputProperties::Label(row))))
                 << OutputProperties::Label(row);
+        }
     EXPECT_GE(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), grid.viewport()->width() - 1);
 }
 
