@@ -399,14 +399,18 @@ TEST_F(WizardGui, SettingsLabelsLeadToTheirControls) {
 }
 
 // The sheet opens at the pages' designed size (264 x 212 dialog units),
-// and that is also the smallest it gets.
+// and that is also the smallest it gets. On a first start it may open
+// wider: when the folder scan's timer comes due while a slow machine shows
+// the sheet, the batch list fills and the sheet widens to show its columns.
 TEST_F(WizardGui, TheSheetOpensAtThePagesDesignedSizeAndNeverSmaller) {
   CTarnikSheet sheet(m_app, Environment());
   sheet.OnInitDialog();
   sheet.show();
   QApplication::processEvents();
   const QSize opened = sheet.size();
-  EXPECT_EQ(sheet.minimumSize(), opened);
+  const QSize smallest = sheet.minimumSize();
+  EXPECT_GE(opened.width(), smallest.width());
+  EXPECT_EQ(opened.height(), smallest.height());
   for (int page : {PageBatch, PageLayout, PageFinish}) {
     sheet.SetActivePage(page);
     const QWidget* active = sheet.GetActivePage();
@@ -417,8 +421,7 @@ TEST_F(WizardGui, TheSheetOpensAtThePagesDesignedSizeAndNeverSmaller) {
   QApplication::processEvents();
   sheet.grab().save(QString::fromStdString((fs::path(KVE_TEST_OUTPUT_DIR) / "wizard-opening-size.png").string()));
   sheet.resize(200, 150);
-  EXPECT_GE(sheet.width(), opened.width());
-  EXPECT_GE(sheet.height(), opened.height());
+  EXPECT_EQ(sheet.size(), smallest);
   sheet.reject();
 }
 
