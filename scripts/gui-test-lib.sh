@@ -165,10 +165,17 @@ snapshot_screen() {
   import -window root "$WORK/$1.png" || fail "no picture of the screen"
 }
 
-# expect_no_grab: after a click no widget may hold on to the mouse.
+# expect_no_grab: after a click no widget may hold on to the mouse. A
+# press holds it until its release is handled, which a loaded machine may
+# do late: a grab that outlasts the alarm is one that is never let go.
 expect_no_grab() {
+  local waited=0
   sleep 0.3
-  [ -n "$(map_lines '$1=="grabber" && $2=="none"')" ] || fail "a widget holds the mouse: $(map_lines '$1=="grabber"')"
+  until [ -n "$(map_lines '$1=="grabber" && $2=="none"')" ]; do
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "a widget holds the mouse: $(map_lines '$1=="grabber"')"
+    sleep 0.1
+  done
 }
 
 # click_check <window title regex> <grid name> <row> <col>: clicks the check
