@@ -140,11 +140,12 @@ inline int WaitForAbandonedChild(const std::string& log, int limitMs)
     return -1;
 }
 
-/// The bound the runs are held to: a program ends within 3 s of its
-/// controller's exit or death. Its close takes a few tenths of a second
-/// (under a second in a sanitizer build on Xvfb), so the bound is an
-/// alarm an order of magnitude above the work, far below the controller's
-/// 20 s wait; the figure is printed.
-constexpr int kEndAlarmMs = 3000;
+/// The alarm of the runs' end: a program ends within 3 s of its
+/// controller's exit or death, and its close takes a few tenths of a
+/// second (under a second in a sanitizer build on Xvfb); each run prints
+/// its figure. A sanitizer build beside a second full test run took 3.9 s
+/// of wall time for 1.4 s of processor time, so the alarm stands above
+/// what such a machine gives the work, and below the controller's 20 s wait.
+constexpr int kEndAlarmMs = 10000;
 
 } // namespace DriverTest
