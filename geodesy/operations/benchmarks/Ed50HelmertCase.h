@@ -5,6 +5,7 @@
 // against cct that comes before any timing.
 
 #include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/operations/tests/Ed50Utm31SetUp.h"
 #include "geodesy/operations/coordinate_transform.h"
 #include "geodesy/projections/transverse_mercator.h"
 
@@ -38,18 +39,7 @@ inline std::vector<vertex3d> UtmPoints()
 
 inline coordinate_transform Ed50ToWgs84()
 {
-    const datum_ellipsoid international("International 1924", 6378388.0, 297.0);
-    coordinate_manager m;
-    m.add_datum(geodetic_datum("ED50", international, datum_meridian()));
-    geodetic_datum wgs84;
-    make_wgs84_datum(wgs84);
-    m.add_datum(wgs84);
-    m.select_datum("ED50");
-    transformation_matrix helmert({-89.5, -93.8, -123.1}, {0.0, 0.0, -0.156}, 1.2, unit_of_measure::meter(),
-                                  unit_of_measure::arcsecond(), unit_of_measure::part_per_million(),
-                                  coordinate_frame_rotation, 1);
-    m.add_transformation("ED50", "WGS 84", &helmert, true);
-    m.set_map_projection(new transverse_mercator(international, {3 * deg, 0}, {500000, 0}, 0.9996), false);
+    const coordinate_manager m = Kve::geo2::test_cases::Ed50Utm31SetUp();
     coordinate_transform t;
     t.add_manager(m);
     t.set_systems("ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian);

@@ -2,6 +2,7 @@
 // set-up, copies, unit words, and ED50 / UTM 31N to WGS 84 against cct.
 
 #include "core/tests/ExternalTool.h"
+#include "geodesy/operations/tests/Ed50Utm31SetUp.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_transform.h"
 #include "geodesy/projections/transverse_mercator.h"
@@ -19,23 +20,7 @@ namespace
 {
 
 constexpr double deg = std::numbers::pi / 180.0;
-const datum_ellipsoid international("International 1924", 6378388.0, 297.0);
-
-coordinate_manager Ed50SetUp()
-{
-    coordinate_manager m;
-    m.add_datum(geodetic_datum("ED50", international, datum_meridian()));
-    geodetic_datum wgs84;
-    make_wgs84_datum(wgs84);
-    m.add_datum(wgs84);
-    m.select_datum("ED50");
-    const transformation_matrix helmert({-89.5, -93.8, -123.1}, {0.0, 0.0, -0.156}, 1.2, unit_of_measure::meter(),
-                                        unit_of_measure::arcsecond(), unit_of_measure::part_per_million(),
-                                        coordinate_frame_rotation, 1);
-    m.add_transformation("ED50", "WGS 84", const_cast<transformation_matrix*>(&helmert), true);
-    m.set_map_projection(new transverse_mercator(international, {3 * deg, 0}, {500000, 0}, 0.9996), false);
-    return m;
-}
+coordinate_manager Ed50SetUp() { return test_cases::Ed50Utm31SetUp(); }
 
 } // namespace
 
