@@ -537,7 +537,14 @@ TEST_F(CommandLine, StopRequestEndsWithStatusThreeAndAValidKml) {
   EXPECT_NE(kml.find("<name>Sample_track</name>"), std::string::npos);
 }
 
+// A run killed after its start leaves the old bytes, or, if the kill came
+// after the new file was renamed into place (a fast run of a small export),
+// the whole new file: never a part of either.
 TEST_F(CommandLine, AKilledRunLeavesOldBytesIntact) {
+  ASSERT_EQ(Run({Ascii(), Database()}).status, 0);
+  ASSERT_EQ(Run({Kml(), Database()}).status, 0);
+  const std::string wholeAscii = ReadFile(AsciiOutput());
+  const std::string wholeKml = ReadFile(KmlOutput());
   WriteFile(AsciiOutput(), "OLD\r\n");
   WriteFile(KmlOutput(), "OLD KML");
   for (const std::string& layout : {Ascii(), Kml()}) {
@@ -546,8 +553,10 @@ TEST_F(CommandLine, AKilledRunLeavesOldBytesIntact) {
     t.Signal(SIGKILL);
     EXPECT_EQ(t.Wait().status, 128 + SIGKILL);
   }
-  EXPECT_EQ(ReadFile(AsciiOutput()).rfind("OLD\r\n", 0), 0u);
-  EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");
+  const std::string ascii = ReadFile(AsciiOutput());
+  const std::string kml = ReadFile(KmlOutput());
+  EXPECT_TRUE(ascii == "OLD\r\n" || ascii == wholeAscii) << ascii.size() << " bytes: " << ascii.substr(0, 200);
+  EXPECT_TRUE(kml == "OLD KML" || kml == wholeKml) << kml.size() << " bytes: " << kml.substr(0, 200);
 }
 
 // What an overwriting run writes aside dies with it, even with kill -9.
