@@ -1349,6 +1349,13 @@ flow_ordune_dialogs() {
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
+# wait_list_open <what>: until a cell's list has opened and holds the
+# keyboard: a loaded machine opens it later than any fixed pause, and keys
+# typed before it has opened do not reach it.
+wait_list_open() {
+  wait_for "$1" '$1=="focus" && $3=="QComboBoxListView"'
+}
+
 # choose_in_cell <window title regex> <grid name> <row> <choice>: a click
 # chooses a list cell, a second one opens its list, the choice's first
 # characters typed pick it and Return takes it.
@@ -1356,7 +1363,7 @@ choose_in_cell() {
   click_cell "$1" "$2" "$3" 1
   sleep 0.3
   click_cell "$1" "$2" "$3" 1
-  sleep 0.5
+  wait_list_open "the list of row $3 of $2"
   xdotool type --delay 30 "$4"
   press_key Return
   sleep 0.3
@@ -1404,7 +1411,7 @@ open_defaults_mask() {
   row=$(shown_rows "$1" "$2" | head -n 1)
   [ -n "$row" ] || fail "no row $2 on the defaults page"
   click_cell 'View Properties' "$1" "$row" 1
-  sleep 0.5
+  wait_list_open "the list of row $row of $1"
   xdotool type --delay 30 'Us'
   press_key Return
   row=$(wait_new_row "$1" "$3" "$before") || fail "no row $3 shown after choosing User Defined in $2"
