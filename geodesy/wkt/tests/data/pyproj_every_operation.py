@@ -28,6 +28,11 @@ from pyproj.enums import TransformDirection
 
 warnings.simplefilter("ignore")
 
+# The input comes grouped by system, so a few kept transformers serve as
+# well as all of them: each holds PROJ objects, and thousands of them grew
+# one process past 2 GB, which a machine running two test runs cannot spare.
+KEPT = 64
+
 crs_cache = {}
 operation_cache = {}
 geodetic_cache = {}
@@ -35,6 +40,8 @@ geodetic_cache = {}
 
 def crs_of(code):
     if code not in crs_cache:
+        if len(crs_cache) >= KEPT:
+            crs_cache.clear()
         crs_cache[code] = CRS.from_epsg(code)
     return crs_cache[code]
 
@@ -58,6 +65,8 @@ def to_geodetic(crs):
     """A transformer from the CRS's geographic system (lat, lon degrees) to it."""
     key = crs.srs
     if key not in geodetic_cache:
+        if len(geodetic_cache) >= KEPT:
+            geodetic_cache.clear()
         geodetic_cache[key] = Transformer.from_crs(crs.geodetic_crs, crs)
     return geodetic_cache[key]
 
@@ -183,6 +192,8 @@ def time_specific_helmert(op):
 
 def pipeline(code):
     if code not in operation_cache:
+        if len(operation_cache) >= KEPT:
+            operation_cache.clear()
         operation_cache[code] = None
         try:
             op = CoordinateOperation.from_epsg(code)

@@ -17,6 +17,11 @@ from pyproj.enums import TransformDirection
 
 warnings.simplefilter("ignore")
 
+# The input comes grouped by system, so a few kept transformers serve as
+# well as all of them: each holds PROJ objects, and thousands of them grew
+# one process past 2 GB, which a machine running two test runs cannot spare.
+KEPT = 64
+
 NAMES = {8605: "x", 8606: "y", 8607: "z", 8608: "rx", 8609: "ry", 8610: "rz", 8611: "s",
          8617: "px", 8618: "py", 8667: "pz"}
 ARCSECOND = math.pi / 180.0 / 3600.0
@@ -31,6 +36,8 @@ def ellipsoid(code):
 
 def helmert(code, source, target):
     if code not in cache:
+        if len(cache) >= KEPT:
+            cache.clear()
         try:
             op = CoordinateOperation.from_epsg(code)
             values = {}

@@ -15,6 +15,11 @@ from pyproj.crs import CoordinateOperation
 
 warnings.simplefilter("ignore")
 
+# The input comes grouped by system, so a few kept transformers serve as
+# well as all of them: each holds PROJ objects, and thousands of them grew
+# one process past 2 GB, which a machine running two test runs cannot spare.
+KEPT = 64
+
 
 def geographic_frame(crs):
     """(prime meridian in degrees, degrees per unit of the axes)."""
@@ -29,6 +34,8 @@ cache = {}
 
 def operation(code, source, target):
     if code not in cache:
+        if len(cache) >= KEPT:
+            cache.clear()
         try:
             op = CoordinateOperation.from_epsg(code)
             cache[code] = (Transformer.from_pipeline(op.to_proj4()),

@@ -11,6 +11,11 @@ from pyproj import CRS, Transformer
 
 warnings.simplefilter("ignore")
 
+# The input comes grouped by system, so a few kept transformers serve as
+# well as all of them: each holds PROJ objects, and thousands of them grew
+# one process past 2 GB, which a machine running two test runs cannot spare.
+KEPT = 64
+
 cache = {}
 for line in sys.stdin:
     fields = line.rstrip("\n").split("\t")
@@ -20,6 +25,8 @@ for line in sys.stdin:
     out = (math.nan, math.nan)
     try:
         if text not in cache:
+            if len(cache) >= KEPT:
+                cache.clear()
             cache[text] = Transformer.from_crs(CRS.from_wkt(text), CRS.from_epsg(4326), always_xy=True)
         x, y = cache[text].transform(lon, lat)
         if math.isfinite(x) and math.isfinite(y):
