@@ -301,6 +301,32 @@ TEST(TestController, WaitsForTheProgramsAnswerAndFailsWithoutOne) {
       << log;
 }
 
+// A child that never answers (a program that opens no link) is described
+// in the log before it is ended: its threads with their processor and
+// waiting times, and its stacks, so that a run on a loaded machine shows
+// whether the child was working, starved or stuck.
+TEST(TestController, DescribesAChildThatDoesNotAnswerBeforeEndingIt) {
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_scenario_silent.json";
+  std::ofstream(path) << "{ \"child\": [\"/bin/sleep\", \"600\"],\n"
+                         "  \"commands\": [ {\"code\": 0, \"timeout_ms\": 200} ] }\n";
+  int exitCode = -1;
+  const std::string log = RunController(path, exitCode);
+  EXPECT_EQ(exitCode, 1) << log;
+  EXPECT_NE(log.find("CMD_INIT not acknowledged\n"), std::string::npos) << log;
+  const auto described = log.find("--- what the child is doing\nchild ");
+  ASSERT_NE(described, std::string::npos) << log;
+  const int pid = std::atoi(log.c_str() + described + std::strlen("--- what the child is doing\nchild "));
+  ASSERT_GT(pid, 0) << log;
+  EXPECT_NE(log.find("child " + std::to_string(pid) + " (sleep): "), std::string::npos) << log;
+  EXPECT_NE(log.find("  thread " + std::to_string(pid) + " sleep: state S, cpu "), std::string::npos) << log;
+  EXPECT_NE(log.find("a second later:\n"), std::string::npos) << log;
+  const bool stacks = log.find("in clock_nanosleep") != std::string::npos || log.find("nanosleep") != std::string::npos;
+  EXPECT_TRUE(stacks || log.find("no gdb on the search path: no stacks\n") != std::string::npos) << log;
+  EXPECT_NE(log.find("--- end of the diagnosis\n"), std::string::npos) << log;
+  // Ended and collected: the sleep does not outlive its controller.
+  EXPECT_NE(::kill(pid, 0), 0) << log;
+}
+
 TEST(TestController, RefusesABadScenario) {
   const std::string path = ::testing::TempDir() + "scenario_bad_" + std::to_string(getpid()) + ".json";
   std::ofstream(path) << "{ \"child\": 5 }";

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "online/CChildProcess.h"
+#include "online/tests/controller/ChildDiagnosis.h"
 #include "online/tests/controller/ControllerScenario.h"
 #include "online/tests/controller/ScenarioRings.h"
 #include "platform/IpcName.h"
@@ -136,6 +137,7 @@ int Run(const ControllerScenario& s) {
   for (const auto& c : s.commands) {
     if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
     if (!SendAndAwait(*link, c)) {
+      DiagnoseChild(link->GetProcessId(), stdout);
       link->Terminate();
       Kve::Platform::CollectProcess(link->GetProcessId());
       return 1;
@@ -150,15 +152,22 @@ int Run(const ControllerScenario& s) {
     ::raise(SIGKILL);
   }
   const auto lastCommand = std::chrono::steady_clock::now();
-  const int exitCode = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0
-                           ? Kve::Platform::CollectProcess(link->GetProcessId())
-                           : (link->Terminate(), Kve::Platform::CollectProcess(link->GetProcessId()), -1);
+  const bool ended = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);
+  int exitCode = -1;
+  if (ended) {
+    exitCode = Kve::Platform::CollectProcess(link->GetProcessId());
+  } else {
+    DiagnoseChild(link->GetProcessId(), stdout);
+    link->Terminate();
+    Kve::Platform::CollectProcess(link->GetProcessId());
+  }
   std::printf("child ended with %d, %lld ms after the last command\n", exitCode, static_cast<long long>(waited.count()));
-  // The child is the only process this controller waits for: what its
+  // The child is the only process this controller waits for (a diagnosis
+  // also ran gdb, and then said the child's time itself): what its
   // children used is the child's processor time (a speed run divides it).
   rusage usage{};
-  if (::getrusage(RUSAGE_CHILDREN, &usage) == 0) {
+  if (ended && ::getrusage(RUSAGE_CHILDREN, &usage) == 0) {
     const long long us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
                          usage.ru_stime.tv_usec;
     std::printf("child used %lld us of processor time\n", us);
