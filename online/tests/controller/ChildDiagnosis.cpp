@@ -142,6 +142,12 @@ void WriteStacks(pid_t pid, std::FILE* out, int alarmMs) {
 
 }  // namespace
 
+void DescribeChild(pid_t pid, std::FILE* out) {
+  if (pid <= 0) return;
+  WriteProcess(pid, out);
+  std::fflush(out);
+}
+
 void DiagnoseChild(pid_t pid, std::FILE* out, int gdbAlarmMs) {
   if (pid <= 0) return;
   std::fprintf(out, "--- what the child is doing\n");

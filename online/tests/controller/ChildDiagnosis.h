@@ -12,3 +12,7 @@
 /// Writes the diagnosis of `pid` to `out`; gdb gets at most `gdbAlarmMs`
 /// and is ended after it (a machine without gdb is said so).
 void DiagnoseChild(pid_t pid, std::FILE* out, int gdbAlarmMs = 60000);
+
+/// The first part alone, once and without stopping the child: for a child
+/// that is late but may still answer.
+void DescribeChild(pid_t pid, std::FILE* out);

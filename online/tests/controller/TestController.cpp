@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -59,6 +60,26 @@ bool AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
   return true;
 }
 
+// Posts the command and waits for its acknowledgement up to the command's
+// alarm. One that is late is noted, with what the child is doing then, and
+// the time it came at last: a loaded machine's figures stay in the log.
+bool AwaitAcknowledgement(CChildProcess& link, const ScenarioCommand& c) {
+  using Clock = std::chrono::steady_clock;
+  const auto sent = Clock::now();
+  const auto since = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count(); };
+  const int first = std::min(c.timeoutMs, c.lateMs);
+  if (link.PostSettingsAndWait(first)) return true;
+  if (first >= c.timeoutMs) return false;
+  const std::string name = CChildProcess::CommandName(c.code);
+  std::printf("%s not acknowledged after %d ms; waiting up to %d ms\n", name.c_str(), first, c.timeoutMs);
+  DescribeChild(link.GetProcessId(), stdout);
+  const long long left = c.timeoutMs - since();
+  if (left <= 0 || !link.IsSignalled(EVT_SETTINGS_READ, static_cast<int>(left))) return false;
+  link.Reset(EVT_SETTINGS_READ);
+  std::printf("%s acknowledged %lld ms after it was sent\n", name.c_str(), static_cast<long long>(since()));
+  return true;
+}
+
 // The command's writes (unless `again`), the command and its
 // acknowledgement; false (and said) when one fails.
 bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
@@ -68,7 +89,7 @@ bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
       std::printf("write to %s block %d item %d failed\n", w.buffer.c_str(), w.block, w.item);
       return false;
     }
-  if (!link.SendCommand(c.code) || !link.PostSettingsAndWait(c.timeoutMs)) {
+  if (!link.SendCommand(c.code) || !AwaitAcknowledgement(link, c)) {
     std::printf("%s not acknowledged\n", name.c_str());
     return false;
   }
