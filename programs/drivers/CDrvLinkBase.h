@@ -10,7 +10,7 @@
 #include "online/CChildProcess.h"
 #include "online/GenericHelper.h"
 #include "programs/drivers/DamagedBufferGuard.h"
-#include "platform/ProcessPriority.h"
+#include "platform/HighPriorityClass.h"
 #include "platform/SystemTime.h"
 
 #include <array>

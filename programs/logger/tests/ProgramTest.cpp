@@ -2,7 +2,7 @@
 // "Prefix" give their exit codes; SIGTERM acts as the exit command (status
 // 0); a crash ends the process with the signal, never with success.
 #include "platform/IpcName.h"
-#include "platform/ProcessPriority.h"
+#include "platform/HighPriorityClass.h"
 #include "platform/tests/ChildProcess.h"
 #include "platform/tests/IpcCleanup.h"
 #include "platform/tests/LoadedLibraries.h"

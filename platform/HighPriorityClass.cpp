@@ -1,4 +1,4 @@
-#include "platform/ProcessPriority.h"
+#include "platform/HighPriorityClass.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // keeps its own priority whatever fails.
 #include <gtest/gtest.h>
 
-#include "platform/ProcessPriority.h"
+#include "platform/HighPriorityClass.h"
 #include "platform/tests/ChildProcess.h"
 
 #include <sys/resource.h>
