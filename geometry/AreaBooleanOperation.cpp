@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geometry/Area.h"
+#include "geometry/WorkArray.h"
 
 namespace Kve::cg
 {
@@ -274,7 +275,7 @@ public:
     bool Run(const area& subject, const area& clip, area& result);
 
 private:
-    void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
+    void BuildBounds(const area& a, std::uint8_t type, WorkArray<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     void ProcessBoundary(double yb, Edge* bounds, bool carry);
@@ -306,7 +307,7 @@ private:
     bool Combine(bool c, bool s) const;
 
     static constexpr int m_op = Op;
-    std::vector<Edge> m_clipEdges, m_subjectEdges;
+    WorkArray<Edge> m_clipEdges, m_subjectEdges;
     std::vector<double> m_beams;
     LocalMinimum* m_lmt = nullptr;
     std::vector<std::pair<double, Edge*>> m_bounds; // (bottom y, bound) in the order made
@@ -384,7 +385,7 @@ void Clipper<Op>::LinkLocalMinima()
 }
 
 template <int Op>
-void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table)
+void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, WorkArray<Edge>& table)
 {
     std::size_t total = 0;
     // The kept vertices of each ring: the ring itself unless it has
@@ -416,7 +417,9 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
         kept.push_back(&k);
         total += k.size();
     }
-    table.assign(total, Edge());
+    // Each edge of a bound is made where it lies in the table; the slots of
+    // horizontal edges, in no bound, stay untouched.
+    table = WorkArray<Edge>(total);
     std::size_t used = 0;
     for (const auto* keptRing : kept) {
         const auto& k = *keptRing;
@@ -441,7 +444,7 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
                 used += count;
                 std::size_t v = min;
                 for (std::size_t i = 0; i < count; ++i) {
-                    Edge& edge = e[i];
+                    Edge& edge = *new (&e[i]) Edge();
                     edge.bot = k[v];
                     edge.xb = edge.bot.x;
                     v = step(v);
@@ -1387,6 +1390,11 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
         for (auto v = a->vertices_begin(); v != a->vertices_end(); ++v)
             if (!std::isfinite(v->x) || !std::isfinite(v->y))
                 throw std::runtime_error(Malformed);
+    std::size_t vertices = 0;
+    for (const area* a : {&subject, &clip})
+        for (const auto& ring : a->rings)
+            vertices += ring.vertices.size();
+    m_beams.reserve(vertices);
     BuildBounds(clip, CLIP, m_clipEdges);
     BuildBounds(subject, SUBJ, m_subjectEdges);
     LinkLocalMinima();
