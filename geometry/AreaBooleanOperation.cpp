@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geometry/Area.h"
+#include "geometry/SortedDistinct.h"
 #include "geometry/WorkArray.h"
 
 namespace Kve::cg
@@ -1402,8 +1403,7 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
         result.clear();
         return true;
     }
-    std::sort(m_beams.begin(), m_beams.end());
-    m_beams.erase(std::unique(m_beams.begin(), m_beams.end()), m_beams.end());
+    sort_distinct(m_beams);
     LocalMinimum* lm = m_lmt;
     try {
         for (std::size_t b = 0; b < m_beams.size(); ++b) {
