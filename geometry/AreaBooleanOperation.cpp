@@ -1327,28 +1327,29 @@ void SplitRepeatedVertices(area& result, std::size_t index)
     }
     if (!repeated)
         return;
-    std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
-    const std::size_t n = original.size();
-    std::vector<std::size_t> next(n, none);
-    for (std::size_t c = 0; c < candidates.size(); ++c)
-        next[candidates[c]] = candidateNext[c];
-    std::vector<vertex<double>> kept;
-    kept.reserve(n);
+    // The ring keeps what the loops leave, in place: what it keeps never
+    // lies after where the scan reads, and a loop is copied out before
+    // anything is written over it.
+    std::vector<vertex<double>>& v = result.rings[index].vertices;
+    const std::size_t n = v.size();
     std::vector<area::edge> loops;
+    std::size_t kept = 0, c = 0;
     for (std::size_t p = 0; p < n;) {
-        if (next[p] == none) {
-            kept.push_back(original[p++]);
+        while (c < candidates.size() && candidates[c] < p)
+            ++c;
+        const std::size_t next = c < candidates.size() && candidates[c] == p ? candidateNext[c] : none;
+        if (next == none) {
+            v[kept++] = v[p++];
             continue;
         }
         area::edge loop;
-        loop.vertices.assign(original.begin() + static_cast<std::ptrdiff_t>(p),
-                             original.begin() + static_cast<std::ptrdiff_t>(next[p]));
+        loop.vertices.assign(v.begin() + static_cast<std::ptrdiff_t>(p), v.begin() + static_cast<std::ptrdiff_t>(next));
         loop.hole = loop.vertices.size() < 3 || ring_signed_area(loop) >= 0.0;
         loops.push_back(std::move(loop));
-        kept.push_back(original[next[p]]);
-        p = next[p] + 1;
+        v[kept++] = v[next];
+        p = next + 1;
     }
-    result.rings[index].vertices = std::move(kept);
+    v.resize(kept);
     for (auto& loop : loops)
         result.rings.push_back(std::move(loop));
 }
