@@ -1,10 +1,12 @@
 #pragma once
 // Storage for a large working array whose records are each written before
-// they are read: nothing is filled in advance, and from a megabyte on it is
-// a mapping of its own that asks for huge pages. A first touch of 4 KiB
-// pages costs a fault each, and on large rings the faults of a table of
-// edges took as long as the sweep over it; the heap gives such blocks back
-// to the system when they are freed, so every operation paid them again.
+// they are read: nothing is filled in advance, and from 64 KiB on it is a
+// mapping of its own (from a megabyte on, asking for huge pages), of which
+// a thread keeps the last few it released for its next operation. A first
+// touch of 4 KiB pages costs a fault each, and on large rings the faults of
+// a table of edges took as long as the sweep over it; the heap gives such
+// blocks back to the system when they are freed, so every operation paid
+// them again.
 #include <cstddef>
 #include <new>
 #include <type_traits>
