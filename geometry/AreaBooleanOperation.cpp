@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -125,7 +124,7 @@ public:
         m_block = 0;
         m_next = m_end = nullptr;
         if (!m_blocks.empty()) {
-            m_next = m_blocks[0].get();
+            m_next = m_blocks[0].data();
             m_end = m_next + Size(0);
         }
     }
@@ -136,13 +135,13 @@ private:
     {
         const std::size_t next = m_end == nullptr ? 0 : m_block + 1;
         if (next == m_blocks.size())
-            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(Size(next)));
+            m_blocks.emplace_back(Size(next));
         m_block = next;
-        m_next = m_blocks[next].get();
+        m_next = m_blocks[next].data();
         m_end = m_next + Size(next);
     }
 
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<WorkArray<T>> m_blocks;
     std::size_t m_block = 0;
     T* m_next = nullptr;
     T* m_end = nullptr;

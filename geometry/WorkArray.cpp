@@ -94,7 +94,7 @@ private:
         void* start = nullptr;
         std::size_t length = 0;
     };
-    std::array<Block, 4> m_blocks{};
+    std::array<Block, 8> m_blocks{};
     std::size_t m_bytes = 0;
 };
 

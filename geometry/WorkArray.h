@@ -36,6 +36,11 @@ public:
     ~WorkArray() { Release(); }
     WorkArray(const WorkArray&) = delete;
     WorkArray& operator=(const WorkArray&) = delete;
+    WorkArray(WorkArray&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+    {
+        other.m_data = nullptr;
+        other.m_size = 0;
+    }
     WorkArray& operator=(WorkArray&& other) noexcept
     {
         if (this != &other) {
