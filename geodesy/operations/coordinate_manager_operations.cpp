@@ -137,6 +137,7 @@ void coordinate_manager::adopt_angular_unit()
 
 void coordinate_manager::clear_operation_lists()
 {
+    operations_changed();
     m_datum_operations.clear();
     m_definition_operations.clear();
 }
@@ -259,6 +260,7 @@ void coordinate_manager::ensure_operations()
 
 void coordinate_manager::refresh_operation_lists()
 {
+    operations_changed();
     m_datum_operations.clear();
     m_definition_operations.clear();
     for (geodetic_datum& datum : m_datums)
@@ -293,6 +295,7 @@ void coordinate_manager::build_operation_graph()
                    : nullptr;
     };
 
+    operations_changed();
     m_chains.clear();
     for (std::int32_t root = 0; root < datum_count(); ++root)
     {
