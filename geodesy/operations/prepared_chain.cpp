@@ -39,8 +39,13 @@ chain_recorder* chain_recorder::active()
 
 void chain_recorder::note(transform_operation* op, bool forward, bool projection)
 {
-    if (t_active)
-        t_active->m_steps.push_back({op, forward, projection});
+    if (!t_active)
+        return;
+    chain_steps& s = t_active->m_steps;
+    if (s.count == chain_steps::capacity)
+        t_active->m_pure = false;
+    else
+        s.steps[s.count++] = {op, forward, projection};
 }
 
 void chain_recorder::vet(const operation& op)
@@ -74,7 +79,7 @@ void prepared_chain::claim(const coordinate& source, const coordinate& target, s
     m_generation = generation;
     m_state = state::unknown;
     m_checked = 0;
-    m_steps.clear();
+    m_steps = {};
 }
 
 void prepared_chain::learn(const chain_recorder& recorder, const xyz& input, const coordinate& result)

@@ -13,8 +13,9 @@
 
 #include "geodesy/operations/coordinate.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace Kve::geo2
 {
@@ -31,8 +32,22 @@ struct chain_step
     bool projection = false; // a projection_operation: it must still have no correction
 };
 
+/// The steps of one road: a handful (a projection, two datums, a shift);
+/// held in place, so that watching a conversion allocates nothing.
+struct chain_steps
+{
+    static constexpr std::size_t capacity = 8;
+    std::array<chain_step, capacity> steps{};
+    std::size_t count = 0;
+
+    const chain_step* begin() const { return steps.data(); }
+    const chain_step* end() const { return steps.data() + count; }
+    bool empty() const { return count == 0; }
+};
+
 /// Collects the steps of the conversion it watches while it is active on
-/// this thread; any step that is not a plain transform marks it unusable.
+/// this thread; any step that is not a plain transform, or more steps than
+/// a road holds, marks it unusable.
 class chain_recorder
 {
 public:
@@ -51,11 +66,11 @@ public:
     /// than its transform (a grid, a vertical model) marks it unusable.
     static void vet(const operation& op);
 
-    const std::vector<chain_step>& steps() const { return m_steps; }
+    const chain_steps& steps() const { return m_steps; }
     bool pure() const { return m_pure; }
 
 private:
-    std::vector<chain_step> m_steps;
+    chain_steps m_steps;
     bool m_pure = true;
     chain_recorder* m_outer;
 };
@@ -95,7 +110,7 @@ private:
     std::uint64_t m_generation = 0;
     state m_state = state::refused;
     int m_checked = 0;
-    std::vector<chain_step> m_steps;
+    chain_steps m_steps;
     coordinate m_result; // the result's values but its point
 };
 
