@@ -165,6 +165,12 @@ void coordinate_manager::build_operations()
     clear_operation_lists();
     m_chains.clear();
     m_conversions.clear();
+    // The projection's and the engineering grid's operations are copies made
+    // from their definitions: one kept from before a change (a replaced survey
+    // datum hands its ellipsoid to the projection) would go on converting with
+    // the old values. Nothing built from them is left once the chains are gone.
+    m_projection.operation_builder::reset();
+    m_engineering.operation_builder::reset();
     drop_results();
     rebuild_name_map();
     if (m_datums.empty())
