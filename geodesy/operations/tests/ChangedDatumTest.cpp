@@ -32,62 +32,67 @@ transformation_matrix OtherShift()
                                  coordinate_frame_rotation, 1);
 }
 
+// The changed set-up for cct, ED50 / UTM to WGS 84 geographic, by its parts.
+struct Expected
+{
+    int zone;
+    const char* ellipsoid;
+    const char* helmert;
+};
+
+const char* const original_helmert = "+x=-89.5 +y=-93.8 +z=-123.1 +rz=-0.156 +s=1.2";
+const char* const other_helmert = "+x=-87 +y=-98 +z=-121";
+
+std::string Pipeline(const Expected& e)
+{
+    const std::string ellps = std::string("+ellps=") + e.ellipsoid;
+    return "+proj=pipeline +step +inv +proj=utm +zone=" + std::to_string(e.zone) + " " + ellps +
+           " +step +proj=cart " + ellps + " +step +proj=helmert " + e.helmert +
+           " +convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84";
+}
+
 struct Change
 {
     const char* name;
     std::function<void(coordinate_manager&)> apply;
-    const char* cct; // the same set-up for cct, ED50 / UTM 31N to WGS 84 geographic
+    Expected cct;
 };
 
-const char* const original_cct = "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=intl +step +proj=cart +ellps=intl "
-                                 "+step +proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rz=-0.156 +s=1.2 "
-                                 "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84";
+void ReplaceByBessel(coordinate_manager& m)
+{
+    m.replace_datum("ED50", geodetic_datum("ED50", Bessel(), datum_meridian()));
+}
+
+void ReplaceShift(coordinate_manager& m)
+{
+    transformation_matrix other = OtherShift();
+    m.add_transformation("ED50", "WGS 84", &other, true);
+}
 
 std::vector<Change> Changes()
 {
     return {
-        {"datum",
-         [](coordinate_manager& m) {
-             m.replace_datum("ED50", geodetic_datum("ED50", Bessel(), datum_meridian()));
-         },
-         "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=bessel +step +proj=cart +ellps=bessel "
-         "+step +proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rz=-0.156 +s=1.2 "
-         "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84"},
-        {"shift",
-         [](coordinate_manager& m) {
-             transformation_matrix other = OtherShift();
-             m.add_transformation("ED50", "WGS 84", &other, true);
-         },
-         "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=intl +step +proj=cart +ellps=intl "
-         "+step +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +step +inv +proj=cart "
-         "+ellps=WGS84"},
+        {"datum", ReplaceByBessel, {31, "bessel", original_helmert}},
+        {"shift", ReplaceShift, {31, "intl", other_helmert}},
         {"shift then datum",
          [](coordinate_manager& m) {
-             transformation_matrix other = OtherShift();
-             m.add_transformation("ED50", "WGS 84", &other, true);
-             m.replace_datum("ED50", geodetic_datum("ED50", Bessel(), datum_meridian()));
+             ReplaceShift(m);
+             ReplaceByBessel(m);
          },
-         "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=bessel +step +proj=cart +ellps=bessel "
-         "+step +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +step +inv +proj=cart "
-         "+ellps=WGS84"},
+         {31, "bessel", other_helmert}},
+        {"datum then shift",
+         [](coordinate_manager& m) {
+             ReplaceByBessel(m);
+             ReplaceShift(m);
+         },
+         {31, "bessel", other_helmert}},
         {"projection",
          [](coordinate_manager& m) {
              m.set_map_projection(new transverse_mercator(test_cases::International1924(), {9 * deg, 0},
                                                           {500000, 0}, 0.9996),
                                   false);
          },
-         "+proj=pipeline +step +inv +proj=utm +zone=32 +ellps=intl +step +proj=cart +ellps=intl "
-         "+step +proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rz=-0.156 +s=1.2 "
-         "+convention=coordinate_frame +step +inv +proj=cart +ellps=WGS84"},
-        {"datum then shift",
-         [](coordinate_manager& m) {
-             m.replace_datum("ED50", geodetic_datum("ED50", Bessel(), datum_meridian()));
-             transformation_matrix other = OtherShift();
-             m.add_transformation("ED50", "WGS 84", &other, true);
-         },
-         "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=bessel +step +proj=cart +ellps=bessel "
-         "+step +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +step +inv +proj=cart "
-         "+ellps=WGS84"},
+         {32, "intl", original_helmert}},
     };
 }
 
@@ -99,7 +104,7 @@ std::vector<vertex3d> Points()
     return points;
 }
 
-std::vector<std::vector<double>> ByCct(const char* pipeline, const std::vector<vertex3d>& points)
+std::vector<std::vector<double>> ByCct(const std::string& pipeline, const std::vector<vertex3d>& points)
 {
     std::vector<std::string> lines;
     for (const vertex3d& p : points)
@@ -109,7 +114,7 @@ std::vector<std::vector<double>> ByCct(const char* pipeline, const std::vector<v
         lines.push_back(line);
     }
     std::vector<std::vector<double>> values;
-    for (const std::string& line : RunTool(std::string("cct -d 12 ") + pipeline, lines))
+    for (const std::string& line : RunTool("cct -d 12 " + pipeline, lines))
         values.push_back(Numbers(line));
     return values;
 }
@@ -150,7 +155,7 @@ std::vector<vertex3d> ByRequest(const coordinate_transform& t, const std::vector
 TEST(ChangedDatum, ARebuiltManagerConvertsAsCct)
 {
     const std::vector<vertex3d> points = Points();
-    const auto before = ByCct(original_cct, points);
+    const auto before = ByCct(Pipeline({31, "intl", original_helmert}), points);
     for (const Change& change : Changes())
     {
         SCOPED_TRACE(change.name);
@@ -162,7 +167,7 @@ TEST(ChangedDatum, ARebuiltManagerConvertsAsCct)
 
         change.apply(*t.selected_manager());
         t.managers().rebuild_all();
-        const auto after = ByCct(change.cct, points);
+        const auto after = ByCct(Pipeline(change.cct), points);
         ExpectAsCct("after, road", ByRoad(t, points), after);
         ExpectAsCct("after, request", ByRequest(t, points), after);
         coordinate_transform copy(t);
