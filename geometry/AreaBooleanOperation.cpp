@@ -12,12 +12,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 #include "geometry/Area.h"
+#include "geometry/SortedDistinct.h"
+#include "geometry/WorkArray.h"
 
 namespace Kve::cg
 {
@@ -123,7 +124,7 @@ public:
         m_block = 0;
         m_next = m_end = nullptr;
         if (!m_blocks.empty()) {
-            m_next = m_blocks[0].get();
+            m_next = m_blocks[0].data();
             m_end = m_next + Size(0);
         }
     }
@@ -134,13 +135,13 @@ private:
     {
         const std::size_t next = m_end == nullptr ? 0 : m_block + 1;
         if (next == m_blocks.size())
-            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(Size(next)));
+            m_blocks.emplace_back(Size(next));
         m_block = next;
-        m_next = m_blocks[next].get();
+        m_next = m_blocks[next].data();
         m_end = m_next + Size(next);
     }
 
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::vector<WorkArray<T>> m_blocks;
     std::size_t m_block = 0;
     T* m_next = nullptr;
     T* m_end = nullptr;
@@ -274,7 +275,7 @@ public:
     bool Run(const area& subject, const area& clip, area& result);
 
 private:
-    void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
+    void BuildBounds(const area& a, std::uint8_t type, WorkArray<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     void ProcessBoundary(double yb, Edge* bounds, bool carry);
@@ -306,7 +307,7 @@ private:
     bool Combine(bool c, bool s) const;
 
     static constexpr int m_op = Op;
-    std::vector<Edge> m_clipEdges, m_subjectEdges;
+    WorkArray<Edge> m_clipEdges, m_subjectEdges;
     std::vector<double> m_beams;
     LocalMinimum* m_lmt = nullptr;
     std::vector<std::pair<double, Edge*>> m_bounds; // (bottom y, bound) in the order made
@@ -384,7 +385,7 @@ void Clipper<Op>::LinkLocalMinima()
 }
 
 template <int Op>
-void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table)
+void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, WorkArray<Edge>& table)
 {
     std::size_t total = 0;
     // The kept vertices of each ring: the ring itself unless it has
@@ -416,7 +417,9 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
         kept.push_back(&k);
         total += k.size();
     }
-    table.assign(total, Edge());
+    // Each edge of a bound is made where it lies in the table; the slots of
+    // horizontal edges, in no bound, stay untouched.
+    table = WorkArray<Edge>(total);
     std::size_t used = 0;
     for (const auto* keptRing : kept) {
         const auto& k = *keptRing;
@@ -441,7 +444,7 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
                 used += count;
                 std::size_t v = min;
                 for (std::size_t i = 0; i < count; ++i) {
-                    Edge& edge = e[i];
+                    Edge& edge = *new (&e[i]) Edge();
                     edge.bot = k[v];
                     edge.xb = edge.bot.x;
                     v = step(v);
@@ -1323,28 +1326,29 @@ void SplitRepeatedVertices(area& result, std::size_t index)
     }
     if (!repeated)
         return;
-    std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
-    const std::size_t n = original.size();
-    std::vector<std::size_t> next(n, none);
-    for (std::size_t c = 0; c < candidates.size(); ++c)
-        next[candidates[c]] = candidateNext[c];
-    std::vector<vertex<double>> kept;
-    kept.reserve(n);
+    // The ring keeps what the loops leave, in place: what it keeps never
+    // lies after where the scan reads, and a loop is copied out before
+    // anything is written over it.
+    std::vector<vertex<double>>& v = result.rings[index].vertices;
+    const std::size_t n = v.size();
     std::vector<area::edge> loops;
+    std::size_t kept = 0, c = 0;
     for (std::size_t p = 0; p < n;) {
-        if (next[p] == none) {
-            kept.push_back(original[p++]);
+        while (c < candidates.size() && candidates[c] < p)
+            ++c;
+        const std::size_t next = c < candidates.size() && candidates[c] == p ? candidateNext[c] : none;
+        if (next == none) {
+            v[kept++] = v[p++];
             continue;
         }
         area::edge loop;
-        loop.vertices.assign(original.begin() + static_cast<std::ptrdiff_t>(p),
-                             original.begin() + static_cast<std::ptrdiff_t>(next[p]));
+        loop.vertices.assign(v.begin() + static_cast<std::ptrdiff_t>(p), v.begin() + static_cast<std::ptrdiff_t>(next));
         loop.hole = loop.vertices.size() < 3 || ring_signed_area(loop) >= 0.0;
         loops.push_back(std::move(loop));
-        kept.push_back(original[next[p]]);
-        p = next[p] + 1;
+        v[kept++] = v[next];
+        p = next + 1;
     }
-    result.rings[index].vertices = std::move(kept);
+    v.resize(kept);
     for (auto& loop : loops)
         result.rings.push_back(std::move(loop));
 }
@@ -1387,6 +1391,11 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
         for (auto v = a->vertices_begin(); v != a->vertices_end(); ++v)
             if (!std::isfinite(v->x) || !std::isfinite(v->y))
                 throw std::runtime_error(Malformed);
+    std::size_t vertices = 0;
+    for (const area* a : {&subject, &clip})
+        for (const auto& ring : a->rings)
+            vertices += ring.vertices.size();
+    m_beams.reserve(vertices);
     BuildBounds(clip, CLIP, m_clipEdges);
     BuildBounds(subject, SUBJ, m_subjectEdges);
     LinkLocalMinima();
@@ -1394,8 +1403,7 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
         result.clear();
         return true;
     }
-    std::sort(m_beams.begin(), m_beams.end());
-    m_beams.erase(std::unique(m_beams.begin(), m_beams.end()), m_beams.end());
+    sort_distinct(m_beams);
     LocalMinimum* lm = m_lmt;
     try {
         for (std::size_t b = 0; b < m_beams.size(); ++b) {

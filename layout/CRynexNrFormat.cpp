@@ -319,13 +319,13 @@ void CRynexNrFormat::Format(std::string& target, double value)
         AppendPrintf(target, PrintfConversion::Fixed(type - TypeDecimals0), v);
         return;
     case TypeStation: target = FormatStationText(v, 0); return;
-    default: target = FormatMask(v); return;
+    default: FormatMask(target, v); return;
     }
 }
 
-std::string CRynexNrFormat::FormatMask(double value) const
+// Written over `text`, whose room is kept from the last value.
+void CRynexNrFormat::FormatMask(std::string& text, double value) const
 {
-    std::string text;
     const std::size_t percent = mask_.find('%');
     if (percent == std::string::npos)
         text = mask_;
@@ -357,11 +357,14 @@ std::string CRynexNrFormat::FormatMask(double value) const
         }
         // Older layouts relied on the value being passed three times.
         if (!FormatUserMask(text, underscores ? edited : mask_, argument, 3))
-            return "#error";
+        {
+            text = "#error";
+            return;
+        }
     }
     // Every placeholder below starts with '#'.
     if (text.find('#') == std::string::npos)
-        return text;
+        return;
     if (text.find("#B") != std::string::npos)
         ReplaceAll(text, "#B", ToBinaryString(WrapToUInt32(value)));
     if (text.find("#i") != std::string::npos || text.find("#I") != std::string::npos)
@@ -371,7 +374,6 @@ std::string CRynexNrFormat::FormatMask(double value) const
         ReplaceAll(text, "#I", sign);
     }
     ReplaceStationPlaceholder(text, value);
-    return text;
 }
 
 std::string CRynexNrFormat::GetTypeShortName() const

@@ -114,7 +114,7 @@ public:
     std::vector<COperator> operators;
 
 private:
-    std::string FormatMask(double value) const;
+    void FormatMask(std::string& text, double value) const;
 
     std::string mask_ = "%.2lf";
 };

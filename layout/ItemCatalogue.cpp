@@ -1,10 +1,12 @@
 #include "layout/ItemCatalogue.h"
 
+#include "layout/LayoutText.h"
+
 #include <algorithm>
 #include <array>
-#include <boost/algorithm/string/predicate.hpp>
 #include <cstdio>
-#include <locale>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -1025,6 +1027,23 @@ int GetItemCategoryEnd(int startId)
     return (kCatalogue[startId].flags & ItemFlag::Group) != 0 ? startId : -1;
 }
 
+namespace
+{
+// Every id by its name in lower case, the lowest id of a name: a layout
+// resolves the stored name of each of its items when it is read, and a walk
+// of the whole catalogue for each cost more than the rest of the reading.
+const std::unordered_map<std::string, int>& IdsByFoldedName()
+{
+    static const std::unordered_map<std::string, int> ids = [] {
+        std::unordered_map<std::string, int> map;
+        for (int id = 0; id <= kItemCatalogueEnd; ++id)
+            map.emplace(ToLower(GetItemName(id)), id);
+        return map;
+    }();
+    return ids;
+}
+} // namespace
+
 ResolvedItemName ResolveItemName(std::string_view storedName)
 {
     ResolvedItemName result;
@@ -1039,14 +1058,9 @@ ResolvedItemName ResolveItemName(std::string_view storedName)
     }
     if (name.empty())
         return result; // the name of id -1
-    const std::locale& classic = std::locale::classic();
-    for (int id = 0; id <= kItemCatalogueEnd; ++id)
-    {
-        if (boost::algorithm::iequals(name, GetItemName(id), classic))
-        {
-            result.itemId = id;
-            break;
-        }
-    }
+    const auto& ids = IdsByFoldedName();
+    const auto found = ids.find(ToLower(name));
+    if (found != ids.end())
+        result.itemId = found->second;
     return result;
 }

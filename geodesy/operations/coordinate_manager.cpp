@@ -268,6 +268,7 @@ std::int32_t coordinate_manager::add_datum(const geodetic_datum& datum)
     if (find_datum(datum.name()))
         return -1;
     m_datum_operations.clear();
+    operations_changed();
     m_datums.emplace_back(datum);
     const std::int32_t index = datum_count() - 1;
     m_name_map[datum.name()] = index;
@@ -471,6 +472,7 @@ std::int32_t coordinate_manager::add_transformation_definition(const transformat
     else
     {
         m_definition_operations.clear();
+        operations_changed();
         held = &m_definitions.emplace_back(definition);
     }
     const std::int32_t s = datum_index(source);
@@ -678,12 +680,14 @@ void coordinate_manager::set_projection(const projection& value)
 
 void coordinate_manager::reset_projection()
 {
+    operations_changed();
     m_system_identity = authorized_alias_item();
     m_projection.reset();
 }
 
 void coordinate_manager::set_map_projection(map_projection* value, bool clone)
 {
+    operations_changed();
     m_projection.set_map_projection(value, clone);
 }
 
@@ -710,6 +714,7 @@ void coordinate_manager::set_engineering_datum(const engineering_datum& value)
 
 void coordinate_manager::reset_engineering_datum()
 {
+    operations_changed();
     m_system_identity = authorized_alias_item();
     m_engineering.release_grid();
 }

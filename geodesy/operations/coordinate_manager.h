@@ -15,6 +15,7 @@
 #include "geodesy/operations/operation.h"
 #include "geodesy/operations/operation_owner.h"
 #include "geodesy/operations/operation_sequences.h"
+#include "geodesy/operations/prepared_chain.h"
 #include "geodesy/operations/projection.h"
 #include "geodesy/projections/engineering_grid.h"
 #include "geodesy/projections/map_projection.h"
@@ -272,8 +273,16 @@ public:
     void apply_chain(coordinate& c, std::int32_t datum, coordinate_kind base);
     void convert_within_datum(coordinate& c, coordinate_kind base);
     void clear_operation_lists();
-    void clear_chains() { m_chains.clear(); }
-    void clear_conversions() { m_conversions.clear(); }
+    void clear_chains()
+    {
+        operations_changed();
+        m_chains.clear();
+    }
+    void clear_conversions()
+    {
+        operations_changed();
+        m_conversions.clear();
+    }
     const datum_transformation* find_chain(std::int32_t source, std::int32_t target) const;
 
     // ---- Points -----------------------------------------------------------
@@ -304,6 +313,9 @@ public:
     bool prepare_request(std::int32_t source, coordinate_kind source_kind, std::int32_t target,
                          coordinate_kind target_kind, transformation_request& request);
     void transform_request(xyz& out, const xyz& in, const transformation_request& request);
+    /// Whether transform_request replays the request's learnt steps (they
+    /// are plain transforms and have matched the operations' results).
+    bool replays(const transformation_request& request) const;
     double vertical_separation(const coordinate& c, bool sign);
     double vertical_separation(const xyz& p, const std::string& datum_name, coordinate_kind kind, bool sign);
     const coordinate& source_coordinate() const { return m_source; }
@@ -360,6 +372,18 @@ private:
     bool factors_are_cached(const xyz& p, coordinate_kind kind) const;
     bool refresh_factors(const xyz& p, coordinate_kind kind);
     void drop_results();
+    /// Whether the source record already holds p in these systems (its
+    /// conversions are then reused).
+    bool source_holds(const xyz& p, std::int32_t datum, coordinate_kind base) const;
+    /// The source record set to p, every operation's results dropped.
+    void start_source(const xyz& p, std::int32_t datum, coordinate_kind base);
+    /// Hands the source to every operation: set_source's work that a
+    /// prepared chain's conversion leaves until an operation is asked.
+    void offer_source();
+    /// The operation lists, conversions or chains changed: prepared chains
+    /// refer to them and start over.
+    void operations_changed() { ++m_operations_generation; }
+    prepared_chain* prepared_chain_for(const transformation_request& request);
 
     bool m_prepared = false;
     unit_of_measure m_linear_unit;
@@ -388,6 +412,14 @@ private:
     error_policy m_area_policy{error_policy::not_set};
     std::vector<std::pair<std::int32_t, std::string>> m_files;
     std::int64_t m_conversion_count = 0;
+    // The requests' prepared chains (a forward and a reverse request, say);
+    // never copied: they point into this manager's operations.
+    prepared_chain m_prepared_chains[2];
+    std::uint64_t m_operations_generation = 1;
+    std::size_t m_next_prepared = 0;
+    // A prepared chain converted the source without handing it to the
+    // operations: their results belong to an earlier point.
+    bool m_operations_behind = false;
 };
 
 } // namespace Kve::geo2

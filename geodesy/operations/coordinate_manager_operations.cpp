@@ -137,6 +137,7 @@ void coordinate_manager::adopt_angular_unit()
 
 void coordinate_manager::clear_operation_lists()
 {
+    operations_changed();
     m_datum_operations.clear();
     m_definition_operations.clear();
 }
@@ -165,6 +166,12 @@ void coordinate_manager::build_operations()
     clear_operation_lists();
     m_chains.clear();
     m_conversions.clear();
+    // The projection's and the engineering grid's operations are copies made
+    // from their definitions: one kept from before a change (a replaced survey
+    // datum hands its ellipsoid to the projection) would go on converting with
+    // the old values. Nothing built from them is left once the chains are gone.
+    m_projection.operation_builder::reset();
+    m_engineering.operation_builder::reset();
     drop_results();
     rebuild_name_map();
     if (m_datums.empty())
@@ -259,6 +266,7 @@ void coordinate_manager::ensure_operations()
 
 void coordinate_manager::refresh_operation_lists()
 {
+    operations_changed();
     m_datum_operations.clear();
     m_definition_operations.clear();
     for (geodetic_datum& datum : m_datums)
@@ -293,6 +301,7 @@ void coordinate_manager::build_operation_graph()
                    : nullptr;
     };
 
+    operations_changed();
     m_chains.clear();
     for (std::int32_t root = 0; root < datum_count(); ++root)
     {

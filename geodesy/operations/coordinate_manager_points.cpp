@@ -7,6 +7,7 @@
 #include "geodesy/operations/operation.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Kve::geo2
@@ -205,15 +206,16 @@ void coordinate_manager::drop_results()
     reset_cached_factors();
 }
 
-void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate_kind base)
+bool coordinate_manager::source_holds(const xyz& p, std::int32_t datum, coordinate_kind base) const
 {
     const bool same_system = m_source.datum == datum &&
                              (m_source.kind == base || m_source.kind == kind_bits::any_kind ||
                               base == kind_bits::any_kind);
-    if (m_source.is_valid() && same_system && m_source.near(p))
-        return;
-    // The new source is built in place: the operations are handed the
-    // manager's own record.
+    return m_source.is_valid() && same_system && m_source.near(p);
+}
+
+void coordinate_manager::start_source(const xyz& p, std::int32_t datum, coordinate_kind base)
+{
     coordinate& c = m_source;
     c.name.clear();
     c.datum = datum;
@@ -222,22 +224,36 @@ void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate
     c.point = p;
     c.aux_point = xyz{};
     c.state = state_point;
+    m_target.state = 0;
+    reset_cached_factors();
+}
+
+void coordinate_manager::offer_source()
+{
+    // The operations are handed the manager's own record.
+    m_operations_behind = false;
     for (operation* op : m_datum_operations)
         if (op)
         {
             op->clear_results();
-            op->set_point(c);
+            op->set_point(m_source);
         }
     for (operation* op : m_definition_operations)
         if (op)
         {
             op->clear_results();
-            op->set_point(c);
+            op->set_point(m_source);
         }
     m_conversions.clear_results();
-    m_conversions.offer(c);
-    m_target.state = 0;
-    reset_cached_factors();
+    m_conversions.offer(m_source);
+}
+
+void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate_kind base)
+{
+    if (source_holds(p, datum, base))
+        return;
+    start_source(p, datum, base);
+    offer_source();
 }
 
 void coordinate_manager::set_source(const coordinate& c)
@@ -264,6 +280,8 @@ void coordinate_manager::ensure_target(std::int32_t datum, coordinate_kind base)
                               base == kind_bits::any_kind);
     if (m_target.is_valid() && same_system)
         return;
+    if (m_operations_behind)
+        offer_source();
     m_target.state = 0;
     m_target.take_values(m_source);
     ++m_conversion_count;
@@ -314,6 +332,7 @@ void coordinate_manager::set_source_and_target(const xyz& p, std::int32_t datum,
 
 void coordinate_manager::invalidate_results()
 {
+    m_operations_behind = false;
     for (operation* op : m_datum_operations)
         if (op)
             op->clear_results();
@@ -382,6 +401,25 @@ bool coordinate_manager::prepare_request(std::int32_t source, coordinate_kind so
     return prepare_request(get_datum_name(a), source_kind, get_datum_name(b), target_kind, request);
 }
 
+prepared_chain* coordinate_manager::prepared_chain_for(const transformation_request& request)
+{
+    for (prepared_chain& chain : m_prepared_chains)
+        if (chain.serves(request.source, request.target, m_operations_generation))
+            return &chain;
+    prepared_chain& chain = m_prepared_chains[m_next_prepared];
+    m_next_prepared = (m_next_prepared + 1) % std::size(m_prepared_chains);
+    chain.claim(request.source, request.target, m_operations_generation);
+    return &chain;
+}
+
+bool coordinate_manager::replays(const transformation_request& request) const
+{
+    for (const prepared_chain& chain : m_prepared_chains)
+        if (chain.serves(request.source, request.target, m_operations_generation) && chain.ready())
+            return true;
+    return false;
+}
+
 void coordinate_manager::transform_request(xyz& out, const xyz& in, const transformation_request& request)
 {
     // Radians and metres need no scaling either way.
@@ -393,8 +431,42 @@ void coordinate_manager::transform_request(xyz& out, const xyz& in, const transf
     out = in;
     if (!in_base_units(request.input_units))
         to_base_units(request.input_units, out);
-    set_source(out, request.source.datum, request.source.kind);
-    ensure_target(request.target.datum, request.target.kind);
+    const std::int32_t datum = request.source.datum;
+    const coordinate_kind kind = request.source.kind;
+    prepared_chain* chain = source_holds(out, datum, kind) ? nullptr : prepared_chain_for(request);
+    if (chain && chain->ready())
+    {
+        // What set_source and ensure_target leave behind, but for the
+        // operations' own results, which are handed the point when asked.
+        start_source(out, datum, kind);
+        m_operations_behind = true;
+        m_target.take_values(m_source);
+        ++m_conversion_count;
+        if (chain->run(out, m_target))
+        {
+            out = m_target.point;
+            if (!in_base_units(request.output_units))
+                from_base_units(request.output_units, out);
+            return;
+        }
+        chain->refuse();
+        --m_conversion_count;
+        m_source.state = 0;
+        chain = nullptr;
+    }
+    if (chain && chain->watching())
+    {
+        const xyz source = out;
+        chain_recorder recorder;
+        set_source(out, datum, kind);
+        ensure_target(request.target.datum, request.target.kind);
+        chain->learn(recorder, source, m_target);
+    }
+    else
+    {
+        set_source(out, datum, kind);
+        ensure_target(request.target.datum, request.target.kind);
+    }
     out = m_target.point;
     if (!in_base_units(request.output_units))
         from_base_units(request.output_units, out);

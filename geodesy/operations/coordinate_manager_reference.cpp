@@ -379,6 +379,7 @@ transformation_matrix* coordinate_manager::survey_to_wgs84_matrix()
 
 std::int32_t coordinate_manager::set_epoch(double epoch)
 {
+    operations_changed();
     std::int32_t updated = 0;
     for (transformation_definition& definition : m_definitions)
     {

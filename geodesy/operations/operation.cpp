@@ -2,6 +2,7 @@
 
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/operations/operation_owner.h"
+#include "geodesy/operations/prepared_chain.h"
 
 #include <array>
 
@@ -432,6 +433,7 @@ xyz operation::apply_input_policy(const xyz& p, bool height_only) const
 
 const coordinate& operation::reject_input(const coordinate& c, coordinate& end)
 {
+    chain_recorder::note_other();
     input_policy.report_invalid_input(c, end, *this);
     end.point = input_policy.apply(c.point, false);
     end.state |= state_point;

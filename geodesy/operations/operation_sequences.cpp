@@ -2,6 +2,7 @@
 
 #include "geodesy/operations/operation.h"
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/prepared_chain.h"
 
 #include <algorithm>
 
@@ -156,6 +157,7 @@ void datum_conversion::climb(coordinate& c, coordinate_kind wanted)
     for (operation* op : operations) {
         if (!op || c.kind == wanted || !raises(step_bits(*op), c.kind, wanted))
             continue;
+        chain_recorder::vet(*op);
         c.take_values(op->apply_forward(c));
         if (c.matches_at(datum, wanted))
             return;
@@ -168,6 +170,7 @@ void datum_conversion::descend(coordinate& c, coordinate_kind wanted)
         operation* op = *it;
         if (!op || c.kind == wanted || !lowers(step_bits(*op), c.kind, wanted))
             continue;
+        chain_recorder::vet(*op);
         c.take_values(op->apply_reverse(c));
         if (c.matches_at(datum, wanted))
             return;
@@ -228,9 +231,15 @@ void datum_transformation::apply(coordinate& c, std::int32_t datum, coordinate_k
         operation* next = i + 1 < operations.size() ? operations[i + 1] : nullptr;
         if (next && op->kind == operation_kinds::geodetic_datum && op->datum_index() != datum &&
             next->apply_directly(c))
+        {
             op = operations[++i];
+            chain_recorder::note_other();
+        }
         else
+        {
+            chain_recorder::vet(*op);
             op->apply_into(c);
+        }
         const coordinate* result = op->find_result(datum, wanted);
         if (!result && !(wanted & kind_bits::geocentric))
             result = op->find_result(datum, kinds::geographic_radian);

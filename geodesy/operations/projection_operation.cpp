@@ -1,6 +1,7 @@
 #include "geodesy/operations/projection_operation.h"
 
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/prepared_chain.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -63,11 +64,18 @@ coordinate projection_operation::apply_forward(const coordinate& c)
     coordinate in = c;
     in.convert_angle_unit(kinds::geographic_radian);
     if (!forward_needed(in.point) && target.is_valid())
+    {
+        chain_recorder::note_other();
         return target;
+    }
     source.point = in.point;
     source.state |= state_point;
     target.point = ToXyz(forward_transform()->apply(ToVertex(in.point)));
     target.state = state_point;
+    if (m_correction || in.kind != c.kind)
+        chain_recorder::note_other();
+    else
+        chain_recorder::note(this, true, true);
     if (m_correction)
     {
         const coordinate corrected = m_correction->apply_forward(target);
@@ -84,7 +92,10 @@ coordinate projection_operation::apply_reverse(const coordinate& c)
     if (!matches_target(c))
         return reject_input(c, source);
     if (!reverse_needed(c.point) && source.is_valid())
+    {
+        chain_recorder::note_other();
         return source;
+    }
     target.point = c.point;
     target.state |= state_point;
     xyz projected = c.point;
@@ -92,6 +103,10 @@ coordinate projection_operation::apply_reverse(const coordinate& c)
         projected = m_correction->apply_reverse(target).point;
     source.point = ToXyz(reverse_transform()->apply(ToVertex(projected)));
     source.state = state_point;
+    if (m_correction)
+        chain_recorder::note_other();
+    else
+        chain_recorder::note(this, false, true);
     return source;
 }
 

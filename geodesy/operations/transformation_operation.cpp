@@ -2,6 +2,7 @@
 
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/operations/operation_owner.h"
+#include "geodesy/operations/prepared_chain.h"
 #include "geodesy/projections/norway_offshore.h"
 
 namespace Kve::geo2
@@ -47,7 +48,10 @@ coordinate transformation_operation::apply(const coordinate& c)
     if ((c.state & second_component) && c.is_valid() && own_datum &&
         !(c.kind & kind_bits::geocentric) && !matches_source(c) && !matches_target(c) &&
         owner_find_datum_operation(operation_kinds::geodetic_datum, c.datum))
+    {
+        chain_recorder::note_other(); // the datum's cached result, not the point handed on
         return apply_geocentric(c.datum);
+    }
     return operation::apply(c);
 }
 
@@ -58,7 +62,10 @@ const coordinate* transformation_operation::settle_input(const coordinate& c, bo
     if (!(forward ? matches_source(c) : matches_target(c)))
         return &reject_input(c, to);
     if (!(forward ? forward_needed(c.point) : reverse_needed(c.point)) && to.is_valid())
+    {
+        chain_recorder::note_other();
         return &to;
+    }
     from.point = c.point;
     from.state |= state_point;
     return nullptr;
@@ -164,6 +171,7 @@ coordinate transform_operation::apply_forward(const coordinate& c)
         return *answer;
     target.point = ToXyz(m_forward->apply(ToVertex(c.point)));
     target.state = state_point;
+    chain_recorder::note(this, true, false);
     return target;
 }
 
@@ -175,6 +183,7 @@ coordinate transform_operation::apply_reverse(const coordinate& c)
         return *answer;
     source.point = ToXyz(m_reverse->apply(ToVertex(c.point)));
     source.state = state_point;
+    chain_recorder::note(this, false, false);
     return source;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
+
+#include "layout/LayoutText.h"
 
 TEST(ItemCatalogue, NamesAndFlags)
 {
@@ -127,5 +131,31 @@ TEST(ItemCatalogue, ResolvingStoredNames)
         const ResolvedItemName resolved = ResolveItemName(c.name);
         EXPECT_EQ(resolved.itemId, c.id) << c.name;
         EXPECT_EQ(resolved.slant, c.slant) << c.name;
+    }
+}
+
+// A stored name in any case gives the lowest id of that name, over the whole
+// catalogue (the separators' "Unknown" among them), as a walk of the
+// catalogue from id 0 finds it. The names are given in an alternating case
+// that no rename (those are case-sensitive) takes.
+TEST(ItemCatalogue, EveryNameInAnyCaseResolvesToItsLowestId)
+{
+    const auto walk = [](const std::string& name) {
+        for (int id = 0; id <= kItemCatalogueEnd; ++id)
+            if (EqualsNoCase(GetItemName(id), name))
+                return id;
+        return -1;
+    };
+    for (int id = 0; id <= kItemCatalogueEnd; ++id)
+    {
+        std::string name = GetItemName(id);
+        if (name.empty())
+            continue; // an empty name is id -1's (ResolvingStoredNames)
+        for (std::size_t i = 0; i < name.size(); ++i)
+        {
+            const int c = static_cast<unsigned char>(name[i]);
+            name[i] = static_cast<char>(i % 2 ? std::tolower(c) : std::toupper(c));
+        }
+        EXPECT_EQ(ResolveItemName(name).itemId, walk(name)) << id << " " << name;
     }
 }

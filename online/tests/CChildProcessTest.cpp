@@ -301,6 +301,55 @@ TEST(TestController, WaitsForTheProgramsAnswerAndFailsWithoutOne) {
       << log;
 }
 
+// A child that never answers (a program that opens no link) is described
+// in the log before it is ended: its threads with their processor and
+// waiting times, and its stacks, so that a run on a loaded machine shows
+// whether the child was working, starved or stuck.
+TEST(TestController, DescribesAChildThatDoesNotAnswerBeforeEndingIt) {
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_scenario_silent.json";
+  std::ofstream(path) << "{ \"child\": [\"/bin/sleep\", \"600\"],\n"
+                         "  \"commands\": [ {\"code\": 0, \"timeout_ms\": 200} ] }\n";
+  int exitCode = -1;
+  const std::string log = RunController(path, exitCode);
+  EXPECT_EQ(exitCode, 1) << log;
+  EXPECT_NE(log.find("CMD_INIT not acknowledged\n"), std::string::npos) << log;
+  const auto described = log.find("--- what the child is doing\nchild ");
+  ASSERT_NE(described, std::string::npos) << log;
+  const int pid = std::atoi(log.c_str() + described + std::strlen("--- what the child is doing\nchild "));
+  ASSERT_GT(pid, 0) << log;
+  EXPECT_NE(log.find("child " + std::to_string(pid) + " (sleep): "), std::string::npos) << log;
+  EXPECT_NE(log.find("  thread " + std::to_string(pid) + " sleep: state S, cpu "), std::string::npos) << log;
+  EXPECT_NE(log.find("a second later:\n"), std::string::npos) << log;
+  const bool stacks = log.find("in clock_nanosleep") != std::string::npos || log.find("nanosleep") != std::string::npos;
+  EXPECT_TRUE(stacks || log.find("no gdb on the search path: no stacks\n") != std::string::npos) << log;
+  EXPECT_NE(log.find("--- end of the diagnosis\n"), std::string::npos) << log;
+  // Ended and collected: the sleep does not outlive its controller.
+  EXPECT_NE(::kill(pid, 0), 0) << log;
+}
+
+// A child slow to start (here a second late) is waited for up to the
+// command's alarm: the run goes on, and the log notes the late command with
+// what the child was doing and when the acknowledgement came.
+TEST(TestController, WaitsForALateAcknowledgementAndNotesIt) {
+  const std::string transcript = ::testing::TempDir() + "probe_transcript_late_" + std::to_string(getpid()) + ".txt";
+  const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_scenario_late.json";
+  std::ofstream(path) << "{ \"child\": [\"/bin/sh\", \"-c\", \"sleep 1; exec " << KVE_PROBE_CHILD << " " << transcript
+                      << " 1\"],\n  \"late_acknowledgement_ms\": 200,\n"
+                         "  \"commands\": [ {\"code\": 0, \"timeout_ms\": 120000}, {\"code\": 7} ] }\n";
+  int exitCode = -1;
+  const std::string log = RunController(path, exitCode);
+  EXPECT_EQ(exitCode, 0) << log;
+  EXPECT_NE(log.find("CMD_INIT not acknowledged after 200 ms; waiting up to 120000 ms\nchild "), std::string::npos)
+      << log;
+  const auto late = log.find("CMD_INIT acknowledged ");
+  ASSERT_NE(late, std::string::npos) << log;
+  EXPECT_GE(std::atoi(log.c_str() + late + std::strlen("CMD_INIT acknowledged ")), 1000) << log;
+  EXPECT_NE(log.find(" ms after it was sent\nCMD_INIT acknowledged\nCMD_EXIT acknowledged\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(ReadFile(transcript), "link open\ncommand 0 CMD_INIT\ncommand 7 CMD_EXIT\nclosed\n");
+}
+
 TEST(TestController, RefusesABadScenario) {
   const std::string path = ::testing::TempDir() + "scenario_bad_" + std::to_string(getpid()) + ".json";
   std::ofstream(path) << "{ \"child\": 5 }";

@@ -61,6 +61,8 @@ std::string CycleUiEventName()
 CDrvLinkBase::CDrvLinkBase(const std::string& prefix)
     : link(prefix.empty() ? std::make_unique<CChildProcess>() : std::make_unique<CChildProcess>(prefix))
 {
+    if (!priority.Raised())
+        Klog::Write(Klog::Info, "The driver runs at its normal priority: %s", priority.Refusal().c_str());
     now = SystemTimeNowUtc();
     lastDue = now;
 }

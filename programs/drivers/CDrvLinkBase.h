@@ -10,6 +10,7 @@
 #include "online/CChildProcess.h"
 #include "online/GenericHelper.h"
 #include "programs/drivers/DamagedBufferGuard.h"
+#include "platform/HighPriorityClass.h"
 #include "platform/SystemTime.h"
 
 #include <array>
@@ -68,6 +69,9 @@ public:
     void SetAsciiLoggingActive(bool) override {}
 
     CChildProcess* Link() { return link.get(); }
+    /// The process runs at high priority while the link exists, where the
+    /// system allows it.
+    const Kve::Platform::HighPriorityClass& Priority() const { return priority; }
 
     // Commands (the table's operations); the defaults do nothing and succeed.
     virtual bool OnCmdInit();
@@ -99,6 +103,9 @@ public:
     SYSTEMTIME lastDue{};
 
 protected:
+    // Before the link: the driver answers its controller at high priority
+    // from the first command on, and returns to its priority after the link.
+    Kve::Platform::HighPriorityClass priority;
     std::unique_ptr<CChildProcess> link;
 };
 

@@ -160,11 +160,14 @@ ControllerScenario LoadScenario(const std::string& path) {
     }
     s.buffers.push_back(std::move(buffer));
   }
+  const int lateMs = IntMember(root, "late_acknowledgement_ms", kLateAcknowledgementMs, path);
+  if (lateMs < 1) Bad(path, "\"late_acknowledgement_ms\" must be above 0");
   for (const auto& c : root["commands"]) {
     ScenarioCommand command;
+    command.lateMs = lateMs;
     command.code = IntMember(c, "code", 0, path);
     command.delayMs = IntMember(c, "delay_ms", 0, path);
-    command.timeoutMs = IntMember(c, "timeout_ms", 20000, path);
+    command.timeoutMs = IntMember(c, "timeout_ms", command.timeoutMs, path);
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     if (c.isMember("until")) command.until = UntilOf(c["until"], path);
     command.send = c.isMember("code") || !c.isMember("until");

@@ -16,11 +16,12 @@
 //                        for blocks of records of their own sizes)
 //     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
 //                                                 "records": ["hex" ...]} ] } ... ],
-//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 20000,
+//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 120000,
 //                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ],
 //                    "until": {"file": "/tmp/x.log", "text": "abc", "count": 1,
 //                              "repeat_ms": 0, "timeout_ms": 120000}} ... ],
-//     "killed_after_commands": false }
+//     "killed_after_commands": false,
+//     "late_acknowledgement_ms": 20000 }
 // A command with "until" waits, once acknowledged, for the program's answer:
 // until the file holds the text "count" times (a log line, a datagram the receiver wrote down, a
 // transcript line). With "repeat_ms" the command (not its writes) is sent
@@ -83,13 +84,21 @@ struct ScenarioUntil {
   int timeoutMs = 120000;
 };
 
+// After this long without an acknowledgement the controller notes the
+// command as late (the wait goes on to the command's alarm).
+constexpr int kLateAcknowledgementMs = 20000;
+
 struct ScenarioCommand {
   std::int32_t code = 0;
   bool send = true;  // false: a wait for the "until" alone
   int delayMs = 0;
-  // Generous: a sanitizer build of a Qt program can take seconds to start on
-  // a loaded machine; a scenario that expects no answer sets its own.
-  int timeoutMs = 20000;
+  // An alarm, not a pace: a sanitizer build of a program takes a fraction
+  // of a second to start and answer, but on a machine running two test runs
+  // at once a start took over 20 s; a scenario that expects no answer sets
+  // its own. A command still unacknowledged after kLateAcknowledgementMs is
+  // noted in the log with what the child is doing.
+  int timeoutMs = 120000;
+  int lateMs = kLateAcknowledgementMs;
   std::vector<ScenarioWrite> writes;
   ScenarioUntil until;
 };

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "online/CChildProcess.h"
+#include "online/tests/controller/ChildDiagnosis.h"
 #include "online/tests/controller/ControllerScenario.h"
 #include "online/tests/controller/ScenarioRings.h"
 #include "platform/IpcName.h"
@@ -58,6 +60,26 @@ bool AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
   return true;
 }
 
+// Posts the command and waits for its acknowledgement up to the command's
+// alarm. One that is late is noted, with what the child is doing then, and
+// the time it came at last: a loaded machine's figures stay in the log.
+bool AwaitAcknowledgement(CChildProcess& link, const ScenarioCommand& c) {
+  using Clock = std::chrono::steady_clock;
+  const auto sent = Clock::now();
+  const auto since = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count(); };
+  const int first = std::min(c.timeoutMs, c.lateMs);
+  if (link.PostSettingsAndWait(first)) return true;
+  if (first >= c.timeoutMs) return false;
+  const std::string name = CChildProcess::CommandName(c.code);
+  std::printf("%s not acknowledged after %d ms; waiting up to %d ms\n", name.c_str(), first, c.timeoutMs);
+  DescribeChild(link.GetProcessId(), stdout);
+  const long long left = c.timeoutMs - since();
+  if (left <= 0 || !link.IsSignalled(EVT_SETTINGS_READ, static_cast<int>(left))) return false;
+  link.Reset(EVT_SETTINGS_READ);
+  std::printf("%s acknowledged %lld ms after it was sent\n", name.c_str(), static_cast<long long>(since()));
+  return true;
+}
+
 // The command's writes (unless `again`), the command and its
 // acknowledgement; false (and said) when one fails.
 bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
@@ -67,7 +89,7 @@ bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
       std::printf("write to %s block %d item %d failed\n", w.buffer.c_str(), w.block, w.item);
       return false;
     }
-  if (!link.SendCommand(c.code) || !link.PostSettingsAndWait(c.timeoutMs)) {
+  if (!link.SendCommand(c.code) || !AwaitAcknowledgement(link, c)) {
     std::printf("%s not acknowledged\n", name.c_str());
     return false;
   }
@@ -136,6 +158,7 @@ int Run(const ControllerScenario& s) {
   for (const auto& c : s.commands) {
     if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
     if (!SendAndAwait(*link, c)) {
+      DiagnoseChild(link->GetProcessId(), stdout);
       link->Terminate();
       Kve::Platform::CollectProcess(link->GetProcessId());
       return 1;
@@ -150,15 +173,22 @@ int Run(const ControllerScenario& s) {
     ::raise(SIGKILL);
   }
   const auto lastCommand = std::chrono::steady_clock::now();
-  const int exitCode = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0
-                           ? Kve::Platform::CollectProcess(link->GetProcessId())
-                           : (link->Terminate(), Kve::Platform::CollectProcess(link->GetProcessId()), -1);
+  const bool ended = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);
+  int exitCode = -1;
+  if (ended) {
+    exitCode = Kve::Platform::CollectProcess(link->GetProcessId());
+  } else {
+    DiagnoseChild(link->GetProcessId(), stdout);
+    link->Terminate();
+    Kve::Platform::CollectProcess(link->GetProcessId());
+  }
   std::printf("child ended with %d, %lld ms after the last command\n", exitCode, static_cast<long long>(waited.count()));
-  // The child is the only process this controller waits for: what its
+  // The child is the only process this controller waits for (a diagnosis
+  // also ran gdb, and then said the child's time itself): what its
   // children used is the child's processor time (a speed run divides it).
   rusage usage{};
-  if (::getrusage(RUSAGE_CHILDREN, &usage) == 0) {
+  if (ended && ::getrusage(RUSAGE_CHILDREN, &usage) == 0) {
     const long long us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
                          usage.ru_stime.tv_usec;
     std::printf("child used %lld us of processor time\n", us);

@@ -7,6 +7,7 @@
 #include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
 #include "programs/display/engine/CSettingsProvider.h"
+#include "programs/display/engine/ExitDeadline.h"
 #include "programs/display/gui/CMainFrame.h"
 #include "programs/display/gui/COrduneView.h"
 
@@ -17,7 +18,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -31,18 +34,41 @@ namespace
 constexpr int kProfileProduct = 2;
 constexpr int kProfileModule = 2;
 
+constexpr const char* kExitEvent = "Exit Event";
+constexpr const char* kReadDataEvent = "Read Data Event";
+
 // Named after this process, so no other process uses them: gone with it.
+std::string OwnEventName(const char* kind)
+{
+    return std::string(kind) + " " + std::to_string(::getpid());
+}
+
 std::string ProcessEventName(const char* kind)
 {
-    std::string name = std::string(kind) + " " + std::to_string(::getpid());
+    std::string name = OwnEventName(kind);
     Platform::RemoveIpcObjectAtExit(name);
     return name;
+}
+
+// What the removal at exit would have done, for an end that skips it.
+void RemoveOwnEvents()
+{
+    for (const char* kind : {kExitEvent, kReadDataEvent})
+        Platform::RemoveIpcObject(OwnEventName(kind));
 }
 
 // How long the close waits for the windows it closed to return to the
 // code that opened them: 200 tries 10 ms apart.
 constexpr int kUnwindTries = 200;
 constexpr int kUnwindStepMs = 10;
+
+// A test stands in for a window that cannot close in time: the GUI thread
+// does not come back from the exit for as long as this variable says.
+void StallForTest()
+{
+    if (const char* ms = std::getenv("KVE_ORDUNE_EXIT_STALL_TEST_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
+}
 
 /// The controller's exit ends the program whatever window is open: boxes
 /// from now on take their default answer, open dialogs and menus are
@@ -52,6 +78,8 @@ constexpr int kUnwindStepMs = 10;
 /// end while the box's loop runs).
 void EndOnControllerExit(QPointer<CMainFrame> frame, int triesLeft)
 {
+    if (triesLeft == kUnwindTries)
+        StallForTest();
     AnswerBoxesByDefault();
     while (QWidget* popup = QApplication::activePopupWidget())
         if (!popup->close())
@@ -78,8 +106,8 @@ void EndOnControllerExit(QPointer<CMainFrame> frame, int triesLeft)
 
 CDspControllerLink::CDspControllerLink(const std::string& prefix, CMainFrame* frame)
     : link_(std::make_unique<CChildProcess>(prefix)),
-      exit_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Exit Event"))),
-      readData_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Read Data Event"))), frame_(frame)
+      exit_(std::make_unique<Platform::NamedEvent>(ProcessEventName(kExitEvent))),
+      readData_(std::make_unique<Platform::NamedEvent>(ProcessEventName(kReadDataEvent))), frame_(frame)
 {
 }
 
@@ -129,6 +157,11 @@ void CDspControllerLink::RequestExit()
 
 void CDspControllerLink::Close()
 {
+    // Armed here, on the worker, so that it holds also when the GUI thread
+    // never gets to the close.
+    ArmExitDeadline(kExitDeadline, "Ordune: not ended " + std::to_string(kExitDeadline.count() / 1000) +
+                                       " s after the exit began; it ends now",
+                    RemoveOwnEvents);
     link_->Signal(EVT_CLOSE);
     if (CMainFrame* frame = frame_.data())
         QMetaObject::invokeMethod(frame, [frame] { EndOnControllerExit(frame, kUnwindTries); }, Qt::QueuedConnection);

@@ -5,6 +5,8 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 
+#include <string_view>
+
 namespace {
 
 bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHidden) != 0; }
@@ -70,4 +72,27 @@ void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNam
   }
   ComposeLine(object, text);
   text.insert(0, built.text);
+}
+
+void KeepDataLines(std::string& text) {
+  // Every kept line moves towards the front, so the text is its own buffer;
+  // only a last line without a line feed can need one more byte.
+  std::size_t kept = 0;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    const std::string_view line(text.data() + from, to - from);
+    if (line.size() > 8 && line.find("NO_DATA") == std::string_view::npos) {
+      if (kept != from) std::char_traits<char>::move(text.data() + kept, line.data(), line.size());
+      kept += line.size();
+      if (kept < text.size())
+        text[kept] = '\n';
+      else
+        text.push_back('\n');
+      ++kept;
+    }
+    from = to + 1;
+  }
+  text.resize(kept);
 }

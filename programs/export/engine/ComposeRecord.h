@@ -18,3 +18,9 @@ class CRynexExport;
 std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt = nullptr);
 // The same into `text`, its room kept from one record to the next.
 void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNameAt);
+
+// A record of an OGP results layout composes a line for each of its record
+// types; only those that carry data are written. Keeps, in place, the lines
+// of `text` longer than 8 characters that hold no "NO_DATA", each ended by a
+// line feed (a line's own carriage return stays).
+void KeepDataLines(std::string& text);

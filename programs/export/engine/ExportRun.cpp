@@ -396,16 +396,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     bool write = true;
     const std::int32_t mode = object->Output().headerMode;
     if (ogpMode == 2) {
-      std::string kept;
-      std::size_t from = 0;
-      while (from <= text.size()) {
-        std::size_t to = text.find('\n', from);
-        if (to == std::string::npos) to = text.size();
-        const std::string piece = text.substr(from, to - from);
-        if (piece.size() > 8 && piece.find("NO_DATA") == std::string::npos) kept += piece + "\n";
-        from = to + 1;
-      }
-      text = kept;
+      KeepDataLines(text);
       write = !text.empty();
     } else if (mode == 3 && text.find("<?xml") == std::string::npos) {
       double lon = 0, lat = 0, height = 0;

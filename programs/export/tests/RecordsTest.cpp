@@ -172,3 +172,37 @@ TEST(Progress, PercentTextsAndBars) {
   listOnly.GetListText(text);
   EXPECT_EQ(text, "line\r\n");
 }
+
+// The lines an OGP results record keeps are those the line-by-line copy it
+// replaced kept: the filter works in place, so a line moved over a dropped
+// one, a last line without a line feed and carriage returns are its edges.
+TEST(RecordComposition, AnOgpResultsRecordKeepsItsDataLinesInPlace) {
+  const auto copied = [](const std::string& text) {
+    std::string kept;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      std::size_t to = text.find('\n', from);
+      if (to == std::string::npos) to = text.size();
+      const std::string piece = text.substr(from, to - from);
+      if (piece.size() > 8 && piece.find("NO_DATA") == std::string::npos) kept += piece + "\n";
+      from = to + 1;
+    }
+    return kept;
+  };
+  const std::string cases[] = {
+      "",
+      "\n\n",
+      "T2,5,4,0,1,17.14\n",
+      "T2,5,4,0,1,17.14",                                    // no line feed after the last line
+      "T2,5,5,0,NO_DATA,NO_DATA\nT2,5,4,0,1,17.14\n",       // moved over a dropped line
+      "T2,5,5,0,NO_DATA\r\nT2,5,4,0,1,17.14\r\nT2,5,6,0,NO_DATA\r\nT2,5,7,0,2,3\r\n",
+      "12345678\n123456789\n",                               // 8 characters are too few
+      "T2,5,5,0,NO_DATA\nT2,5,4,0,1,17.14",                 // moved, and no line feed
+      "short\nT2,5,4,0,1,17.14\n\nT2,5,4,0,2,18.00\nNO_DATA,NO_DATA,1\n",
+  };
+  for (const std::string& text : cases) {
+    std::string kept = text;
+    KeepDataLines(kept);
+    EXPECT_EQ(kept, copied(text)) << text;
+  }
+}

@@ -1,6 +1,9 @@
 // The command-line form of DrvVastel: help, a bad argument and a missing
 // "Prefix" give their exit codes; SIGTERM acts as the exit command (status
 // 0); a crash ends the process with the signal, never with success.
+#include "platform/IpcName.h"
+#include "platform/HighPriorityClass.h"
+#include "platform/tests/ChildProcess.h"
 #include "platform/tests/IpcCleanup.h"
 #include "platform/tests/LoadedLibraries.h"
 
@@ -9,6 +12,7 @@
 #include <fstream>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +115,44 @@ TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
         else
             EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
+    std::error_code error;
+    std::filesystem::remove_all(ScratchHome(), error);
+}
+
+// The logger answers its controller at high priority: once its link is
+// open every thread of it runs at the high class's nice value, where the
+// system lets a process raise itself (here: when a child of this test may).
+TEST(VastelProgram, RunsAtHighPriorityWhereTheSystemAllows)
+{
+    const bool allowed =
+        KveTest::Child([] { return ::setpriority(PRIO_PROCESS, 0, Kve::Platform::kHighPriorityNice) == 0 ? 0 : 1; })
+            .Wait() == 0;
+    const std::string prefix = "kve_vastel_priority_" + std::to_string(::getpid());
+    const std::string folder = "/tmp/kve_vastel_nofolder_" + std::to_string(::getpid());
+    const pid_t child = Start({"--layouts", folder}, prefix);
+    // The driver's own event is made just after its link.
+    const std::string event = "/dev/shm" + Kve::Platform::PosixIpcName("CYCLE_UI_" + std::to_string(child));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!std::filesystem::exists(event) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(event)) << event;
+    const int expected = allowed ? Kve::Platform::kHighPriorityNice : Kve::Platform::ThreadNice();
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/task"))
+    {
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int at = 3; at <= 19 && fields >> field; ++at) {}
+        EXPECT_EQ(std::stoi(field), expected) << "thread " << task.path().filename() << " of " << text;
+        ++threads;
+    }
+    EXPECT_GT(threads, 0);
+    ::kill(child, SIGTERM);
+    const int status = Wait(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     std::error_code error;
     std::filesystem::remove_all(ScratchHome(), error);
 }

@@ -13,11 +13,15 @@ from pyproj import CRS, Transformer
 
 warnings.simplefilter("ignore")
 
-cache = {}
+# Only the last text's transformer is kept: a text's positions come one after
+# another, and a transformer of every text of a shard took about 2 GB, which
+# beside the other shards and a second test run ran the machine out of memory.
+last = [None, None]
 
 
 def projector(text):
-    if text not in cache:
+    if last[0] != text:
+        last[0] = text
         try:
             crs = CRS.from_user_input(text)
             base = crs.geodetic_crs
@@ -25,11 +29,11 @@ def projector(text):
             pm = meridian.longitude * meridian.unit_conversion_factor / (math.pi / 180.0)
             unit = base.axis_info[0].unit_conversion_factor / (math.pi / 180.0)
             directions = [axis.direction.lower() for axis in crs.axis_info]
-            cache[text] = (Transformer.from_crs(base, crs, always_xy=True), pm, unit,
-                           directions[:2] == ["south", "west"])
+            last[1] = (Transformer.from_crs(base, crs, always_xy=True), pm, unit,
+                       directions[:2] == ["south", "west"])
         except Exception:
-            cache[text] = None
-    return cache[text]
+            last[1] = None
+    return last[1]
 
 
 for line in sys.stdin:

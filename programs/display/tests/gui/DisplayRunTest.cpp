@@ -16,6 +16,7 @@
 #include "programs/display/engine/COrduneDoc.h"
 #include "programs/display/engine/DisplayLiveData.h"
 #include "programs/display/engine/DisplayStoredState.h"
+#include "programs/display/engine/ExitDeadline.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
@@ -346,6 +347,34 @@ TEST(DisplayRun, TheControllersExitEndsTheDisplayWhateverBoxIsOpen)
         EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
         std::printf("[ figure ] Ordune with a box %s: ended %d ms after the exit\n", box.name, endMs);
     }
+}
+
+// A window that cannot close after the controller's exit (its GUI thread
+// held far beyond the controller's patience) does not keep the controller
+// waiting until it kills the display: the display ends by itself within
+// its bound, with status 1 and a message saying why.
+TEST(DisplayRun, AWindowThatCannotCloseStillEndsTheDisplayWithinItsBound)
+{
+    const RunFolder run("stall");
+    const std::string layoutPath = (run.path / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dst"));
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (run.path / "display.png").string());
+    const std::string log = (run.path / "controller.log").string();
+    ::setenv("KVE_ORDUNE_EXIT_STALL_TEST_MS", "60000", 1);
+    const int status = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    ::unsetenv("KVE_ORDUNE_EXIT_STALL_TEST_MS");
+    const std::string text = DriverTest::ReadFile(log);
+    EXPECT_EQ(status, 1) << text;
+    const std::string mark = "child ended with 1, ";
+    const auto at = text.find(mark);
+    ASSERT_NE(at, std::string::npos) << "the controller had to end the display:\n" << text;
+    const int endMs = std::atoi(text.c_str() + at + mark.size());
+    EXPECT_GE(endMs, kExitDeadline.count() - 1000) << text;
+    EXPECT_NE(text.find("Ordune: not ended 15 s after the exit began; it ends now"), std::string::npos) << text;
+    std::printf("[ figure ] Ordune whose window cannot close: ended %d ms after the exit\n", endMs);
 }
 
 // The fired events reach the display although the controller names no
