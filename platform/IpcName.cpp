@@ -80,8 +80,10 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_entries.push_back({std::string(name), asPrefix, ::getpid()});
     }
-    ~ExitRemovals()
+    ~ExitRemovals() { RemoveOwn(); }
+    void RemoveOwn()
     {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         const pid_t self = ::getpid();
         for (const Entry& e : m_entries)
         {
@@ -139,10 +141,25 @@ int RemoveIpcObjectsWithPrefix(std::string_view prefix)
     return removed;
 }
 
-void RemoveIpcObjectAtExit(std::string_view name, bool asPrefix)
+namespace
+{
+
+ExitRemovals& Removals()
 {
     static ExitRemovals removals;
-    removals.Add(name, asPrefix);
+    return removals;
+}
+
+} // namespace
+
+void RemoveIpcObjectAtExit(std::string_view name, bool asPrefix)
+{
+    Removals().Add(name, asPrefix);
+}
+
+void RemoveExitIpcObjectsNow()
+{
+    Removals().RemoveOwn();
 }
 
 } // namespace Kve::Platform

@@ -34,4 +34,8 @@ bool RemoveIpcObject(std::string_view name);
 /// those carrying its process id. A forked child's exit leaves them alone.
 void RemoveIpcObjectAtExit(std::string_view name, bool asPrefix = false);
 
+/// Removes now what `RemoveIpcObjectAtExit` was asked to remove at the exit,
+/// for an end that skips the exit's clean-up (`std::_Exit`).
+void RemoveExitIpcObjectsNow();
+
 } // namespace Kve::Platform

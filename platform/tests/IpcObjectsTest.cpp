@@ -92,29 +92,38 @@ TEST(IpcName, NameSpacesKeepFixedNamesApart)
         ::setenv("KVE_IPC_NAMESPACE", saved.c_str(), 1);
 }
 
-// Named objects outlive their process here unless removed.
+// Named objects outlive their process here unless removed: at a normal
+// exit, or on an end that skips it once the process has asked for them.
 TEST_F(IpcTest, ObjectsMarkedForExitAreRemovedWhenTheirProcessEnds)
 {
-    const std::string exact = Name("exit");
-    const std::string group = Name("group");
     const std::string parents = Name("parents");
     const auto exists = [](const std::string& name)
     { return ::access(("/dev/shm" + PosixIpcName(name)).c_str(), F_OK) == 0; };
     NamedEvent parentEvent(parents);
     RemoveIpcObjectAtExit(parents); // this test process's own: not the child's to remove
-    Child child([&] {
-        NamedEvent a(exact), b(exact + "_longer"), c(group + "_1"), d(group + "_2");
-        RemoveIpcObjectAtExit(exact);
-        RemoveIpcObjectAtExit(group + "_", true);
-        std::exit(0); // a normal exit, as the end of main
-        return 0;
-    });
-    ASSERT_EQ(child.Wait(), 0);
-    EXPECT_FALSE(exists(exact));
-    EXPECT_TRUE(exists(exact + "_longer")); // an exact name is no prefix
-    EXPECT_FALSE(exists(group + "_1"));
-    EXPECT_FALSE(exists(group + "_2"));
-    EXPECT_TRUE(exists(parents));
+    for (const bool normalExit : {true, false})
+    {
+        SCOPED_TRACE(normalExit ? "a normal exit" : "an end without the exit's clean-up");
+        const std::string exact = Name(normalExit ? "exit" : "quick_exit");
+        const std::string group = Name(normalExit ? "group" : "quick_group");
+        Child child([&] {
+            NamedEvent a(exact), b(exact + "_longer"), c(group + "_1"), d(group + "_2");
+            RemoveIpcObjectAtExit(exact);
+            RemoveIpcObjectAtExit(group + "_", true);
+            if (normalExit)
+                std::exit(0); // as the end of main
+            RemoveExitIpcObjectsNow();
+            std::_Exit(0);
+            return 0;
+        });
+        ASSERT_EQ(child.Wait(), 0);
+        EXPECT_FALSE(exists(exact));
+        EXPECT_TRUE(exists(exact + "_longer")); // an exact name is no prefix
+        EXPECT_FALSE(exists(group + "_1"));
+        EXPECT_FALSE(exists(group + "_2"));
+        EXPECT_TRUE(exists(parents));
+        RemoveIpcObject(exact + "_longer");
+    }
 }
 
 TEST_F(IpcTest, SegmentIsFilledOnceAndOpenedWithItsOwnSize)

@@ -34,27 +34,12 @@ namespace
 constexpr int kProfileProduct = 2;
 constexpr int kProfileModule = 2;
 
-constexpr const char* kExitEvent = "Exit Event";
-constexpr const char* kReadDataEvent = "Read Data Event";
-
 // Named after this process, so no other process uses them: gone with it.
-std::string OwnEventName(const char* kind)
-{
-    return std::string(kind) + " " + std::to_string(::getpid());
-}
-
 std::string ProcessEventName(const char* kind)
 {
-    std::string name = OwnEventName(kind);
+    std::string name = std::string(kind) + " " + std::to_string(::getpid());
     Platform::RemoveIpcObjectAtExit(name);
     return name;
-}
-
-// What the removal at exit would have done, for an end that skips it.
-void RemoveOwnEvents()
-{
-    for (const char* kind : {kExitEvent, kReadDataEvent})
-        Platform::RemoveIpcObject(OwnEventName(kind));
 }
 
 // How long the close waits for the windows it closed to return to the
@@ -106,8 +91,8 @@ void EndOnControllerExit(QPointer<CMainFrame> frame, int triesLeft)
 
 CDspControllerLink::CDspControllerLink(const std::string& prefix, CMainFrame* frame)
     : link_(std::make_unique<CChildProcess>(prefix)),
-      exit_(std::make_unique<Platform::NamedEvent>(ProcessEventName(kExitEvent))),
-      readData_(std::make_unique<Platform::NamedEvent>(ProcessEventName(kReadDataEvent))), frame_(frame)
+      exit_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Exit Event"))),
+      readData_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Read Data Event"))), frame_(frame)
 {
 }
 
@@ -161,7 +146,7 @@ void CDspControllerLink::Close()
     // never gets to the close.
     ArmExitDeadline(kExitDeadline, "Ordune: not ended " + std::to_string(kExitDeadline.count() / 1000) +
                                        " s after the exit began; it ends now",
-                    RemoveOwnEvents);
+                    Platform::RemoveExitIpcObjectsNow);
     link_->Signal(EVT_CLOSE);
     if (CMainFrame* frame = frame_.data())
         QMetaObject::invokeMethod(frame, [frame] { EndOnControllerExit(frame, kUnwindTries); }, Qt::QueuedConnection);
