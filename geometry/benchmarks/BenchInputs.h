@@ -71,4 +71,40 @@ inline std::pair<Kve::cg::area, Kve::cg::area> ManyRings(std::size_t n, std::uin
     b.rings.push_back(Wavy(n, 0.0, 0.0, 80.0, 15.0, rng, false));
     return {a, b};
 }
+
+/// An axis-aligned square of 4 m vertices (m to a side, evenly spaced),
+/// counter-clockwise from its lower left corner.
+inline Kve::cg::area::edge Square(double x0, double y0, double side, int m)
+{
+    Kve::cg::area::edge ring;
+    ring.hole = false;
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side * i / m, y0});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side, y0 + side * i / m});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side - side * i / m, y0 + side});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0, y0 + side - side * i / m});
+    return ring;
+}
+
+/// Subject of n / 100 disjoint axis-aligned squares of 100 vertices each on
+/// a grid across the clip, a wavy ring of n vertices: like ManyRings, but
+/// the squares' sides are vertical, so the neighbours in the active list are
+/// parallel, and the squares of one row share their heights.
+inline std::pair<Kve::cg::area, Kve::cg::area> ManySquares(std::size_t n, std::uint64_t seed)
+{
+    Lcg rng(seed);
+    Kve::cg::area a, b;
+    const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n / 100))));
+    const double spacing = 200.0 / static_cast<double>(side);
+    for (std::size_t k = 0; k < n / 100; ++k) {
+        const double x = -100.0 + spacing * (static_cast<double>(k % side) + 0.15);
+        const double y = -100.0 + spacing * (static_cast<double>(k / side) + 0.15);
+        a.rings.push_back(Square(x, y, 0.7 * spacing, 25));
+    }
+    b.rings.push_back(Wavy(n, 0.0, 0.0, 80.0, 15.0, rng, false));
+    return {a, b};
+}
 } // namespace bench
