@@ -147,7 +147,8 @@ std::pair<area, area> Slivers()
             const double x = c * 2.0 + (c % 2) * gap, y = r * 3.0 + 0.1 * c;
             const double w = 1.0 + gap * (2 * rng.Next() - 1), d = drift * (2 * rng.Next() - 1);
             a.rings.push_back({{{x, y}, {x + w, y}, {x + w + d, y + 2.5}, {x + d, y + 2.5}}, false});
-            a.rings.push_back({{{x + w + gap, y + 0.3}, {x + 1.9, y + 0.3}, {x + 1.9, y + 2.0}, {x + w + gap + d, y + 2.0}}, false});
+            a.rings.push_back(
+                {{{x + w + gap, y + 0.3}, {x + 1.9, y + 0.3}, {x + 1.9, y + 2.0}, {x + w + gap + d, y + 2.0}}, false});
         }
     for (int k = 0; k < 100; ++k) {
         const double x = 20 + 4 * (k % 10) * 0.3, y = 5 + 0.5 * (k / 10);
