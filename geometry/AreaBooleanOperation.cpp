@@ -191,7 +191,8 @@ struct Relink {
 double XAt(const Edge* e, double y) { return e->top.y == y ? e->top.x : e->bot.x + e->dx * (y - e->bot.y); }
 
 // Two neighbours in the active list, left and right, and the height from
-// which their order at a beam's top must be checked again.
+// which their order at a beam's top (and, for parallel ones, whether they
+// bundle there) must be checked again.
 struct PairCheck {
     double y;
     Edge* left;
@@ -218,6 +219,43 @@ double OrderHoldsBelow(const Edge* left, const Edge* right, double y0)
         return std::numeric_limits<double>::infinity();
     const double y = y0 + gap / -slope * (1 - 1e-9);
     return y - 8 * u * std::fabs(y);
+}
+
+// For two neighbours whose dx are equal within the tolerance, which the
+// walk bundles once their x at a boundary are too: the lowest height above
+// y0 at which the two x the sweep computes could come within the tolerance
+// of each other (bounded as in OrderHoldsBelow); y0 when they may at y0
+// already. Edges of exactly one dx, such as the vertical sides of boxes,
+// stay as far apart as they are.
+double ApartBelow(const Edge* left, const Edge* right, double y0)
+{
+    constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+    const double scale = std::fabs(left->bot.x) + std::fabs(left->top.x) + std::fabs(right->bot.x) + std::fabs(right->top.x);
+    const double e = 8 * u * scale + 1e-290;
+    const double d = std::fabs(XAt(right, y0) - XAt(left, y0));
+    const double gap = d - 4 * u * d - 3 * e - Tolerance * (1 + 4 * u);
+    if (!(gap > 0))
+        return y0;
+    const double rate = std::fabs(right->dx - left->dx) + 4 * u * (std::fabs(left->dx) + std::fabs(right->dx));
+    if (!(rate > 0))
+        return std::numeric_limits<double>::infinity();
+    const double y = y0 + gap / rate * (1 - 1e-9);
+    return y - 8 * u * std::fabs(y);
+}
+
+// Whether the walk along the boundary at y bundles the right neighbour with
+// the left one (neither ending there), as Visit decides it.
+bool MayBundle(const Edge* left, const Edge* right, double y)
+{
+    return Eq(left->dx, right->dx) && Eq(XAt(left, y), XAt(right, y));
+}
+
+// The height from which two neighbours must be looked at again: for their
+// order at a beam's top and, when they are parallel, for a bundle at it.
+double CheckAgainFrom(const Edge* left, const Edge* right, double y0)
+{
+    const double order = OrderHoldsBelow(left, right, y0);
+    return Eq(left->dx, right->dx) ? std::min(order, ApartBelow(left, right, y0)) : order;
 }
 
 // Whether a bound at a local minimum goes before an edge in the list.
@@ -332,7 +370,7 @@ private:
     // steady and no two neighbours may bundle: the next boundary may walk
     // only its changes, and the heaps of ending edges and of pairs are kept.
     bool m_trackEnding = false;
-    bool m_parallelNeighbours = true; // two neighbours in the list may bundle
+    bool m_parallelNeighbours = true; // two neighbours in the list may bundle at the next boundary
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
     BlockPool<LocalMinimum> m_lmtPool;
@@ -940,14 +978,14 @@ void Clipper<Op>::MakePairs(double yt)
 {
     m_pairs.clear();
     for (std::size_t i = 1; i < m_order.size(); ++i)
-        m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
+        m_pairs.push_back(PairCheck{CheckAgainFrom(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
     std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
 }
 
 template <int Op>
 void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
 {
-    m_pairs.push_back(PairCheck{OrderHoldsBelow(left, right, y0), left, right});
+    m_pairs.push_back(PairCheck{CheckAgainFrom(left, right, y0), left, right});
     std::push_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
 }
 
@@ -958,7 +996,7 @@ void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
 // sorted-edge list need not be built. An edge that ends here has no bundle
 // above and takes no part, so the check can run in this same walk. It also
 // counts the edges the walk visited that the next boundary could not pass
-// over and looks for neighbours that could bundle; when there are none, the
+// over and looks for neighbours that could bundle at yt; when there are none, the
 // neighbours go into the heap of pairs to check. With `passedOver` the walk
 // at yb went over only some edges, and the others take their x there first.
 template <int Op>
@@ -985,7 +1023,7 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
             previous = edge;
         }
         if (track) {
-            if (kept && Eq(kept->dx, edge->dx))
+            if (kept && Eq(kept->dx, edge->dx) && Eq(kept->xt, edge->xt))
                 m_parallelNeighbours = true;
             if (edge->seen == m_stamp && !Steady<Op>(edge))
                 ++m_unsteady;
@@ -1018,7 +1056,7 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
                 return RemoveTerminating(yb, yt, true);
     for (const auto& [from, to] : m_walked)
         for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i)
-            if (Eq(m_order[i - 1]->dx, m_order[i]->dx))
+            if (MayBundle(m_order[i - 1], m_order[i], yt))
                 return RemoveTerminating(yb, yt, true);
     for (Edge* edge : m_endVisited)
         Unlink(edge);
@@ -1033,6 +1071,8 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
             continue;
         if (!(XAt(c.right, yt) >= XAt(c.left, yt)))
             crossings = true;
+        else if (MayBundle(c.left, c.right, yt))
+            return RemoveTerminating(yb, yt, true);
         else
             m_recheck.push_back(c);
     }

@@ -1,8 +1,10 @@
 // The four area boolean operations against GEOS, called in-process on the
 // same rings, the two alternating within each iteration so that a loaded
 // machine slows both alike, at 10^4, 10^5 and 10^6 vertices per operand, on
-// two inputs: a pair of wavy rings (the subject with a hole; input 0), and
-// n / 100 rings of 100 vertices against a ring of n (input 1). "speed" is
+// three inputs: a pair of wavy rings (the subject with a hole; input 0),
+// n / 100 rings of 100 vertices against a ring of n (input 1), and n / 100
+// axis-aligned squares of 100 vertices against a ring of n, whose vertical
+// sides make parallel neighbours (input 2). "speed" is
 // GEOS's median time over ours (target: at least 0.5, and within a factor
 // of 2 over the sizes); "area_diff" the relative difference of the result
 // areas (within 1e-9).
@@ -97,8 +99,9 @@ void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 {
     const int operation = static_cast<int>(state.range(0));
     const auto n = static_cast<std::size_t>(state.range(1));
-    const bool many = state.range(2) == 1;
-    const auto [a, b] = many ? bench::ManyRings(n, 7) : bench::RingPair(n, 7);
+    const auto input = state.range(2);
+    const bool many = input != 0;
+    const auto [a, b] = input == 2 ? bench::ManySquares(n, 7) : many ? bench::ManyRings(n, 7) : bench::RingPair(n, 7);
     Geos geos;
     GEOSGeometry* ga = geos.Polygon(a, many);
     GEOSGeometry* gb = geos.Polygon(b);
@@ -130,7 +133,7 @@ void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 }
 // Operation codes: 0 intersection, 1 difference, 2 exclusive or, 3 union.
 BENCHMARK(BM_AreaBooleanAgainstGeos)
-    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 } // namespace

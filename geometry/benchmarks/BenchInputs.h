@@ -54,21 +54,58 @@ inline std::pair<Kve::cg::area, Kve::cg::area> RingPair(std::size_t n, std::uint
     b.rings.push_back(Wavy(n, 50.0, 30.0, 80.0, 15.0, rng, false));
     return {a, b};
 }
-/// Subject of n / 100 disjoint wavy rings of 100 vertices each on a grid
-/// across the clip, a wavy ring of n vertices: an operand of many small
-/// rings against one large one, which keeps many edges active at once.
-inline std::pair<Kve::cg::area, Kve::cg::area> ManyRings(std::size_t n, std::uint64_t seed)
+/// Subject of n / 100 rings of 100 vertices, one to a cell of a grid across
+/// the clip, a wavy ring of n vertices: `ring` makes each from its cell's
+/// column and row and the cells' side (the grid's lower left corner is at
+/// -100, -100).
+template <class Ring>
+std::pair<Kve::cg::area, Kve::cg::area> OnGridAcrossRing(std::size_t n, std::uint64_t seed, Ring ring)
 {
     Lcg rng(seed);
     Kve::cg::area a, b;
     const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n / 100))));
     const double spacing = 200.0 / static_cast<double>(side);
     for (std::size_t k = 0; k < n / 100; ++k) {
-        const double cx = -100.0 + spacing * (static_cast<double>(k % side) + 0.5);
-        const double cy = -100.0 + spacing * (static_cast<double>(k / side) + 0.5);
-        a.rings.push_back(Wavy(100, cx, cy, 0.35 * spacing, 0.05 * spacing, rng, false));
+        a.rings.push_back(ring(static_cast<double>(k % side), static_cast<double>(k / side), spacing, rng));
     }
     b.rings.push_back(Wavy(n, 0.0, 0.0, 80.0, 15.0, rng, false));
     return {a, b};
+}
+
+/// n / 100 disjoint wavy rings on the grid: an operand of many small rings
+/// against one large one, which keeps many edges active at once.
+inline std::pair<Kve::cg::area, Kve::cg::area> ManyRings(std::size_t n, std::uint64_t seed)
+{
+    return OnGridAcrossRing(n, seed, [](double column, double row, double spacing, Lcg& rng) {
+        return Wavy(100, -100.0 + spacing * (column + 0.5), -100.0 + spacing * (row + 0.5), 0.35 * spacing,
+                    0.05 * spacing, rng, false);
+    });
+}
+
+/// An axis-aligned square of 4 m vertices (m to a side, evenly spaced),
+/// counter-clockwise from its lower left corner.
+inline Kve::cg::area::edge Square(double x0, double y0, double side, int m)
+{
+    Kve::cg::area::edge ring;
+    ring.hole = false;
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side * i / m, y0});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side, y0 + side * i / m});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0 + side - side * i / m, y0 + side});
+    for (int i = 0; i < m; ++i)
+        ring.vertices.push_back({x0, y0 + side - side * i / m});
+    return ring;
+}
+
+/// n / 100 disjoint axis-aligned squares on the grid: like ManyRings, but
+/// the squares' sides are vertical, so the neighbours in the active list are
+/// parallel, and the squares of one row share their heights.
+inline std::pair<Kve::cg::area, Kve::cg::area> ManySquares(std::size_t n, std::uint64_t seed)
+{
+    return OnGridAcrossRing(n, seed, [](double column, double row, double spacing, Lcg&) {
+        return Square(-100.0 + spacing * (column + 0.15), -100.0 + spacing * (row + 0.15), 0.7 * spacing, 25);
+    });
 }
 } // namespace bench

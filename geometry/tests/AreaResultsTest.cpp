@@ -133,6 +133,31 @@ std::pair<area, area> ManyLatticeRings()
     return {a, b};
 }
 
+// Columns of thin slivers, each beside a second one with a gap about the
+// tolerance that drifts through it up their sides, among small boxes, all
+// across a wavy ring: parallel neighbours that bundle at some boundaries
+// and not at others, in a long active list.
+std::pair<area, area> Slivers()
+{
+    Lcg rng(17);
+    area a, b;
+    const double gap = 1.1e-9, drift = 1e-9;
+    for (int c = 0; c < 16; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const double x = c * 2.0 + (c % 2) * gap, y = r * 3.0 + 0.1 * c;
+            const double w = 1.0 + gap * (2 * rng.Next() - 1), d = drift * (2 * rng.Next() - 1);
+            a.rings.push_back({{{x, y}, {x + w, y}, {x + w + d, y + 2.5}, {x + d, y + 2.5}}, false});
+            a.rings.push_back(
+                {{{x + w + gap, y + 0.3}, {x + 1.9, y + 0.3}, {x + 1.9, y + 2.0}, {x + w + gap + d, y + 2.0}}, false});
+        }
+    for (int k = 0; k < 100; ++k) {
+        const double x = 20 + 4 * (k % 10) * 0.3, y = 5 + 0.5 * (k / 10);
+        a.rings.push_back(Box(x, y, x + 0.8, y + 0.35));
+    }
+    b.rings.push_back(Wavy(2000, 16, 8, 12, 2, rng));
+    return {a, b};
+}
+
 std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n)
 {
     const auto* b = static_cast<const unsigned char*>(data);
@@ -186,6 +211,7 @@ TEST(Area, BooleanResultsArePinned)
         {"many rings across one", [] { return ManyRings(0); }, 985, 0xf3ba20d3de2e93e6ULL},
         {"many rings across one, on a grid", [] { return ManyRings(0.05); }, 973, 0xbf209260f1c91a6eULL},
         {"many self-crossing lattice rings", ManyLatticeRings, 1069, 0x745510d46a64dce1ULL},
+        {"slivers a tolerance apart among boxes", Slivers, 1265, 0x33bd52150493fabbULL},
     };
     for (const Case& c : cases) {
         std::size_t rings = 0;

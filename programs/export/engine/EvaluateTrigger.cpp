@@ -127,12 +127,34 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   // The receiver records on the system's own datum.
   if (!source->positionDatum) source->positionDatum = PositionSystemDatumIndex(list, systemId);
   const int datum = *source->positionDatum;
-  double easting = 0, northing = 0;
-  const bool grid = list.Positions().DatumToGrid(latitude, longitude, height, datum, easting, northing);
+  // Each conversion is made once a record, and only when a sub-item shows
+  // it: a track of latitudes and longitudes projects nothing.
+  struct Converted {
+    bool made = false, valid = false;
+    double first = 0, second = 0;
+  };
+  const PositionConverter& positions = list.Positions();
+  Converted grid;
+  const auto gridValue = [&](bool wantEasting) -> std::optional<double> {
+    if (!grid.made) {
+      grid.valid = positions.DatumToGrid(latitude, longitude, height, datum, grid.first, grid.second);
+      grid.made = true;
+    }
+    if (!grid.valid) return std::nullopt;
+    return wantEasting ? grid.first : grid.second;
+  };
+  Converted angles[2];  // on the survey datum, on WGS 84
   const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) -> std::optional<double> {
-    double lat = latitude, lon = longitude;
-    if (!list.Positions().DatumToGeographic(lat, lon, height, datum, UsesWgs84(sub))) return std::nullopt;
-    return wantLatitude ? lat : lon;
+    const bool toWgs84 = UsesWgs84(sub);
+    Converted& held = angles[toWgs84 ? 1 : 0];
+    if (!held.made) {
+      held.first = latitude;
+      held.second = longitude;
+      held.valid = positions.DatumToGeographic(held.first, held.second, height, datum, toWgs84);
+      held.made = true;
+    }
+    if (!held.valid) return std::nullopt;
+    return wantLatitude ? held.first : held.second;
   };
   // GNSS lengths are metres.
   const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
@@ -142,8 +164,9 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 243: sub->SetValueText(SystemName(system)); break;
       case 244: sub->SetValueInt(systemId); break;
       case 245: sub->SetValueTime(source->keptTime); break;
-      case 246: if (grid) sub->SetValueDouble(easting); break;
-      case 247: if (grid) sub->SetValueDouble(northing); break;
+      case 246: case 247:
+        if (const auto value = gridValue(sub->itemId == 246)) sub->SetValueDouble(*value);
+        break;
       case 248: case 249:
         if (const auto angle = geographic(*sub, sub->itemId == 248)) sub->SetValueGeo(*angle);
         break;
