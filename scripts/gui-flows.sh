@@ -380,6 +380,69 @@ flow_ordune_editor_exit() {
   return 0
 }
 
+# Ordune whose controller stops (SIGSTOP, as under a debugger) while it
+# holds the lock of the fix buffer that the display is about to read: the
+# user closes the window from the File menu, and the display ends by
+# itself within the runs' end alarm (10 s), not held by the lock.
+flow_ordune_stopped_controller() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/programs/display/Ordune" <<'PY'
+import json, struct, sys
+blocks = []
+for block in range(2, 19):
+    item, count = 4, 1
+    if block == 2: item, count = 260, 7
+    if block == 12: item = 3080
+    if block == 14: item = 56
+    blocks.append({"id": block, "size": item * count, "item_size": item})
+fix = bytearray(100)
+fix[0:16] = struct.pack("<8H", 2026, 12, 5, 18, 1, 30, 0, 0)
+fix[16:20] = struct.pack("<i", 1042)
+items = [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)]
+items[4]["hex"] = b"FIXGEN\0".hex().upper()
+scenario = {
+    "child": [sys.argv[2], "GuiFlow"],
+    "link": 1,
+    "settings_blocks": blocks,
+    "settings_items": items,
+    "buffers": [{"name": "FIXGEN", "blocks": [{"id": 1, "record_size": 100, "capacity": 1, "records": [fix.hex().upper()]},
+                                              {"id": 64, "record_size": 28, "capacity": 1}]}],
+    # The display acknowledges a command before it handles it: the fix
+    # update after the lock finds the lock taken.
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"lock": "FIXGEN"}, {"code": 11, "delay_ms": 300}],
+    "stopped_after_commands": True,
+}
+json.dump(scenario, open(sys.argv[1], "w"))
+PY
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
+  wait_until "the controller did not stop" '[ "$(ps -o stat= -p "$PROGRAM_PID" | cut -c1)" = T ]'
+  local display
+  display=$(sed -n 's/^controller stopped; child process \([0-9]*\)$/\1/p' "$WORK/program.log")
+  [ -n "$display" ] || fail "the controller named no display process"
+  local line x y w h
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+  press_key alt+f
+  press_key x
+  # Ended: gone, or a zombie its stopped parent has not collected.
+  local waited=0
+  until [ ! -e "/proc/$display" ] || [ "$(awk '{print $3}' "/proc/$display/stat" 2>/dev/null)" = Z ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ $waited -ge 100 ]; then
+      kill -CONT "$PROGRAM_PID"
+      fail "the display did not end within 10 s of the user's close"
+    fi
+  done
+  echo "the display ended $((waited * 100)) ms after the user's close"
+  kill -CONT "$PROGRAM_PID"
+  wait_program
+  grep -q "child ended with 0" "$WORK/program.log" || fail "the display did not end with status 0"
+  return 0
+}
+
 # DrvKelbrin's run under the test controller with one output, a Driver
 # layout of the General items in <WORK>/Driver.xml; the controller ends the
 # run after <exit delay ms>, counted once the flow has called end_run.
