@@ -333,6 +333,15 @@ json.dump(scenario, open(sys.argv[1], "w"))
 PY
 }
 
+# click_window_middle <window title regex>: a click in the middle of the
+# window, which takes the keyboard with it.
+click_window_middle() {
+  local line x y w h
+  line=$(map_lines "\$1==\"window\" && \$2 ~ /$1/" | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
 # Ordune under the test controller with its layout editor open (Edit,
 # Layout...) when the controller ends the run: the program must end
 # cleanly, the editor library unloaded after the call it was in.
@@ -354,10 +363,7 @@ flow_ordune_editor_exit() {
   local bar
   bar=$(map_lines '$1=="widget" && $2 ~ /Ordune|GuiFlow/ && $3=="QToolBar" {print $6}' | head -n 1)
   [ -z "$(map_lines '$1=="widget" && $3=="QToolBarExtension"')" ] || fail "the tool bar ($bar px) does not show all its buttons"
-  local line x y w h
-  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
-  IFS=$'\t' read -r _ _ x y w h <<<"$line"
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_window_middle 'Ordune|GuiFlow'
   press_key alt+e
   press_key l
   # Without a template database the editor says so and offers a file dialog.
@@ -386,32 +392,21 @@ flow_ordune_editor_exit() {
 # itself within the runs' end alarm (10 s), not held by the lock.
 flow_ordune_stopped_controller() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/programs/display/Ordune" <<'PY'
+  write_ordune_scenario "$WORK/scenario.json" 0
+  /usr/bin/python3 - "$WORK/scenario.json" <<'PY'
 import json, struct, sys
-blocks = []
-for block in range(2, 19):
-    item, count = 4, 1
-    if block == 2: item, count = 260, 7
-    if block == 12: item = 3080
-    if block == 14: item = 56
-    blocks.append({"id": block, "size": item * count, "item_size": item})
+scenario = json.load(open(sys.argv[1]))
 fix = bytearray(100)
 fix[0:16] = struct.pack("<8H", 2026, 12, 5, 18, 1, 30, 0, 0)
 fix[16:20] = struct.pack("<i", 1042)
-items = [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)]
-items[4]["hex"] = b"FIXGEN\0".hex().upper()
-scenario = {
-    "child": [sys.argv[2], "GuiFlow"],
-    "link": 1,
-    "settings_blocks": blocks,
-    "settings_items": items,
-    "buffers": [{"name": "FIXGEN", "blocks": [{"id": 1, "record_size": 100, "capacity": 1, "records": [fix.hex().upper()]},
-                                              {"id": 64, "record_size": 28, "capacity": 1}]}],
-    # The display acknowledges a command before it handles it: the fix
-    # update after the lock finds the lock taken.
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"lock": "FIXGEN"}, {"code": 11, "delay_ms": 300}],
-    "stopped_after_commands": True,
-}
+scenario["settings_items"][4]["hex"] = b"FIXGEN\0".hex().upper()
+scenario["buffers"] = [{"name": "FIXGEN", "blocks": [
+    {"id": 1, "record_size": 100, "capacity": 1, "records": [fix.hex().upper()]},
+    {"id": 64, "record_size": 28, "capacity": 1}]}]
+# The display acknowledges a command before it handles it: the fix update
+# after the lock finds the lock taken. No exit: the controller stops.
+scenario["commands"] = scenario["commands"][:2] + [{"lock": "FIXGEN"}, {"code": 11, "delay_ms": 300}]
+scenario["stopped_after_commands"] = True
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
   start_program "$controller" "$WORK/scenario.json"
@@ -420,10 +415,7 @@ PY
   local display
   display=$(sed -n 's/^controller stopped; child process \([0-9]*\)$/\1/p' "$WORK/program.log")
   [ -n "$display" ] || fail "the controller named no display process"
-  local line x y w h
-  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
-  IFS=$'\t' read -r _ _ x y w h <<<"$line"
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_window_middle 'Ordune|GuiFlow'
   press_key alt+f
   press_key x
   # Ended: gone, or a zombie its stopped parent has not collected.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -59,7 +60,7 @@ inline std::string HoldingLockAtEnd(std::string scenario, const std::string& buf
 /// is killed then). Its end status goes to `*status` when the controller
 /// saw it (a stopped controller goes on once the program has ended).
 inline int RunHoldingLock(const std::string& controller, const std::string& scenario, const std::string& log,
-                          HeldLockEnd end, int stopSignal, int* status = nullptr)
+                          HeldLockEnd end, int stopSignal, int* status)
 {
     if (end == HeldLockEnd::Killed)
     {
@@ -95,6 +96,22 @@ inline int RunHoldingLock(const std::string& controller, const std::string& scen
     const auto at = text.find("child ended with ");
     if (status && at != std::string::npos) *status = std::atoi(text.c_str() + at + 17);
     return endMs;
+}
+
+/// Runs the case with SIGTERM as the user's stop and checks that
+/// `program` ended within the alarm, with status 0 after the stop; prints
+/// the figure.
+inline void ExpectEndHoldingLock(const char* program, const std::string& controller, const std::string& scenario,
+                                 const std::string& log, const HeldLockCase& c)
+{
+    int status = -1;
+    const int endMs = RunHoldingLock(controller, scenario, log, c.end, SIGTERM, &status);
+    EXPECT_GE(endMs, 0) << ReadFile(log);
+    if (c.end == HeldLockEnd::Stopped)
+    {
+        EXPECT_EQ(status, 0) << ReadFile(log);
+    }
+    std::printf("[ figure ] %s, %s: ended %d ms after\n", program, c.name, endMs);
 }
 
 } // namespace DriverTest

@@ -506,14 +506,7 @@ TEST(LoggerRun, ALockHeldByAKilledOrStoppedControllerDoesNotHoldTheLogger)
         std::ofstream(scenarioPath) << DriverTest::HoldingLockAtEnd(
             Scenario(buffers.name + "_", dir / "layouts", extras), buffers.name + "_LINE_OFFSET", c.end);
         const std::string log = (dir / "controller.log").string();
-        int status = -1;
-        const int endMs = DriverTest::RunHoldingLock(KVE_TEST_CONTROLLER, scenarioPath, log, c.end, SIGTERM, &status);
-        EXPECT_GE(endMs, 0) << Read(log);
-        if (c.end == DriverTest::HeldLockEnd::Stopped)
-        {
-            EXPECT_EQ(status, 0) << Read(log);
-        }
-        std::printf("[ figure ] DrvVastel, %s: ended %d ms after\n", c.name, endMs);
+        DriverTest::ExpectEndHoldingLock("DrvVastel", KVE_TEST_CONTROLLER, scenarioPath, log, c);
         if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
     }
 }

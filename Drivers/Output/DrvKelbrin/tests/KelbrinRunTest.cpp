@@ -485,14 +485,7 @@ TEST(KelbrinRun, ALockHeldByAKilledOrStoppedControllerDoesNotHoldTheDriver)
         std::ofstream(scenarioPath) << DriverTest::HoldingLockAtEnd(Scenario(buffers.name + "_", layouts, 9, extras),
                                                                     buffers.name + "_LINE_OFFSET", c.end);
         const std::string log = (dir / "controller.log").string();
-        int status = -1;
-        const int endMs = DriverTest::RunHoldingLock(KVE_TEST_CONTROLLER, scenarioPath, log, c.end, SIGTERM, &status);
-        EXPECT_GE(endMs, 0) << Read(log);
-        if (c.end == DriverTest::HeldLockEnd::Stopped)
-        {
-            EXPECT_EQ(status, 0) << Read(log);
-        }
-        std::printf("[ figure ] DrvKelbrin, %s: ended %d ms after\n", c.name, endMs);
+        DriverTest::ExpectEndHoldingLock("DrvKelbrin", KVE_TEST_CONTROLLER, scenarioPath, log, c);
         ::unsetenv("KVE_CONFIG_HOME");
         if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
     }
