@@ -4,8 +4,61 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 namespace Kve
 {
+
+namespace
+{
+
+std::atomic<bool> g_unlimitedWaitsCancelled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+// An unlimited wait looks at the cancel this often.
+constexpr int kCancelSliceMs = 50;
+
+bool Cancelled()
+{
+    return g_unlimitedWaitsCancelled.load(std::memory_order_relaxed);
+}
+
+// The mutex within `timeoutMs`; an unlimited wait goes on slice after slice
+// until it is taken, fails or is cancelled.
+bool Take(Platform::NamedMutex& mutex, int timeoutMs)
+{
+    if (timeoutMs >= 0)
+        return Platform::Taken(mutex.Lock(timeoutMs));
+    for (;;)
+    {
+        const Platform::WaitResult result = mutex.Lock(kCancelSliceMs);
+        if (Platform::Taken(result))
+            return true;
+        if (result != Platform::WaitResult::TimedOut || Cancelled())
+            return false;
+    }
+}
+
+bool Take(Platform::NamedSemaphore& room, int timeoutMs, bool trackHolder,
+          const std::function<void()>& whileBlocked = {})
+{
+    if (timeoutMs >= 0)
+        return room.Wait(timeoutMs, trackHolder, whileBlocked);
+    for (;;)
+    {
+        if (room.Wait(kCancelSliceMs, trackHolder, whileBlocked))
+            return true;
+        if (Cancelled())
+            return false;
+    }
+}
+
+} // namespace
+
+void IpcReaderWriterLock::CancelUnlimitedWaits()
+{
+    g_unlimitedWaitsCancelled.store(true, std::memory_order_relaxed);
+}
 
 // The reader count stays an int32 at offset 0; the process ids behind it
 // let a waiting writer tell readers that ended without unlocking.
@@ -37,15 +90,15 @@ std::int32_t IpcReaderWriterLock::ReaderCount() const
 
 bool IpcReaderWriterLock::LockShared(int timeoutMs)
 {
-    if (!Platform::Taken(m_turnstile.Lock(timeoutMs)))
+    if (!Take(m_turnstile, timeoutMs))
         return false;
     m_turnstile.Unlock();
-    if (!Platform::Taken(m_countGuard.Lock(timeoutMs)))
+    if (!Take(m_countGuard, timeoutMs))
         return false;
     ReaderTable& readers = Readers();
     // The room is held for all readers, not by this process alone, so its
     // holder is not recorded; dead readers are found through the table.
-    if (readers.count == 0 && !m_room.Wait(timeoutMs, false))
+    if (readers.count == 0 && !Take(m_room, timeoutMs, false))
     {
         m_countGuard.Unlock();
         return false;
@@ -69,7 +122,11 @@ bool IpcReaderWriterLock::LockShared(int timeoutMs)
 
 void IpcReaderWriterLock::UnlockShared()
 {
-    m_countGuard.Lock(-1);
+    m_state = 0;
+    // Given up only by a process that is ending: its process id stays in
+    // the table, and a waiting writer drops it once the process has gone.
+    if (!Take(m_countGuard, -1))
+        return;
     ReaderTable& readers = Readers();
     const std::int32_t self = Platform::Detail::CurrentProcessId();
     bool found = false;
@@ -84,7 +141,6 @@ void IpcReaderWriterLock::UnlockShared()
         --readers.untracked;
     if (readers.count > 0 && --readers.count == 0)
         m_room.Post();
-    m_state = 0;
     m_countGuard.Unlock();
 }
 
@@ -111,9 +167,9 @@ void IpcReaderWriterLock::DropDeadReaders()
 
 bool IpcReaderWriterLock::LockExclusive(int timeoutMs)
 {
-    if (!Platform::Taken(m_turnstile.Lock(timeoutMs)))
+    if (!Take(m_turnstile, timeoutMs))
         return false;
-    if (!m_room.Wait(timeoutMs, true, [this] { DropDeadReaders(); }))
+    if (!Take(m_room, timeoutMs, true, [this] { DropDeadReaders(); }))
     {
         m_turnstile.Unlock();
         return false;

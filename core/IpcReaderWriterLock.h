@@ -12,6 +12,11 @@
 // ever: the mutexes pass to the next waiter, the room taken by a writer is
 // taken back once the writer is gone, and a waiting writer drops readers
 // whose processes have ended from the count.
+//
+// A process that stops while holding the lock (a controller under a
+// debugger, or stopped with SIGSTOP) keeps it: the others wait, as they
+// should while it lives. A program that is ending cancels its unlimited
+// waits, so that its own end is not held by such a peer.
 
 #include "core/SharedMemorySegment.h"
 #include "platform/NamedMutex.h"
@@ -33,11 +38,18 @@ public:
     IpcReaderWriterLock(const IpcReaderWriterLock&) = delete;
     IpcReaderWriterLock& operator=(const IpcReaderWriterLock&) = delete;
 
-    /// Each wait is limited by `timeoutMs` on its own (-1: without limit).
+    /// Each wait is limited by `timeoutMs` on its own (-1: without limit,
+    /// until taken or cancelled).
     bool LockShared(int timeoutMs);
     void UnlockShared();
     bool LockExclusive(int timeoutMs);
     void UnlockExclusive();
+
+    /// From now on, every unlimited wait of this process's locks, the
+    /// current ones among them, gives up (false, nothing held) once a peer
+    /// keeps the lock from it for a moment: for a program that is ending.
+    /// Safe in a signal handler.
+    static void CancelUnlimitedWaits();
 
     bool IsLocked() const { return m_state != 0; }
     bool IsExclusive() const { return m_state == 1; }

@@ -333,6 +333,15 @@ json.dump(scenario, open(sys.argv[1], "w"))
 PY
 }
 
+# click_window_middle <window title regex>: a click in the middle of the
+# window, which takes the keyboard with it.
+click_window_middle() {
+  local line x y w h
+  line=$(map_lines "\$1==\"window\" && \$2 ~ /$1/" | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
 # Ordune under the test controller with its layout editor open (Edit,
 # Layout...) when the controller ends the run: the program must end
 # cleanly, the editor library unloaded after the call it was in.
@@ -354,10 +363,7 @@ flow_ordune_editor_exit() {
   local bar
   bar=$(map_lines '$1=="widget" && $2 ~ /Ordune|GuiFlow/ && $3=="QToolBar" {print $6}' | head -n 1)
   [ -z "$(map_lines '$1=="widget" && $3=="QToolBarExtension"')" ] || fail "the tool bar ($bar px) does not show all its buttons"
-  local line x y w h
-  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
-  IFS=$'\t' read -r _ _ x y w h <<<"$line"
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_window_middle 'Ordune|GuiFlow'
   press_key alt+e
   press_key l
   # Without a template database the editor says so and offers a file dialog.
@@ -377,6 +383,55 @@ flow_ordune_editor_exit() {
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS (the display did not end cleanly)"
   grep -q "signal" "$WORK/program.log" && fail "the display ended by a signal"
+  return 0
+}
+
+# Ordune whose controller stops (SIGSTOP, as under a debugger) while it
+# holds the lock of the fix buffer that the display is about to read: the
+# user closes the window from the File menu, and the display ends by
+# itself within the runs' end alarm (10 s), not held by the lock.
+flow_ordune_stopped_controller() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_ordune_scenario "$WORK/scenario.json" 0
+  /usr/bin/python3 - "$WORK/scenario.json" <<'PY'
+import json, struct, sys
+scenario = json.load(open(sys.argv[1]))
+fix = bytearray(100)
+fix[0:16] = struct.pack("<8H", 2026, 12, 5, 18, 1, 30, 0, 0)
+fix[16:20] = struct.pack("<i", 1042)
+scenario["settings_items"][4]["hex"] = b"FIXGEN\0".hex().upper()
+scenario["buffers"] = [{"name": "FIXGEN", "blocks": [
+    {"id": 1, "record_size": 100, "capacity": 1, "records": [fix.hex().upper()]},
+    {"id": 64, "record_size": 28, "capacity": 1}]}]
+# The display acknowledges a command before it handles it: the fix update
+# after the lock finds the lock taken. No exit: the controller stops.
+scenario["commands"] = scenario["commands"][:2] + [{"lock": "FIXGEN"}, {"code": 11, "delay_ms": 300}]
+scenario["stopped_after_commands"] = True
+json.dump(scenario, open(sys.argv[1], "w"))
+PY
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
+  wait_until "the controller did not stop" '[ "$(ps -o stat= -p "$PROGRAM_PID" | cut -c1)" = T ]'
+  local display
+  display=$(sed -n 's/^controller stopped; child process \([0-9]*\)$/\1/p' "$WORK/program.log")
+  [ -n "$display" ] || fail "the controller named no display process"
+  click_window_middle 'Ordune|GuiFlow'
+  press_key alt+f
+  press_key x
+  # Ended: gone, or a zombie its stopped parent has not collected.
+  local waited=0
+  until [ ! -e "/proc/$display" ] || [ "$(awk '{print $3}' "/proc/$display/stat" 2>/dev/null)" = Z ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ $waited -ge 100 ]; then
+      kill -CONT "$PROGRAM_PID"
+      fail "the display did not end within 10 s of the user's close"
+    fi
+  done
+  echo "the display ended $((waited * 100)) ms after the user's close"
+  kill -CONT "$PROGRAM_PID"
+  wait_program
+  grep -q "child ended with 0" "$WORK/program.log" || fail "the display did not end with status 0"
   return 0
 }
 

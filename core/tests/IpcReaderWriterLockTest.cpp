@@ -120,6 +120,89 @@ TEST_F(LockTest, DeadHolderDoesNotBlockOthers)
     }
 }
 
+// A peer that keeps the lock (alive, or stopped under a debugger or by
+// SIGSTOP) holds an unlimited wait only until the waiting process cancels
+// its unlimited waits; a lock nobody keeps is still taken after the cancel.
+// The cancel is the process's: each case cancels in a child of its own.
+TEST_F(LockTest, CancelledUnlimitedWaitsGiveUpOnALockAPeerKeeps)
+{
+    enum class Holder
+    {
+        None,
+        Writer,
+        Reader
+    };
+    struct WaitCase
+    {
+        const char* name;
+        Holder holder;
+        bool exclusive;
+        bool taken;
+    };
+    const WaitCase cases[] = {
+        {"reader, nobody holds it", Holder::None, false, true},
+        {"writer, nobody holds it", Holder::None, true, true},
+        {"reader behind a writer", Holder::Writer, false, false},
+        {"writer behind a writer", Holder::Writer, true, false},
+        {"writer behind a reader", Holder::Reader, true, false},
+    };
+    for (const WaitCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = Name("cancel");
+        IpcReaderWriterLock holder(name);
+        if (c.holder != Holder::None)
+        {
+            ASSERT_TRUE(c.holder == Holder::Writer ? holder.LockExclusive(1000) : holder.LockShared(1000));
+        }
+        Child waiter([&] {
+            IpcReaderWriterLock lock(name);
+            IpcReaderWriterLock::CancelUnlimitedWaits();
+            const bool taken = c.exclusive ? lock.LockExclusive(-1) : lock.LockShared(-1);
+            if (taken)
+                c.exclusive ? lock.UnlockExclusive() : lock.UnlockShared();
+            return taken ? 1 : 0;
+        });
+        EXPECT_EQ(waiter.Wait(), c.taken ? 1 : 0);
+        if (c.holder != Holder::None)
+            c.holder == Holder::Writer ? holder.UnlockExclusive() : holder.UnlockShared();
+        // The waiter that gave up left nothing held.
+        EXPECT_TRUE(holder.LockExclusive(1000));
+        holder.UnlockExclusive();
+    }
+}
+
+// A reader whose release meets a peer keeping the reader count's guard
+// ends once it cancels its unlimited waits; the count it leaves raised is
+// dropped when its process has ended.
+TEST_F(LockTest, ACancelledReleaseLeavesACountThatIsDroppedWithItsProcess)
+{
+    const std::string name = Name("release");
+    NamedEvent in(Name("in")), guarded(Name("g"));
+    Child reader([&] {
+        IpcReaderWriterLock lock(name);
+        if (!lock.LockShared(1000))
+            return 1;
+        in.Set();
+        if (!guarded.Wait(10000))
+            return 2;
+        IpcReaderWriterLock::CancelUnlimitedWaits();
+        lock.UnlockShared();
+        return lock.IsLocked() ? 3 : 0;
+    });
+    ASSERT_TRUE(in.Wait(10000));
+    Platform::NamedMutex countGuard(name + "_MUX1");
+    ASSERT_TRUE(Platform::Taken(countGuard.Lock(1000)));
+    guarded.Set();
+    EXPECT_EQ(reader.Wait(), 0);
+    countGuard.Unlock();
+    IpcReaderWriterLock lock(name);
+    EXPECT_EQ(lock.ReaderCount(), 1);
+    ASSERT_TRUE(lock.LockExclusive(5000));
+    EXPECT_EQ(lock.ReaderCount(), 0);
+    lock.UnlockExclusive();
+}
+
 TEST_F(LockTest, WriterKilledWhileHoldingBufferLeavesReaderWorking)
 {
     const std::string name = Name("killbuf");

@@ -1,6 +1,7 @@
 #include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
 
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
+#include "core/IpcReaderWriterLock.h"
 #include "core/Klog.h"
 #include "platform/IpcName.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -47,6 +48,9 @@ bool CKelbrinApp::Stop(int timeoutMs)
 {
     if (exitEvent_->m_hEvent) exitEvent_->m_hEvent->Set();
     stop_ = true;
+    // A controller stopped while it holds a buffer's lock must not keep the
+    // worker, and with it the driver, from ending.
+    Kve::IpcReaderWriterLock::CancelUnlimitedWaits();
     if (!worker_.joinable()) return true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!finished_.load() && std::chrono::steady_clock::now() < end)

@@ -78,6 +78,7 @@ ControllerScenario LoadScenario(const std::string& path) {
   }
   s.link = IntMember(root, "link", 1, path);
   s.killAfterCommands = root.get("killed_after_commands", false).asBool();
+  s.stopAfterCommands = root.get("stopped_after_commands", false).asBool();
   for (const auto& b : root["settings_blocks"]) {
     ScenarioBlock block;
     block.id = IntMember(b, "id", 0, path);
@@ -170,7 +171,8 @@ ControllerScenario LoadScenario(const std::string& path) {
     command.timeoutMs = IntMember(c, "timeout_ms", command.timeoutMs, path);
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     if (c.isMember("until")) command.until = UntilOf(c["until"], path);
-    command.send = c.isMember("code") || !c.isMember("until");
+    command.lock = c.get("lock", "").asString();
+    command.send = c.isMember("code") || !(c.isMember("until") || c.isMember("lock"));
     s.commands.push_back(command);
   }
   return s;

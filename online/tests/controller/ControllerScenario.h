@@ -21,6 +21,7 @@
 //                    "until": {"file": "/tmp/x.log", "text": "abc", "count": 1,
 //                              "repeat_ms": 0, "timeout_ms": 120000}} ... ],
 //     "killed_after_commands": false,
+//     "stopped_after_commands": false,
 //     "late_acknowledgement_ms": 20000 }
 // A command with "until" waits, once acknowledged, for the program's answer:
 // until the file holds the text "count" times (a log line, a datagram the receiver wrote down, a
@@ -37,6 +38,13 @@
 // speed selector. The session's lines, each a straight section between
 // consecutive points, are all selected in order (the first is the current
 // line, the second the next) and go to the controller's session buffer.
+// An entry {"lock": "P_OBS"} sends nothing: the controller takes that
+// buffer's exclusive lock (a scenario buffer or "_SETTINGS") and keeps it
+// to the end of the commands, also while it is killed or stopped after
+// them (a command after it must not write to that buffer).
+// "stopped_after_commands" stops the controller (SIGSTOP) after the
+// commands, once it has printed the child's process id; continued, it lets
+// its locks go and waits for the child as usual.
 // Settings
 // items are written after the settings blocks were added; buffers are made
 // (as owner) before the child starts; a command's writes go into a buffer
@@ -101,6 +109,7 @@ struct ScenarioCommand {
   int lateMs = kLateAcknowledgementMs;
   std::vector<ScenarioWrite> writes;
   ScenarioUntil until;
+  std::string lock;  // a buffer whose lock the controller takes here
 };
 
 struct ScenarioFiredEvent {
@@ -141,6 +150,7 @@ struct ControllerScenario {
   // After the commands the controller is killed instead of waiting for the
   // child: it prints the child's process id and removes its named objects.
   bool killAfterCommands = false;
+  bool stopAfterCommands = false;
 };
 
 // std::runtime_error naming the file and what is wrong.

@@ -145,12 +145,14 @@ bool ChangeTable(const ScenarioWrite& write, CIpcBlockBuffer* buffer) {
 }
 }  // namespace
 
+CIpcBlockBuffer* ScenarioBuffer(const std::string& name, CIpcBlockBuffer* settings) {
+  if (name == "_SETTINGS") return settings;
+  const auto found = NamedBuffers().find(name);
+  return found == NamedBuffers().end() ? nullptr : found->second;
+}
+
 bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
-  CIpcBlockBuffer* buffer = write.buffer == "_SETTINGS" ? settings : nullptr;
-  if (!buffer) {
-    const auto found = NamedBuffers().find(write.buffer);
-    buffer = found == NamedBuffers().end() ? nullptr : found->second;
-  }
+  CIpcBlockBuffer* buffer = ScenarioBuffer(write.buffer, settings);
   if (!buffer || !buffer->Lock()) return false;
   bool ok = true;
   try {

@@ -97,6 +97,23 @@ bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
   return true;
 }
 
+// The buffers whose locks the scenario's lock steps took, in step order.
+std::vector<CIpcBlockBuffer*>& HeldBuffers() {
+  static std::vector<CIpcBlockBuffer*> held;
+  return held;
+}
+
+bool TakeLock(CChildProcess& link, const std::string& name) {
+  CIpcBlockBuffer* buffer = ScenarioBuffer(name, link.GetSettingsBuffer());
+  if (!buffer || !buffer->Buffer().LockExclusive(-1)) {
+    std::printf("the lock of %s not taken\n", name.c_str());
+    return false;
+  }
+  HeldBuffers().push_back(buffer);
+  std::printf("controller holds the lock of %s\n", name.c_str());
+  return true;
+}
+
 int Occurrences(const std::string& path, const std::string& text) {
   std::ifstream in(path, std::ios::binary);
   const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -111,6 +128,7 @@ int Occurrences(const std::string& path, const std::string& text) {
 // seen: the file may be this controller's own log.
 bool SendAndAwait(CChildProcess& link, const ScenarioCommand& c) {
   const ScenarioUntil& until = c.until;
+  if (!c.lock.empty() && !TakeLock(link, c.lock)) return false;
   if (c.send && !Send(link, c)) return false;
   if (until.file.empty()) return true;
   using Clock = std::chrono::steady_clock;
@@ -172,6 +190,13 @@ int Run(const ControllerScenario& s) {
     Kve::Platform::RemoveIpcObjectsWithPrefix("");
     ::raise(SIGKILL);
   }
+  if (s.stopAfterCommands) {
+    std::printf("controller stopped; child process %d\n", static_cast<int>(link->GetProcessId()));
+    std::fflush(stdout);
+    ::raise(SIGSTOP);
+    std::printf("controller continued\n");
+  }
+  for (CIpcBlockBuffer* held : HeldBuffers()) held->Unlock();
   const auto lastCommand = std::chrono::steady_clock::now();
   const bool ended = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);

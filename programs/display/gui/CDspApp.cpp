@@ -3,6 +3,7 @@
 #include "ui/MessageBoxHandler.h"
 
 #include "core/CKVERegistry.h"
+#include "core/IpcReaderWriterLock.h"
 #include "online/CChildProcess.h"
 #include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
@@ -138,6 +139,9 @@ void CDspControllerLink::SetReadData()
 void CDspControllerLink::RequestExit()
 {
     exit_->Set();
+    // A controller stopped while it holds a buffer's lock must not keep the
+    // worker, and with it the display, from ending.
+    IpcReaderWriterLock::CancelUnlimitedWaits();
 }
 
 void CDspControllerLink::Close()

@@ -5,6 +5,7 @@
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line.
 #include "core/CCrashHandler.h"
+#include "core/IpcReaderWriterLock.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "core/Klog.h"
 #include "core/MessageNotifier.h"
@@ -22,7 +23,13 @@
 namespace
 {
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int)
+{
+    g_stop = true;
+    // The run goes on this thread: a controller stopped while it holds a
+    // buffer's lock would otherwise keep the logger from seeing the stop.
+    Kve::IpcReaderWriterLock::CancelUnlimitedWaits();
+}
 
 void Usage(FILE* to)
 {

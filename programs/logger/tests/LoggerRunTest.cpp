@@ -24,6 +24,7 @@
 #include "programs/logger/tests/VastelRun.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
@@ -482,4 +483,30 @@ TEST(LoggerRun, TheLoggerEndsWhenItsControllerIsKilled)
     EXPECT_GE(endMs, 0) << Read(log);
     std::printf("[ figure ] DrvVastel, controller killed: ended %d ms after\n", endMs);
     if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+}
+
+// A logger whose controller dies or stops while it holds the lock of the
+// line-offset buffer, which the logger reads on every cycle of its event
+// layout: it ends by itself on the death, and on the user's stop (SIGTERM)
+// while the stopped controller keeps the lock.
+TEST(LoggerRun, ALockHeldByAKilledOrStoppedControllerDoesNotHoldTheLogger)
+{
+    for (const DriverTest::HeldLockCase& c : DriverTest::kHeldLockCases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_held_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "layouts");
+        fs::create_directories(dir / "out");
+        WriteLayout(dir / "layouts", dir / "out", {"events.xml", CQOutput::FlagEnabled, 4, 4 | 8 | 16, "events.txt", 0, 0, ""});
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lhl"));
+        DriverTest::ScenarioExtras extras;
+        extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 300}";
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << DriverTest::HoldingLockAtEnd(
+            Scenario(buffers.name + "_", dir / "layouts", extras), buffers.name + "_LINE_OFFSET", c.end);
+        const std::string log = (dir / "controller.log").string();
+        DriverTest::ExpectEndHoldingLock("DrvVastel", KVE_TEST_CONTROLLER, scenarioPath, log, c);
+        if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+    }
 }

@@ -16,6 +16,7 @@
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
@@ -458,4 +459,34 @@ TEST(KelbrinRun, TheDriverEndsWhenItsControllerIsKilled)
     std::printf("[ figure ] DrvKelbrin, controller killed: ended %d ms after\n", endMs);
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+}
+
+// A driver whose controller dies or stops while it holds the lock of the
+// line-offset buffer, which the driver reads on every pass of its event
+// output: it ends by itself on the death, and on the user's stop (SIGTERM)
+// while the stopped controller keeps the lock, without the worker's
+// shutdown time-out.
+TEST(KelbrinRun, ALockHeldByAKilledOrStoppedControllerDoesNotHoldTheDriver)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const DriverTest::HeldLockCase& c : DriverTest::kHeldLockCases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_held_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+        const std::vector<std::string> layouts = {WriteLayout(dir, "a.xml", CQOutput::FlagEnabled, 4, 4 | 16, "A,")};
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("khl"));
+        DriverTest::ScenarioExtras extras;
+        extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " +
+                          std::to_string(kSettleMs) + "}";
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << DriverTest::HoldingLockAtEnd(Scenario(buffers.name + "_", layouts, 9, extras),
+                                                                    buffers.name + "_LINE_OFFSET", c.end);
+        const std::string log = (dir / "controller.log").string();
+        DriverTest::ExpectEndHoldingLock("DrvKelbrin", KVE_TEST_CONTROLLER, scenarioPath, log, c);
+        ::unsetenv("KVE_CONFIG_HOME");
+        if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+    }
 }

@@ -540,29 +540,44 @@ TEST(DisplayRun, TheCopiesOfAnExpandedGroupStandOneBelowTheOther)
     }
 }
 
-// A display whose controller is killed ends by itself, as on the exit.
+// A display whose controller is killed ends by itself, as on the exit:
+// also when the controller dies holding the lock of the fix buffer that
+// the display is reading for a fix update (acknowledged before it is
+// handled, so the display meets the lock taken).
 TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
 {
-    const RunFolder run("killed");
-    const std::string layoutPath = (run.path / "fix_display.xml").string();
-    WriteLayout(layoutPath);
-    WriteStore(layoutPath);
-    const std::string before = DriverTest::ReadFile(layoutPath);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dkc"));
-    const std::string scenarioPath = (run.path / "scenario.json").string();
-    std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(
-        Scenario(buffers.name + "_", (run.path / "display.png").string(), ""));
-    const std::string log = (run.path / "controller.log").string();
-    DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
-    const int endMs = DriverTest::WaitForAbandonedChild(DriverTest::ReadFile(log), DriverTest::kEndAlarmMs);
-    EXPECT_GE(endMs, 0) << DriverTest::ReadFile(log);
-    EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
-    // It ended as on the exit: its window's settings were stored.
-    CKVERegistry store("Ordune", "Golden", 2, 2);
-    std::string message;
-    EXPECT_TRUE(store.ReadString("Msg_00", message));
-    EXPECT_EQ(message, "fix_display.xml");
-    std::printf("[ figure ] Ordune, controller killed: ended %d ms after\n", endMs);
+    struct KilledCase
+    {
+        const char* name;
+        bool holdingLock;
+    };
+    for (const KilledCase& c : {KilledCase{"killed", false}, KilledCase{"killed holding the fix buffer's lock", true}})
+    {
+        SCOPED_TRACE(c.name);
+        const RunFolder run("killed");
+        const std::string layoutPath = (run.path / "fix_display.xml").string();
+        WriteLayout(layoutPath);
+        WriteStore(layoutPath);
+        const std::string before = DriverTest::ReadFile(layoutPath);
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dkc"));
+        const std::string scenarioPath = (run.path / "scenario.json").string();
+        const std::string held =
+            c.holdingLock ? ",\n    {\"lock\": \"" + buffers.name + "_FIXGEN\"},\n    {\"code\": 11, \"delay_ms\": 300}"
+                          : std::string();
+        std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(
+            Scenario(buffers.name + "_", (run.path / "display.png").string(), held));
+        const std::string log = (run.path / "controller.log").string();
+        DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+        const int endMs = DriverTest::WaitForAbandonedChild(DriverTest::ReadFile(log), DriverTest::kEndAlarmMs);
+        EXPECT_GE(endMs, 0) << DriverTest::ReadFile(log);
+        EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
+        // It ended as on the exit: its window's settings were stored.
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        std::string message;
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "fix_display.xml");
+        std::printf("[ figure ] Ordune, controller %s: ended %d ms after\n", c.name, endMs);
+    }
 }
 
 } // namespace
