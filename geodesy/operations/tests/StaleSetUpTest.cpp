@@ -221,6 +221,11 @@ std::vector<Road> Roads()
                  t.set_systems("ED50", c.source_kind, c.target, kinds::geographic_radian);
              return t.apply(p);
          }},
+        {"rebuilt by the caller",
+         [](coordinate_transform& t, const vertex3d& p, const Change& c) {
+             t.managers().rebuild_all();
+             return t.transform_point(p, "ED50", c.source_kind, c.target, kinds::geographic_radian);
+         }},
         {"copy",
          [](coordinate_transform& t, const vertex3d& p, const Change& c) {
              coordinate_transform copy(t);
