@@ -774,6 +774,7 @@ vertical_model* coordinate_manager::add_fixed_vertical_offset(const std::string&
     if (metres == 0.0)
         return nullptr;
     vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return value->add_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name));
 }
 
@@ -788,6 +789,7 @@ vertical_model* coordinate_manager::find_fixed_vertical_offset(const std::string
 bool coordinate_manager::set_fixed_vertical_offset(const std::string& datum_name, double metres)
 {
     vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return value->set_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name)) || metres == 0.0;
 }
 

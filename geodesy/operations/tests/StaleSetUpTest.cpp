@@ -264,10 +264,11 @@ TEST(StaleSetUp, AChangedManagerConvertsAsCctWithoutARebuild)
                 got.push_back(t.transform_point(p, "ED50", change.source_kind, "WGS 84", kinds::geographic_radian));
             ExpectAsCct("before, manager's road", got, before);
 
+            // Last point first: the manager holds its result from before the change.
             change.apply(*t.selected_manager());
-            got.clear();
-            for (const vertex3d& p : points)
-                got.push_back(road.convert(t, p, change));
+            got.assign(points.size(), vertex3d{});
+            for (std::size_t i = points.size(); i-- > 0;)
+                got[i] = road.convert(t, points[i], change);
             ExpectAsCct("after", got, after);
         }
     }
@@ -290,7 +291,7 @@ TEST(StaleSetUp, ARemovedProjectionGivesNoData)
         for (const vertex3d& p : points)
             t.apply(p);
         removed.apply(*t.selected_manager());
-        const vertex3d got = road.convert(t, points[0], removed);
+        const vertex3d got = road.convert(t, points.back(), removed);
         EXPECT_EQ(got.x, 0.0);
         EXPECT_EQ(got.y, 0.0);
         EXPECT_EQ(got.z, 0.0);
