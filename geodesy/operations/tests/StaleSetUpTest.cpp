@@ -2,9 +2,9 @@
 // asked for, converts through its new set-up on every road (the manager's
 // own, the transform's replayed request, a copy), as cct does.
 
-#include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/transformation_matrix_epoch.h"
 #include "geodesy/projections/engineering_grid.h"
+#include "geodesy/operations/tests/CctGridPoints.h"
 #include "geodesy/operations/tests/Ed50Utm31SetUp.h"
 
 #include <gtest/gtest.h>
@@ -55,27 +55,9 @@ std::string Pipeline(const Expected& e)
            " +convention=coordinate_frame" + onward + " +step +inv +proj=cart +ellps=WGS84";
 }
 
-std::vector<vertex3d> Points()
-{
-    std::vector<vertex3d> points;
-    for (int i = 0; i < 10; ++i)
-        points.push_back({431000.0 + 1000.0 * i, 5412000.0 - 3000.0 * i, 20.0});
-    return points;
-}
-
 std::vector<std::vector<double>> ByCct(const Expected& e, const std::vector<vertex3d>& points)
 {
-    std::vector<std::string> lines;
-    for (const vertex3d& p : points)
-    {
-        char line[128];
-        std::snprintf(line, sizeof line, "%.6f %.6f %.6f", p.x, p.y, p.z);
-        lines.push_back(line);
-    }
-    std::vector<std::vector<double>> values;
-    for (const std::string& line : RunTool("cct -d 12 " + Pipeline(e), lines))
-        values.push_back(Numbers(line));
-    return values;
+    return test_cases::ByCct(Pipeline(e), points);
 }
 
 // The first point off cct is reported; the rest of the road says nothing new.
@@ -243,7 +225,7 @@ std::vector<Road> Roads()
 // per road: the first conversion after the change is the one that counts).
 TEST(StaleSetUp, AChangedManagerConvertsAsCctWithoutARebuild)
 {
-    const std::vector<vertex3d> points = Points();
+    const std::vector<vertex3d> points = test_cases::Ed50GridPoints();
     for (const Change& change : Changes())
     {
         SCOPED_TRACE(change.name);
@@ -279,7 +261,7 @@ TEST(StaleSetUp, AChangedManagerConvertsAsCctWithoutARebuild)
 // transform gives its zero point for no data), rather than the old projection.
 TEST(StaleSetUp, ARemovedProjectionGivesNoData)
 {
-    const std::vector<vertex3d> points = Points();
+    const std::vector<vertex3d> points = test_cases::Ed50GridPoints();
     const Change removed{"removed", test_cases::Ed50Utm31SetUp, kinds::projected_metre, {31, original_helmert},
                          [](coordinate_manager& m) { m.reset_projection(); }, {31, original_helmert}};
     for (const Road& road : Roads())
