@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -174,8 +175,17 @@ std::vector<Change> Changes()
              m.set_vertical_datum(other);
          },
          {31, original_helmert, 25.0}},
+        {"vertical datums cleared", WithHeights, kinds::projected_vertical, {31, original_helmert, 10.0},
+         [](coordinate_manager& m) { m.clear_vertical_datums(); }, {31, original_helmert}},
         {"local grid", WithSiteGrid, kinds::engineering_metre, {31, original_helmert, 0.0, -1000.0, 2000.0},
          [](coordinate_manager& m) { m.set_local_grid(SiteGrid(5000.0, -3000.0), false); },
+         {31, original_helmert, 0.0, 5000.0, -3000.0}},
+        {"engineering datum", WithSiteGrid, kinds::engineering_metre, {31, original_helmert, 0.0, -1000.0, 2000.0},
+         [](coordinate_manager& m) {
+             engineering_datum other = m.get_engineering_datum();
+             other.set_grid(SiteGrid(5000.0, -3000.0), false);
+             m.set_engineering_datum(other);
+         },
          {31, original_helmert, 0.0, 5000.0, -3000.0}},
         {"datum and shift added", plain, grid, {31, original_helmert}, AddOnwardDatum,
          {31, original_helmert, 0.0, 0.0, 0.0, "+x=10"}, "WGS 84 moved"},
@@ -256,43 +266,53 @@ TEST(StaleSetUp, AChangedManagerConvertsAsCctWithoutARebuild)
     }
 }
 
-// A projection removed from a manager that has converted grid points: grid
-// points have nothing to be converted with any more, on every road (the
-// transform gives its zero point for no data), rather than the old projection.
-TEST(StaleSetUp, ARemovedProjectionGivesNoData)
+// A projection removed from a manager that has converted grid points, or
+// the survey datum (which the projection belongs to) moved to another
+// datum: grid points have nothing to be converted with any more, on every
+// road (the transform gives its zero point for no data), rather than the
+// old projection.
+TEST(StaleSetUp, GridPointsWithoutTheirProjectionGiveNoData)
 {
     const std::vector<vertex3d> points = test_cases::Ed50GridPoints();
-    const Change removed{"removed", test_cases::Ed50Utm31SetUp, kinds::projected_metre, {31, original_helmert},
-                         [](coordinate_manager& m) { m.reset_projection(); }, {31, original_helmert}};
-    for (const Road& road : Roads())
+    const std::vector<std::pair<const char*, std::function<void(coordinate_manager&)>>> changes = {
+        {"projection removed", [](coordinate_manager& m) { m.reset_projection(); }},
+        {"another survey datum", [](coordinate_manager& m) { m.select_datum("WGS 84"); }},
+    };
+    for (const auto& [name, apply] : changes)
     {
-        SCOPED_TRACE(road.name);
-        coordinate_transform t;
-        t.add_manager(test_cases::Ed50Utm31SetUp());
-        ASSERT_TRUE(t.set_systems("ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian));
-        for (const vertex3d& p : points)
-            t.apply(p);
-        removed.apply(*t.selected_manager());
-        const vertex3d got = road.convert(t, points.back(), removed);
-        EXPECT_EQ(got.x, 0.0);
-        EXPECT_EQ(got.y, 0.0);
-        EXPECT_EQ(got.z, 0.0);
-    }
-    coordinate_manager m = test_cases::Ed50Utm31SetUp();
-    m.build_operations();
-    std::uint16_t status = 0;
-    m.set_source_at({points[0].x, points[0].y, points[0].z}, 0, kinds::projected_metre);
-    m.get_target(1, kinds::geographic_radian, status);
-    ASSERT_TRUE(status != 0 && status < 256);
-    m.reset_projection();
-    try
-    {
+        SCOPED_TRACE(name);
+        const Change change{name, test_cases::Ed50Utm31SetUp, kinds::projected_metre, {31, original_helmert}, apply,
+                            {31, original_helmert}};
+        for (const Road& road : Roads())
+        {
+            SCOPED_TRACE(road.name);
+            coordinate_transform t;
+            t.add_manager(test_cases::Ed50Utm31SetUp());
+            ASSERT_TRUE(t.set_systems("ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian));
+            for (const vertex3d& p : points)
+                t.apply(p);
+            change.apply(*t.selected_manager());
+            const vertex3d got = road.convert(t, points.back(), change);
+            EXPECT_EQ(got.x, 0.0);
+            EXPECT_EQ(got.y, 0.0);
+            EXPECT_EQ(got.z, 0.0);
+        }
+        coordinate_manager m = test_cases::Ed50Utm31SetUp();
+        m.build_operations();
+        std::uint16_t status = 0;
         m.set_source_at({points[0].x, points[0].y, points[0].z}, 0, kinds::projected_metre);
         m.get_target(1, kinds::geographic_radian, status);
-        EXPECT_FALSE(status != 0 && status < 256) << "status " << status;
-    }
-    catch (const std::exception&)
-    {
-        // The manager's default policy: the failure thrown.
+        ASSERT_TRUE(status != 0 && status < 256);
+        apply(m);
+        try
+        {
+            m.set_source_at({points[0].x, points[0].y, points[0].z}, 0, kinds::projected_metre);
+            m.get_target(1, kinds::geographic_radian, status);
+            EXPECT_FALSE(status != 0 && status < 256) << "status " << status;
+        }
+        catch (const std::exception&)
+        {
+            // The manager's default policy: the failure thrown.
+        }
     }
 }
