@@ -265,6 +265,8 @@ void coordinate_manager::rebuild_operations()
 void coordinate_manager::set_up_changed()
 {
     operations_changed();
+    // The factors are read without a conversion while the point stays near.
+    reset_cached_factors();
     if (m_was_built)
         m_set_up_changed = true;
 }

@@ -316,3 +316,21 @@ TEST(StaleSetUp, GridPointsWithoutTheirProjectionGiveNoData)
         }
     }
 }
+
+// The grid convergence and point scale factors a built manager holds for a
+// point follow a new projection (false easting 400 km instead of 500 km),
+// as PROJ's factors of the two projections give them at the grid point.
+TEST(StaleSetUp, TheFactorsAtAPointFollowANewProjection)
+{
+    coordinate_manager m = test_cases::Ed50Utm31SetUp();
+    m.build_operations();
+    const xyz p{431000.0, 5412000.0, 0.0};
+    // pyproj: Proj("+proj=tmerc +lon_0=3 +k=0.9996 +x_0=... +ellps=intl").get_factors at the
+    // point's inverse: meridian convergence (radians) and meridional scale.
+    EXPECT_NEAR(m.convergence_at(p, kinds::projected_metre), -0.01236339830340173, 1e-9);
+    EXPECT_NEAR(m.scale_factors_at(p, kinds::projected_metre).x, 0.9996584838041805, 1e-9);
+    m.set_map_projection(
+        new transverse_mercator(test_cases::International1924(), {3 * deg, 0}, {400000, 0}, 0.9996), false);
+    EXPECT_NEAR(m.convergence_at(p, kinds::projected_metre), 0.005554968057428308, 1e-9);
+    EXPECT_NEAR(m.scale_factors_at(p, kinds::projected_metre).x, 0.9996118047618044, 1e-9);
+}
