@@ -57,7 +57,7 @@ coordinate_manager& coordinate_manager::operator=(const coordinate_manager& othe
     m_projection = other.m_projection;
     m_engineering = other.m_engineering;
     m_files = other.m_files;
-    if (other.is_built())
+    if (other.is_built() || other.m_set_up_changed)
         build_operations();
     else
         prepare();
@@ -93,6 +93,7 @@ void coordinate_manager::clear()
     m_source = coordinate();
     m_target = coordinate();
     m_prepared = false;
+    m_was_built = m_set_up_changed = false;
 }
 
 void coordinate_manager::reset_cached_factors()
@@ -267,8 +268,8 @@ std::int32_t coordinate_manager::add_datum(const geodetic_datum& datum)
 {
     if (find_datum(datum.name()))
         return -1;
+    set_up_changed();
     m_datum_operations.clear();
-    operations_changed();
     m_datums.emplace_back(datum);
     const std::int32_t index = datum_count() - 1;
     m_name_map[datum.name()] = index;
@@ -391,8 +392,12 @@ geodetic_datum* coordinate_manager::get_survey_datum()
 std::int32_t coordinate_manager::select_datum(const std::string& name)
 {
     m_survey_identity.set_name(name);
-    if (const auto found = m_name_map.find(name); found != m_name_map.end())
+    if (const auto found = m_name_map.find(name); found != m_name_map.end() && found->second != m_survey_index)
+    {
+        // The projection, local grid and vertical datum go with the survey datum.
+        set_up_changed();
         m_survey_index = found->second;
+    }
     if (const geodetic_datum* datum = get_datum(m_survey_index))
         m_survey_identity.set_authority(datum->authority_ref());
     return m_survey_index;
@@ -464,6 +469,7 @@ std::int32_t coordinate_manager::add_transformation_definition(const transformat
     const std::string source = definition.source_end().name();
     const std::string target = definition.target_end().name();
     transformation_definition* held = find_transformation_definition(source, target);
+    set_up_changed();
     if (held)
     {
         if (definition.get_transformation())
@@ -472,7 +478,6 @@ std::int32_t coordinate_manager::add_transformation_definition(const transformat
     else
     {
         m_definition_operations.clear();
-        operations_changed();
         held = &m_definitions.emplace_back(definition);
     }
     const std::int32_t s = datum_index(source);
@@ -680,14 +685,14 @@ void coordinate_manager::set_projection(const projection& value)
 
 void coordinate_manager::reset_projection()
 {
-    operations_changed();
+    set_up_changed();
     m_system_identity = authorized_alias_item();
     m_projection.reset();
 }
 
 void coordinate_manager::set_map_projection(map_projection* value, bool clone)
 {
-    operations_changed();
+    set_up_changed();
     m_projection.set_map_projection(value, clone);
 }
 
@@ -714,7 +719,7 @@ void coordinate_manager::set_engineering_datum(const engineering_datum& value)
 
 void coordinate_manager::reset_engineering_datum()
 {
-    operations_changed();
+    set_up_changed();
     m_system_identity = authorized_alias_item();
     m_engineering.release_grid();
 }
@@ -724,6 +729,7 @@ std::int32_t coordinate_manager::add_vertical_datum(const vertical_datum& value)
     // A datum has one vertical datum: a second definition for it replaces
     // the first rather than sitting unseen behind it.
     vertical_datum* held = add_vertical_datum(value.name(), value.reference_name());
+    set_up_changed();
     *held = value;
     bind_vertical_datum(*held);
     for (std::size_t i = 0; i < m_vertical_datums.size(); ++i)
@@ -738,6 +744,7 @@ std::int32_t coordinate_manager::set_vertical_datum(const vertical_datum& value)
     for (std::size_t i = 0; i < m_vertical_datums.size(); ++i)
         if (datum >= 0 && datum_index(m_vertical_datums[i].reference_name()) == datum)
         {
+            set_up_changed();
             bind_vertical_datum(m_vertical_datums[i] = value);
             return static_cast<std::int32_t>(i);
         }
@@ -748,6 +755,7 @@ vertical_datum* coordinate_manager::add_vertical_datum(const std::string& name, 
 {
     if (vertical_datum* found = find_vertical_datum(datum_name))
         return found;
+    set_up_changed();
     vertical_datum& added = m_vertical_datums.emplace_back(name);
     added.set_reference_name(datum_name);
     added.set_reference_index(datum_index(datum_name));
@@ -766,6 +774,7 @@ vertical_model* coordinate_manager::add_fixed_vertical_offset(const std::string&
     if (metres == 0.0)
         return nullptr;
     vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return value->add_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name));
 }
 
@@ -780,6 +789,7 @@ vertical_model* coordinate_manager::find_fixed_vertical_offset(const std::string
 bool coordinate_manager::set_fixed_vertical_offset(const std::string& datum_name, double metres)
 {
     vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return value->set_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name)) || metres == 0.0;
 }
 

@@ -146,7 +146,11 @@ public:
     /// (or a name absent from the map), null for any other datum.
     projection* projection_for(const std::string& datum_name) { return projection_for(datum_index(datum_name)); }
     projection* projection_for(std::int32_t datum) { return is_survey_datum(datum) ? &m_projection : nullptr; }
-    void set_projection_grid(shift_grid* grid, bool copy) { m_projection.set_correction_grid(grid, copy); }
+    void set_projection_grid(shift_grid* grid, bool copy)
+    {
+        set_up_changed();
+        m_projection.set_correction_grid(grid, copy);
+    }
     shift_grid* get_projection_grid() { return m_projection.correction_grid(); }
     shift_grid* projection_grid_for(const std::string& datum_name) { return projection_grid_for(datum_index(datum_name)); }
     shift_grid* projection_grid_for(std::int32_t datum) { return is_survey_datum(datum) ? get_projection_grid() : nullptr; }
@@ -157,7 +161,11 @@ public:
     }
     engineering_datum* engineering_datum_for(std::int32_t datum) { return is_survey_datum(datum) ? &m_engineering : nullptr; }
     /// Hands the local grid to the engineering datum (taken over, or cloned with `clone`).
-    void set_local_grid(engineering_grid* grid, bool clone) { m_engineering.set_grid(grid, clone); }
+    void set_local_grid(engineering_grid* grid, bool clone)
+    {
+        set_up_changed();
+        m_engineering.set_grid(grid, clone);
+    }
     const engineering_grid* local_grid_for(const std::string& datum_name) { return local_grid_for(datum_index(datum_name)); }
     const engineering_grid* local_grid_for(std::int32_t datum) { return is_survey_datum(datum) ? get_local_grid() : nullptr; }
     void set_engineering_datum(const engineering_datum& value);
@@ -218,7 +226,11 @@ public:
     vertical_model* find_geoid_model(const std::string& datum_name, const geoid& value,
                                      const std::string& model_datum);
     vertical_model* find_geoid_model(const std::string& datum_name, const geoid& value, std::int32_t model_selector);
-    void clear_vertical_datums() { m_vertical_datums.clear(); }
+    void clear_vertical_datums()
+    {
+        set_up_changed();
+        m_vertical_datums.clear();
+    }
     std::int32_t vertical_datum_count() const { return static_cast<std::int32_t>(m_vertical_datums.size()); }
     /// The vertical datum at its position in the list.
     vertical_datum* vertical_datum_at(std::int32_t position);
@@ -383,6 +395,12 @@ private:
     /// The operation lists, conversions or chains changed: prepared chains
     /// refer to them and start over.
     void operations_changed() { ++m_operations_generation; }
+    /// A definition of a built set-up changed: its operations and chains
+    /// are rebuilt before the next conversion, which would otherwise go
+    /// through the old ones (or through operations already deleted).
+    void set_up_changed();
+    /// The rebuild a change left pending; the source point set before it stays.
+    void follow_set_up();
     prepared_chain* prepared_chain_for(const transformation_request& request);
 
     bool m_prepared = false;
@@ -420,6 +438,10 @@ private:
     // A prepared chain converted the source without handing it to the
     // operations: their results belong to an earlier point.
     bool m_operations_behind = false;
+    // Operations were built once (and not cleared since); a change of the
+    // set-up then leaves a rebuild pending until the next conversion.
+    bool m_was_built = false;
+    bool m_set_up_changed = false;
 };
 
 } // namespace Kve::geo2

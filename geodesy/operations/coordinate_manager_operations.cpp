@@ -161,11 +161,15 @@ void coordinate_manager::bind_to_survey_datum(operation* op)
 
 void coordinate_manager::build_operations()
 {
+    m_set_up_changed = false;
     ensure_wgs84_datum(true);
     prepare();
     clear_operation_lists();
     m_chains.clear();
     m_conversions.clear();
+    // Whatever the two steps above changed is built below.
+    m_was_built = true;
+    m_set_up_changed = false;
     // The projection's and the engineering grid's operations are copies made
     // from their definitions: one kept from before a change (a replaced survey
     // datum hands its ellipsoid to the projection) would go on converting with
@@ -254,8 +258,30 @@ void coordinate_manager::build_operations()
 
 void coordinate_manager::rebuild_operations()
 {
-    if (is_built())
+    if (is_built() || m_set_up_changed)
         build_operations();
+}
+
+void coordinate_manager::set_up_changed()
+{
+    operations_changed();
+    // The factors are read without a conversion while the point stays near.
+    reset_cached_factors();
+    if (m_was_built)
+        m_set_up_changed = true;
+}
+
+void coordinate_manager::follow_set_up()
+{
+    if (!m_set_up_changed)
+        return;
+    const coordinate source = m_source;
+    build_operations();
+    if (source.is_valid())
+    {
+        start_source(source.point, source.datum, source.kind);
+        offer_source();
+    }
 }
 
 void coordinate_manager::ensure_operations()
@@ -356,6 +382,7 @@ const datum_transformation* coordinate_manager::find_chain(std::int32_t source, 
 
 void coordinate_manager::apply_chain(coordinate& c, std::int32_t datum, coordinate_kind base)
 {
+    follow_set_up();
     const bool other_system = (c.kind & 0x0f) != (base & 0x0f) && (c.kind & 0x03) != 0;
     if (datum == c.datum && !other_system)
         return;
@@ -369,6 +396,7 @@ void coordinate_manager::apply_chain(coordinate& c, std::int32_t datum, coordina
 
 void coordinate_manager::convert_within_datum(coordinate& c, coordinate_kind base)
 {
+    follow_set_up();
     m_conversions.convert(c, base);
 }
 

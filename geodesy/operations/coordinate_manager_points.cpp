@@ -250,6 +250,7 @@ void coordinate_manager::offer_source()
 
 void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate_kind base)
 {
+    follow_set_up();
     if (source_holds(p, datum, base))
         return;
     start_source(p, datum, base);
@@ -275,6 +276,7 @@ void coordinate_manager::set_source_at(const xyz& p, std::int32_t datum, coordin
 
 void coordinate_manager::ensure_target(std::int32_t datum, coordinate_kind base)
 {
+    follow_set_up();
     const bool same_system = m_target.datum == datum &&
                              (m_target.kind == base || m_target.kind == kind_bits::any_kind ||
                               base == kind_bits::any_kind);
@@ -332,6 +334,7 @@ void coordinate_manager::set_source_and_target(const xyz& p, std::int32_t datum,
 
 void coordinate_manager::invalidate_results()
 {
+    follow_set_up();
     m_operations_behind = false;
     for (operation* op : m_datum_operations)
         if (op)
@@ -347,6 +350,7 @@ void coordinate_manager::convert(coordinate& c, std::int32_t datum, coordinate_k
 {
     if (datum < 0)
         return;
+    follow_set_up();
     m_conversions.convert(c, datum == c.datum ? base : kinds::geographic_radian);
     apply_chain(c, datum, base);
     m_conversions.convert(c, base);
@@ -428,6 +432,7 @@ void coordinate_manager::transform_request(xyz& out, const xyz& in, const transf
         const coordinate_kind length = units & linear_nibble;
         return (angle == 0 || angle == kind_bits::radian) && (length == 0 || length == kind_bits::metre);
     };
+    follow_set_up();
     out = in;
     if (!in_base_units(request.input_units))
         to_base_units(request.input_units, out);
@@ -474,6 +479,7 @@ void coordinate_manager::transform_request(xyz& out, const xyz& in, const transf
 
 double coordinate_manager::vertical_separation(const coordinate& c, bool sign)
 {
+    follow_set_up();
     operation* op = find_datum_operation(operation_kinds::vertical_datum, c.datum);
     if (!op)
         return 0.0;
@@ -503,6 +509,7 @@ double coordinate_manager::vertical_separation(const xyz& p, const std::string& 
 
 operation* coordinate_manager::find_operation(std::int32_t op_kind, coordinate_kind k, std::int32_t d)
 {
+    follow_set_up();
     if (is_definition_kind(op_kind))
         return first_of(m_definition_operations, op_kind, k, d);
     if (op_kind == operation_kinds::geodetic_datum)
@@ -518,6 +525,7 @@ operation* coordinate_manager::find_operation(std::int32_t op_kind, coordinate_k
 
 operation* coordinate_manager::find_any_operation(coordinate_kind k, std::int32_t d)
 {
+    follow_set_up();
     if (operation* found = first_end(m_datum_operations, k, d))
         return found;
     if (operation* found = first_end(m_definition_operations, k, d))
@@ -533,6 +541,7 @@ operation* coordinate_manager::find_any_operation(coordinate_kind k, const std::
 
 operation* coordinate_manager::find_datum_operation(std::int32_t op_kind, std::int32_t d)
 {
+    follow_set_up();
     if (is_definition_kind(op_kind))
         return first_bound(m_definition_operations, op_kind, d);
     if (op_kind == operation_kinds::geodetic_datum)

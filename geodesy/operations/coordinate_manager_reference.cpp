@@ -400,8 +400,13 @@ std::int32_t coordinate_manager::set_epoch(double epoch)
             t->target_epoch = t->effective_epoch = epoch;
         }
         t->update_to_epoch();
+        // The operation holds the matrix it was made with: it is made anew
+        // (with the chains that refer to it) before the next conversion.
+        t->operation_builder::reset();
         ++updated;
     }
+    if (updated > 0)
+        set_up_changed();
     return updated;
 }
 

@@ -29,6 +29,7 @@ vertical_model* coordinate_manager::add_fixed_vertical_offset(const std::string&
     if (IsZero(value))
         return nullptr;
     vertical_datum* held = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return held->add_fixed_vertical_offset(value, unit, datum_name, find_datum_index(datum_name));
 }
 
@@ -46,6 +47,7 @@ bool coordinate_manager::set_fixed_vertical_offset(const std::string& datum_name
                                                    const unit_of_measure& unit)
 {
     vertical_datum* held = add_vertical_datum(std::string(), datum_name);
+    set_up_changed();
     return held->set_fixed_vertical_offset(value, unit, datum_name, find_datum_index(datum_name)) !=
            nullptr;
 }
@@ -56,6 +58,7 @@ bool coordinate_manager::replace_fixed_vertical_offset(const std::string& datum_
     vertical_datum* held = get_vertical_datum(find_datum_index(datum_name));
     if (!held)
         return metres == 0.0;
+    set_up_changed();
     return held->replace_fixed_vertical_offset(metres, old_metres, datum_name,
                                                find_datum_index(datum_name)) ||
            metres == 0.0;
@@ -68,6 +71,7 @@ bool coordinate_manager::replace_fixed_vertical_offset(const std::string& datum_
     vertical_datum* held = get_vertical_datum(find_datum_index(datum_name));
     if (!held)
         return false;
+    set_up_changed();
     return held->replace_fixed_vertical_offset(value, old_value, unit, datum_name,
                                                find_datum_index(datum_name)) != nullptr;
 }
@@ -80,6 +84,7 @@ vertical_model* coordinate_manager::add_geoid_model(const std::string& datum_nam
     const std::int32_t index = find_datum_index(model_datum);
     if (index < 0)
         return nullptr;
+    set_up_changed();
     return add_vertical_datum(std::string(), datum_name)
         ->add_geoid_model(block, model_datum, index, variant);
 }
@@ -92,6 +97,7 @@ vertical_model* coordinate_manager::add_geoid_model(const std::string& datum_nam
     const std::int32_t index = resolve_datum_index(model_selector);
     if (index < 0)
         return nullptr;
+    set_up_changed();
     return add_vertical_datum(std::string(), datum_name)
         ->add_geoid_model(block, get_datum_name(model_selector), index, variant);
 }
@@ -104,6 +110,7 @@ vertical_model* coordinate_manager::add_geoid_model(const std::string& datum_nam
     const std::int32_t index = find_datum_index(model_datum);
     if (index < 0)
         return nullptr;
+    set_up_changed();
     return add_vertical_datum(std::string(), datum_name)
         ->add_geoid_model(value, model_datum, index, variant);
 }
@@ -115,6 +122,7 @@ vertical_model* coordinate_manager::add_geoid_model(const std::string& datum_nam
     const std::int32_t index = resolve_datum_index(model_selector);
     if (index < 0)
         return nullptr;
+    set_up_changed();
     return add_vertical_datum(std::string(), datum_name)
         ->add_geoid_model(value, get_datum_name(model_selector), index, variant);
 }

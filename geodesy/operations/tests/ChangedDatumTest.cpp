@@ -2,7 +2,7 @@
 // its shift to WGS 84 replaced, its projection replaced) converts as a manager set up that way from
 // the start, and as cct does with the same ellipsoid and shift.
 
-#include "core/tests/ExternalTool.h"
+#include "geodesy/operations/tests/CctGridPoints.h"
 #include "geodesy/operations/tests/Ed50Utm31SetUp.h"
 
 #include <gtest/gtest.h>
@@ -96,29 +96,6 @@ std::vector<Change> Changes()
     };
 }
 
-std::vector<vertex3d> Points()
-{
-    std::vector<vertex3d> points;
-    for (int i = 0; i < 10; ++i)
-        points.push_back({431000.0 + 1000.0 * i, 5412000.0 - 3000.0 * i, 20.0});
-    return points;
-}
-
-std::vector<std::vector<double>> ByCct(const std::string& pipeline, const std::vector<vertex3d>& points)
-{
-    std::vector<std::string> lines;
-    for (const vertex3d& p : points)
-    {
-        char line[128];
-        std::snprintf(line, sizeof line, "%.6f %.6f %.6f", p.x, p.y, p.z);
-        lines.push_back(line);
-    }
-    std::vector<std::vector<double>> values;
-    for (const std::string& line : RunTool("cct -d 12 " + pipeline, lines))
-        values.push_back(Numbers(line));
-    return values;
-}
-
 void ExpectAsCct(const std::string& what, const std::vector<vertex3d>& got, const std::vector<std::vector<double>>& cct)
 {
     ASSERT_EQ(cct.size(), got.size()) << "cct must run (proj-bin)";
@@ -154,8 +131,8 @@ std::vector<vertex3d> ByRequest(const coordinate_transform& t, const std::vector
 // the transform's request, and on a copy of the changed transform.
 TEST(ChangedDatum, ARebuiltManagerConvertsAsCct)
 {
-    const std::vector<vertex3d> points = Points();
-    const auto before = ByCct(Pipeline({31, "intl", original_helmert}), points);
+    const std::vector<vertex3d> points = test_cases::Ed50GridPoints();
+    const auto before = test_cases::ByCct(Pipeline({31, "intl", original_helmert}), points);
     for (const Change& change : Changes())
     {
         SCOPED_TRACE(change.name);
@@ -167,7 +144,7 @@ TEST(ChangedDatum, ARebuiltManagerConvertsAsCct)
 
         change.apply(*t.selected_manager());
         t.managers().rebuild_all();
-        const auto after = ByCct(Pipeline(change.cct), points);
+        const auto after = test_cases::ByCct(Pipeline(change.cct), points);
         ExpectAsCct("after, road", ByRoad(t, points), after);
         ExpectAsCct("after, request", ByRequest(t, points), after);
         coordinate_transform copy(t);

@@ -187,43 +187,34 @@ TEST(PreparedChain, StepsBeyondPlainTransformsStayOnTheManagersRoad)
 
 TEST(PreparedChain, AChangedSetUpIsFollowed)
 {
-    // Two transforms with the same history: one converts through its
-    // request (replayed once learnt), the other through the manager's road.
-    coordinate_transform t, road;
-    for (coordinate_transform* x : {&t, &road})
-    {
-        x->add_manager(test_cases::Ed50Utm31SetUp());
-        ASSERT_TRUE(x->set_systems("ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian));
-    }
-    const auto by_road = [&](const vertex3d& q) {
-        return road.transform_point(q, "ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian);
-    };
+    coordinate_transform t;
+    t.add_manager(test_cases::Ed50Utm31SetUp());
+    ASSERT_TRUE(t.set_systems("ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian));
     const vertex3d p{431000.0, 5412000.0, 20.0};
     for (int i = 0; i < 10; ++i)
-    {
         t.apply(vertex3d{p.x + i, p.y, p.z});
-        by_road(vertex3d{p.x + i, p.y, p.z});
-    }
     ASSERT_TRUE(t.selected_manager()->replays(t.forward_request()));
     const vertex3d before = t.apply(p);
 
     // Another shift between the two datums and another ellipsoid for ED50,
     // as a set-up editor would change them (the datum's operations are
-    // built anew), and the managers brought up to date.
+    // built anew), and the manager brought up to date. A copy of the
+    // changed transform makes its operations from the changed definitions:
+    // the replay must give its road's values to the bit.
     transformation_matrix other({-87.0, -98.0, -121.0}, {0.0, 0.0, 0.0}, 0.0, unit_of_measure::meter(),
                                 unit_of_measure::arcsecond(), unit_of_measure::part_per_million(),
                                 coordinate_frame_rotation, 1);
     const geodetic_datum bessel("ED50", datum_ellipsoid("Bessel 1841", 6377397.155, 299.1528128), datum_meridian());
-    for (coordinate_transform* x : {&t, &road})
-    {
-        x->selected_manager()->add_transformation("ED50", "WGS 84", &other, true);
-        x->selected_manager()->replace_datum("ED50", bessel);
-        x->managers().rebuild_all();
-    }
+    t.selected_manager()->add_transformation("ED50", "WGS 84", &other, true);
+    t.selected_manager()->replace_datum("ED50", bessel);
+    t.managers().rebuild_all();
+    coordinate_transform road(t);
     for (int i = 0; i < 10; ++i)
     {
         const vertex3d q{p.x + 1000.0 * i, p.y, p.z};
-        const vertex3d got = t.apply(q), expected = by_road(q);
+        const vertex3d got = t.apply(q);
+        const vertex3d expected =
+            road.transform_point(q, "ED50", kinds::projected_metre, "WGS 84", kinds::geographic_radian);
         if (i == 0)
         {
             EXPECT_GT(std::fabs(got.y - before.y), 1e-6) << "the change moves the point";
