@@ -5,6 +5,7 @@
 #include "geodesy/operations/transformation_operation.h"
 
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 namespace Kve::geo2
@@ -124,9 +125,25 @@ bool prepared_chain::same_as_replay(const xyz& input, const coordinate& result) 
            same_bits(replay.point, result.point);
 }
 
+namespace
+{
+/// A point of the road, left unset until a step makes it.
+union road_point
+{
+    road_point() {}
+    vertex3d point;
+};
+} // namespace
+
 bool prepared_chain::run(const xyz& input, coordinate& result) const
 {
-    vertex3d p{input.x, input.y, input.z};
+    // Each step makes its point in a place of its own, which the next step
+    // reads value by value. Copied back into one variable, the point would
+    // be read in 16 bytes that the step wrote in 8-byte halves, which the
+    // processor cannot pass on from its store queue: a wait on every step.
+    road_point points[chain_steps::capacity + 1];
+    new (&points[0].point) vertex3d{input.x, input.y, input.z};
+    std::size_t made = 0;
     for (const chain_step& s : m_steps)
     {
         if (s.projection && static_cast<const projection_operation*>(s.op)->correction())
@@ -134,8 +151,10 @@ bool prepared_chain::run(const xyz& input, coordinate& result) const
         const transform* t = s.forward ? s.op->forward_transform() : s.op->reverse_transform();
         if (!t)
             return false;
-        p = t->apply(p);
+        new (&points[made + 1].point) vertex3d(t->apply(points[made].point));
+        ++made;
     }
+    const vertex3d& p = points[made].point;
     result.take_values(m_result);
     result.point = {p.x, p.y, p.z};
     return true;
