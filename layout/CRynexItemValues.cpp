@@ -142,15 +142,12 @@ void CRynexItem::SetValueTimeFrom(const SYSTEMTIME& time)
 
 void CRynexItem::SetNoData(const std::string& text, bool force)
 {
-    if (!(GetItemTypeFlags(itemId) & ItemFlag::Comment))
-    {
-        // An export resets every item at every trigger, and most of them
-        // already show this text (their source had nothing the last time
-        // either): an equal text is left as it is rather than copied.
-        const std::string& shown = (!text.empty() || force) ? text : noDataText;
-        if (valueText != shown)
-            valueText = shown;
-    }
+    // An export resets every item at every trigger, and most of them
+    // already show this text (their source had nothing the last time
+    // either): an equal text is left as it is, and a comment keeps its own.
+    const std::string& shown = (!text.empty() || force) ? text : noDataText;
+    if (valueText != shown && !(GetItemTypeFlags(itemId) & ItemFlag::Comment))
+        valueText = shown;
     property.valueKind = kKindNone;
     for (auto& sub : subItems)
         sub->SetNoData(text, false);
