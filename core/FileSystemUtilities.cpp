@@ -2,11 +2,9 @@
 
 #include "core/AnsiPath.h"
 #include "core/PathText.h"
-#include "core/WildcardToRegex.h"
+#include "core/WildcardMatch.h"
 #include "platform/ProcessSpawn.h"
 #include "platform/UserFolders.h"
-
-#include <boost/regex.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,22 +30,16 @@ namespace
 
 bool IsWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-// The platform's finder takes "*.*" for every name, also names without a dot.
-boost::regex NamePattern(const std::string& pattern)
-{
-    const std::string wildcard = pattern == "*.*" ? std::string("*") : pattern;
-    return boost::regex(WildcardToRegex(wildcard), boost::regex::icase);
-}
-
 // Entries of `folder` whose names match `pattern`, in name order so that
-// listings do not depend on the order the file system keeps.
+// listings do not depend on the order the file system keeps. The
+// platform's finder takes "*.*" for every name, also names without a dot.
 std::vector<fs::directory_entry> MatchingEntries(const fs::path& folder, const std::string& pattern)
 {
-    const boost::regex expression = NamePattern(pattern);
+    const std::string wildcard = pattern == "*.*" ? std::string("*") : pattern;
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (boost::regex_match(FsPathToAnsi(it->path().filename()), expression))
+        if (WildcardMatch(FsPathToAnsi(it->path().filename()), wildcard))
             entries.push_back(*it);
     std::sort(entries.begin(), entries.end());
     return entries;

@@ -1,10 +1,9 @@
 #include "core/PathHelpers.h"
 
 #include "core/AnsiText.h"
-#include "core/WildcardToRegex.h"
+#include "core/WildcardMatch.h"
 
 #include <boost/filesystem.hpp>
-#include <boost/regex.hpp>
 
 #include <set>
 
@@ -16,6 +15,27 @@ namespace
 {
 
 fs::path ToPath(const std::string& ansi) { return fs::path(AnsiToUtf8(ansi)); }
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Whether `path` from `at` on is one or more "." segments: each "." is
+// followed by separators or the end, each run of separators by a "." or
+// the end.
+bool OnlyDotSegments(const std::string& path, std::size_t at)
+{
+    if (at >= path.size() || path[at] != '.')
+        return false;
+    for (std::size_t i = at; i < path.size(); ++i)
+    {
+        if (path[i] == '.' && i + 1 < path.size() && !IsSeparator(path[i + 1]))
+            return false;
+        if (IsSeparator(path[i]) && i + 1 < path.size() && !IsSeparator(path[i + 1]) && path[i + 1] != '.')
+            return false;
+        if (path[i] != '.' && !IsSeparator(path[i]))
+            return false;
+    }
+    return true;
+}
 
 std::string FromPath(const fs::path& path) { return Utf8ToAnsi(path.string()); }
 
@@ -32,7 +52,7 @@ std::vector<std::string> Elements(const std::string& path)
 
 // `visited` holds the folders already listed, so a link back to a parent
 // folder cannot make the listing run forever.
-bool FindFiles(std::vector<std::string>& out, const fs::path& folder, const boost::regex& pattern,
+bool FindFiles(std::vector<std::string>& out, const fs::path& folder, const std::string& pattern,
                bool recursive, bool full_path, std::set<fs::path>& visited)
 {
     const std::size_t before = out.size();
@@ -51,7 +71,7 @@ bool FindFiles(std::vector<std::string>& out, const fs::path& folder, const boos
             FindFiles(out, entry, pattern, recursive, full_path, visited);
             continue;
         }
-        if (fs::is_regular_file(entry, ec) && boost::regex_match(entry.string(), pattern))
+        if (fs::is_regular_file(entry, ec) && WildcardMatch(entry.string(), pattern))
             out.push_back(FromPath(full_path ? entry : entry.filename()));
     }
     return out.size() > before;
@@ -120,20 +140,33 @@ std::string path_make_relative(const std::string& path, const std::string& base,
 
 std::string normalize_path(const std::string& path)
 {
-    static const boost::regex leading(R"(^(\.[\\/]+)+)");
+    // Leading "./" segments go, with every separator after each.
+    std::size_t from = 0;
+    while (from + 1 < path.size() && path[from] == '.' && IsSeparator(path[from + 1]))
+    {
+        ++from;
+        while (from < path.size() && IsSeparator(path[from]))
+            ++from;
+    }
+    std::string out = path.substr(from);
     // A trailing "." counts only as a whole segment, so "x/.." and "name."
-    // keep their dots.
-    static const boost::regex trailing(R"((^|[\\/])(\.[\\/]+)*\.[\\/]*$)");
-    std::string out = boost::regex_replace(path, leading, "");
-    return boost::regex_replace(out, trailing, "$1");
+    // keep their dots: the first place (the start, or just after a
+    // separator) from which only "." segments are left is the end.
+    for (std::size_t at = 0; at <= out.size(); ++at)
+    {
+        if (at == 0 && OnlyDotSegments(out, 0))
+            return {};
+        if (at < out.size() && IsSeparator(out[at]) && OnlyDotSegments(out, at + 1))
+            return out.substr(0, at + 1);
+    }
+    return out;
 }
 
 bool find_files(std::vector<std::string>& out, const std::string& folder, const std::string& pattern,
                 bool recursive, bool full_path)
 {
-    const boost::regex expression(WildcardToRegex(pattern), boost::regex::icase);
     std::set<fs::path> visited;
-    return FindFiles(out, ToPath(folder), expression, recursive, full_path, visited);
+    return FindFiles(out, ToPath(folder), pattern, recursive, full_path, visited);
 }
 
 bool find_files_in_folders(std::vector<std::string>& out, const std::vector<std::string>& folders,

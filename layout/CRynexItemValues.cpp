@@ -142,8 +142,12 @@ void CRynexItem::SetValueTimeFrom(const SYSTEMTIME& time)
 
 void CRynexItem::SetNoData(const std::string& text, bool force)
 {
-    if (!(GetItemTypeFlags(itemId) & ItemFlag::Comment))
-        valueText = (!text.empty() || force) ? text : noDataText;
+    // An export resets every item at every trigger, and most of them
+    // already show this text (their source had nothing the last time
+    // either): an equal text is left as it is, and a comment keeps its own.
+    const std::string& shown = (!text.empty() || force) ? text : noDataText;
+    if (valueText != shown && !(GetItemTypeFlags(itemId) & ItemFlag::Comment))
+        valueText = shown;
     property.valueKind = kKindNone;
     for (auto& sub : subItems)
         sub->SetNoData(text, false);

@@ -101,6 +101,42 @@ void ReplaceStationPlaceholder(std::string& text, double value)
     ReplaceAll(text, placeholder, FormatStationText(value, decimals));
 }
 
+// A mask that is one plain conversion and nothing else ("%8d", "%.3lf"):
+// a width without flags, a precision, "l" or "ll", and d or f. What the
+// general path prints for it is that conversion of the value alone, so
+// the items that give one every record skip the mask's reading.
+bool ReadPlainConversion(const std::string& mask, PrintfConversion& conversion)
+{
+    std::size_t pos = 1;
+    const auto number = [&](int& value) {
+        const std::size_t from = pos;
+        value = 0;
+        while (pos < mask.size() && mask[pos] >= '0' && mask[pos] <= '9' && pos - from < 3)
+            value = value * 10 + (mask[pos++] - '0');
+        return pos > from;
+    };
+    if (mask.size() < 2 || mask[0] != '%')
+        return false;
+    if (mask[pos] == '0')
+        return false; // a flag, for the general path
+    if (number(conversion.width) && conversion.width > 512)
+        return false;
+    if (pos < mask.size() && mask[pos] == '.')
+    {
+        ++pos;
+        if (!number(conversion.precision))
+            conversion.precision = 0;
+        if (conversion.precision > 512)
+            return false;
+    }
+    for (int longs = 0; pos < mask.size() && mask[pos] == 'l' && longs < 2; ++longs)
+        ++pos;
+    if (pos + 1 != mask.size() || (mask[pos] != 'd' && mask[pos] != 'f'))
+        return false;
+    conversion.conversion = mask[pos];
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- operator
@@ -326,6 +362,15 @@ void CRynexNrFormat::Format(std::string& target, double value)
 // Written over `text`, whose room is kept from the last value.
 void CRynexNrFormat::FormatMask(std::string& text, double value) const
 {
+    if (PrintfConversion plain; ReadPlainConversion(mask_, plain))
+    {
+        text.clear();
+        if (plain.conversion == 'd')
+            AppendPrintf(text, plain, WrapToInt32(value));
+        else
+            AppendPrintf(text, plain, value);
+        return;
+    }
     const std::size_t percent = mask_.find('%');
     if (percent == std::string::npos)
         text = mask_;

@@ -2,10 +2,13 @@
 
 #include "TextTestSupport.h"
 
+#include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Kve;
 
@@ -136,4 +139,28 @@ TEST(PathHelpers, CopyFromFirstFolder)
     EXPECT_FALSE(copy_from_first_folder("x.ini", dir / "target", folders)); // never overwrites
     EXPECT_EQ(KveTest::ReadFile(dir / "target/x.ini"), "second");
     EXPECT_FALSE(copy_from_first_folder("y.ini", dir / "target", folders));
+}
+
+// The path clean-up and the wildcard match were regular expressions; the
+// hand-written rules must give what those gave. Every path of up to seven
+// characters of ".", "/", "\" and "a", against the two replacements.
+TEST(PathHelpers, NormalizeGivesWhatItsExpressionsGave)
+{
+    const boost::regex leading(R"(^(\.[\\/]+)+)");
+    const boost::regex trailing(R"((^|[\\/])(\.[\\/]+)*\.[\\/]*$)");
+    const std::string alphabet = "./\\a";
+    std::vector<std::string> paths = {""};
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (paths[i].size() < 7)
+            for (char c : alphabet)
+                paths.push_back(paths[i] + c);
+    int mismatches = 0;
+    for (const std::string& path : paths)
+    {
+        const std::string expected = boost::regex_replace(boost::regex_replace(path, leading, ""), trailing, "$1");
+        if (normalize_path(path) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << "'" << path << "': '" << normalize_path(path) << "', expression '" << expected << "'";
+    }
+    EXPECT_GT(paths.size(), 20000u);
+    EXPECT_EQ(mismatches, 0);
 }

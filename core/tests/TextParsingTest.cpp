@@ -1,6 +1,7 @@
 #include "core/ColourTable.h"
 #include "core/DmsValue.h"
 #include "core/TimeParsing.h"
+#include "core/WildcardMatch.h"
 #include "core/WildcardToRegex.h"
 
 #include <boost/regex.hpp>
@@ -252,5 +253,27 @@ TEST(WildcardToRegex, EscapesEveryMetacharacter)
     for (const Case& c : cases) {
         const boost::regex regex(WildcardToRegex(c.pattern));
         EXPECT_EQ(boost::regex_match(std::string(c.name), regex), c.matches) << c.pattern << " " << c.name;
+    }
+}
+
+// The folder listings match wildcards without an expression engine: the
+// same answers as the escaped expression matched ignoring case, over
+// patterns with several "*" (one that must give back what it took), "?",
+// expression metacharacters, separators, case and bytes past ASCII.
+TEST(WildcardMatch, AgreesWithItsExpressionIgnoringCase)
+{
+    const char* const patterns[] = {"", "*", "*.*", "*.xml", "*.XML", "a?b", "?", "??", "*a*b", "a*b*c*",
+                                    "run{1}.txt", "a+b(c)[d]^$|", "C:\\data\\*.db", "/srv/*/x.db", "*\\*",
+                                    "x*", "*x", "**", "*?", "?*?", "\xe9*", "*\xc9"};
+    const char* const names[] = {"", "a", "ab", "aXb", "axbyab", "aXbYcZ", "layout.xml", "LAYOUT.Xml",
+                                 "layoutxml", "run{1}.txt", "run1.txt", "a+b(c)[d]^$|", "C:\\data\\x.db",
+                                 "c:\\DATA\\y.DB", "/srv/a/x.db", "/srv/a/b/x.db", "x", "xx", "\\",
+                                 "\xe9t\xc9", "\xc9t\xe9", "name.", ".hidden"};
+    for (const char* pattern : patterns)
+    {
+        const boost::regex expression(WildcardToRegex(pattern), boost::regex::icase);
+        for (const char* name : names)
+            EXPECT_EQ(WildcardMatch(name, pattern), boost::regex_match(std::string(name), expression))
+                << "'" << pattern << "' against '" << name << "'";
     }
 }

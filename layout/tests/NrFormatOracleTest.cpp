@@ -104,13 +104,12 @@ std::vector<Sample> RandomSamples(int count)
     return samples;
 }
 
-} // namespace
-
-TEST(NrFormatOracle, MasksAgreeWithPython)
+// Every sample's mask against the oracle, over a new and over a used text,
+// and the decimals types of its value against printf.
+void ExpectPythonAgrees(const std::vector<Sample>& samples, int& errors)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("kve_layout_oracle_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::vector<Sample> samples = RandomSamples(4000);
     {
         std::ofstream script(dir / "oracle.py");
         script << kOracle;
@@ -126,7 +125,7 @@ TEST(NrFormatOracle, MasksAgreeWithPython)
                                 (dir / "masks.txt").string() + " > " + (dir / "expected.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream expected(dir / "expected.txt");
-    int errors = 0;
+    errors = 0;
     int mismatches = 0;
     // The export formats every record's number over the text of the last.
     std::string reused = "left from a longer record's text";
@@ -159,6 +158,59 @@ TEST(NrFormatOracle, MasksAgreeWithPython)
         }
     }
     EXPECT_EQ(mismatches, 0);
-    EXPECT_LT(errors, 2000) << "the sample should mostly exercise masks that print";
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+TEST(NrFormatOracle, MasksAgreeWithPython)
+{
+    int errors = 0;
+    ExpectPythonAgrees(RandomSamples(4000), errors);
+    EXPECT_LT(errors, 2000) << "the sample should mostly exercise masks that print";
+}
+
+// Masks of a single conversion and nothing else take a shorter way; it
+// must print what the general one does, and leave every mask that only
+// looks like one (a flag, text around it, an "h", a third "l") to it.
+TEST(NrFormatOracle, SingleConversionMasksAgreeWithPython)
+{
+    const char* const masks[] = {"%d",    "%8d",    "%12d",   "%.3d",    "%8.3d",  "%ld",    "%8.3ld",
+                                 "%f",    "%.0f",   "%.3lf",  "%10.4f",  "%12.f",  "%.f",    "%512d",
+                                 "%9.512f", "%08d", "%-8d",   "%+d",     "% 8.2f", "%8d ",   "x%8d",
+                                 "%8",     "%8dd",   "%u"};
+    const double values[] = {0.0, -1.0, 7.9, -7.9, 46000060.0, 3e9, -3e9, 123.456789, -0.0004, 1e300};
+    std::vector<Sample> samples;
+    for (const char* mask : masks)
+        for (double value : values)
+            samples.push_back({mask, value, false});
+    int errors = 0;
+    ExpectPythonAgrees(samples, errors);
+}
+
+// What the oracle cannot print: fields wider than the format allows are
+// refused, "ll" and "h" are C's (checked against snprintf), a third "l" is
+// no conversion.
+TEST(NrFormatOracle, SingleConversionsBeyondPython)
+{
+    char shortText[16], longText[16];
+    std::snprintf(shortText, sizeof shortText, "%hd", static_cast<short>(70000));
+    std::snprintf(longText, sizeof longText, "%8lld", -7LL);
+    const struct
+    {
+        const char* mask;
+        double value;
+        std::string expected;
+    } cases[] = {
+        {"%513d", 1.5, "#error"},  {"%999f", 1.5, "#error"},   {"%.513f", 1.5, "#error"},
+        {"%8.600f", 1.5, "#error"}, {"%1234d", 1.5, "#error"}, {"%.1234f", 1.5, "#error"},
+        {"%8lllf", 1.5, "#error"}, {"%hd", 70000.0, shortText}, {"%8lld", -7.0, longText},
+    };
+    for (const auto& c : cases)
+    {
+        CRynexNrFormat format;
+        format.type = CRynexNrFormat::TypeUserDefined;
+        format.SetMask(c.mask);
+        EXPECT_EQ(format.Format(c.value), c.expected) << c.mask;
+    }
 }

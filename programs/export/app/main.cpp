@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CrashSignals.h"
+#include "platform/SettingsStore.h"
 #include "core/CCrashHandler.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -111,6 +113,17 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 
   InstallProgramGeodesy();
+
+  // The run reads and writes its settings at a dozen places, each through
+  // a key that opens the store when none is open and closes it after (a
+  // database opened, set up and checkpointed each time): one connection
+  // held for the run serves them all. Where it cannot be opened, each key
+  // says why as before.
+  std::shared_ptr<Kve::Platform::SettingsStore> settings;
+  try {
+    settings = Kve::Platform::SettingsStore::Open();
+  } catch (const std::exception&) {
+  }
 
   CTarnikApp app;
   TerminalProgressView terminal(stdout, stderr);

@@ -54,6 +54,9 @@ void CRawObsDb::Clear() {
   keptTime = CKVETime();
   interval = 0.0;
   delivered = false;
+  read.clear();
+  readOffset = -1;
+  readOpening = 0;
 }
 
 bool CRawObsDbMap::OpenDatabase(const std::string& path) {
@@ -182,20 +185,28 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
   if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
-  // The record read last is kept by taking its buffer: the next read
-  // overwrites the scratch record whole.
+  // The record passed or delivered is kept as a copy of the one read.
   const auto keep = [&](const CKVETime& t) {
-    source.kept.swap(m_scratch);
+    source.kept = source.read;
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
   };
-  while (ReadWholeRecord(m_block, *source.window, source.entry.recordType, offset, size, m_scratch)) {
-    const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
-    const std::int32_t link = LinkOfRecord(m_scratch);
+  for (;;) {
+    if (offset != source.readOffset || source.readOpening != m_block.Opening()) {
+      if (!ReadWholeRecord(m_block, *source.window, source.entry.recordType, offset, size, m_scratch)) break;
+      source.read.swap(m_scratch);
+      source.readOffset = offset;
+      source.readOpening = m_block.Opening();
+      source.readTime = RawObservationTime(source.entry.recordType, source.read);
+      source.readLink = LinkOfRecord(source.read);
+    }
+    const CKVETime t = source.readTime;
+    const std::int32_t link = source.readLink;
+    const std::size_t recordSize = source.read.size();
     if (!t.IsValid()) {
       // A record that does not count (a PPS record of another status) is
       // passed over; ending the search there stopped the stream for good.
-      if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
+      if (!m_block.FollowLink(offset, link, recordSize)) return nullptr;
       if (offset == source.entry.firstOffset) source.entry.firstOffset = link;
       offset = link;
       continue;
@@ -210,7 +221,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
     // record; with dB > 0 alone such a trigger walked the stream to its end.
     if (dF >= 0 && dB >= 0) {
       if (dB >= dF && dF <= forwardLimit) {
-        m_block.CheckLink(offset, link, m_scratch.size());
+        m_block.CheckLink(offset, link, recordSize);
         source.entry.firstOffset = link;
         keep(t);
         source.delivered = true;
@@ -225,7 +236,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
     }
     if (dF > 0 && dB < 0) return nullptr;
     // The chain's end, or a link that does not move forward inside the block.
-    if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
+    if (!m_block.FollowLink(offset, link, recordSize)) return nullptr;
     keep(t);
     offset = link;
   }

@@ -53,6 +53,15 @@ class CRawObsDb {
   // Over the stream's next records: shared by the sources of one stream,
   // which move through it side by side.
   ReadAheadWindow* window = nullptr;
+  // The record the search read last, at `readOffset` of the opening
+  // `readOpening` of the block, with its time and link: a search reads the
+  // stream's next record at every trigger, and most triggers find it not
+  // yet due and leave it the next, so it is served again without a read.
+  std::vector<std::uint8_t> read;
+  std::int64_t readOffset = -1;
+  std::uint64_t readOpening = 0;
+  CKVETime readTime;
+  std::int32_t readLink = 0;
 };
 
 class CRawObsDbMap {

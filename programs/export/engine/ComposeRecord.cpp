@@ -5,6 +5,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -19,32 +20,63 @@ bool IsLineBreak(const CRynexItem* item) {
          (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
 }
 
+// Writes a piece at `to` and gives the end. Most pieces are a few
+// characters: copies of a fixed size, which the compiler makes moves
+// through registers, write them faster than a call to copy each.
+[[gnu::always_inline]] inline char* Put(char* to, std::string_view piece) {
+  const std::size_t n = piece.size();
+  const char* from = piece.data();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  return to + n;
+}
+
 // The record line alone, into `text` (whose room is kept from the last
-// record: the export composes one line a record).
+// record: the export composes one line a record). The line is written
+// into room for its longest possible length, then cut to what it took.
 void ComposeLine(CRynexExport& object, std::string& text) {
   const CQOutput& output = object.Output();
   const auto& items = object.recordItems;
-  // One allocation for the line rather than one for each doubling.
-  std::size_t length = output.prefix.size() + 16;
-  for (const CRynexItem* item : items) length += item->valueText.size() + output.delimiter.size();
+  const std::string_view delimiter = output.delimiter;
+  std::size_t length = output.prefix.size();
+  for (const CRynexItem* item : items) length += item->valueText.size() + delimiter.size();
   text.clear();
-  text.reserve(length);
-  text = output.prefix;
+  text.resize(length);
+  char* const start = text.data();
+  char* out = Put(start, output.prefix);
   std::ptrdiff_t last = -1;
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(items.size()) - 1; i >= 0; --i)
     if (!IsHidden(items[static_cast<std::size_t>(i)])) {
       last = i;
       break;
     }
+  // Whether the item after the last one written breaks the line, known
+  // from the delimiter's test when that item comes next.
+  std::ptrdiff_t known = -1;
+  bool knownBreaks = false;
   for (std::ptrdiff_t i = 0; i <= last; ++i) {
     const CRynexItem* item = items[static_cast<std::size_t>(i)];
     if (IsHidden(item)) continue;
-    text += item->valueText;
+    out = Put(out, item->valueText);
     if (i < last) {
-      const CRynexItem* next = items[static_cast<std::size_t>(i) + 1];
-      if (!IsLineBreak(item) && !IsLineBreak(next)) text += output.delimiter;
+      const bool breaks = known == i ? knownBreaks : IsLineBreak(item);
+      knownBreaks = IsLineBreak(items[static_cast<std::size_t>(i) + 1]);
+      known = i + 1;
+      if (!breaks && !knownBreaks) out = Put(out, delimiter);
     }
   }
+  text.resize(static_cast<std::size_t>(out - start));
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
 }

@@ -23,6 +23,8 @@ class RawDataBlock {
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return m_file.IsOpen() && m_dataStart != 0; }
+  // A number of this opening of the file, never that of another.
+  std::uint64_t Opening() const { return m_opening; }
   const std::string& GetPath() const { return m_path; }
   const std::string& GetLastError() const { return m_error; }
   // Whether the last Open failed on the file itself (not on its contents).

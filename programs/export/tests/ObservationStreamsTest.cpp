@@ -33,6 +33,25 @@ struct Streams {
   }
 };
 
+// A search at each trigger in turn, half a second either way, and the
+// record it gives (-1: none).
+struct Step {
+  double trigger;
+  double expected;
+};
+template <std::size_t N>
+void ExpectSearches(CRawObsDbMap& map, const RawSourceKey& key, const Step (&steps)[N]) {
+  for (const Step& step : steps) {
+    const CRawObsDb* found = map.ReadNearest(key, At(step.trigger), 0.5, 0.5);
+    if (step.expected < 0) {
+      EXPECT_EQ(found, nullptr) << step.trigger;
+    } else {
+      ASSERT_NE(found, nullptr) << step.trigger;
+      EXPECT_NEAR(found->keptTime.Seconds(), step.expected, 1e-9) << step.trigger;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ObservationTimes, EveryNthRecordFromTheFirst) {
@@ -79,22 +98,36 @@ TEST(RawObservationMap, NearestRecordWithinTheLimitsMovingForward) {
   EXPECT_EQ(map.GetSource(0, 1, 5, 0, 0), nullptr);  // no stream of system 5
   const RawSourceKey key = CRawObsDbMap::MakeKey(0, 1, -1, 0, 0);
   EXPECT_EQ(map.ReadNearest(CRawObsDbMap::MakeKey(0, 2, -1, 0, 0), At(10), 0.5, 0.5), nullptr);
-  struct Step {
-    double trigger;
-    double expected;  // -1: nothing
-  };
   // The first record is reachable from a trigger before it; a trigger
   // exactly at the record passed last takes it; records only move forward.
   const Step steps[] = {{10.0, 10.2}, {10.2, 10.2}, {11.0, 11.2}, {11.9, 12.2}, {12.5, 12.2}, {13.6, 13.2}, {20, -1}};
-  for (const Step& step : steps) {
-    const CRawObsDb* found = map.ReadNearest(key, At(step.trigger), 0.5, 0.5);
-    if (step.expected < 0) {
-      EXPECT_EQ(found, nullptr) << step.trigger;
-    } else {
-      ASSERT_NE(found, nullptr) << step.trigger;
-      EXPECT_NEAR(found->keptTime.Seconds(), step.expected, 1e-9) << step.trigger;
-    }
-  }
+  ExpectSearches(map, key, steps);
+}
+
+// A search keeps the record it read last and serves it again while the
+// stream stays there (most triggers find their stream's next record not
+// yet due): misses before the first record, a record passed and delivered
+// again, a walk over a record too old. A record kept from one opening of
+// the block is not served from another file opened over it.
+TEST(RawObservationMap, TheRecordReadLastServesTheSearchesThatStayThere) {
+  TempDir dir;
+  const auto first = WriteHeartbeatChain(dir / "a.db", {10.2, 11.2, 12.2, 13.2});
+  Streams s(dir / "a.db", first);
+  CRawObsDbMap& map = s.list.rawObsMap;
+  ASSERT_NE(map.GetSource(0, 1, -1, 0, 0), nullptr);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(0, 1, -1, 0, 0);
+  const Step steps[] = {{9.0, -1},    {9.5, -1},    {9.8, 10.2},  {10.5, 10.2},
+                        {10.6, 10.2}, {10.75, 11.2}, {12.9, 13.2}, {14.0, -1}};
+  ExpectSearches(map, key, steps);
+  // The same offsets in another file: its own records count.
+  Streams again(dir / "a.db", first);
+  ASSERT_NE(again.list.rawObsMap.GetSource(0, 1, -1, 0, 0), nullptr);
+  EXPECT_EQ(again.list.rawObsMap.ReadNearest(key, At(9.0), 0.5, 0.5), nullptr);
+  WriteHeartbeatChain(dir / "b.db", {9.1, 9.6, 10.1, 10.6});
+  ASSERT_TRUE(again.list.rawObsMap.OpenDatabase((dir / "b.db").string()));
+  const CRawObsDb* other = again.list.rawObsMap.ReadNearest(key, At(9.0), 0.5, 0.5);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NEAR(other->keptTime.Seconds(), 9.1, 1e-9);
 }
 
 TEST(RawObservationMap, ALoopingChainEndsTheSearch) {

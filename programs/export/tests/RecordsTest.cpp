@@ -46,6 +46,51 @@ TEST(RecordComposition, PrefixFieldsDelimitersAndTerminator) {
   EXPECT_TRUE(IsNmeaChecksumValid(line)) << line;
 }
 
+// The line is written into room made for it, each piece by copies that
+// depend on its length: fields and delimiters of every length from empty
+// to past 16, hidden items and line breaks among them (a hidden item next
+// to a break too), against the record joined piece by piece.
+TEST(RecordComposition, PiecesOfEveryLengthAreJoinedWhole) {
+  const auto textOf = [](std::size_t length, char first) {
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) text += static_cast<char>(first + k % 26);
+    return text;
+  };
+  for (const std::size_t delimiterLength : {0, 1, 2, 3, 4, 7, 8, 9, 16, 17, 30}) {
+    Record r({});
+    CQOutput& out = r.object.Output();
+    out.prefix = textOf(delimiterLength + 5, 'P');
+    out.delimiter = textOf(delimiterLength, 'a');
+    for (std::size_t length = 0; length <= 40; ++length) {
+      auto item = std::make_unique<CRynexItem>(68, nullptr);
+      item->valueText = textOf(length, 'A');
+      if (length % 5 == 3) item->property.textFormat->type = 4;
+      r.object.layout.AddItem(std::move(item));
+    }
+    r.object.layout.CollectOutputItems(r.object.recordItems);
+    for (std::size_t k = 0; k < r.object.recordItems.size(); ++k)
+      if (k % 7 == 2 || k == r.object.recordItems.size() - 1) r.object.recordItems[k]->flags |= CRynexItem::FlagHidden;
+    // The rule: a delimiter between two visible neighbours unless the
+    // item or the one after it in the list (hidden or not) breaks the line.
+    const auto& items = r.object.recordItems;
+    const auto breaks = [](const CRynexItem* item) { return item->property.textFormat->type == 4; };
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < items.size(); ++k)
+      if (!(items[k]->flags & CRynexItem::FlagHidden)) last = k;
+    std::string expected = out.prefix;
+    for (std::size_t k = 0; k <= last; ++k) {
+      if (items[k]->flags & CRynexItem::FlagHidden) continue;
+      expected += items[k]->valueText;
+      if (k < last && !breaks(items[k]) && !breaks(items[k + 1])) expected += out.delimiter;
+    }
+    expected += "\r\n";
+    std::string reused(3, 'x');  // the room of the record before is reused
+    ComposeRecord(r.object, reused, nullptr);
+    EXPECT_EQ(reused, expected) << "delimiter of " << delimiterLength;
+    EXPECT_EQ(ComposeRecord(r.object), expected) << "delimiter of " << delimiterLength;
+  }
+}
+
 TEST(RecordComposition, ALineBreakItemTakesNoDelimiters) {
   Record r({"A", "B"});
   auto lineBreak = std::make_unique<CRynexItem>(68, nullptr);
