@@ -543,7 +543,10 @@ TEST(DisplayRun, TheCopiesOfAnExpandedGroupStandOneBelowTheOther)
 // A display whose controller is killed ends by itself, as on the exit:
 // also when the controller dies holding the lock of the fix buffer that
 // the display is reading for a fix update (acknowledged before it is
-// handled, so the display meets the lock taken).
+// handled, so the display meets the lock taken). The worker takes one
+// command at a time: a reset (which reads no buffer) acknowledged after
+// the first fix update says that update is done with the buffer, so the
+// lock cannot catch it and leave the second unacknowledged.
 TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
 {
     struct KilledCase
@@ -562,7 +565,8 @@ TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
         const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dkc"));
         const std::string scenarioPath = (run.path / "scenario.json").string();
         const std::string held =
-            c.holdingLock ? ",\n    {\"lock\": \"" + buffers.name + "_FIXGEN\"},\n    {\"code\": 11, \"delay_ms\": 300}"
+            c.holdingLock ? ",\n    {\"code\": 3},\n    {\"lock\": \"" + buffers.name +
+                                "_FIXGEN\"},\n    {\"code\": 11, \"delay_ms\": 300}"
                           : std::string();
         std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(
             Scenario(buffers.name + "_", (run.path / "display.png").string(), held));
