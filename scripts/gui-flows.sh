@@ -1404,11 +1404,31 @@ flow_ordune_dialogs() {
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
-# wait_list_open <what>: until a cell's list has opened and holds the
-# keyboard: a loaded machine opens it later than any fixed pause, and keys
-# typed before it has opened do not reach it.
-wait_list_open() {
-  wait_for "$1" '$1=="focus" && $3=="QComboBoxListView"'
+# list_opened_within <seconds>: whether a cell's list has opened and holds
+# the keyboard within that time: a loaded machine opens it later than any
+# fixed pause, and keys typed before it has opened do not reach it.
+list_opened_within() {
+  local waited=0
+  until [ -n "$(map_lines '$1=="focus" && $3=="QComboBoxListView"')" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while waiting for a cell's list"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $(($1 * 10)) ] || return 1
+  done
+}
+
+# open_cell_list <window title regex> <grid name> <row>: a click on the
+# row's current list cell opens its list. On a loaded machine the click
+# that was to make the cell current may be handled late, with the next
+# one as its double click, and nothing opens: the cell is clicked again
+# until its list has opened.
+open_cell_list() {
+  local tries=1
+  until list_opened_within 10; do
+    [ $tries -lt $((TIMEOUT / 10)) ] || fail "no the list of row $3 of $2"
+    click_cell "$1" "$2" "$3" 1
+    tries=$((tries + 1))
+  done
 }
 
 # choose_in_cell <window title regex> <grid name> <row> <choice>: a click
@@ -1418,7 +1438,7 @@ choose_in_cell() {
   click_cell "$1" "$2" "$3" 1
   sleep 0.3
   click_cell "$1" "$2" "$3" 1
-  wait_list_open "the list of row $3 of $2"
+  open_cell_list "$1" "$2" "$3"
   xdotool type --delay 30 "$4"
   press_key Return
   sleep 0.3
@@ -1466,7 +1486,7 @@ open_defaults_mask() {
   row=$(shown_rows "$1" "$2" | head -n 1)
   [ -n "$row" ] || fail "no row $2 on the defaults page"
   click_cell 'View Properties' "$1" "$row" 1
-  wait_list_open "the list of row $row of $1"
+  open_cell_list 'View Properties' "$1" "$row"
   xdotool type --delay 30 'Us'
   press_key Return
   row=$(wait_new_row "$1" "$3" "$before") || fail "no row $3 shown after choosing User Defined in $2"
