@@ -12,10 +12,13 @@ if [ -f "$out" ] && [ "$(stat -c %s "$out")" -eq "$size" ]; then
   exit 0
 fi
 mkdir -p "$(dirname "$out")"
+# Made aside and renamed into place, so a cut-short run leaves no grid of
+# the right name; GDAL writes GTX only to a name ending in .gtx.
+part="${out%.gtx}.part.gtx"
 # Nodes at whole multiples of 2.5' from 180 W and 90 S: GDAL's extent is
 # that of the cells around them.
-gdalwarp -q -overwrite -r bilinear -srcnodata None -dstnodata None -of GTX \
+gdalwarp -q --config GDAL_PAM_ENABLED NO -overwrite -r bilinear -srcnodata None -dstnodata None -of GTX \
   -te -180.020833333333333 -90.020833333333333 179.979166666666667 90.020833333333333 \
-  -ts 8640 4321 "$source" "$out.part"
-[ "$(stat -c %s "$out.part")" -eq "$size" ] || { echo "$out.part: unexpected size" >&2; exit 1; }
-mv "$out.part" "$out"
+  -ts 8640 4321 "$source" "$part"
+[ "$(stat -c %s "$part")" -eq "$size" ] || { echo "$part: unexpected size" >&2; exit 1; }
+mv "$part" "$out"
