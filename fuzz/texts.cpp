@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "core/TimeParsing.h"
 #include "core/UtfConversion.h"
+#include "core/WildcardMatch.h"
 #include "core/WildcardToRegex.h"
 #include "core/tests/EncodingRoundTrips.h"
 #include "fuzz/FuzzInput.h"
@@ -65,6 +66,10 @@ void CommandLinesAndPatterns(const std::string& text)
     Kve::ParseCmdLineParams(params, text);
     Kve::CmdLineParamsByKey byKey;
     Kve::ParseCmdLineParamsByKey(byKey, text);
+    // The folder listings' matcher takes the pattern as given, against a
+    // name made of its own bytes and against the pattern itself.
+    (void)WildcardMatch(text, text);
+    (void)WildcardMatch(std::string(text.rbegin(), text.rend()), text);
     const std::string pattern = WildcardToRegex(text);
     if (text.size() > 200) // the library's matcher recurses per character
         return;

@@ -102,6 +102,22 @@ int PositionSystemDatumIndex(const CRynexExportList& list, std::int32_t systemId
   return 0;
 }
 
+// A pair of values converted once, on the first call that asks for one.
+struct Converted {
+  bool made = false, valid = false;
+  double first = 0, second = 0;
+  // The pair `convert` gives (false: none), made on the first call.
+  template <typename Convert>
+  std::optional<double> Get(bool wantFirst, Convert&& convert) {
+    if (!made) {
+      valid = convert(first, second);
+      made = true;
+    }
+    if (!valid) return std::nullopt;
+    return wantFirst ? first : second;
+  }
+};
+
 // "System Position": the GNSS record at the trigger, in the common form.
 void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
@@ -129,32 +145,21 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   const int datum = *source->positionDatum;
   // Each conversion is made once a record, and only when a sub-item shows
   // it: a track of latitudes and longitudes projects nothing.
-  struct Converted {
-    bool made = false, valid = false;
-    double first = 0, second = 0;
-  };
   const PositionConverter& positions = list.Positions();
   Converted grid;
-  const auto gridValue = [&](bool wantEasting) -> std::optional<double> {
-    if (!grid.made) {
-      grid.valid = positions.DatumToGrid(latitude, longitude, height, datum, grid.first, grid.second);
-      grid.made = true;
-    }
-    if (!grid.valid) return std::nullopt;
-    return wantEasting ? grid.first : grid.second;
+  const auto gridValue = [&](bool wantEasting) {
+    return grid.Get(wantEasting, [&](double& easting, double& northing) {
+      return positions.DatumToGrid(latitude, longitude, height, datum, easting, northing);
+    });
   };
   Converted angles[2];  // on the survey datum, on WGS 84
-  const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) -> std::optional<double> {
+  const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) {
     const bool toWgs84 = UsesWgs84(sub);
-    Converted& held = angles[toWgs84 ? 1 : 0];
-    if (!held.made) {
-      held.first = latitude;
-      held.second = longitude;
-      held.valid = positions.DatumToGeographic(held.first, held.second, height, datum, toWgs84);
-      held.made = true;
-    }
-    if (!held.valid) return std::nullopt;
-    return wantLatitude ? held.first : held.second;
+    return angles[toWgs84 ? 1 : 0].Get(wantLatitude, [&](double& lat, double& lon) {
+      lat = latitude;
+      lon = longitude;
+      return positions.DatumToGeographic(lat, lon, height, datum, toWgs84);
+    });
   };
   // GNSS lengths are metres.
   const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
