@@ -466,6 +466,7 @@ const std::string& CTarnikApp::JobNumber() {
     m_jobNumber = settings ? settings->GetJobNumberText() : std::string();
     m_jobNumberOf = settings;
     m_jobNumberCount = count;
+    ++m_nameTextsStamp;
   }
   return m_jobNumber;
 }

@@ -232,6 +232,10 @@ class CTarnikApp {
   std::string m_jobNumber;  // JobNumber()'s copy, of m_jobNumberOf at its count
   const CProjectSettings* m_jobNumberOf = nullptr;
   std::uint64_t m_jobNumberCount = 0;
+  // Changed whenever a text the output names are built from can change
+  // (a batch's line, database and sources; the job number): the names'
+  // caches compare those texts only after a change.
+  std::uint64_t m_nameTextsStamp = 1;
   std::vector<std::string> m_reports;
   std::vector<std::string> m_warnings;
   bool m_warningsListed = false;  // the run's list is open: a warning goes there at once

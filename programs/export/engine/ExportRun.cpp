@@ -202,8 +202,10 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // (mostly cached) name itself.
   m_previousOutputPath = out.outputPath;
   const std::string& previous = m_previousOutputPath;
+  // The job number first: a new one changes the stamp.
+  const std::string& job = JobNumber();
   const OutputNameInputs inputs{m_projectName, databasePath, m_mainLineName, object.layout.header.filePath,
-                                source, JobNumber(), sequence, counter};
+                                source, job, sequence, counter, m_nameTextsStamp};
   const std::string* path = &object.outputName.Build(out, nameTime, inputs);
   // A static file deleted during the export starts anew, named by this
   // trigger; the file being written aside counts as present (and one being
@@ -331,6 +333,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   m_progress.AddLine("Start");
   m_metaSequence = batch.sequenceNumber;
   m_mainLineName = batch.lineInfo.name;
+  ++m_nameTextsStamp;  // the line, the database and the sources are this batch's
   m_metaCounter = 0;
   std::string databasePath = batch.databaseFile.path;
   if (ogpMode == 1 || ogpMode == 2) databasePath = OgpDatabasePath(databasePath);

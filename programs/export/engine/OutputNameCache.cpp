@@ -63,15 +63,21 @@ OutputNameCache::TimeKey OutputNameCache::KeyOf(const CKVETime& time, Period per
   return key;
 }
 
-bool OutputNameCache::Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) const {
-  return m_built && m_period != Period::Every && key == m_time && out.fileNamePattern == m_pattern &&
-         out.folder == m_folder && Fields(in) == Fields(m_inputs);
+bool OutputNameCache::Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) {
+  if (!m_built || m_period == Period::Every || key != m_time || in.sequence != m_inputs.sequence ||
+      in.counter != m_inputs.counter || out.folder != m_folder)
+    return false;
+  if (in.textsStamp != 0 && in.textsStamp == m_textsStamp) return true;
+  if (Fields(in) != Fields(m_inputs)) return false;
+  m_textsStamp = in.textsStamp;
+  return true;
 }
 
 const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, const OutputNameInputs& in) {
-  const Period period = m_built && out.fileNamePattern == m_pattern ? m_period : PatternPeriod(out.fileNamePattern);
+  const bool samePattern = m_built && out.fileNamePattern == m_pattern;
+  const Period period = samePattern ? m_period : PatternPeriod(out.fileNamePattern);
   const TimeKey key = KeyOf(time, period);
-  if (Holds(out, key, in)) {
+  if (samePattern && Holds(out, key, in)) {
     if (!m_path.empty() && out.outputPath != m_path) out.outputPath = m_path;
     return m_path;
   }
@@ -83,5 +89,6 @@ const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, c
   m_period = period;
   m_time = key;
   Fields(m_inputs) = Fields(in);
+  m_textsStamp = in.textsStamp;
   return m_path;
 }

@@ -22,6 +22,10 @@ struct OutputNameInputs {
   const std::string& jobNumber;
   std::int32_t sequence;
   std::int32_t counter;
+  // A number the caller changes whenever one of the texts above can have
+  // changed since its last call with that number: while it stays, the
+  // texts are not compared again at every record. 0 compares them always.
+  std::uint64_t textsStamp = 0;
 };
 
 class OutputNameCache {
@@ -39,7 +43,7 @@ class OutputNameCache {
  private:
   using TimeKey = std::array<int, 6>;
   TimeKey KeyOf(const CKVETime& time, Period period);
-  bool Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) const;
+  bool Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in);
 
   bool m_built = false;
   std::string m_pattern, m_folder;
@@ -51,6 +55,7 @@ class OutputNameCache {
     std::int32_t sequence = 0, counter = 0;
   };
   HeldInputs m_inputs;
+  std::uint64_t m_textsStamp = 0;  // the stamp the held texts were last found under
   std::string m_path;
   // The key of the last day seen (see KeyOf).
   bool m_dayKeyValid = false;

@@ -134,6 +134,32 @@ TEST_F(BatchExport, ContinuedAndExcludedBatches) {
                                               "File Sample.db excluded from export"}));
 }
 
+// Batches of other lines, databases or sequence numbers name their own
+// files: a name held from the batch before is not taken for the next.
+TEST_F(BatchExport, EachBatchNamesItsFilesFromItsOwnLineAndDatabase) {
+  const fs::path other = Project() / "Database" / "Other.db";
+  fs::copy_file(Database(), other);
+  fs::copy_file(Project() / "Database" / "Sample.res", Project() / "Database" / "Other.res");
+  const std::string layout =
+      Variant("SampleExport.xml", "Named.xml", {{"Filename=\"[^\"]*\"", "Filename=\"#L_#S_#Q.txt\""}});
+  CTarnikApp app;
+  ASSERT_TRUE(app.ReadCommandLine({layout, Database()}));
+  Kve::Export::CBatch first = app.batches.front();
+  first.lineInfo.name = "North";
+  first.sequenceNumber = 3;
+  Kve::Export::CBatch line = first, database = first, sequence = first;
+  line.lineInfo.name = "South";
+  database.databaseFile.path = other.string();
+  sequence.sequenceNumber = first.sequenceNumber + 1;
+  app.batches = {first, line, database, sequence};
+  ASSERT_EQ(app.Run(), CTarnikApp::StatusFinished);
+  for (const char* name : {"North_Sample_3", "South_Sample_3", "North_Other_3", "North_Sample_4"}) {
+    const fs::path file = Export() / (std::string(name) + ".txt");
+    ASSERT_TRUE(fs::exists(file)) << name;
+    EXPECT_EQ(Count(ReadFile(file), "$KVPOS,2026-"), 3601u) << name;
+  }
+}
+
 // An output that could not be opened is tried again by the next run of
 // the same program (the wizard's repeat).
 TEST_F(BatchExport, ARepeatedRunTriesARefusedOutputAgain) {

@@ -4,6 +4,7 @@
 // second too) and when a name or counter changes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,3 +59,43 @@ TEST(OutputNameCache, GivesTheNameBuiltAfresh) {
 }
 
 }  // namespace
+
+// With a stamp that changes whenever a text changes (and now and then when
+// none does), the name is the one built afresh: a text is looked at again
+// after its stamp changed, and a name held under one stamp is kept under
+// the next when its texts are the same.
+TEST(OutputNameCache, StampedTextsGiveTheNameBuiltAfresh) {
+  const char* patterns[] = {"#S_#L_%Y%m%d.txt", "#P_#T_#J_%H.txt", "#X_#Q_#C.txt", "#L.txt"};
+  struct Texts {
+    std::string project, database, line, layout, source, job;
+  };
+  // Each row holds from its record on; the stamp changes at every row.
+  const std::pair<std::size_t, Texts> rows[] = {
+      {0, {"Project", "/data/Line A.db", "Main", "/l/Sample.xml", "Time", "J-7"}},
+      {40, {"Project", "/data/Line A.db", "Main", "/l/Sample.xml", "Time", "J-7"}},  // no text changed
+      {80, {"Project", "/data/Line B.db", "Main", "/l/Sample.xml", "Time", "J-7"}},
+      {120, {"Project", "/data/Line B.db", "Cross", "/l/Sample.xml", "Time", "J-7"}},
+      {160, {"Other", "/data/Line B.db", "Cross", "/l/Sample.xml", "DGNSS", "J-8"}},
+      {200, {"Other", "/data/Line B.db", "Cross", "/l/Other.xml", "DGNSS", "J-8"}},
+  };
+  for (const char* pattern : patterns) {
+    CQOutput cached, fresh;
+    cached.fileNamePattern = fresh.fileNamePattern = pattern;
+    cached.folder = fresh.folder = "/out";
+    OutputNameCache cache;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < 240; ++i) {
+      while (row + 1 < std::size(rows) && rows[row + 1].first <= i) ++row;
+      const Texts& t = rows[row].second;
+      const CKVETime time = At(61391, 3000.0 + 61.0 * static_cast<double>(i));
+      const std::int32_t sequence = 1, counter = static_cast<std::int32_t>(i / 100);
+      const std::string& got = cache.Build(
+          cached, time, {t.project, t.database, t.line, t.layout, t.source, t.job, sequence, counter, 10 + row});
+      const std::string want = fresh.BuildFileName(time, t.project, std::filesystem::path(t.database).stem().string(),
+                                                   t.line, std::filesystem::path(t.layout).stem().string(), t.source,
+                                                   sequence, counter, t.job);
+      ASSERT_EQ(got, want) << pattern << " at " << i;
+      ASSERT_EQ(cached.outputPath, fresh.outputPath) << pattern << " at " << i;
+    }
+  }
+}
