@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,25 +43,11 @@ bool IsLineBreak(const CRynexItem* item) {
   return to + n;
 }
 
-// The record line alone, into `text` (whose room is kept from the last
-// record: the export composes one line a record). The line is written
-// into room for its longest possible length, then cut to what it took.
-void ComposeLine(CRynexExport& object, std::string& text) {
-  const CQOutput& output = object.Output();
-  const auto& items = object.recordItems;
-  const std::string_view delimiter = output.delimiter;
-  std::size_t length = output.prefix.size();
-  for (const CRynexItem* item : items) length += item->valueText.size() + delimiter.size();
-  text.clear();
-  text.resize(length);
-  char* const start = text.data();
-  char* out = Put(start, output.prefix);
-  std::ptrdiff_t last = -1;
-  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(items.size()) - 1; i >= 0; --i)
-    if (!IsHidden(items[static_cast<std::size_t>(i)])) {
-      last = i;
-      break;
-    }
+// Writes the visible items up to `last` from `out`, with a delimiter
+// (by `putDelimiter`) between two of them unless one breaks the line;
+// gives the end.
+template <class PutDelimiter>
+char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char* out, PutDelimiter putDelimiter) {
   // Whether the item after the last one written breaks the line, known
   // from the delimiter's test when that item comes next.
   std::ptrdiff_t known = -1;
@@ -73,9 +60,38 @@ void ComposeLine(CRynexExport& object, std::string& text) {
       const bool breaks = known == i ? knownBreaks : IsLineBreak(item);
       knownBreaks = IsLineBreak(items[static_cast<std::size_t>(i) + 1]);
       known = i + 1;
-      if (!breaks && !knownBreaks) out = Put(out, delimiter);
+      if (!breaks && !knownBreaks) out = putDelimiter(out);
     }
   }
+  return out;
+}
+
+// The record line alone, into `text` (whose room is kept from the last
+// record: the export composes one line a record). The line is written
+// into room for its longest possible length, then cut to what it took.
+void ComposeLine(CRynexExport& object, std::string& text) {
+  const CQOutput& output = object.Output();
+  const auto& items = object.recordItems;
+  const std::string_view delimiter = output.delimiter;
+  std::size_t length = output.prefix.size();
+  for (const CRynexItem* item : items) length += item->valueText.size() + delimiter.size();
+  text.resize(length);  // what it held is written over
+  char* const start = text.data();
+  char* out = Put(start, output.prefix);
+  std::ptrdiff_t last = -1;
+  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(items.size()) - 1; i >= 0; --i)
+    if (!IsHidden(items[static_cast<std::size_t>(i)])) {
+      last = i;
+      break;
+    }
+  // Most delimiters are one character: stored as one.
+  if (delimiter.size() == 1)
+    out = PutItems(items, last, out, [c = delimiter[0]](char* to) {
+      *to = c;
+      return to + 1;
+    });
+  else
+    out = PutItems(items, last, out, [delimiter](char* to) { return Put(to, delimiter); });
   text.resize(static_cast<std::size_t>(out - start));
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
