@@ -185,9 +185,12 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
   if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
-  // The record passed or delivered is kept as a copy of the one read.
+  // The record passed or delivered is kept: the one read, taken over. The
+  // search goes on past it, so it is not looked for at its offset again
+  // (and would be read again there).
   const auto keep = [&](const CKVETime& t) {
-    source.kept = source.read;
+    source.kept.swap(source.read);
+    source.readOffset = -1;
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
   };

@@ -48,6 +48,9 @@ void ExpectSearches(CRawObsDbMap& map, const RawSourceKey& key, const Step (&ste
     } else {
       ASSERT_NE(found, nullptr) << step.trigger;
       EXPECT_NEAR(found->keptTime.Seconds(), step.expected, 1e-9) << step.trigger;
+      // The record given is that record's own bytes.
+      EXPECT_NEAR(RawObservationTime(found->entry.recordType, found->kept).Seconds(), step.expected, 1e-9)
+          << step.trigger;
     }
   }
 }
@@ -137,6 +140,19 @@ TEST(RawObservationMap, ALoopingChainEndsTheSearch) {
   Streams s(dir / "a.db", first);
   s.list.rawObsMap.GetSource(0, 0, -1, 0, 0);
   EXPECT_EQ(s.list.rawObsMap.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(3.9), 0.5, 0.5), nullptr);
+}
+
+// A damaged chain that comes back to a record delivered gives it again
+// as it is, and ends there.
+TEST(RawObservationMap, ARecordLinkedToItselfIsGivenAgainWhole) {
+  TempDir dir;
+  const auto first = WriteHeartbeatChain(dir / "a.db", {1, 2, 3, 4});
+  PatchLink(dir / "a.db", 1, 24, 0 + 24);  // record 2 links to itself
+  Streams s(dir / "a.db", first);
+  CRawObsDbMap& map = s.list.rawObsMap;
+  ASSERT_NE(map.GetSource(0, 0, -1, 0, 0), nullptr);
+  const Step steps[] = {{1.0, 1}, {2.0, 2}, {2.0, 2}, {2.0, 2}, {3.0, -1}, {4.0, -1}};
+  ExpectSearches(map, CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), steps);
 }
 
 // Streams moving side by side through one file read from each other's
