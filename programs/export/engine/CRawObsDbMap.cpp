@@ -30,16 +30,16 @@ int TimePosition(std::int32_t type) {
 
 }  // namespace
 
-CKVETime RawObservationTime(std::int32_t type, const std::vector<std::uint8_t>& record) {
+CKVETime RawObservationTime(std::int32_t type, const std::uint8_t* record, std::size_t size) {
   const int at = TimePosition(type);
-  if (at < 0 || record.size() < static_cast<std::size_t>(at) + sizeof(TimeRecord)) return {};
+  if (at < 0 || size < static_cast<std::size_t>(at) + sizeof(TimeRecord)) return {};
   if (type == 242) {
     std::int32_t status = 0;
-    if (record.size() >= 8) std::memcpy(&status, record.data() + 4, 4);
+    if (size >= 8) std::memcpy(&status, record + 4, 4);
     if (status != 1) return {};
   }
   TimeRecord r;
-  std::memcpy(&r, record.data() + at, sizeof r);
+  std::memcpy(&r, record + at, sizeof r);
   return CKVETime::FromTimeRecord(r);
 }
 

@@ -129,4 +129,7 @@ class CRawObsDbMap {
 // The time of a raw record of a type (the positions of the observation
 // scan); invalid for a type without one, and for a PPS record (242) whose
 // status word is not 1.
-CKVETime RawObservationTime(std::int32_t recordType, const std::vector<std::uint8_t>& record);
+CKVETime RawObservationTime(std::int32_t recordType, const std::uint8_t* record, std::size_t size);
+inline CKVETime RawObservationTime(std::int32_t recordType, const std::vector<std::uint8_t>& record) {
+  return RawObservationTime(recordType, record.data(), record.size());
+}

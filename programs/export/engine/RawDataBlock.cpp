@@ -67,12 +67,10 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
   // Any pooled window that holds the bytes serves them (the stream's own
   // among them); an unpooled one is asked by Read.
   ++m_reads;
-  for (Pooled& held : m_windows)
-    if (const std::uint8_t* p = held.window->Held(m_opening, position, size)) {
-      held.used = m_reads;
-      std::memcpy(out.data(), p, size);
-      return true;
-    }
+  if (const std::uint8_t* p = HeldInPool(position, size, m_reads)) {
+    std::memcpy(out.data(), p, size);
+    return true;
+  }
   if (ReadAcross(position, size, out.data())) return true;
   try {
     if (LeastRecentlyUsed(window)->Read(m_file, m_opening, position, out.data(), size) == size)
@@ -82,6 +80,23 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
     ReadFailed(e.what());
   }
   return false;
+}
+
+const std::uint8_t* RawDataBlock::Peek(std::int64_t offset, std::size_t size) {
+  if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return nullptr;
+  // Counted as a read where it serves one, as ReadRecord counts it.
+  const std::uint8_t* p = HeldInPool(m_dataStart + static_cast<std::uint64_t>(offset), size, m_reads + 1);
+  if (p) ++m_reads;
+  return p;
+}
+
+const std::uint8_t* RawDataBlock::HeldInPool(std::uint64_t position, std::size_t size, std::uint64_t read) {
+  for (Pooled& held : m_windows)
+    if (const std::uint8_t* p = held.window->Held(m_opening, position, size)) {
+      held.used = read;
+      return p;
+    }
+  return nullptr;
 }
 
 // A record that runs from the end of one pooled window into the start of

@@ -48,6 +48,10 @@ class RawDataBlock {
   // opened, so a short read is a file that shrank under the reader: a read
   // error like any other.
   bool ReadRecord(ReadAheadWindow& window, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  // The same bytes in place where a pooled window holds them all, valid
+  // until the next read of the block; null otherwise (ReadRecord reads
+  // them then). A walk that only looks at a record needs no copy of it.
+  const std::uint8_t* Peek(std::int64_t offset, std::size_t size);
   // The windows of the block's streams (borrowed until ForgetWindows or
   // RemoveWindow), together with one of the block's own: a pool that every
   // stream's reads look into first. The streams of a run move side by side
@@ -92,6 +96,9 @@ class RawDataBlock {
     std::uint64_t used;  // the read that used it last
   };
   ReadAheadWindow* LeastRecentlyUsed(ReadAheadWindow& own);
+  // The bytes at `position` from the pooled window that holds them, marked
+  // used by the read `read`; null when none holds them.
+  const std::uint8_t* HeldInPool(std::uint64_t position, std::size_t size, std::uint64_t read);
   bool ReadAcross(std::uint64_t position, std::size_t size, std::uint8_t* out);
   std::vector<Pooled> m_windows;
   ReadAheadWindow m_spare;

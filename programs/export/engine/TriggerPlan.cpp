@@ -1,6 +1,7 @@
 #include "programs/export/engine/TriggerPlan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "programs/export/engine/CRawObsDbMap.h"
 #include "programs/export/engine/LayoutTriggerSink.h"
@@ -44,13 +45,19 @@ class ChainStream final : public TimeStream {
     const auto size = static_cast<std::size_t>(m_stream.recordSize);
     const std::int64_t at = m_offset;
     m_offset = -1;
-    if (!m_block.ReadRecord(m_window, at, size, m_record)) return false;
-    const CKVETime t = RawObservationTime(m_stream.recordType, m_record);
+    // Looked at where the block's windows hold it, else read.
+    const std::uint8_t* record = m_block.Peek(at, size);
+    if (!record) {
+      if (!m_block.ReadRecord(m_window, at, size, m_record)) return false;
+      record = m_record.data();
+    }
+    const CKVETime t = RawObservationTime(m_stream.recordType, record, size);
     if (!t.IsValid()) {
       if (m_stream.recordType != kPpsRecord) m_block.TimeCut(at);  // time-sync records of another status have none
       return false;
     }
-    const std::int32_t link = LinkOfRecord(m_record);
+    std::int32_t link = 0;
+    std::memcpy(&link, record, 4);
     bool counted = false;
     if (link > 0 || link == -1) {
       m_counter = (m_counter + 1) % m_every;

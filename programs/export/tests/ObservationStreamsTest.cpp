@@ -69,6 +69,18 @@ TEST(ObservationTimes, EveryNthRecordFromTheFirst) {
   EXPECT_TRUE(none.empty());
 }
 
+// A chain over several read windows, records lying across their ends:
+// every record's time, and every third from the first.
+TEST(ObservationTimes, AChainOverManyWindowsGivesEveryRecord) {
+  TempDir dir;
+  std::vector<double> seconds, third;
+  for (int k = 0; k < 40000; ++k) seconds.push_back(1 + 0.25 * k);
+  for (std::size_t k = 0; k < seconds.size(); k += 3) third.push_back(seconds[k]);
+  Streams s(dir / "a.db", WriteHeartbeatChain(dir / "a.db", seconds));
+  EXPECT_EQ(s.Collect(1), seconds);
+  EXPECT_EQ(s.Collect(3), third);
+}
+
 TEST(ObservationTimes, DamagedChainsEndInsteadOfLoopingOrReadingPastTheBlock) {
   TempDir dir;
   struct Case {
