@@ -331,7 +331,12 @@ bool MakeSurvey(const Sample& sample, int hours, Survey& survey) {
 // One round of every program and kind on the survey, then its peers.
 bool RunRound(const Options& options, const Sample& sample, int round, Survey& survey) {
   const fs::path log = sample.folder / "tarnik.log", peerFile = sample.folder / "peer.txt";
-  for (std::size_t p = 0; p < options.programs.size(); ++p) {
+  // Every other round the programs take turns the other way round: the
+  // first program of a round ran some 5 % slower than the same program
+  // second, and the ratios between programs must not carry that.
+  const std::size_t programs = options.programs.size();
+  for (std::size_t k = 0; k < programs; ++k) {
+    const std::size_t p = round % 2 == 0 ? k : programs - 1 - k;
     for (const Kind& kind : kKinds) {
       std::vector<std::string> argv{options.programs[p]};
       argv.insert(argv.end(), kind.arguments.begin(), kind.arguments.end());
