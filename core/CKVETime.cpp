@@ -63,13 +63,6 @@ CKVETime FromPosixTime(const pt::ptime& time)
 
 } // namespace
 
-CKVETime& CKVETime::operator=(const CKVETime& other)
-{
-    if (this != &other)
-        Assign(other);
-    return *this;
-}
-
 void CKVETime::Assign(const CKVETime& other)
 {
     m_day = other.m_day;

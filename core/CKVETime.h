@@ -35,7 +35,13 @@ public:
     // --- construction (every factory starts from the invalid time) -------
     CKVETime() = default;
     CKVETime(const CKVETime&) = default;
-    CKVETime& operator=(const CKVETime& other);
+    // Inline: every record's search and trigger steps copy times.
+    CKVETime& operator=(const CKVETime& other)
+    {
+        m_day = other.m_day;
+        m_seconds = other.m_seconds;
+        return *this;
+    }
     ~CKVETime() override = default;
 
     static CKVETime FromTimeRecord(const TimeRecord& record);
