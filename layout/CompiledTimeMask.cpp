@@ -70,30 +70,52 @@ CompiledTimeMask::CompiledTimeMask(std::string_view mask)
 
 bool CompiledTimeMask::RenderDay(const SYSTEMTIME& fields)
 {
-    m_day.clear();
+    m_dayText.clear();
+    m_slots.clear();
     m_year = -1;
     for (const Piece& piece : m_pieces)
     {
-        Piece rendered = piece;
-        if (piece.kind == Kind::Date)
+        switch (piece.kind)
         {
-            rendered.kind = Kind::Text;
-            rendered.text = StrftimeText(fields, piece.text);
+        case Kind::Text: m_dayText += piece.text; break;
+        case Kind::Date:
+        {
+            const std::string rendered = StrftimeText(fields, piece.text);
             // The C library cannot break the day down: the whole text is
             // the general path's "Invalid".
-            if (rendered.text == kStrftimeInvalidText)
+            if (rendered == kStrftimeInvalidText)
                 return false;
+            m_dayText += rendered;
+            break;
         }
-        if (rendered.kind == Kind::Text && !m_day.empty() && m_day.back().kind == Kind::Text)
-            m_day.back().text += rendered.text;
-        else
-            m_day.push_back(std::move(rendered));
+        case Kind::Hour:
+        case Kind::Minute:
+        case Kind::Second:
+        case Kind::Millis:
+        {
+            const int digits = piece.kind == Kind::Millis ? piece.digits : 2;
+            m_slots.push_back({m_dayText.size(), piece.kind, digits});
+            m_dayText.append(static_cast<std::size_t>(digits), '0');
+            break;
+        }
+        }
     }
+    // A longer text is the general path's (it prints nothing).
+    m_dayFits = m_dayText.size() <= kMaxText;
     m_year = fields.wYear;
     m_month = fields.wMonth;
     m_dayOfMonth = fields.wDay;
     return true;
 }
+
+namespace
+{
+void PutTwoDigits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+} // namespace
 
 bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
 {
@@ -102,39 +124,26 @@ bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
         return false;
     if ((fields.wYear != m_year || fields.wMonth != m_month || fields.wDay != m_dayOfMonth) && !RenderDay(fields))
         return false;
-    // Composed in place and appended once; a longer text is the general
-    // path's (it prints nothing).
-    char text[kMaxText];
-    std::size_t length = 0;
-    const auto put = [&](const char* bytes, std::size_t count) {
-        if (count > kMaxText - length)
-            return false;
-        std::memcpy(text + length, bytes, count);
-        length += count;
-        return true;
-    };
-    const auto twoDigits = [&](int value) {
-        const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-        return put(digits, 2);
-    };
+    if (!m_dayFits)
+        return false;
     const char millis[3] = {static_cast<char>('0' + fields.wMilliseconds / 100),
                             static_cast<char>('0' + fields.wMilliseconds / 10 % 10),
                             static_cast<char>('0' + fields.wMilliseconds % 10)};
-    for (const Piece& piece : m_day)
+    const std::size_t start = out.size();
+    out.append(m_dayText);
+    char* const text = out.data() + start;
+    for (const Slot& slot : m_slots)
     {
-        bool fits = true;
-        switch (piece.kind)
+        char* const at = text + slot.at;
+        switch (slot.kind)
         {
-        case Kind::Text: fits = put(piece.text.data(), piece.text.size()); break;
-        case Kind::Hour: fits = twoDigits(fields.wHour); break;
-        case Kind::Minute: fits = twoDigits(fields.wMinute); break;
-        case Kind::Second: fits = twoDigits(fields.wSecond); break;
-        case Kind::Millis: fits = put(millis, static_cast<std::size_t>(piece.digits)); break;
-        case Kind::Date: break; // rendered into the text
+        case Kind::Hour: PutTwoDigits(at, fields.wHour); break;
+        case Kind::Minute: PutTwoDigits(at, fields.wMinute); break;
+        case Kind::Second: PutTwoDigits(at, fields.wSecond); break;
+        case Kind::Millis: std::memcpy(at, millis, static_cast<std::size_t>(slot.digits)); break;
+        case Kind::Text:
+        case Kind::Date: break;
         }
-        if (!fits)
-            return false;
     }
-    out.append(text, length);
     return true;
 }

@@ -47,12 +47,24 @@ private:
         std::string text; ///< Text: the bytes; Date: the code ("%Y")
     };
 
+    /// A clock or millisecond field's place in the day's text.
+    struct Slot
+    {
+        std::size_t at = 0;
+        Kind kind = Kind::Hour;
+        int digits = 0; ///< Millis: how many
+    };
+
     bool RenderDay(const SYSTEMTIME& fields);
 
     std::vector<Piece> m_pieces;
     bool m_compiled = true;
-    // The pieces of the day last printed, the date codes in their text.
-    std::vector<Piece> m_day;
+    // The text of the day last printed: the date codes rendered, zeros
+    // where the clock fields go; a record's text is this copy with its
+    // clock digits written over the zeros.
+    std::string m_dayText;
+    std::vector<Slot> m_slots;
+    bool m_dayFits = false;
     int m_year = -1;
     int m_month = -1;
     int m_dayOfMonth = -1;
