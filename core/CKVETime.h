@@ -122,6 +122,9 @@ public:
     /// rounding up to 86400 s carries into the next day.
     void ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& hour, int& minute,
                       int& seconds, int& milliseconds) const;
+    /// The millisecond of the day ToDateTimeMs's fields show; false for an
+    /// invalid time and where the rounding leaves the day.
+    bool MillisecondOfDay(std::int32_t& milliseconds) const;
     void ToTimeOfDay(int& hour, int& minute, double& seconds) const;
     void ToTimeOfDayUs(int& hour, int& minute, int& seconds, int& microseconds) const;
     int DayOfYear() const;

@@ -1,6 +1,7 @@
 #include "layout/CompiledTimeMask.h"
 
 #include "core/StrftimeText.h"
+#include "core/TimeTexts.h"
 
 #include <cstring>
 
@@ -73,6 +74,7 @@ bool CompiledTimeMask::RenderDay(const SYSTEMTIME& fields)
     m_dayText.clear();
     m_slots.clear();
     m_year = -1;
+    m_mjd = -1;
     for (const Piece& piece : m_pieces)
     {
         switch (piece.kind)
@@ -126,9 +128,32 @@ bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
         return false;
     if (!m_dayFits)
         return false;
-    const char millis[3] = {static_cast<char>('0' + fields.wMilliseconds / 100),
-                            static_cast<char>('0' + fields.wMilliseconds / 10 % 10),
-                            static_cast<char>('0' + fields.wMilliseconds % 10)};
+    AppendClock(out, fields.wHour, fields.wMinute, fields.wSecond, fields.wMilliseconds);
+    return true;
+}
+
+bool CompiledTimeMask::Append(std::string& out, const CKVETime& time, std::int32_t millisecondOfDay)
+{
+    if (!m_compiled || millisecondOfDay < 0 || millisecondOfDay >= 86400000)
+        return false;
+    if (time.Day() != m_mjd)
+    {
+        if (!RenderDay(SystemTimeFromKveTime(time)))
+            return false;
+        m_mjd = time.Day();
+    }
+    if (!m_dayFits)
+        return false;
+    const int ms = millisecondOfDay;
+    AppendClock(out, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return true;
+}
+
+void CompiledTimeMask::AppendClock(std::string& out, int hour, int minute, int second, int milliseconds) const
+{
+    const char millis[3] = {static_cast<char>('0' + milliseconds / 100),
+                            static_cast<char>('0' + milliseconds / 10 % 10),
+                            static_cast<char>('0' + milliseconds % 10)};
     const std::size_t start = out.size();
     out.append(m_dayText);
     char* const text = out.data() + start;
@@ -137,13 +162,12 @@ bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
         char* const at = text + slot.at;
         switch (slot.kind)
         {
-        case Kind::Hour: PutTwoDigits(at, fields.wHour); break;
-        case Kind::Minute: PutTwoDigits(at, fields.wMinute); break;
-        case Kind::Second: PutTwoDigits(at, fields.wSecond); break;
+        case Kind::Hour: PutTwoDigits(at, hour); break;
+        case Kind::Minute: PutTwoDigits(at, minute); break;
+        case Kind::Second: PutTwoDigits(at, second); break;
         case Kind::Millis: std::memcpy(at, millis, static_cast<std::size_t>(slot.digits)); break;
         case Kind::Text:
         case Kind::Date: break;
         }
     }
-    return true;
 }

@@ -7,7 +7,10 @@
 // call on the whole mask). Anything else, and every time that path treats
 // apart (invalid, before 1970, fields out of range), is left to it.
 
+#include "core/CKVETime.h"
 #include "platform/SystemTime.h"
+
+#include <cstdint>
 
 #include <cstddef>
 #include <string>
@@ -29,6 +32,10 @@ public:
     /// Appends the text of the fields; false (nothing appended) where the
     /// general path must print them.
     bool Append(std::string& out, const SYSTEMTIME& fields);
+    /// The same for a time whose fields have `millisecondOfDay` as their
+    /// clock (CKVETime::MillisecondOfDay): its calendar fields are worked
+    /// out only when its day is not the one printed last.
+    bool Append(std::string& out, const CKVETime& time, std::int32_t millisecondOfDay);
 
 private:
     enum class Kind : char
@@ -56,6 +63,7 @@ private:
     };
 
     bool RenderDay(const SYSTEMTIME& fields);
+    void AppendClock(std::string& out, int hour, int minute, int second, int milliseconds) const;
 
     std::vector<Piece> m_pieces;
     bool m_compiled = true;
@@ -65,6 +73,7 @@ private:
     std::string m_dayText;
     std::vector<Slot> m_slots;
     bool m_dayFits = false;
+    std::int32_t m_mjd = -1; ///< the day as a modified Julian day; -1: rendered from fields alone
     int m_year = -1;
     int m_month = -1;
     int m_dayOfMonth = -1;
