@@ -43,6 +43,9 @@ int TruncToInt(double value)
 // weekday in 0-6 too, not a negative remainder.
 int Weekday(std::int64_t mjd) { return static_cast<int>(((mjd + 3) % 7 + 7) % 7); }
 
+// The seconds of the day in whole milliseconds, halves up.
+double RoundedMilliseconds(double seconds) { return std::floor(seconds * 1000.0 + 0.5); }
+
 pt::ptime ToPosixTime(const CKVETime& time)
 {
     const double u = time.IsValid() ? time.ToUnixSeconds() : 0.0;
@@ -62,13 +65,6 @@ CKVETime FromPosixTime(const pt::ptime& time)
 }
 
 } // namespace
-
-CKVETime& CKVETime::operator=(const CKVETime& other)
-{
-    if (this != &other)
-        Assign(other);
-    return *this;
-}
 
 void CKVETime::Assign(const CKVETime& other)
 {
@@ -455,12 +451,10 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
     year = month = day = weekday = hour = minute = seconds = milliseconds = 0;
     if (!IsValid())
         return;
-    const double rounded = std::floor(m_seconds * 1000.0 + 0.5);
-    if (rounded >= 0.0 && rounded < SecondsPerDay * 1000.0) {
-        // Within the day, integer arithmetic on the milliseconds gives the
-        // fields the division chain below gives, for every millisecond (a
-        // test goes through all of them), at a fraction of its cost.
-        const auto ms = static_cast<std::int32_t>(rounded);
+    // Within the day, integer arithmetic on the milliseconds gives the
+    // fields the division chain below gives, for every millisecond (a test
+    // goes through all of them), at a fraction of its cost.
+    if (std::int32_t ms; MillisecondOfDay(ms)) {
         MjdToDate(m_day, year, month, day);
         weekday = Weekday(m_day);
         hour = ms / 3600000;
@@ -469,7 +463,7 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
         milliseconds = ms % 1000;
         return;
     }
-    const double r = std::trunc(rounded) * 0.001;
+    const double r = std::trunc(RoundedMilliseconds(m_seconds)) * 0.001;
     if (r >= SecondsPerDay) {
         // The day after the last one wraps as the date arithmetic does.
         MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_day) + 1u), year, month, day);
@@ -483,6 +477,17 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
     const double g = r - 3600.0 * hour - 60.0 * minute;
     seconds = ClampToInt32(std::floor(g));
     milliseconds = TruncToInt((g - std::floor(g)) * 1000.0 + 0.5);
+}
+
+bool CKVETime::MillisecondOfDay(std::int32_t& milliseconds) const
+{
+    if (!IsValid())
+        return false;
+    const double rounded = RoundedMilliseconds(m_seconds);
+    if (!(rounded >= 0.0 && rounded < SecondsPerDay * 1000.0))
+        return false;
+    milliseconds = static_cast<std::int32_t>(rounded);
+    return true;
 }
 
 void CKVETime::ToTimeOfDay(int& hour, int& minute, double& seconds) const

@@ -35,7 +35,13 @@ public:
     // --- construction (every factory starts from the invalid time) -------
     CKVETime() = default;
     CKVETime(const CKVETime&) = default;
-    CKVETime& operator=(const CKVETime& other);
+    // Inline: every record's search and trigger steps copy times.
+    CKVETime& operator=(const CKVETime& other)
+    {
+        m_day = other.m_day;
+        m_seconds = other.m_seconds;
+        return *this;
+    }
     ~CKVETime() override = default;
 
     static CKVETime FromTimeRecord(const TimeRecord& record);
@@ -116,6 +122,9 @@ public:
     /// rounding up to 86400 s carries into the next day.
     void ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& hour, int& minute,
                       int& seconds, int& milliseconds) const;
+    /// The millisecond of the day ToDateTimeMs's fields show; false for an
+    /// invalid time and where the rounding leaves the day.
+    bool MillisecondOfDay(std::int32_t& milliseconds) const;
     void ToTimeOfDay(int& hour, int& minute, double& seconds) const;
     void ToTimeOfDayUs(int& hour, int& minute, int& seconds, int& microseconds) const;
     int DayOfYear() const;

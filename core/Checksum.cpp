@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -40,13 +41,64 @@ static_assert(crc16Table[1] == 0x1189 && crc16Table[4] == 0x4624);
 static_assert(crc32Table[1] == 0x77073096);
 
 // "%0<digits>X" of a sum that never needs more digits (each kind's sum
-// is masked to its width); once per exported line, so not through printf.
-std::string Hex(std::uint32_t value, int digits)
+// is masked to its width), written backwards before `end`; once per
+// exported line, so not through printf.
+char* HexBefore(char* end, std::uint32_t value, int digits)
 {
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0 && value != 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xFu];
-    return text;
+    for (int i = 0; i < digits; ++i, value >>= 4)
+        *--end = "0123456789ABCDEF"[value & 0xFu];
+    return end;
+}
+
+// Eight bytes at a time: the XOR of the words' lanes folds into one byte.
+std::uint32_t XorOfBytes(std::string_view bytes)
+{
+    std::uint64_t wide = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        wide ^= word;
+    }
+    for (; i < bytes.size(); ++i)
+        wide ^= static_cast<unsigned char>(bytes[i]);
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    return static_cast<std::uint32_t>(wide & 0xFFu);
+}
+
+struct Sum
+{
+    std::uint32_t value;
+    int digits;
+};
+
+Sum SumOf(std::string_view text, std::size_t startIndex, std::int32_t kind)
+{
+    const std::string_view covered = startIndex < text.size() ? text.substr(startIndex) : std::string_view{};
+    switch (kind) {
+    case Kve::ChecksumMod256: {
+        std::uint32_t sum = 0;
+        for (unsigned char byte : covered)
+            sum += byte;
+        return {sum & 0xFFu, 2};
+    }
+    case Kve::ChecksumCrc16: {
+        std::uint16_t r = 0;
+        for (unsigned char byte : covered)
+            r = static_cast<std::uint16_t>((r >> 8) ^ crc16Table[(r ^ byte) & 0xFFu]);
+        return {r, 4};
+    }
+    case Kve::ChecksumCrc32: {
+        std::uint32_t r = 0;
+        for (unsigned char byte : covered)
+            r = (r >> 8) ^ crc32Table[(r ^ byte) & 0xFFu];
+        return {r, 8};
+    }
+    default: return {XorOfBytes(covered), 2};
+    }
 }
 
 bool HasAsterisk(std::int32_t kind) { return kind != Kve::ChecksumMod256 && kind != Kve::ChecksumCrc16; }
@@ -57,41 +109,20 @@ std::uint32_t Crc32TableEntry(std::uint32_t value) { return Crc32Step(value); }
 
 std::string ComputeChecksum(std::string_view text, std::size_t startIndex, std::int32_t kind)
 {
-    const std::string_view covered = startIndex < text.size() ? text.substr(startIndex) : std::string_view{};
-    switch (kind) {
-    case Kve::ChecksumMod256: {
-        std::uint32_t sum = 0;
-        for (unsigned char byte : covered)
-            sum += byte;
-        return Hex(sum & 0xFFu, 2);
-    }
-    case Kve::ChecksumCrc16: {
-        std::uint16_t r = 0;
-        for (unsigned char byte : covered)
-            r = static_cast<std::uint16_t>((r >> 8) ^ crc16Table[(r ^ byte) & 0xFFu]);
-        return Hex(r, 4);
-    }
-    case Kve::ChecksumCrc32: {
-        std::uint32_t r = 0;
-        for (unsigned char byte : covered)
-            r = (r >> 8) ^ crc32Table[(r ^ byte) & 0xFFu];
-        return Hex(r, 8);
-    }
-    default: {
-        std::uint32_t x = 0;
-        for (unsigned char byte : covered)
-            x ^= byte;
-        return Hex(x, 2);
-    }
-    }
+    const Sum sum = SumOf(text, startIndex, kind);
+    char hex[8];
+    return std::string(HexBefore(hex + sizeof hex, sum.value, sum.digits), hex + sizeof hex);
 }
 
 void AppendChecksum(std::string& text, std::size_t startIndex, std::int32_t kind)
 {
-    std::string sum = ComputeChecksum(text, startIndex, kind);
+    const Sum sum = SumOf(text, startIndex, kind);
+    char piece[9];
+    char* const end = piece + sizeof piece;
+    char* start = HexBefore(end, sum.value, sum.digits);
     if (HasAsterisk(kind))
-        text += '*';
-    text += sum;
+        *--start = '*';
+    text.append(start, static_cast<std::size_t>(end - start));
 }
 
 void AppendOutputLineChecksum(std::string& line, std::int32_t kind)

@@ -190,13 +190,10 @@ char* ShortFixedDigits(char* first, double magnitude, int precision)
     return std::copy(start, static_cast<const char*>(text + sizeof text), first);
 }
 
-// The plain "%.<precision>f" (no width, no flags) of a finite value the
-// integer arithmetic reaches, appended with its sign; false for any other.
-bool AppendPlainShortFixed(std::string& out, const PrintfConversion& c, double value)
+// "%.<precision>f" of a finite value the integer arithmetic reaches,
+// appended with its sign; false for any other.
+bool AppendShortFixed(std::string& out, double value, int precision)
 {
-    if ((c.conversion != 'f' && c.conversion != 'F') || c.width > 0 || c.plusSign || c.spaceSign || c.alternate)
-        return false;
-    const int precision = c.precision < 0 ? 6 : c.precision;
     std::uint64_t digits;
     // Infinities and NaNs have no scaled digits.
     if (!std::isfinite(value) || !ShortFixedScaled(std::fabs(value), precision, digits) || !LocalePointIsDot())
@@ -208,6 +205,15 @@ bool AppendPlainShortFixed(std::string& out, const PrintfConversion& c, double v
         *--start = '-';
     out.append(start, static_cast<std::size_t>(end - start));
     return true;
+}
+
+// The plain "%.<precision>f" (no width, no flags) of a finite value the
+// integer arithmetic reaches; false for any other.
+bool AppendPlainShortFixed(std::string& out, const PrintfConversion& c, double value)
+{
+    if ((c.conversion != 'f' && c.conversion != 'F') || c.width > 0 || c.plusSign || c.spaceSign || c.alternate)
+        return false;
+    return AppendShortFixed(out, value, c.precision < 0 ? 6 : c.precision);
 }
 
 // The digits of a finite, non-negative value; the end of the text.
@@ -356,10 +362,19 @@ void AppendPrintf(std::string& out, const PrintfConversion& c, std::string_view 
     Pad(out, {}, text, c, false);
 }
 
+void AppendFixed(std::string& out, double value, int decimals)
+{
+    // The layouts' coordinates and depths, several in every record: the
+    // conversion's fields need not be looked at.
+    if (decimals >= 0 && AppendShortFixed(out, value, decimals))
+        return;
+    AppendPrintf(out, PrintfConversion::Fixed(decimals), value);
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     std::string text;
-    AppendPrintf(text, PrintfConversion::Fixed(decimals), value);
+    AppendFixed(text, value, decimals);
     return text;
 }
 

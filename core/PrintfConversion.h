@@ -41,6 +41,7 @@ void AppendPrintf(std::string& out, const PrintfConversion& conversion, std::str
 
 /// "%.<decimals>f" of a value.
 std::string FormatFixed(double value, int decimals);
+void AppendFixed(std::string& out, double value, int decimals);
 /// "%0<digits>d" of a value; 0 digits is "%d".
 std::string FormatZeroPadded(std::int32_t value, int digits);
 void AppendZeroPadded(std::string& out, std::int32_t value, int digits);

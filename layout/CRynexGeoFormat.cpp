@@ -159,11 +159,11 @@ void CRynexGeoFormat::Format(std::string& target, double degrees) const
     {
     case TypeDdd:
         target.clear();
-        AppendPrintf(target, PrintfConversion::Fixed(9), degrees);
+        AppendFixed(target, degrees, 9);
         return;
     case TypeRadians:
         target.clear();
-        AppendPrintf(target, PrintfConversion::Fixed(14), degrees * kDegreesToRadians);
+        AppendFixed(target, degrees * kDegreesToRadians, 14);
         return;
     case TypeNmea:
     {

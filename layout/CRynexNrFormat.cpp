@@ -352,7 +352,7 @@ void CRynexNrFormat::Format(std::string& target, double value)
     case TypeDecimals3:
     case TypeDecimals4:
         target.clear();
-        AppendPrintf(target, PrintfConversion::Fixed(type - TypeDecimals0), v);
+        AppendFixed(target, v, type - TypeDecimals0);
         return;
     case TypeStation: target = FormatStationText(v, 0); return;
     default: FormatMask(target, v); return;

@@ -138,20 +138,20 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
 
 void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t, const std::string& mask) const
 {
-    // The milliseconds are those of the calendar fields the mask prints.
-    const SYSTEMTIME fields = SystemTimeFromKveTime(t);
-    // Invalid and early times are the general path's ("Invalid").
+    // Invalid and early times are the general path's ("Invalid"), and so
+    // is a time whose milliseconds round into the next day.
     if (IsAfterUnixEpoch(t))
     {
         CompiledTimeMask& compiled = CompiledMask(mask);
-        if (compiled.Compiled())
+        if (std::int32_t millisecond; compiled.Compiled() && t.MillisecondOfDay(millisecond))
         {
             target.clear();
-            if (compiled.Append(target, fields))
+            if (compiled.Append(target, t, millisecond))
                 return;
         }
     }
-    target = MaskLanguageText(t, fields, mask);
+    // The milliseconds are those of the calendar fields the mask prints.
+    target = MaskLanguageText(t, SystemTimeFromKveTime(t), mask);
 }
 
 std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const SYSTEMTIME& fields,

@@ -1,6 +1,7 @@
 #include "layout/CompiledTimeMask.h"
 
 #include "core/StrftimeText.h"
+#include "core/TimeTexts.h"
 
 #include <cstring>
 
@@ -70,30 +71,53 @@ CompiledTimeMask::CompiledTimeMask(std::string_view mask)
 
 bool CompiledTimeMask::RenderDay(const SYSTEMTIME& fields)
 {
-    m_day.clear();
+    m_dayText.clear();
+    m_slots.clear();
     m_year = -1;
+    m_mjd = -1;
     for (const Piece& piece : m_pieces)
     {
-        Piece rendered = piece;
-        if (piece.kind == Kind::Date)
+        switch (piece.kind)
         {
-            rendered.kind = Kind::Text;
-            rendered.text = StrftimeText(fields, piece.text);
+        case Kind::Text: m_dayText += piece.text; break;
+        case Kind::Date:
+        {
+            const std::string rendered = StrftimeText(fields, piece.text);
             // The C library cannot break the day down: the whole text is
             // the general path's "Invalid".
-            if (rendered.text == kStrftimeInvalidText)
+            if (rendered == kStrftimeInvalidText)
                 return false;
+            m_dayText += rendered;
+            break;
         }
-        if (rendered.kind == Kind::Text && !m_day.empty() && m_day.back().kind == Kind::Text)
-            m_day.back().text += rendered.text;
-        else
-            m_day.push_back(std::move(rendered));
+        case Kind::Hour:
+        case Kind::Minute:
+        case Kind::Second:
+        case Kind::Millis:
+        {
+            const int digits = piece.kind == Kind::Millis ? piece.digits : 2;
+            m_slots.push_back({m_dayText.size(), piece.kind, digits});
+            m_dayText.append(static_cast<std::size_t>(digits), '0');
+            break;
+        }
+        }
     }
+    // A longer text is the general path's (it prints nothing).
+    m_dayFits = m_dayText.size() <= kMaxText;
     m_year = fields.wYear;
     m_month = fields.wMonth;
     m_dayOfMonth = fields.wDay;
     return true;
 }
+
+namespace
+{
+void PutTwoDigits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+} // namespace
 
 bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
 {
@@ -102,39 +126,48 @@ bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
         return false;
     if ((fields.wYear != m_year || fields.wMonth != m_month || fields.wDay != m_dayOfMonth) && !RenderDay(fields))
         return false;
-    // Composed in place and appended once; a longer text is the general
-    // path's (it prints nothing).
-    char text[kMaxText];
-    std::size_t length = 0;
-    const auto put = [&](const char* bytes, std::size_t count) {
-        if (count > kMaxText - length)
-            return false;
-        std::memcpy(text + length, bytes, count);
-        length += count;
-        return true;
-    };
-    const auto twoDigits = [&](int value) {
-        const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-        return put(digits, 2);
-    };
-    const char millis[3] = {static_cast<char>('0' + fields.wMilliseconds / 100),
-                            static_cast<char>('0' + fields.wMilliseconds / 10 % 10),
-                            static_cast<char>('0' + fields.wMilliseconds % 10)};
-    for (const Piece& piece : m_day)
-    {
-        bool fits = true;
-        switch (piece.kind)
-        {
-        case Kind::Text: fits = put(piece.text.data(), piece.text.size()); break;
-        case Kind::Hour: fits = twoDigits(fields.wHour); break;
-        case Kind::Minute: fits = twoDigits(fields.wMinute); break;
-        case Kind::Second: fits = twoDigits(fields.wSecond); break;
-        case Kind::Millis: fits = put(millis, static_cast<std::size_t>(piece.digits)); break;
-        case Kind::Date: break; // rendered into the text
-        }
-        if (!fits)
-            return false;
-    }
-    out.append(text, length);
+    if (!m_dayFits)
+        return false;
+    AppendClock(out, fields.wHour, fields.wMinute, fields.wSecond, fields.wMilliseconds);
     return true;
+}
+
+bool CompiledTimeMask::Append(std::string& out, const CKVETime& time, std::int32_t millisecondOfDay)
+{
+    if (!m_compiled || millisecondOfDay < 0 || millisecondOfDay >= 86400000)
+        return false;
+    if (time.Day() != m_mjd)
+    {
+        if (!RenderDay(SystemTimeFromKveTime(time)))
+            return false;
+        m_mjd = time.Day();
+    }
+    if (!m_dayFits)
+        return false;
+    const int ms = millisecondOfDay;
+    AppendClock(out, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return true;
+}
+
+void CompiledTimeMask::AppendClock(std::string& out, int hour, int minute, int second, int milliseconds) const
+{
+    const char millis[3] = {static_cast<char>('0' + milliseconds / 100),
+                            static_cast<char>('0' + milliseconds / 10 % 10),
+                            static_cast<char>('0' + milliseconds % 10)};
+    const std::size_t start = out.size();
+    out.append(m_dayText);
+    char* const text = out.data() + start;
+    for (const Slot& slot : m_slots)
+    {
+        char* const at = text + slot.at;
+        switch (slot.kind)
+        {
+        case Kind::Hour: PutTwoDigits(at, hour); break;
+        case Kind::Minute: PutTwoDigits(at, minute); break;
+        case Kind::Second: PutTwoDigits(at, second); break;
+        case Kind::Millis: std::memcpy(at, millis, static_cast<std::size_t>(slot.digits)); break;
+        case Kind::Text:
+        case Kind::Date: break;
+        }
+    }
 }

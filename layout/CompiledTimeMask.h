@@ -7,7 +7,10 @@
 // call on the whole mask). Anything else, and every time that path treats
 // apart (invalid, before 1970, fields out of range), is left to it.
 
+#include "core/CKVETime.h"
 #include "platform/SystemTime.h"
+
+#include <cstdint>
 
 #include <cstddef>
 #include <string>
@@ -29,6 +32,10 @@ public:
     /// Appends the text of the fields; false (nothing appended) where the
     /// general path must print them.
     bool Append(std::string& out, const SYSTEMTIME& fields);
+    /// The same for a time whose fields have `millisecondOfDay` as their
+    /// clock (CKVETime::MillisecondOfDay): its calendar fields are worked
+    /// out only when its day is not the one printed last.
+    bool Append(std::string& out, const CKVETime& time, std::int32_t millisecondOfDay);
 
 private:
     enum class Kind : char
@@ -47,12 +54,26 @@ private:
         std::string text; ///< Text: the bytes; Date: the code ("%Y")
     };
 
+    /// A clock or millisecond field's place in the day's text.
+    struct Slot
+    {
+        std::size_t at = 0;
+        Kind kind = Kind::Hour;
+        int digits = 0; ///< Millis: how many
+    };
+
     bool RenderDay(const SYSTEMTIME& fields);
+    void AppendClock(std::string& out, int hour, int minute, int second, int milliseconds) const;
 
     std::vector<Piece> m_pieces;
     bool m_compiled = true;
-    // The pieces of the day last printed, the date codes in their text.
-    std::vector<Piece> m_day;
+    // The text of the day last printed: the date codes rendered, zeros
+    // where the clock fields go; a record's text is this copy with its
+    // clock digits written over the zeros.
+    std::string m_dayText;
+    std::vector<Slot> m_slots;
+    bool m_dayFits = false;
+    std::int32_t m_mjd = -1; ///< the day as a modified Julian day; -1: rendered from fields alone
     int m_year = -1;
     int m_month = -1;
     int m_dayOfMonth = -1;

@@ -145,5 +145,13 @@ TEST(Checksum, AgreesWithPythonOverRandomLines)
         ASSERT_EQ(ComputeChecksum(line, 0, 2), sum);
         ASSERT_EQ(ComputeChecksum(line, 0, 3), crc16);
         ASSERT_EQ(ComputeChecksum(line, 0, 4), crc32);
+        // The appending form writes the same digits behind the line.
+        const std::pair<std::int32_t, std::string> appended[] = {
+            {1, "*" + x}, {2, sum}, {3, crc16}, {4, "*" + crc32}};
+        for (const auto& [kind, tail] : appended) {
+            std::string text = line;
+            AppendChecksum(text, 0, kind);
+            ASSERT_EQ(text, line + tail) << kind;
+        }
     }
 }

@@ -307,4 +307,19 @@ TEST(PrintfConversion, FixedConversionsOfFewDecimalsMatchSnprintfAtEveryBoundary
             mismatches.Check(format, -value, HexOf(-value));
         }
     EXPECT_EQ(mismatches.Count(), 0) << "of " << mismatches.Checked();
+    // The decimals form the layouts' number and angle formats call,
+    // appended behind text already there.
+    int fixedMismatches = 0;
+    for (int p = -1; p <= 20; ++p)
+        for (double value : values)
+            for (double v : {value, -value})
+            {
+                const std::string expected = ByC(p < 0 ? std::string("%f") : "%." + std::to_string(p) + "f", v);
+                std::string appended = "x";
+                AppendFixed(appended, v, p);
+                if ((appended != "x" + expected || FormatFixed(v, p) != expected) && ++fixedMismatches <= 12)
+                    ADD_FAILURE() << "decimals " << p << " of " << HexOf(v) << ": '" << appended << "', snprintf '"
+                                  << expected << "'";
+            }
+    EXPECT_EQ(fixedMismatches, 0);
 }

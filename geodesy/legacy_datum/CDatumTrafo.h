@@ -12,6 +12,7 @@
 #include <string>
 
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "geodesy/legacy_projections/DeferredLongitude.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
 
 class CProjection;
@@ -183,7 +184,11 @@ protected:
         CProjection** projection;
         CProjection* localGrid;
     };
+    /// A side's work points, with any longitude still owed made first.
     Side SideOf(int index);
+    /// A side's work points as they stand: only for the conversion itself,
+    /// which settles or supersedes the owed longitude.
+    Side WorkPointsOf(int index);
     /// The stored quantities of a resolved index; null for neither side.
     double* ConvergenceOf(int index);
     double* Scale1Of(int index);
@@ -195,6 +200,10 @@ protected:
     /// The conversion chain for kinds 0, 1, 2 (9 handled around it).
     double Chain(double* point, int inKind, int outKind, Side& source, Side& target, bool change,
                  bool radians);
+    /// The source grid's inverse into its geographic work point, leaving the
+    /// longitude owed; false, with nothing written, where it cannot.
+    bool InverseDeferringLongitude(Side& source, GeoSines& sines);
+    void SettleLongitude();
 
     sDatumTrafoSetup m_setup{};
     std::int32_t m_otherIndex = 0;
@@ -216,8 +225,13 @@ protected:
     sXyzPoint m_surveyXyz;
     sGridPoint m_otherGrid;
     sGridPoint m_surveyGrid;
+    // Read only through SideOf: one of them may owe its longitude.
     sGeoPoint m_otherGeo;
     sGeoPoint m_surveyGeo;
+    /// The work point whose longitude the last conversion did not need
+    /// (null: none), and the terms it is made from.
+    sGeoPoint* m_longitudeOwed = nullptr;
+    DeferredLongitude m_owedLongitude;
 
 public:
     // Grid quantities of the last computation (radians; scales 1.0 when none).

@@ -20,6 +20,12 @@ bool IsKnownKind(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind 
 
 CDatumTrafo::Side CDatumTrafo::SideOf(int index)
 {
+    SettleLongitude();
+    return WorkPointsOf(index);
+}
+
+CDatumTrafo::Side CDatumTrafo::WorkPointsOf(int index)
+{
     if (index == m_surveyIndex || !m_otherEllipsoid)
         return {&m_surveyGeo, &m_surveyXyz, &m_surveyGrid, m_surveyEllipsoid.get(),
                 &m_surveyProjection, m_surveyLocalGrid};
@@ -35,11 +41,36 @@ void CDatumTrafo::SwitchSide(Side& side, bool toMap)
     side.grid->projection = *side.projection;
 }
 
+void CDatumTrafo::SettleLongitude()
+{
+    if (!m_longitudeOwed)
+        return;
+    m_longitudeOwed->longitude = m_owedLongitude.Value();
+    m_longitudeOwed = nullptr;
+}
+
+bool CDatumTrafo::InverseDeferringLongitude(Side& s, GeoSines& sines)
+{
+    const sGridPoint& grid = *s.grid;
+    // Beside a prime meridian the geocentric step reads the longitude itself.
+    if (!grid.projection || !grid.ellipsoid || grid.ellipsoid->primeMeridian)
+        return false;
+    // The terms go straight into place: the projection writes them only
+    // when it succeeds, and a copy would wait on their stores.
+    if (!grid.projection->InverseDeferringLongitude(grid, *s.geo, sines, m_owedLongitude))
+        return false;
+    s.geo->name = grid.name;
+    s.geo->ellipsoid = grid.ellipsoid;
+    m_longitudeOwed = s.geo;
+    return true;
+}
+
 double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, bool change,
                           bool radians)
 {
     const double before = p[2];
     bool geographic = true; // which form the last step left
+    const bool geographicShift = change && (m_shift->Domain() == 1 || m_shift->Domain() == 2);
     // The inverse of some projections gives the sines the geocentric step needs.
     GeoSines sines;
     bool haveSines = false;
@@ -54,6 +85,19 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
         s.grid->northing = p[1];
         s.grid->easting = p[0];
         s.grid->height = p[2];
+        // Through the geocentric shift the source's longitude is not read:
+        // its sine and cosine come from the inverse.
+        if (change && !geographicShift && s.geo != t.geo)
+        {
+            if (m_longitudeOwed != s.geo)
+                SettleLongitude();
+            if (InverseDeferringLongitude(s, sines))
+            {
+                haveSines = true;
+                break;
+            }
+        }
+        SettleLongitude();
         haveSines = s.geo->AssignFromGrid(*s.grid, sines);
         break;
     default:
@@ -68,7 +112,7 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
     }
     if (change)
     {
-        if (m_shift->Domain() == 1 || m_shift->Domain() == 2)
+        if (geographicShift)
         {
             if (!geographic)
                 s.geo->AssignFromXyz(*s.xyz);
@@ -133,8 +177,12 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
     // stays as it is and the change is reported as not available.
     if (change && !ShiftUsable())
         return kNotAvailable;
-    Side s = SideOf(sourceIndex);
-    Side t = SideOf(targetIndex);
+    Side s = WorkPointsOf(sourceIndex);
+    Side t = WorkPointsOf(targetIndex);
+    // A change from the grid settles an owed longitude in its inverse (or
+    // leaves one owed again); anything else may read it or leave it unwritten.
+    if (m_longitudeOwed && !(change && (inKind == 1 || inKind == 9)))
+        SettleLongitude();
     const double before = p[2];
 
     if (!change)

@@ -50,7 +50,7 @@ void CProjection::ApplyCorrectionGrid(sGridPoint& point, bool forward) const
 
 void CProjection::CorrectForward(sGridPoint& point) const { ApplyCorrectionGrid(point, true); }
 
-GridXY CProjection::CorrectedInput(const sGridPoint& in) const
+GridXY CProjection::CorrectedByGrid(const sGridPoint& in) const
 {
     GridXY p{in.easting, in.northing, in.height};
     if (m_correctionGrid && m_correctionGrid->Kind() >= 0)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "geodesy/legacy_projections/DeferredLongitude.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
 
 struct sEllipsoid;
@@ -74,6 +75,13 @@ public:
         Inverse(in, out);
         return false;
     }
+    /// InverseWithSines without the longitude, which `longitude` holds the
+    /// terms of; false, with nothing written, where the kind cannot.
+    virtual bool InverseDeferringLongitude(const sGridPoint&, sGeoPoint&, GeoSines&,
+                                           DeferredLongitude&) const
+    {
+        return false;
+    }
     virtual sGridPoint& GlobalToLocal(sGridPoint& point) const { return point; }
     virtual sGridPoint& LocalToGlobal(sGridPoint& point) const { return point; }
     /// Angle from grid north to true north.
@@ -110,8 +118,15 @@ protected:
     /// The correction grid applied to a grid point when one is usable.
     void CorrectForward(sGridPoint& point) const;
     /// The input of an inverse with the correction grid taken off; copies
-    /// no name, so an inverse never allocates.
-    GridXY CorrectedInput(const sGridPoint& in) const;
+    /// no name, so an inverse never allocates. Inline without a grid, so
+    /// that the coordinates reach the inverse in registers.
+    GridXY CorrectedInput(const sGridPoint& in) const
+    {
+        if (!m_correctionGrid)
+            return {in.easting, in.northing, in.height};
+        return CorrectedByGrid(in);
+    }
+    GridXY CorrectedByGrid(const sGridPoint& in) const;
     /// Writes the common head of a forward result.
     void FinishForward(const sGeoPoint& in, sGridPoint& out, double northing,
                        double easting) const;

@@ -208,9 +208,7 @@ double ProjTM::FinishInverse(const InverseTerms& t, const sGridPoint& in, sGeoPo
 {
     double chi = 0;
     out.latitude = LatitudeFromConformalTangent(t.tanChi, chi);
-    const double lambdaPrime = std::atan(t.sinhEta / t.cosXi);
-    const double dLambda = t.beyond ? ReflectBack(lambdaPrime) : lambdaPrime;
-    out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
+    out.longitude = DeferredLongitude{t.sinhEta, t.cosXi, longitudeOfOrigin, t.beyond}.Value();
     out.height = in.height;
     return chi;
 }
@@ -237,12 +235,26 @@ void SmallAngleSines(double a, double& s, double& c)
 }
 } // namespace
 
-bool ProjTM::InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const
+// Flattened: the series and the conformal latitude's steps hand their
+// values on in registers rather than through memory.
+template <bool Deferring>
+[[gnu::flatten]] bool ProjTM::InverseAndSines(const sGridPoint& in, sGeoPoint& out,
+                                              GeoSines& sines, DeferredLongitude* later) const
 {
     const InverseTerms t = InverseSeries(in);
-    const double chi = FinishInverse(t, in, out);
     // r is 0 at the poles, and overflows only far outside the projection.
-    if (longitudeOfOrigin != m_setUpLongitude || !(t.r != 0 && std::isfinite(t.r)))
+    const bool serve = longitudeOfOrigin == m_setUpLongitude && t.r != 0 && std::isfinite(t.r);
+    if (Deferring && !serve)
+        return false;
+    double chi = 0;
+    out.latitude = LatitudeFromConformalTangent(t.tanChi, chi);
+    const DeferredLongitude longitude{t.sinhEta, t.cosXi, longitudeOfOrigin, t.beyond};
+    if constexpr (Deferring)
+        *later = longitude;
+    else
+        out.longitude = longitude.Value();
+    out.height = in.height;
+    if (!serve)
         return false;
     // cosh eta = hypot(sin xi, r): the conformal latitude's sine and cosine
     // without its angle, and the latitude's from the small difference.
@@ -259,6 +271,17 @@ bool ProjTM::InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& si
     sines.cosLongitude = m_cosOrigin * cosDLambda - m_sinOrigin * sinPrime;
     sines.sinLongitude = m_sinOrigin * cosDLambda + m_cosOrigin * sinPrime;
     return true;
+}
+
+bool ProjTM::InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const
+{
+    return InverseAndSines<false>(in, out, sines, nullptr);
+}
+
+bool ProjTM::InverseDeferringLongitude(const sGridPoint& in, sGeoPoint& out, GeoSines& sines,
+                                       DeferredLongitude& longitude) const
+{
+    return InverseAndSines<true>(in, out, sines, &longitude);
 }
 
 double ProjTM::Convergence(const sGeoPoint& point) const

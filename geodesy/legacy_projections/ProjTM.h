@@ -19,6 +19,8 @@ public:
     void Forward(const sGeoPoint& in, sGridPoint& out) const override;
     void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
     bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override;
+    bool InverseDeferringLongitude(const sGridPoint& in, sGeoPoint& out, GeoSines& sines,
+                                   DeferredLongitude& longitude) const override;
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;
 
@@ -51,6 +53,13 @@ protected:
     double m_b[6] = {};
 
 private:
+    /// InverseWithSines; when deferring, the longitude's terms go to `later`
+    /// instead of the longitude, and where the sines cannot be had it
+    /// returns false with nothing written.
+    template <bool Deferring>
+    bool InverseAndSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines,
+                         DeferredLongitude* later) const;
+
     /// The origin's longitude when SetUp ran, with its sine and cosine.
     double m_setUpLongitude = 0, m_sinOrigin = 0, m_cosOrigin = 1;
 };
@@ -68,6 +77,11 @@ public:
     bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override
     {
         return CProjection::InverseWithSines(in, out, sines);
+    }
+    bool InverseDeferringLongitude(const sGridPoint& in, sGeoPoint& out, GeoSines& sines,
+                                   DeferredLongitude& longitude) const override
+    {
+        return CProjection::InverseDeferringLongitude(in, out, sines, longitude);
     }
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;
@@ -89,6 +103,11 @@ public:
     bool InverseWithSines(const sGridPoint& in, sGeoPoint& out, GeoSines& sines) const override
     {
         return CProjection::InverseWithSines(in, out, sines);
+    }
+    bool InverseDeferringLongitude(const sGridPoint& in, sGeoPoint& out, GeoSines& sines,
+                                   DeferredLongitude& longitude) const override
+    {
+        return CProjection::InverseDeferringLongitude(in, out, sines, longitude);
     }
     double Convergence(const sGeoPoint& point) const override;
     double PointScale(const sGeoPoint& point) const override;

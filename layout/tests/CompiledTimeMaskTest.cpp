@@ -174,3 +174,33 @@ TEST(CompiledTimeMask, TheTimeItemPrintsEveryMaskAsBefore)
     format.Format(text, CKVETime::FromUnixSeconds(-10.0));
     EXPECT_EQ(text, "Invalid");
 }
+
+// Records one after another as an export prints them: within a day, across
+// midnight and back, and the half milliseconds that round up into the next
+// second, minute or day (the last is the general path's), each against the
+// C routine on the full conversion's calendar fields.
+TEST(CompiledTimeMask, ConsecutiveTimesOverDayEdgesPrintTheirOwnFields)
+{
+    const double day = CKVETime::FromDateTime(2026, 12, 17, 0, 0, 0.0).ToUnixSeconds();
+    const double steps[] = {
+        36000.0,     36000.001,   36000.0004999, 36000.0005, 36059.9995,    43199.9995, 86399.998,
+        86399.99949, 86399.9995,  86399.9999,    86400.0,    86400.0004999, 86400.0005, 86460.25,
+        50000.5,     86399.9995,  172799.9995,   172800.0,   -0.0005,       -1.5,       3 * 86400.0 + 1.0,
+    };
+    for (const std::string& mask : {std::string("%Y-%m-%d %H:%M:%S.%ss"), std::string("%j %H%M%S%sss"),
+                                    std::string("%s|%ss|%sss %d"), std::string("%Y%m%d")})
+    {
+        CRynexTimeFormat format;
+        format.type = CRynexTimeFormat::TypeUserDefined;
+        format.SetMask(mask);
+        for (double step : steps)
+        {
+            const CKVETime time = CKVETime::FromUnixSeconds(day + step);
+            const SYSTEMTIME fields = SystemTimeFromKveTime(time);
+            std::string text = "old text";
+            format.Format(text, time);
+            EXPECT_EQ(text, ByC(fields, WithMilliseconds(mask, fields.wMilliseconds)))
+                << mask << " at " << step << " s after the day's start";
+        }
+    }
+}

@@ -1,0 +1,16 @@
+#include "geodesy/legacy_projections/DeferredLongitude.h"
+
+#include "geodesy/legacy_projections/LatitudeFunctions.h"
+#include "geodesy/legacy_projections/sEllipsoid.h"
+
+#include <cmath>
+
+double DeferredLongitude::Value() const
+{
+    const double lambdaPrime = std::atan(sinhEta / cosXi);
+    // Reflected back from the far side of the sphere.
+    const double dLambda =
+        beyond ? (lambdaPrime >= 0 ? LegacyGeodesy::kPi : -LegacyGeodesy::kPi) - lambdaPrime
+               : lambdaPrime;
+    return NormalizeLongitude(origin + dLambda);
+}
