@@ -1567,3 +1567,59 @@ flow_editor_display_sheets() {
   click_button '^Mosvane Display Layout Editor$' '&No'
   wait_program 0
 }
+
+# A user locale with a decimal comma and its own month names, built into
+# the run's folder (the system's locales are left alone); in_comma_locale
+# runs a program under it. Exits 77 (the test is skipped) when it cannot be
+# built.
+COMMA_LOCALE=de_DE.UTF-8
+in_comma_locale() { # <program> <arguments...>
+  env -u LANGUAGE LOCPATH="$WORK/locale" LC_ALL=$COMMA_LOCALE "$@"
+}
+use_comma_locale() {
+  command -v localedef >/dev/null || { echo "skipped: localedef is missing (scripts/setup.sh installs locales)"; exit 77; }
+  mkdir -p "$WORK/locale"
+  localedef -i de_DE -f UTF-8 "$WORK/locale/$COMMA_LOCALE" >"$WORK/localedef.log" 2>&1 ||
+    { echo "skipped: localedef could not build $COMMA_LOCALE: $(cat "$WORK/localedef.log")"; exit 77; }
+  [ "$(in_comma_locale locale decimal_point 2>/dev/null)" = "," ] || { echo "skipped: $COMMA_LOCALE has no decimal comma here"; exit 77; }
+}
+
+# Under the user's comma locale the export with the progress window writes
+# the same bytes as the command line's: numbers with a point, the C locale's
+# month names, the layouts' fractional values read as written.
+prepare_tarnik_window_locale() {
+  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is missing (scripts/setup.sh installs it)"; exit 77; }
+  use_comma_locale
+}
+flow_tarnik_window_locale() {
+  local project=$WORK/project layout kind
+  local layouts="SampleExport SampleTrack SampleSession SampleSurvey SampleBeams SampleNames"
+  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+    fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
+  # The sample's positions with the time as day and month names and the
+  # locale's own date and time forms.
+  sed 's/Filename="#S_%Y%m%d.txt"/Filename="#S_names.txt"/; s/FormatSpecifier="%Y-%m-%d %H:%M:%S.%ss"/FormatSpecifier="%a %A %d %b %B %Y %p %c %x %X"/' \
+    "$project/Layouts/SampleExport.xml" >"$project/Layouts/SampleNames.xml"
+  grep -q 'FormatSpecifier="%a %A' "$project/Layouts/SampleNames.xml" || fail "the sample layout's time item changed"
+  for kind in plain window; do
+    mkdir -p "$WORK/$kind" "$WORK/$kind-logs"
+    for layout in $layouts; do
+      local option=()
+      [ "$kind" = window ] && option=(--window)
+      in_comma_locale "$BUILD/programs/export/tarnik" "${option[@]}" "$project/Layouts/$layout.xml" "$project/Database/Sample.db" \
+        >"$WORK/$kind-logs/$layout.log" 2>&1 || fail "tarnik ${option[*]} $layout failed: $(cat "$WORK/$kind-logs/$layout.log")"
+    done
+    find "$project/Export" -maxdepth 1 -type f -exec mv -t "$WORK/$kind/" {} +
+  done
+  local plainFiles windowFiles file
+  plainFiles=$(ls "$WORK/plain")
+  windowFiles=$(ls "$WORK/window")
+  [ -n "$plainFiles" ] || fail "the command line wrote no file"
+  [ "$plainFiles" = "$windowFiles" ] || fail "the window wrote other files: $windowFiles (the command line: $plainFiles)"
+  # (a survey line's name, and so a file's, may hold spaces)
+  while IFS= read -r file; do
+    cmp "$WORK/plain/$file" "$WORK/window/$file" >"$WORK/cmp.log" 2>&1 ||
+      fail "$file differs under $COMMA_LOCALE: $(cat "$WORK/cmp.log"); first lines: $(diff "$WORK/plain/$file" "$WORK/window/$file" | head -n 4)"
+  done <<<"$plainFiles"
+  ! grep -h "not a number" "$WORK"/window-logs/*.log || fail "the window read a layout's value wrongly"
+}
