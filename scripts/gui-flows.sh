@@ -1574,9 +1574,10 @@ flow_editor_display_sheets() {
 # built.
 COMMA_LOCALE=de_DE.UTF-8
 in_comma_locale() { # <program> <arguments...>
-  env -u LANGUAGE LOCPATH="$WORK/locale" LC_ALL=$COMMA_LOCALE "$@"
+  "${COMMA_LOCALE_LAUNCHER[@]}" "$@"
 }
 use_comma_locale() {
+  COMMA_LOCALE_LAUNCHER=(env -u LANGUAGE LOCPATH="$WORK/locale" LC_ALL=$COMMA_LOCALE)
   command -v localedef >/dev/null || { echo "skipped: localedef is missing (scripts/setup.sh installs locales)"; exit 77; }
   mkdir -p "$WORK/locale"
   localedef -i de_DE -f UTF-8 "$WORK/locale/$COMMA_LOCALE" >"$WORK/localedef.log" 2>&1 ||
@@ -1622,4 +1623,34 @@ flow_tarnik_window_locale() {
       fail "$file differs under $COMMA_LOCALE: $(cat "$WORK/cmp.log"); first lines: $(diff "$WORK/plain/$file" "$WORK/window/$file" | head -n 4)"
   done <<<"$plainFiles"
   ! grep -h "not a number" "$WORK"/window-logs/*.log || fail "the window read a layout's value wrongly"
+}
+
+# The editor, under the user's comma locale, saves a layout's fractional
+# values as they were written (it reads and writes them with the C
+# library's number functions).
+prepare_editor_locale() {
+  prepare_tarnik_window_locale
+}
+flow_editor_locale() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  sed -i 's/UpdateRate="1.00"/UpdateRate="0.50"/' "$layout"
+  grep -q 'UpdateRate="0.50"' "$layout" || fail "the layout's update rate was not set"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  snapshot "$EDITOR_TITLE" editor-comma-locale
+  # A change, so that OK writes the layout.
+  click_cell "$EDITOR_TITLE" ItemsGrid 2 1
+  expect_no_grab
+  click_button "$EDITOR_TITLE" '&Remove'
+  click_button '^Mosvane$' '&Yes'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  wait_until "the item removed" '[ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ]'
+  ok_and_save "$layout"
+  wait_program 0
+  grep -qx 1 "$WORK/program.log" || fail "the editor call did not end with 1 (OK)"
+  [ "$(items_in_file "$layout")" = "Time Counter " ] || fail "saved items: $(items_in_file "$layout")"
+  grep -q '<Output [^>]*UpdateRate="0.50"' "$layout" ||
+    fail "the saved update rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
 }
