@@ -1654,3 +1654,51 @@ flow_editor_locale() {
   grep -q '<Output [^>]*UpdateRate="0.50"' "$layout" ||
     fail "the saved update rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
 }
+
+# Ordune under the user's comma locale: the refresh rate dialog shows its
+# number with a point (Qt's), so it must take one back, "0.5" as a half.
+prepare_ordune_locale() {
+  prepare_tarnik_window_locale
+}
+open_refresh_rate() { # <display window x y w h>
+  # (German menus under a German locale: Ansicht, Aktualisierungsrate)
+  local tries=0
+  # (the window may not take keys yet right after it is shown)
+  until [ -n "$(map_lines '$1=="action" && $3=="&Aktualisierungsrate" && $8==1')" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 5 ] || { snapshot_screen ordune-no-menu; fail "the Ansicht menu did not open"; }
+    press_key Escape
+    click_at $(($1 + $3 - 5)) $(($2 + $4 - 5))
+    press_key alt+a
+    sleep 0.5
+  done
+  click_action '&Aktualisierungsrate'
+  wait_for "the refresh rate's field" '$1=="field" && $2 ~ /^Display Refresh Rate$/'
+}
+flow_ordune_locale() {
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  run_stored_display_layout "$WORK/Locale.xml" 300
+  local line x y w h fx fy fw fh
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  open_refresh_rate "$x" "$y" "$w" "$h"
+  read -r fx fy fw fh <<<"$(map_lines '$1=="field" && $2 ~ /^Display Refresh Rate$/ {print $4, $5, $6, $7}' | head -n 1)"
+  click_at $((fx + fw / 2)) $((fy + fh / 2))
+  press_key ctrl+a
+  xdotool type --delay 20 "0.5"
+  snapshot '^Display Refresh Rate$' ordune-refresh-rate-typed
+  click_button '^Display Refresh Rate$' OK
+  wait_until "the dialog closed or its warning" \
+    '[ -z "$(map_lines '"'"'$1=="window" && $2 ~ /^Display Refresh Rate$/'"'"')" ] || [ -n "$(map_lines '"'"'$1=="label" && $3 ~ /Please enter/'"'"')" ]'
+  [ -z "$(map_lines '$1=="label" && $3 ~ /Please enter/')" ] ||
+    fail "the dialog refused 0.5: $(map_lines '$1=="label" && $3 ~ /Please enter/ {print $3}')"
+  # Opened again, it shows the rate taken.
+  open_refresh_rate "$x" "$y" "$w" "$h"
+  local shown
+  shown=$(map_lines '$1=="field" && $2 ~ /^Display Refresh Rate$/ {print $3}' | head -n 1)
+  [ "$shown" = "0.5" ] || fail "the refresh rate shown after 0.5: \"$shown\""
+  click_button '^Display Refresh Rate$' Cancel
+  wait_gone "the refresh rate dialog" '$1=="window" && $2 ~ /^Display Refresh Rate$/'
+  end_run
+  wait_program 0
+}
