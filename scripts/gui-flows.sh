@@ -1576,6 +1576,10 @@ COMMA_LOCALE=de_DE.UTF-8
 in_comma_locale() { # <program> <arguments...>
   "${COMMA_LOCALE_LAUNCHER[@]}" "$@"
 }
+need_x_and_comma_locale() {
+  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is missing (scripts/setup.sh installs it)"; exit 77; }
+  use_comma_locale
+}
 use_comma_locale() {
   COMMA_LOCALE_LAUNCHER=(env -u LANGUAGE LOCPATH="$WORK/locale" LC_ALL=$COMMA_LOCALE)
   command -v localedef >/dev/null || { echo "skipped: localedef is missing (scripts/setup.sh installs locales)"; exit 77; }
@@ -1589,8 +1593,7 @@ use_comma_locale() {
 # the same bytes as the command line's: numbers with a point, the C locale's
 # month names, the layouts' fractional values read as written.
 prepare_tarnik_window_locale() {
-  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is missing (scripts/setup.sh installs it)"; exit 77; }
-  use_comma_locale
+  need_x_and_comma_locale
 }
 flow_tarnik_window_locale() {
   local project=$WORK/project layout kind
@@ -1629,7 +1632,7 @@ flow_tarnik_window_locale() {
 # values as they were written (it reads and writes them with the C
 # library's number functions).
 prepare_editor_locale() {
-  prepare_tarnik_window_locale
+  need_x_and_comma_locale
 }
 flow_editor_locale() {
   local layout=$WORK/General.xml
@@ -1658,7 +1661,7 @@ flow_editor_locale() {
 # Ordune under the user's comma locale: the refresh rate dialog shows its
 # number with a point (Qt's), so it must take one back, "0.5" as a half.
 prepare_ordune_locale() {
-  prepare_tarnik_window_locale
+  need_x_and_comma_locale
 }
 open_refresh_rate() { # <display window x y w h>
   # (German menus under a German locale: Ansicht, Aktualisierungsrate)
