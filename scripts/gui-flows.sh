@@ -1567,3 +1567,141 @@ flow_editor_display_sheets() {
   click_button '^Mosvane Display Layout Editor$' '&No'
   wait_program 0
 }
+
+# A user locale with a decimal comma and its own month names, built into
+# the run's folder (the system's locales are left alone); in_comma_locale
+# runs a program under it. Exits 77 (the test is skipped) when it cannot be
+# built.
+COMMA_LOCALE=de_DE.UTF-8
+in_comma_locale() { # <program> <arguments...>
+  "${COMMA_LOCALE_LAUNCHER[@]}" "$@"
+}
+need_x_and_comma_locale() {
+  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is missing (scripts/setup.sh installs it)"; exit 77; }
+  use_comma_locale
+}
+use_comma_locale() {
+  COMMA_LOCALE_LAUNCHER=(env -u LANGUAGE LOCPATH="$WORK/locale" LC_ALL=$COMMA_LOCALE)
+  command -v localedef >/dev/null || { echo "skipped: localedef is missing (scripts/setup.sh installs locales)"; exit 77; }
+  mkdir -p "$WORK/locale"
+  localedef -i de_DE -f UTF-8 "$WORK/locale/$COMMA_LOCALE" >"$WORK/localedef.log" 2>&1 ||
+    { echo "skipped: localedef could not build $COMMA_LOCALE: $(cat "$WORK/localedef.log")"; exit 77; }
+  [ "$(in_comma_locale locale decimal_point 2>/dev/null)" = "," ] || { echo "skipped: $COMMA_LOCALE has no decimal comma here"; exit 77; }
+}
+
+# Under the user's comma locale the export with the progress window writes
+# the same bytes as the command line's: numbers with a point, the C locale's
+# month names, the layouts' fractional values read as written.
+prepare_tarnik_window_locale() {
+  need_x_and_comma_locale
+}
+flow_tarnik_window_locale() {
+  local project=$WORK/project layout kind
+  local layouts="SampleExport SampleTrack SampleSession SampleSurvey SampleBeams SampleNames"
+  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+    fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
+  # The sample's positions with the time as day and month names and the
+  # locale's own date and time forms.
+  sed 's/Filename="#S_%Y%m%d.txt"/Filename="#S_names.txt"/; s/FormatSpecifier="%Y-%m-%d %H:%M:%S.%ss"/FormatSpecifier="%a %A %d %b %B %Y %p %c %x %X"/' \
+    "$project/Layouts/SampleExport.xml" >"$project/Layouts/SampleNames.xml"
+  grep -q 'FormatSpecifier="%a %A' "$project/Layouts/SampleNames.xml" || fail "the sample layout's time item changed"
+  for kind in plain window; do
+    mkdir -p "$WORK/$kind" "$WORK/$kind-logs"
+    for layout in $layouts; do
+      local option=()
+      [ "$kind" = window ] && option=(--window)
+      in_comma_locale "$BUILD/programs/export/tarnik" "${option[@]}" "$project/Layouts/$layout.xml" "$project/Database/Sample.db" \
+        >"$WORK/$kind-logs/$layout.log" 2>&1 || fail "tarnik ${option[*]} $layout failed: $(cat "$WORK/$kind-logs/$layout.log")"
+    done
+    find "$project/Export" -maxdepth 1 -type f -exec mv -t "$WORK/$kind/" {} +
+  done
+  local plainFiles windowFiles file
+  plainFiles=$(ls "$WORK/plain")
+  windowFiles=$(ls "$WORK/window")
+  [ -n "$plainFiles" ] || fail "the command line wrote no file"
+  [ "$plainFiles" = "$windowFiles" ] || fail "the window wrote other files: $windowFiles (the command line: $plainFiles)"
+  # (a survey line's name, and so a file's, may hold spaces)
+  while IFS= read -r file; do
+    cmp "$WORK/plain/$file" "$WORK/window/$file" >"$WORK/cmp.log" 2>&1 ||
+      fail "$file differs under $COMMA_LOCALE: $(cat "$WORK/cmp.log"); first lines: $(diff "$WORK/plain/$file" "$WORK/window/$file" | head -n 4)"
+  done <<<"$plainFiles"
+  ! grep -h "not a number" "$WORK"/window-logs/*.log || fail "the window read a layout's value wrongly"
+}
+
+# The editor, under the user's comma locale, saves a layout's fractional
+# values as they were written (it reads and writes them with the C
+# library's number functions).
+prepare_editor_locale() {
+  need_x_and_comma_locale
+}
+flow_editor_locale() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  sed -i 's/UpdateRate="1.00"/UpdateRate="0.50"/' "$layout"
+  grep -q 'UpdateRate="0.50"' "$layout" || fail "the layout's update rate was not set"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  snapshot "$EDITOR_TITLE" editor-comma-locale
+  # A change, so that OK writes the layout.
+  click_cell "$EDITOR_TITLE" ItemsGrid 2 1
+  expect_no_grab
+  click_button "$EDITOR_TITLE" '&Remove'
+  click_button '^Mosvane$' '&Yes'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  wait_until "the item removed" '[ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ]'
+  ok_and_save "$layout"
+  wait_program 0
+  grep -qx 1 "$WORK/program.log" || fail "the editor call did not end with 1 (OK)"
+  [ "$(items_in_file "$layout")" = "Time Counter " ] || fail "saved items: $(items_in_file "$layout")"
+  grep -q '<Output [^>]*UpdateRate="0.50"' "$layout" ||
+    fail "the saved update rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
+}
+
+# Ordune under the user's comma locale: the refresh rate dialog shows its
+# number with a point (Qt's), so it must take one back, "0.5" as a half.
+prepare_ordune_locale() {
+  need_x_and_comma_locale
+}
+open_refresh_rate() { # <display window x y w h>
+  # (German menus under a German locale: Ansicht, Aktualisierungsrate)
+  local tries=0
+  # (the window may not take keys yet right after it is shown)
+  until [ -n "$(map_lines '$1=="action" && $3=="&Aktualisierungsrate" && $8==1')" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 5 ] || { snapshot_screen ordune-no-menu; fail "the Ansicht menu did not open"; }
+    press_key Escape
+    click_at $(($1 + $3 - 5)) $(($2 + $4 - 5))
+    press_key alt+a
+    sleep 0.5
+  done
+  click_action '&Aktualisierungsrate'
+  wait_for "the refresh rate's field" '$1=="field" && $2 ~ /^Display Refresh Rate$/'
+}
+flow_ordune_locale() {
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  run_stored_display_layout "$WORK/Locale.xml" 300
+  local line x y w h fx fy fw fh
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  open_refresh_rate "$x" "$y" "$w" "$h"
+  read -r fx fy fw fh <<<"$(map_lines '$1=="field" && $2 ~ /^Display Refresh Rate$/ {print $4, $5, $6, $7}' | head -n 1)"
+  click_at $((fx + fw / 2)) $((fy + fh / 2))
+  press_key ctrl+a
+  xdotool type --delay 20 "0.5"
+  snapshot '^Display Refresh Rate$' ordune-refresh-rate-typed
+  click_button '^Display Refresh Rate$' OK
+  wait_until "the dialog closed or its warning" \
+    '[ -z "$(map_lines '"'"'$1=="window" && $2 ~ /^Display Refresh Rate$/'"'"')" ] || [ -n "$(map_lines '"'"'$1=="label" && $3 ~ /Please enter/'"'"')" ]'
+  [ -z "$(map_lines '$1=="label" && $3 ~ /Please enter/')" ] ||
+    fail "the dialog refused 0.5: $(map_lines '$1=="label" && $3 ~ /Please enter/ {print $3}')"
+  # Opened again, it shows the rate taken.
+  open_refresh_rate "$x" "$y" "$w" "$h"
+  local shown
+  shown=$(map_lines '$1=="field" && $2 ~ /^Display Refresh Rate$/ {print $3}' | head -n 1)
+  [ "$shown" = "0.5" ] || fail "the refresh rate shown after 0.5: \"$shown\""
+  click_button '^Display Refresh Rate$' Cancel
+  wait_gone "the refresh rate dialog" '$1=="window" && $2 ~ /^Display Refresh Rate$/'
+  end_run
+  wait_program 0
+}

@@ -41,10 +41,12 @@ start_x() {
   export DISPLAY=:$(head -n 1 "$WORK/display")
 }
 
-# start_program <program> <arguments...>: runs it in the background.
+# start_program <program> <arguments...>: runs it in the background (under
+# the command of PROGRAM_LAUNCHER, when a flow sets one).
+PROGRAM_LAUNCHER=()
 start_program() {
   rm -f "$KVE_GUI_TEST_MAP"
-  "$@" >"$WORK/program.log" 2>&1 &
+  "${PROGRAM_LAUNCHER[@]}" "$@" >"$WORK/program.log" 2>&1 &
   PROGRAM_PID=$!
 }
 

@@ -7,10 +7,10 @@
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
-# editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, ordune-editor-exit, ordune-drag, ordune-dialogs,
-# ordune-stopped-controller,
+# editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, ordune-editor-exit, ordune-drag, ordune-dialogs,
+# ordune-stopped-controller, ordune-locale,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
-# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs.
+# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
@@ -40,6 +40,8 @@ source "$ROOT/scripts/gui-test-lib.sh"
 source "$ROOT/scripts/gui-flows.sh"
 
 declare -F "flow_${FLOW//-/_}" >/dev/null || fail "no flow $FLOW"
+# A flow that needs more than the X server checks it first (and may skip).
+if declare -F "prepare_${FLOW//-/_}" >/dev/null; then "prepare_${FLOW//-/_}"; fi
 start_x
 "flow_${FLOW//-/_}"
 echo "gui flow $FLOW passed (pictures in $WORK)"

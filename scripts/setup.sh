@@ -22,6 +22,8 @@ PACKAGES=(
   libx11-dev
   # the GUI flows (scripts/gui-test.sh): an X server, X input events, pictures
   xvfb xdotool imagemagick
+  # the locale flow (scripts/gui-test.sh tarnik-window-locale): localedef and the locales' sources
+  locales
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
 )

@@ -26,6 +26,7 @@
 #include "core/CCrashHandler.h"
 #include "core/MessageNotifier.h"
 #include "ui/GuiTestMap.h"
+#include "ui/KeepDataLocale.h"
 #include "ui/MessageBoxHandler.h"
 
 #include <dlfcn.h>
@@ -211,7 +212,10 @@ int main(int argc, char** argv)
         Kve::CCrashHandler::Install();
     std::unique_ptr<QApplication> app;
     if (mode != "noapp")
+    {
         app = std::make_unique<QApplication>(argc, argv);
+        Kve::KeepDataLocale();
+    }
     // As a program does: message boxes, and the map for the GUI tests.
     std::optional<Kve::MessageBoxHandlerScope> messageBoxes;
     if (mode != "shared")

@@ -1,5 +1,6 @@
 #include "programs/display/gui/CDspApp.h"
 #include "ui/GuiTestMap.h"
+#include "ui/KeepDataLocale.h"
 #include "ui/MessageBoxHandler.h"
 
 #include "core/CKVERegistry.h"
@@ -178,6 +179,7 @@ int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std:
                const std::string& snapshot)
 {
     QApplication application(argc, argv);
+    Kve::KeepDataLocale();
     const Kve::MessageBoxHandlerScope messageBoxes;
     Kve::StartGuiTestMap();
     CMainFrame frame(line, GetDisplaySettingsFolder());

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "programs/export/gui/ProgressLogList.h"
+#include "ui/KeepDataLocale.h"
 
 #include <time.h>
 
@@ -77,6 +78,7 @@ struct ProgressWindowView::Widgets {
 std::unique_ptr<ProgressWindowView> ProgressWindowView::Create(int& argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return nullptr;
   auto app = std::make_unique<QApplication>(argc, argv);
+  Kve::KeepDataLocale();
   auto view = std::make_unique<ProgressWindowView>();
   view->m_app = std::move(app);
   view->m_w->dialog.show();

@@ -11,6 +11,7 @@
 #ifdef KVE_KELBRIN_HAS_GUI
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 #include "ui/GuiTestMap.h"
+#include "ui/KeepDataLocale.h"
 #include "ui/MessageBoxHandler.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
                   const std::vector<std::string>& commandLine)
 {
     QApplication qt(argc, argv);
+    Kve::KeepDataLocale();
     const Kve::MessageBoxHandlerScope messageBoxes;
     Kve::StartGuiTestMap();
     CIpcEvent cycleUi(Kve::Drivers::CycleUiEventName());

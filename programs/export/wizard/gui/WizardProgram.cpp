@@ -1,5 +1,6 @@
 #include "programs/export/wizard/gui/WizardProgram.h"
 #include "ui/GuiTestMap.h"
+#include "ui/KeepDataLocale.h"
 #include "ui/MessageBoxHandler.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::
 int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) owned = std::make_unique<QApplication>(argc, argv);
+  Kve::KeepDataLocale();
   QApplication::setApplicationName("Tarnik");
   const Kve::MessageBoxHandlerScope messageBoxes;
   Kve::StartGuiTestMap();
