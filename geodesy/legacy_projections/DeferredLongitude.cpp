@@ -9,8 +9,6 @@ double DeferredLongitude::Value() const
 {
     const double lambdaPrime = std::atan(sinhEta / cosXi);
     // Reflected back from the far side of the sphere.
-    const double dLambda =
-        beyond ? (lambdaPrime >= 0 ? LegacyGeodesy::kPi : -LegacyGeodesy::kPi) - lambdaPrime
-               : lambdaPrime;
+    const double dLambda = beyond ? LegacyGeodesy::ReflectBack(lambdaPrime) : lambdaPrime;
     return NormalizeLongitude(origin + dLambda);
 }

@@ -22,6 +22,10 @@ inline constexpr double kGeodesicTolerance = 1.5696105811844187e-14;
 inline constexpr double kPoleLatitude = 1.5707763267948966;
 inline constexpr double kRadToDeg = 57.29577951308232;
 inline constexpr double kPi = 3.14159265358979323846;
+
+/// The longitude difference of a point reflected onto the other side of
+/// the sphere, taken back across the pole.
+inline double ReflectBack(double dLambda) { return (dLambda >= 0 ? kPi : -kPi) - dLambda; }
 } // namespace LegacyGeodesy
 
 // Auxiliary latitudes. Each returns its argument unchanged below 1e-8 rad.

@@ -21,8 +21,6 @@ bool ReflectLongitude(double& dLambda)
     return true;
 }
 
-double ReflectBack(double dLambda) { return (dLambda >= 0 ? kPi : -kPi) - dLambda; }
-
 bool NorthernVariant(int variant) { return variant == 1 || variant == 3; }
 
 struct RedfearnTerms
