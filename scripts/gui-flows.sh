@@ -744,16 +744,28 @@ flow_tarnik_wizard_recheck() {
   wait_program
 }
 
+# The control holding the focus, as "<class>@<x>,<y>".
+focus_stop() { map_lines '$1=="focus" {print $3 "@" $4 "," $5}'; }
+
 # The layout page from the keyboard: Tab visits every control once and
 # reaches the layout list with a focus cell shown; Down Down moves it and
 # chooses the third layout; Space toggles its check box.
 flow_tarnik_wizard_keys() {
   local project=$WORK/project
   start_wizard_on_layouts "$project"
-  local stops="" stop i
+  local stops="" stop i waited
+  stop=$(focus_stop)
   for i in $(seq 1 16); do
     press_key Tab
-    stop=$(map_lines '$1=="focus" {print $3 "@" $4 "," $5}')
+    # A loaded machine shows the new focus later than the key's pause: the
+    # focus is read once it moved, or after 10 s as it stands (a Tab that
+    # left it where it was fails below).
+    waited=0
+    while [ "$(focus_stop)" = "$stop" ] && [ $waited -lt 100 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    stop=$(focus_stop)
     stops="$stops $stop"
     [ -n "$(map_lines '$1=="grid" && $3=="1012" && $7==1')" ] && break
   done
