@@ -437,21 +437,34 @@ PY
 
 # DrvKelbrin's run under the test controller with one output, a Driver
 # layout of the General items in <WORK>/Driver.xml; the controller ends the
-# run after <exit delay ms>, counted once the flow has called end_run.
-write_kelbrin_scenario() { # <exit delay ms>
+# run after <exit delay ms>, counted once the flow has called end_run. The
+# datagrams go to <port> of 127.0.0.1 (by default the discard port); with a
+# <received file>, a fix update (intervals 12.5 s and 25.0 m) goes every half
+# second after the settings until that file holds a line (a receiver's copy
+# of a datagram).
+write_kelbrin_scenario() { # <exit delay ms> [<port> <received file>]
   rm -f "$WORK/end-run"
   # One output: a Driver layout of the General items.
   write_general_layout "$WORK/Driver.xml"
   sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$WORK/Driver.xml"
   /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" "$1" \
-    "$WORK/end-run" <<'PY'
+    "$WORK/end-run" "${2:-9}" "${3:-}" <<'PY'
 import json, struct, sys
 # The exit waits for the flow's "done" in the end file (an alarm of ten minutes).
 end_wait = lambda path: [{"until": {"file": path, "text": "done", "timeout_ms": 600000}}] if path else []
 names = "GUI_"
+fix = bytearray(100)
+fix[0:16] = struct.pack("<8H", 2026, 12, 5, 18, 1, 30, 0, 0)
+fix[16:20] = struct.pack("<i", 1042)
+fix[48:64] = struct.pack("<dd", 12.5, 25.0)
+fix[64:68] = struct.pack("<i", 1)  # normal
+# The driver takes its outputs some time after the settings: the fix update
+# goes again until its datagram has come.
+fix_until = lambda path: [{"code": 11, "writes": [{"buffer": names + "FIXGEN", "block": 1, "item": 1, "hex": fix.hex().upper()}],
+                           "until": {"file": path, "text": "\n", "count": 1, "repeat_ms": 500, "timeout_ms": 120000}}] if path else []
 record = bytearray(776)
 record[8:12] = bytes([127, 0, 0, 1])
-record[24:28] = struct.pack("<i", 9)  # discard
+record[24:28] = struct.pack("<i", int(sys.argv[6]))
 record[40:44] = struct.pack("<f", 3600.0)  # no time-based output
 blocks = []
 for block in range(2, 39):
@@ -473,7 +486,8 @@ scenario = {
                 {"name": names + "POSFILTER", "blocks": []}, {"name": names + "ADJUSTMENT", "blocks": []},
                 {"name": names + "LINE_OFFSET", "blocks": []}],
     # The controller ends the run once the flow is done with the window.
-    "commands": [{"code": 0}, {"code": 4}] + end_wait(sys.argv[5]) + [{"code": 7, "delay_ms": int(sys.argv[4])}],
+    "commands": [{"code": 0}, {"code": 4}] + fix_until(sys.argv[7]) + end_wait(sys.argv[5]) +
+                [{"code": 7, "delay_ms": int(sys.argv[4])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
@@ -1716,4 +1730,40 @@ flow_ordune_locale() {
   wait_gone "the refresh rate dialog" '$1=="window" && $2 ~ /^Display Refresh Rate$/'
   end_run
   wait_program 0
+}
+
+# DrvKelbrin with its window under the user's comma locale: the datagram of
+# a fix-triggered output carries the fix's intervals with a point, as the
+# peers that read it expect (the window's toolkit must not hand the user's
+# number form to the datagrams' formatting).
+prepare_kelbrin_locale() {
+  need_x_and_comma_locale
+}
+flow_kelbrin_locale() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  # Debian's python3 receives on the loopback address; it ends on the end
+  # marker, or after a minute without a datagram.
+  /usr/bin/python3 "$ROOT/Drivers/Output/DrvKelbrin/tests/data/udp_receiver.py" 127.0.0.1 60 120 "$WORK/received.txt" \
+    >"$WORK/udp.txt" 2>"$WORK/udp.log" &
+  local receiver=$! port
+  wait_until "the receiver's port" '[ -s "$WORK/udp.txt" ]'
+  port=$(head -n 1 "$WORK/udp.txt")
+  write_kelbrin_scenario 300 "$port" "$WORK/received.txt"
+  sed -i 's/Trigger="Time"/Trigger="Fix"/; /Id="Time"/d; /Id="Date"/d' "$WORK/Driver.xml"
+  sed -i 's|<Item Id="Counter" [^>]*>|<Item Id="Fix Time Interval" Order="1" uid="1" StrategyId="-1" Format="2"/><Item Id="Fix Distance Interval" Order="2" uid="2" StrategyId="-1" Format="3"/>|' \
+    "$WORK/Driver.xml"
+  grep -q 'Trigger="Fix"' "$WORK/Driver.xml" && grep -q 'Fix Distance Interval' "$WORK/Driver.xml" ||
+    fail "the fix layout was not written: $(cat "$WORK/Driver.xml")"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  TIMEOUT=120 wait_file "a datagram" "$WORK/received.txt"
+  snapshot Kelbrin kelbrin-comma-locale
+  end_run
+  TIMEOUT=60 wait_program 0
+  /usr/bin/python3 -c 'import socket, sys; socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(b"KVE-RECEIVER-END", ("127.0.0.1", int(sys.argv[1])))' "$port"
+  wait "$receiver" || true
+  local first
+  first=$(/usr/bin/python3 -c 'import sys; print(repr(bytes.fromhex(open(sys.argv[1]).readline().split()[1]).decode("latin-1")))' "$WORK/received.txt")
+  [ "$first" = "'12.50,25.000\\r\\n'" ] || fail "the datagram under $COMMA_LOCALE: $first (expected '12.50,25.000\\r\\n')"
 }

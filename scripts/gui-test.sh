@@ -9,7 +9,7 @@
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
 # editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # ordune-stopped-controller, ordune-locale,
-# kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
+# kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
