@@ -66,12 +66,6 @@ CKVETime FromPosixTime(const pt::ptime& time)
 
 } // namespace
 
-void CKVETime::Assign(const CKVETime& other)
-{
-    m_day = other.m_day;
-    m_seconds = other.m_seconds;
-}
-
 // --- construction ------------------------------------------------------------
 
 CKVETime CKVETime::FromTimeRecord(const TimeRecord& record)

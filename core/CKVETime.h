@@ -38,8 +38,7 @@ public:
     // Inline: every record's search and trigger steps copy times.
     CKVETime& operator=(const CKVETime& other)
     {
-        m_day = other.m_day;
-        m_seconds = other.m_seconds;
+        Assign(other);
         return *this;
     }
     ~CKVETime() override = default;
@@ -62,7 +61,11 @@ public:
     static CKVETime GetTodayNoonUtc();
 
     // --- setters -----------------------------------------------------------
-    void Assign(const CKVETime& other);
+    void Assign(const CKVETime& other)
+    {
+        m_day = other.m_day;
+        m_seconds = other.m_seconds;
+    }
     void SetFromTimeRecord(const TimeRecord& record);
     void SetFromGpsTime(const GpsTimeRecord& record);
     void SetFromGps(std::int32_t week, double secondsOfWeek);

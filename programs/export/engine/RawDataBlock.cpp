@@ -142,8 +142,8 @@ void RawDataBlock::ReadFailed(const std::string& reason) {
   if (m_onReadError) m_onReadError(FormatTarnikString(TarnikText::UnableToRead, m_path));
 }
 
-std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record) {
+std::int32_t LinkOfRecord(const std::uint8_t* record, std::size_t size) {
   std::int32_t link = 0;
-  if (record.size() >= 4) std::memcpy(&link, record.data(), 4);
+  if (size >= 4) std::memcpy(&link, record, 4);
   return link;
 }

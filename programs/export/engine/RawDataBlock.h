@@ -105,4 +105,7 @@ class RawDataBlock {
   std::uint64_t m_reads = 0;
 };
 
-std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record);
+std::int32_t LinkOfRecord(const std::uint8_t* record, std::size_t size);
+inline std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record) {
+  return LinkOfRecord(record.data(), record.size());
+}

@@ -1,7 +1,6 @@
 #include "programs/export/engine/TriggerPlan.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "programs/export/engine/CRawObsDbMap.h"
 #include "programs/export/engine/LayoutTriggerSink.h"
@@ -56,8 +55,7 @@ class ChainStream final : public TimeStream {
       if (m_stream.recordType != kPpsRecord) m_block.TimeCut(at);  // time-sync records of another status have none
       return false;
     }
-    std::int32_t link = 0;
-    std::memcpy(&link, record, 4);
+    const std::int32_t link = LinkOfRecord(record, size);
     bool counted = false;
     if (link > 0 || link == -1) {
       m_counter = (m_counter + 1) % m_every;
