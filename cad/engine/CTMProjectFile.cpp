@@ -185,7 +185,7 @@ bool CTMProjectFile::ImportOnOpen(const char* extension)
     if (std::strcmp(extension, ".dgn") == 0)
         ImportDgn(source, "", 1, 0, 1, 0);
     else
-        m_nLastError = m_engine->TM_DwgIn(std::strcmp(extension, ".dxf") == 0 ? 1 : 0, m_nView, source);
+        ImportDwg(std::strcmp(extension, ".dxf") == 0, source);
     return true;
 }
 

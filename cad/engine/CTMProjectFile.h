@@ -242,7 +242,7 @@ public:
     bool HasDtm(int layer);
     bool EnsureDtmLinked(int layer);
     bool GetDtmTriangleOwners(double x, double y, double* z, int layer, int owners[3] = nullptr);
-    /// The DTM's numbers of a layer: `arg` 0 points, 1 start point, 2 triangles.
+    /// The DTM's numbers of a layer: `arg` 0 points, 1 its handle, 2 triangles.
     bool GetDtmEdge(int layer, int arg, int* out = nullptr);
     void SetLinkSettings(double angleRad, double distance, bool keepFlags);
     /// Reads the link settings of this project (the engine keeps them per project).

@@ -363,6 +363,11 @@ bool CTMProjectFile::ReverseLine(int rec)
 bool CTMProjectFile::ImportDwg(bool dxf, const std::string& path)
 {
     m_nLastError = m_engine->TM_DwgIn(dxf ? 1 : 0, m_nView, path);
+    if (m_nLastError == 0 && !m_engine->TM_NoticeText().empty())
+    {
+        m_strMessage = m_engine->TM_NoticeText();
+        Kve::ShowMessage(m_strMessage, "", Kve::kMbIconWarning);
+    }
     return m_nLastError == 0;
 }
 
@@ -424,7 +429,10 @@ bool CTMProjectFile::ExportDgn(const std::string& path, const std::string& secon
     else
     {
         m_strMessage = Kve::format_string("Successfully exported to DGN File %s", path.c_str());
-        Kve::ShowMessage(m_strMessage, "", Kve::kMbIconInformation);
+        const bool notice = !m_engine->TM_NoticeText().empty();
+        if (notice)
+            m_strMessage += "\n" + m_engine->TM_NoticeText();
+        Kve::ShowMessage(m_strMessage, "", notice ? Kve::kMbIconWarning : Kve::kMbIconInformation);
     }
     return m_nLastError == 0;
 }

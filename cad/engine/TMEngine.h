@@ -69,6 +69,10 @@ public:
     ~CTMEngine();
 
     const std::string& TM_ErrorText() const { return m_error; }
+    /// What the last exchange call that succeeded must tell its caller: an
+    /// element written without its height, layers that a long name merged
+    /// (empty when nothing).
+    const std::string& TM_NoticeText() const { return m_notice; }
 
     // ---- limits, project files, versions --------------------------------
     int TM_GetMaxObjects(int* objects, int* second, int* third);
@@ -120,8 +124,8 @@ public:
     int TM_SetLayerInfo(double d1, double d2, int layer, const int words[9]);
     int TM_SetLayerIsolate(int on, int layer);
     int TM_GetLayerIsolate(int* on, int* layer);
-    /// The DTM of a layer: its points, its handle (the point number it
-    /// starts at) and its triangles; the flag is 1 when the layer has one.
+    /// The DTM of a layer: its points, its handle and its triangles; the
+    /// flag is 1 when the layer has one.
     /// A layer whose link switch (layer word 3) is on and that has no DTM
     /// in this session is linked first with the current link settings.
     int TM_CheckDtm(int layer, int* points, int* handle, int* triangles, int* hasDtm);
@@ -130,13 +134,15 @@ public:
     int TM_DeleteLayer(int layer);
 
     // ---- terrain models (TMEngineDtm.cpp) ---------------------------------------
-    /// Triangulates the layer's points and the points of its SETs, dropping
-    /// the triangles the link settings rule out (angle doubles[0] in radians,
-    /// distance doubles[1]; 0 = no limit). `handle` in: a point number to
-    /// start at (kept when it is a point of the model); out: the handle.
+    /// Triangulates the layer's points and the points of its SETs (radius
+    /// points aside), dropping the triangles the link settings rule out
+    /// (angle doubles[0] in radians, distance doubles[1]; 0 = no limit).
+    /// `handle` out: the layer's handle, the same at every link of the layer
+    /// and never one of another layer's.
     int TM_DtmLink(int layer, int* handle);
-    /// Elevation in the DTM of `handle`: the corners' point numbers, the
-    /// triangle's number, `inside` and z (-9.99e29 outside).
+    /// Elevation in the DTM that `handle` names, as it stands after the
+    /// latest edit: the corners' point numbers, the triangle's number,
+    /// `inside` and z (-9.99e29 outside).
     int TM_GetDtmElevation(int handle, double x, double y, int* a, int* b, int* c, int* triangle, int* inside,
                            double* z);
     int TM_NumLinksAtPnt(int pointNumber, int* count);
@@ -337,7 +343,12 @@ private:
     /// model whose points were edited since it was made; one that no longer
     /// spans a terrain is dropped.
     void RelinkStaleDtms();
+    /// The layer whose model a handle names; -1 for a handle never given out
+    /// or one whose layer is gone.
     int DtmLayerOfHandle(int handle) const;
+    /// A layer's handle, given out at its first link and kept through every
+    /// rebuild of its model: it names that layer's model and no other.
+    int DtmHandleOfLayer(int layer);
     void Pixel(double x, double y, int* px, int* py) const;
     void PlotRecord(const Record& r, const TMGraphicCallbacks& draw);
 
@@ -350,6 +361,8 @@ private:
 
     ProjectData m_data;
     std::map<int, TMDtm> m_dtms; // linked DTMs by layer
+    std::map<int, int> m_dtmHandles; // the layer each handle given out names
+    int m_nextDtmHandle = 1; // never reused, not even for another project
     std::vector<UndoStep> m_undo;
     int m_undoLevels = 10;
     int m_display[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
@@ -368,6 +381,7 @@ private:
     std::uint64_t m_dtmEdits = 0; // the count the linked models were last checked at
     std::string m_path;
     std::string m_error;
+    std::string m_notice;
     std::vector<AttributeDefinition> m_definitions;
     std::map<int, Polyseg> m_polysegs;
     int m_nextPolyseg = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 
 namespace Kve::TM
 {
@@ -38,11 +39,19 @@ int TM_SetContourSettings(const ContourSettings& settings)
 
 std::vector<DtmNode> CTMEngine::DtmNodesOf(int layer) const
 {
+    // A SET draws an arc through the centre it references with a negative
+    // number; that point lies off the terrain, whichever layer holds it.
+    std::unordered_set<int> centres;
+    for (const Record& r : m_data.records)
+        if (r.type == kSet)
+            for (int number : r.setPoints)
+                if (number < 0)
+                    centres.insert(-number);
     std::vector<DtmNode> nodes;
     std::vector<char> taken(m_data.records.size(), 0);
     auto take = [&](std::size_t index) {
         const Record& p = m_data.records[index];
-        if (taken[index] || p.type != kPoint || p.z == kNoElevation)
+        if (taken[index] || p.type != kPoint || p.z == kNoElevation || centres.count(p.pointNumber))
             return;
         taken[index] = 1;
         nodes.push_back({p.pointNumber, p.x, p.y, p.z});
@@ -56,7 +65,7 @@ std::vector<DtmNode> CTMEngine::DtmNodesOf(int layer) const
             take(i);
         else if (r.type == kSet)
             for (int number : r.setPoints)
-                if (number > 0) // negative numbers are arc centres, not terrain
+                if (number > 0)
                     if (auto it = m_data.pointRecords.find(number); it != m_data.pointRecords.end())
                         take(static_cast<std::size_t>(it->second) - 1);
     }
@@ -109,10 +118,19 @@ int CTMEngine::TM_DtmLink(int layer, int* handle)
         m_dtms.erase(layer);
         return Fail(kNotFound, "the points of layer " + std::to_string(layer) + " span no terrain model");
     }
-    if (!(*handle >= 0 && dtm.HasNode(*handle)))
-        *handle = dtm.StartPoint();
     m_dtms[layer] = std::move(dtm);
+    *handle = DtmHandleOfLayer(layer);
     return Succeed();
+}
+
+int CTMEngine::DtmHandleOfLayer(int layer)
+{
+    for (const auto& [handle, owner] : m_dtmHandles)
+        if (owner == layer)
+            return handle;
+    const int handle = m_nextDtmHandle++;
+    m_dtmHandles.emplace(handle, layer);
+    return handle;
 }
 
 const TMDtm* CTMEngine::Dtm(int layer)
@@ -137,7 +155,7 @@ int CTMEngine::TM_CheckDtm(int layer, int* points, int* handle, int* triangles, 
     if (!dtm)
         return Succeed();
     *points = static_cast<int>(dtm->Nodes().size());
-    *handle = dtm->StartPoint();
+    *handle = DtmHandleOfLayer(layer);
     *triangles = static_cast<int>(dtm->TriangleCount());
     *hasDtm = 1;
     return Succeed();
@@ -145,10 +163,8 @@ int CTMEngine::TM_CheckDtm(int layer, int* points, int* handle, int* triangles, 
 
 int CTMEngine::DtmLayerOfHandle(int handle) const
 {
-    for (const auto& [layer, dtm] : m_dtms)
-        if (dtm.HasNode(handle))
-            return layer;
-    return -1;
+    const auto it = m_dtmHandles.find(handle);
+    return it == m_dtmHandles.end() ? -1 : it->second;
 }
 
 int CTMEngine::TM_GetDtmElevation(int handle, double x, double y, int* a, int* b, int* c, int* triangle,
@@ -159,9 +175,13 @@ int CTMEngine::TM_GetDtmElevation(int handle, double x, double y, int* a, int* b
     RelinkStaleDtms();
     const int layer = DtmLayerOfHandle(handle);
     if (layer < 0)
-        return Fail(kNotFound, "no terrain model starts at point " + std::to_string(handle));
+        return Fail(kNotFound, "no terrain model has the handle " + std::to_string(handle));
+    const auto model = m_dtms.find(layer);
+    if (model == m_dtms.end())
+        return Fail(kNotFound, "the points of layer " + std::to_string(layer) + " (terrain model " +
+                                   std::to_string(handle) + ") span no terrain model");
     int corners[3] = {};
-    if (m_dtms.at(layer).Elevation(x, y, z, corners))
+    if (model->second.Elevation(x, y, z, corners))
     {
         *a = corners[0];
         *b = corners[1];

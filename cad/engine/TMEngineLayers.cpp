@@ -164,6 +164,17 @@ int CTMEngine::TM_DeleteLayer(int layer)
         if (l != layer)
             dtms.emplace(l > layer ? l - 1 : l, std::move(dtm));
     m_dtms = std::move(dtms);
+    for (auto it = m_dtmHandles.begin(); it != m_dtmHandles.end();)
+    {
+        if (it->second == layer)
+        {
+            it = m_dtmHandles.erase(it);
+            continue;
+        }
+        if (it->second > layer)
+            --it->second;
+        ++it;
+    }
     if (m_data.currentLayer >= layer)
         m_data.currentLayer = std::max(0, m_data.currentLayer - 1);
     if (m_data.isolatedLayer == layer)

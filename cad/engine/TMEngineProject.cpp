@@ -237,6 +237,7 @@ int CTMEngine::TM_CloseProject()
     DropLock();
     m_polysegs.clear();
     m_dtms.clear();
+    m_dtmHandles.clear();
     m_undo.clear();
     m_open = false;
     m_dirty = false;

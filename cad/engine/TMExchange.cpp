@@ -28,9 +28,11 @@
 #include "core/ReplaceFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <strings.h>
 
 namespace Kve::TM
 {
@@ -106,6 +108,9 @@ struct Extent
     bool Empty() const { return min[0] > max[0]; }
 };
 
+/// The longest name a project layer holds.
+constexpr std::size_t kLayerNameLength = 16;
+
 std::string TempBeside(const std::string& path, const char* extension)
 {
     return path + ".kve-part" + extension;
@@ -142,12 +147,33 @@ int CTMEngine::TM_DwgOut(double, double, double, int, int, int, int, int, int, i
 int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, bool selectedOnly,
                               const std::vector<std::string>& baseOptions)
 {
+    m_notice.clear();
     std::string why;
     const ExchangeModule* gdal = LoadExchangeModule(why);
     if (!gdal)
         return Fail(kNotAvailable, std::string(driverName) + " file " + path + " cannot be written: " + why);
     std::vector<ExchangeOutFeature> items;
     Extent extent;
+    const bool dgn = std::string(driverName) == "DGN";
+    // DGN has no "no height": a no-data z would stretch the extent that sets
+    // the resolution of every element. An element with a missing height is
+    // written at height 0, and the caller is told how many and the first.
+    int flattened = 0;
+    std::string firstFlattened;
+    auto missingHeight = [&](const Record& r, std::size_t index) -> std::string {
+        if (r.type == kPoint)
+            return r.z == kNoElevation ? "point " + std::to_string(r.pointNumber) : "";
+        if (r.type == kSet)
+        {
+            for (int number : r.setPoints)
+                if (const Record* p = number > 0 ? FindPoint(number) : nullptr; p && p->z == kNoElevation)
+                    return "point " + std::to_string(number);
+            return "";
+        }
+        if (r.type == kText || r.type == kBlock)
+            return r.doubles[2] == kNoElevation ? "record " + std::to_string(index + 1) : "";
+        return ""; // a PLINE without elevation is drawn at 0 already
+    };
     // The points of SETs are drawn as their lines, not on their own.
     std::set<int> linePoints;
     for (const Record& r : m_data.records)
@@ -164,14 +190,10 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         item.layer = AnsiToUtf8(m_data.layers[static_cast<std::size_t>(r.layer)].name);
         item.level = DgnLevelOfLayer(r.layer);
         if (r.type == kPoint)
-        {
             item.shape.points.push_back({r.x, r.y, r.z});
-            extent.Add(r.x, r.y, r.z);
-        }
         else if ((r.type == kText || r.type == kBlock) && r.doubles.size() >= 3)
         {
             item.shape.points.push_back({r.doubles[0], r.doubles[1], r.doubles[2]});
-            extent.Add(r.doubles[0], r.doubles[1], r.doubles[2]);
             if (r.type == kText)
             {
                 item.shape.text = AnsiToUtf8(r.text);
@@ -185,18 +207,24 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
                 continue;
             item.shape.line = true;
             item.shape.points = PolysegPoints(poly);
-            for (const ExchangePoint& p : item.shape.points)
-                extent.Add(p[0], p[1], p[2]);
             if (item.shape.points.size() < 2)
                 continue;
         }
         else
             continue;
+        if (const std::string missing = dgn ? missingHeight(r, i) : ""; !missing.empty())
+        {
+            if (flattened++ == 0)
+                firstFlattened = missing;
+            for (ExchangePoint& p : item.shape.points)
+                p[2] = 0.0;
+        }
+        for (const ExchangePoint& p : item.shape.points)
+            extent.Add(p[0], p[1], p[2]);
         items.push_back(std::move(item));
     }
 
     std::vector<std::string> options = baseOptions;
-    const bool dgn = std::string(driverName) == "DGN";
     if (dgn)
     {
         // Coordinates are 32-bit integers of units of resolution counted
@@ -244,12 +272,18 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
     std::string error;
     if (!Publish(temp, path, error))
         return Fail(kFileError, "File " + path + " cannot be written: " + error);
-    return Succeed();
+    Succeed();
+    if (flattened > 0)
+        m_notice = std::to_string(flattened) +
+                   (flattened == 1 ? " element has no height and is" : " elements have no height and are") +
+                   " written at height 0; the first is " + firstFlattened;
+    return kOk;
 }
 
 int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
                               const std::map<int, std::string>& levelNames)
 {
+    m_notice.clear();
     if (!m_open)
         return Fail(kNoProject, "no project is open");
     std::string why;
@@ -272,11 +306,28 @@ int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
                                     detail);
     }
 
+    // A project layer name holds 16 characters: longer names are cut, and two
+    // that differ only beyond that share one layer. Renaming either would
+    // change the name callers look the layer up by, so the merge is told.
+    std::map<std::string, std::string> longNames; // the first full name of each cut one
+    std::set<std::string> merged;
     for (const ExchangeInFeature& item : items)
     {
         std::string name;
         if (item.hasLayer)
-            name = Utf8ToAnsi(item.layer).substr(0, 16);
+        {
+            const std::string full = Utf8ToAnsi(item.layer);
+            name = full.substr(0, kLayerNameLength);
+            const auto upper = [](std::string text) {
+                std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+                return text;
+            };
+            const auto [first, added] = longNames.emplace(upper(name), full);
+            if (!added && strcasecmp(first->second.c_str(), full.c_str()) != 0 && merged.insert(upper(full)).second)
+                m_notice += (m_notice.empty() ? "" : "\n") + std::string("The layers ") + first->second + " and " +
+                            full + " share the layer " + name + ": layer names are cut to " +
+                            std::to_string(kLayerNameLength) + " characters";
+        }
         else if (item.hasLevel)
         {
             const auto named = levelNames.find(item.level);

@@ -192,3 +192,43 @@ TEST_F(TerrainProjectDesignFixture, ReopensOnlyForAnotherFile)
     EXPECT_TRUE(calc.GetResolution(resolution));
     EXPECT_EQ(resolution, CDesignCalculator::kSurfaceCellSize);
 }
+
+TEST_F(TerrainProjectDesignFixture, AnArcOnTheCentreLineLeavesTheDesignAsItsPointsMakeIt)
+{
+    // The centre line across the plane's points bends in an arc whose centre lies 30 m away,
+    // outside the points: the centre is drawn, not dredged to.
+    {
+        CTMProjectFile p(path.c_str(), 1, 0, 1);
+        ASSERT_EQ(p.m_nLastError, 0);
+        const double x[] = {4994.0, 5000.0, 5006.0}, y[] = {6996.0, 7004.0, 6996.0};
+        const double z[] = {Plane(x[0], y[0]), Plane(x[1], y[1]), Plane(x[2], y[2])};
+        const int line = p.AddSet(x, y, z, 3, "CENTRE", planeLayer, -1);
+        ASSERT_GT(line, 0);
+        TMPointData v = {};
+        ASSERT_TRUE(p.GetPolylineVertex(line, &v, 1));
+        v.radius1 = 30.0;
+        ASSERT_TRUE(p.SetPolylineVertex(line, &v, 1));
+        ASSERT_EQ(p.RecomputeRadiusPoints(line), 1);
+        ASSERT_EQ(p.GetRadiusPointCount(line), 1);
+        ASSERT_TRUE(p.Write(nullptr, 0, 0));
+    }
+    CDesignCalculator calc;
+    ASSERT_TRUE(calc.SetDesign(Design(planeLayer), nullptr));
+    CModelCalcResult f;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j)
+            f.footprints.push_back({4961.3 + 4.0 * i, 6962.1 + 5.3 * j, -20.0});
+    f.referenceIndex = 0;
+    std::vector<DesignFootprintResult> out;
+    ASSERT_TRUE(calc.Compute(f, out));
+    ASSERT_EQ(out.size(), f.footprints.size());
+    int inside = 0, wrong = 0;
+    for (const auto& r : out) {
+        const bool in = r.x > 4990.0 && r.x < 5010.0 && r.y > 6990.0 && r.y < 7010.0;
+        inside += in ? 1 : 0;
+        if (in ? std::abs(r.designHeight - Plane(r.x, r.y)) > 1e-9 : r.designState != NotUsed)
+            ++wrong;
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(wrong, 0) << "of " << out.size() << " footprints";
+}

@@ -333,7 +333,9 @@ void reader::parse(const std::filesystem::path& file, group& target, const Kve::
         }
         if (!linked)
             continue;
-        auto mesh = build_terrain_mesh(*project, start, t, consumed);
+        // The walk starts at a point of the model: a handle is no point number.
+        const Kve::TM::TMDtm* dtm = project->Engine().Dtm(layer);
+        auto mesh = dtm ? build_terrain_mesh(*project, dtm->StartPoint(), t, consumed) : nullptr;
         if (!mesh)
             continue;
         mesh->colours[colour_code] = layer_group.colours[colour_code];

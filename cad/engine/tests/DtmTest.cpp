@@ -174,16 +174,17 @@ TEST_F(Dtm, TheLinkWalkOfTheTerrainReaderRebuildsTheTriangles)
     std::map<int, NumberedPoint> byNumber;
     for (const NumberedPoint& pt : points)
         byNumber[pt.number] = pt;
-    int start = -1;
-    ASSERT_TRUE(p.CheckDtm(layer, &start) == false);
-    ASSERT_TRUE(p.LinkDtm(layer, &start));
+    int linkedHandle = -1;
+    ASSERT_TRUE(p.CheckDtm(layer, &linkedHandle) == false);
+    ASSERT_TRUE(p.LinkDtm(layer, &linkedHandle));
     int a = 0, handle = -1, triangles = 0, has = 0;
     Kve::TM::CTMEngine& engine = p.Engine();
     ASSERT_EQ(engine.TM_CheckDtm(layer, &a, &handle, &triangles, &has), 0);
     ASSERT_EQ(has, 1);
-    EXPECT_EQ(handle, start);
+    EXPECT_EQ(handle, linkedHandle);
 
-    // Breadth first from the start point; neighbours sorted by angle.
+    // Breadth first from the model's start point; neighbours sorted by angle.
+    const int start = engine.Dtm(layer)->StartPoint();
     std::map<int, std::vector<std::pair<int, double>>> m;
     std::deque<int> queue{start};
     while (!queue.empty())
@@ -612,15 +613,25 @@ struct EditedTerrain
     }
 };
 
-/// Every terrain point of the layer: its POINT records and its SETs' vertices.
+/// Every terrain point of the layer: its POINT records and its SETs' vertices, less the arc
+/// centres that any SET draws through.
 std::vector<NumberedPoint> TerrainPoints(CTMProjectFile& p, int layer)
 {
+    std::set<int> centres;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (p.GetRecordInfo(rec, &info) && info.type == 5)
+            for (const TMPointData& v : Vertices(p, rec))
+                if (v.isRadiusPoint)
+                    centres.insert(v.rec);
+    }
     std::map<int, NumberedPoint> byRec;
     for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
     {
         TMRecordInfo info = {};
         TMPointData pt = {};
-        if (!p.GetRecordInfo(rec, &info) || info.layer != layer)
+        if (!p.GetRecordInfo(rec, &info) || info.layer != layer || centres.count(rec))
             continue;
         if (info.type == 1 && p.GetPointXyz(rec, &pt))
             byRec[rec] = {rec, pt.x, pt.y, pt.z};
@@ -658,6 +669,68 @@ std::map<double, std::pair<int, double>> ContourSummary(CTMProjectFile& p, int c
         }
         ++out[level].first;
         out[level].second += length;
+    }
+    return out;
+}
+
+/// A project made afresh from the terrain points of one layer of another, its model linked:
+/// what the edited project must answer as.
+struct FreshTerrain
+{
+    TempDir dir;
+    CTMProjectFile p{dir.File("fresh.pro").c_str(), 1, 0, 1};
+    int layer = p.FindOrCreateLayer("TERRAIN");
+    int handle = -1;
+    bool linked = false;
+
+    FreshTerrain(CTMProjectFile& from, int fromLayer)
+    {
+        std::vector<double> xs, ys, zs;
+        for (const NumberedPoint& pt : TerrainPoints(from, fromLayer))
+            xs.push_back(pt.x), ys.push_back(pt.y), zs.push_back(pt.z);
+        p.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), layer);
+        linked = p.LinkDtm(layer, &handle);
+    }
+
+    /// The samples at which the heights through `handles` differ from this model's (a
+    /// position inside one and outside the other counts too).
+    int WrongHeights(CTMProjectFile& edited, const std::vector<int>& handles,
+                     const std::vector<std::pair<double, double>>& samples)
+    {
+        int wrong = 0;
+        for (int h : handles)
+            for (auto [x, y] : samples)
+            {
+                double ours = 0.0, expected = 0.0;
+                const bool in = edited.GetDtmElevation(h, x, y, &ours);
+                const bool freshIn = linked && p.GetDtmElevation(handle, x, y, &expected);
+                if (in != freshIn || std::abs(ours - expected) > 1e-9)
+                    ++wrong;
+            }
+        return wrong;
+    }
+};
+
+std::vector<std::pair<double, double>> Grid(int n, double size)
+{
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            out.emplace_back(size * (i + 0.5) / n, size * (j + 0.5) / n);
+    return out;
+}
+
+/// The point records that SETs refer to: as vertices (`centres` false) or as arc centres.
+std::set<int> SetPointRecords(CTMProjectFile& p, bool centres)
+{
+    std::set<int> out;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (p.GetRecordInfo(rec, &info) && info.type == 5)
+            for (const TMPointData& v : Vertices(p, rec))
+                if ((v.isRadiusPoint != 0) == centres)
+                    out.insert(v.rec);
     }
     return out;
 }
@@ -740,29 +813,14 @@ TEST_F(Dtm, EveryEditOfATerrainPointReachesHeightsContoursAndProfiles)
             const int oldHandle = t.handle;
             ASSERT_TRUE(edit(t));
 
-            TempDir here;
-            CTMProjectFile fresh(here.File("fresh.pro").c_str(), 1, 0, 1);
-            const int freshLayer = fresh.FindOrCreateLayer("TERRAIN");
-            std::vector<double> xs, ys, zs;
-            for (const NumberedPoint& pt : TerrainPoints(t.p, t.layer))
-                xs.push_back(pt.x), ys.push_back(pt.y), zs.push_back(pt.z);
-            fresh.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), freshLayer);
-            int freshHandle = -1;
-            ASSERT_TRUE(fresh.LinkDtm(freshLayer, &freshHandle));
+            FreshTerrain model(t.p, t.layer);
+            ASSERT_TRUE(model.linked);
+            CTMProjectFile& fresh = model.p;
+            const int freshLayer = model.layer;
 
             int handle = -1;
             ASSERT_TRUE(t.p.CheckDtm(t.layer, &handle));
-            int wrong = 0;
-            for (int h : {handle, oldHandle})
-                for (auto [x, y] : samples)
-                {
-                    double ours = 0.0, expected = 0.0;
-                    const bool in = t.p.GetDtmElevation(h, x, y, &ours);
-                    const bool freshIn = fresh.GetDtmElevation(freshHandle, x, y, &expected);
-                    if (in != freshIn || std::abs(ours - expected) > 1e-9)
-                        ++wrong;
-                }
-            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(model.WrongHeights(t.p, {handle, oldHandle}, samples), 0);
 
             const int contours = t.p.FindOrCreateLayer("C"), freshContours = fresh.FindOrCreateLayer("C");
             ASSERT_EQ(t.p.Engine().TM_GenerateContours(0, t.layer, contours, contours), 0);
@@ -792,6 +850,287 @@ TEST_F(Dtm, EveryEditOfATerrainPointReachesHeightsContoursAndProfiles)
             }
         }
     }
+}
+
+TEST_F(Dtm, ArcCentresAreNoTerrainNodesWhateverTheirLayerOrName)
+{
+    // 40 points and a SET of three vertices; an arc of radius 200 from vertex 1 puts its centre
+    // into the project as a POINT on the vertex's layer. A point that only has the centre's name
+    // is terrain.
+    struct Case
+    {
+        const char* name;
+        bool setOnOtherLayer; // the SET on LINES through TERRAIN's points
+        int nodes;            // 40 points, 3 vertices, the point named "RP"
+    };
+    for (const Case& c : {Case{"SET on the terrain layer", false, 44}, Case{"SET on another layer", true, 44}})
+    {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        CTMProjectFile q(here.File("arc.pro").c_str(), 1, 0, 1);
+        const int terrain = q.FindOrCreateLayer("TERRAIN");
+        std::mt19937 rng(94);
+        std::uniform_real_distribution<double> xy(0.0, 1000.0), z(0.0, 80.0);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(q.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, terrain));
+        ASSERT_TRUE(q.AddPoint(480.0, 520.0, 33.0, "RP", 0.0, false, terrain));
+        const double sx[] = {300, 500, 700}, sy[] = {400, 450, 420}, sz[] = {120, 150, 110};
+        int set = 0;
+        if (c.setOnOtherLayer)
+        {
+            ASSERT_EQ(q.AddPoints(sx, sy, sz, 3, terrain), 3);
+            std::vector<int> numbers;
+            for (int rec = q.GetObjectCount() - 2; rec <= q.GetObjectCount(); ++rec)
+            {
+                int number = 0;
+                q.Engine().TM_PtRec2PtNum(rec, &number);
+                numbers.push_back(number);
+            }
+            ASSERT_EQ(q.CreateSet(numbers.data(), 3, q.FindOrCreateLayer("LINES")), 1);
+            set = q.GetObjectCount();
+        }
+        else
+            set = q.AddSet(sx, sy, sz, 3, "A", terrain, -1);
+        ASSERT_GT(set, 0);
+        TMPointData v = {};
+        ASSERT_TRUE(q.GetPolylineVertex(set, &v, 1));
+        v.radius1 = 200.0;
+        ASSERT_TRUE(q.SetPolylineVertex(set, &v, 1));
+        ASSERT_EQ(q.RecomputeRadiusPoints(set), 1);
+        ASSERT_EQ(q.GetRadiusPointCount(set), 1);
+        ASSERT_EQ(SetPointRecords(q, true).size(), 1u);
+
+        int handle = -1;
+        ASSERT_TRUE(q.LinkDtm(terrain, &handle));
+        int points = 0;
+        ASSERT_TRUE(q.GetDtmEdge(terrain, 0, &points));
+        EXPECT_EQ(points, c.nodes);
+        FreshTerrain model(q, terrain);
+        ASSERT_TRUE(model.linked);
+        EXPECT_EQ(model.WrongHeights(q, {handle}, Grid(20, 1000.0)), 0);
+    }
+}
+
+TEST_F(Dtm, EachLinkedLayerAnswersThroughItsOwnHandleAfterEveryEdit)
+{
+    // LINES' SET runs through TERRAIN's points: both models share point numbers, so a point
+    // number cannot tell them apart.
+    const int terrain = p.FindOrCreateLayer("TERRAIN");
+    const int lines = p.FindOrCreateLayer("LINES");
+    std::mt19937 rng(308);
+    std::uniform_real_distribution<double> xy(0.0, 1000.0), z(-60.0, 20.0);
+    std::vector<int> numbers;
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_TRUE(p.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, terrain));
+        int number = 0;
+        p.Engine().TM_PtRec2PtNum(p.GetObjectCount(), &number);
+        numbers.push_back(number);
+    }
+    // Every third point, and the first of all (where TERRAIN's model starts).
+    std::vector<int> through;
+    for (std::size_t i = 0; i < numbers.size(); i += 3)
+        through.push_back(numbers[i]);
+    ASSERT_EQ(p.CreateSet(through.data(), static_cast<int>(through.size()), lines), 1);
+    // LINES' own points, far above the terrain.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(p.AddPoint(xy(rng), xy(rng), 70.0 + i, 0.0, false, lines));
+
+    int terrainHandle = -1, linesHandle = -1;
+    ASSERT_TRUE(p.LinkDtm(terrain, &terrainHandle));
+    ASSERT_TRUE(p.LinkDtm(lines, &linesHandle));
+    EXPECT_NE(terrainHandle, linesHandle);
+    int again = -1;
+    ASSERT_TRUE(p.LinkDtm(lines, &again));
+    EXPECT_EQ(again, linesHandle) << "a layer linked again keeps its handle";
+    ASSERT_TRUE(p.CheckDtm(terrain, &again));
+    EXPECT_EQ(again, terrainHandle);
+    const auto samples = Grid(18, 1000.0);
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (auto [layer, handle] : {std::pair{terrain, terrainHandle}, std::pair{lines, linesHandle}})
+        {
+            FreshTerrain model(p, layer);
+            ASSERT_TRUE(model.linked);
+            EXPECT_EQ(model.WrongHeights(p, {handle}, samples), 0) << p.GetLayerName(layer);
+        }
+    };
+    check("linked");
+
+    // The first point of TERRAIN's model moves to LINES.
+    int first = 0;
+    ASSERT_EQ(p.Engine().TM_PtNum2PtRec(p.Engine().Dtm(terrain)->StartPoint(), &first), 0);
+    ASSERT_EQ(p.Engine().TM_SetRecInfo(first, 1024, lines), 0);
+    check("the first point moved to the other layer");
+
+    // The first point of TERRAIN's model now is deleted: the model is still there.
+    ASSERT_EQ(p.Engine().TM_PtNum2PtRec(p.Engine().Dtm(terrain)->StartPoint(), &first), 0);
+    ASSERT_EQ(SetPointRecords(p, false).count(first), 0u);
+    ASSERT_TRUE(p.DeleteRecord(first));
+    check("the first point deleted");
+
+    // A handle never given out, and that of a deleted layer, name no model.
+    double h = 0.0;
+    EXPECT_FALSE(p.GetDtmElevation(std::max(terrainHandle, linesHandle) + 1, 500, 500, &h));
+    const int other = p.FindOrCreateLayer("OTHER");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(p.AddPoint(100.0 * (i % 2), 100.0 * (i / 2), 1.0, 0.0, false, other));
+    int otherHandle = -1;
+    ASSERT_TRUE(p.LinkDtm(other, &otherHandle));
+    ASSERT_TRUE(p.GetDtmElevation(otherHandle, 50, 50, &h));
+    MessageCatcher messages;
+    ASSERT_TRUE(p.DeleteLayer(other, false));
+    EXPECT_FALSE(p.GetDtmElevation(otherHandle, 50, 50, &h));
+    check("another layer deleted");
+}
+
+TEST_F(Dtm, RandomEditsWithArcsOnTwoLayersSharingPointsKeepEveryHandleRight)
+{
+    // Random edits of two linked layers whose SETs share point numbers: points shifted, raised,
+    // deleted, added and moved between the layers, arcs put on and taken off SET vertices,
+    // the models' first points deleted, the layers linked again. After each one, every handle
+    // either layer was ever given must answer as a model made afresh from the layer's terrain
+    // points.
+    const auto samples = Grid(15, 1000.0);
+    int checked = 0, wrong = 0;
+    for (unsigned seed : {11u, 94u})
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir here;
+        CTMProjectFile q(here.File("random.pro").c_str(), 1, 0, 1);
+        const int layers[2] = {q.FindOrCreateLayer("TERRAIN"), q.FindOrCreateLayer("LINES")};
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> xy(0.0, 1000.0), z(-40.0, 40.0), unit(0.0, 1.0);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        for (int i = 0; i < 50; ++i)
+            q.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, layers[0]);
+        for (int k = 0; k < 2; ++k)
+        {
+            const double sx[] = {xy(rng), xy(rng), xy(rng), xy(rng)}, sy[] = {xy(rng), xy(rng), xy(rng), xy(rng)};
+            const double sz[] = {z(rng), z(rng), z(rng), z(rng)};
+            ASSERT_GT(q.AddSet(sx, sy, sz, 4, "S" + std::to_string(k), layers[0], -1), 0);
+        }
+        std::vector<int> through;
+        for (int rec = 1; rec <= 50; rec += 4)
+        {
+            int number = 0;
+            q.Engine().TM_PtRec2PtNum(rec, &number);
+            through.push_back(number);
+        }
+        ASSERT_EQ(q.CreateSet(through.data(), static_cast<int>(through.size()), layers[1]), 1);
+        for (int i = 0; i < 6; ++i)
+            q.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, layers[1]);
+
+        std::vector<int> handles[2];
+        auto link = [&](int k) {
+            int h = -1;
+            ASSERT_TRUE(q.LinkDtm(layers[k], &h));
+            if (std::find(handles[k].begin(), handles[k].end(), h) == handles[k].end())
+                handles[k].push_back(h);
+        };
+        link(0);
+        link(1);
+
+        for (int step = 0; step < 70; ++step)
+        {
+            std::vector<int> points, sets;
+            for (int rec = 1; rec <= q.GetObjectCount(); ++rec)
+            {
+                TMRecordInfo info = {};
+                if (q.GetRecordInfo(rec, &info) && (info.type == 1 || info.type == 5))
+                    (info.type == 1 ? points : sets).push_back(rec);
+            }
+            const std::set<int> vertices = SetPointRecords(q, false);
+            std::vector<int> plain;
+            for (int rec : points)
+                if (!vertices.count(rec) && !SetPointRecords(q, true).count(rec))
+                    plain.push_back(rec);
+            const int k = static_cast<int>(pick(2));
+            std::string what;
+            switch (pick(8))
+            {
+            case 0:
+                what = "shift";
+                ASSERT_TRUE(q.ShiftPoint(points[pick(points.size())], 200 * unit(rng) - 100, 200 * unit(rng) - 100));
+                break;
+            case 1:
+            {
+                what = "height";
+                TMPointData pt = {};
+                const int rec = points[pick(points.size())];
+                ASSERT_TRUE(q.GetPointXyz(rec, &pt));
+                pt.z = z(rng);
+                ASSERT_TRUE(q.SetPointXyz(rec, &pt));
+                break;
+            }
+            case 2:
+                what = "delete";
+                if (!plain.empty())
+                {
+                    ASSERT_TRUE(q.DeleteRecord(plain[pick(plain.size())]));
+                }
+                break;
+            case 3:
+                what = "add";
+                ASSERT_TRUE(q.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, layers[k]));
+                break;
+            case 4:
+                what = "other layer"; // a radius point too: it stays no terrain
+                ASSERT_EQ(q.Engine().TM_SetRecInfo(points[pick(points.size())], 1024, layers[pick(2)]), 0);
+                break;
+            case 5:
+            {
+                what = "arc";
+                const int set = sets[pick(sets.size())];
+                const std::vector<TMPointData> v = Vertices(q, set);
+                std::vector<int> starts; // vertices that start a segment
+                for (std::size_t n = 0; n + 1 < v.size(); ++n)
+                    if (!v[n].isRadiusPoint)
+                        starts.push_back(static_cast<int>(n + 1));
+                const int n = starts[pick(starts.size())];
+                TMPointData a = v[n - 1];
+                const TMPointData& b = v[n].isRadiusPoint ? v[n + 1] : v[n];
+                const double chord = std::hypot(b.x - a.x, b.y - a.y);
+                a.radius1 = (unit(rng) < 0.2 ? 0.0 : chord * (0.3 + 2.7 * unit(rng))) * (unit(rng) < 0.5 ? -1 : 1);
+                ASSERT_TRUE(q.SetPolylineVertex(set, &a, n));
+                ASSERT_EQ(q.RecomputeRadiusPoints(set), 1);
+                break;
+            }
+            case 6:
+            {
+                what = "first point";
+                const Kve::TM::TMDtm* dtm = q.Engine().Dtm(layers[k]);
+                int rec = 0;
+                if (dtm && q.Engine().TM_PtNum2PtRec(dtm->StartPoint(), &rec) == 0)
+                {
+                    const bool alone = std::find(plain.begin(), plain.end(), rec) != plain.end();
+                    ASSERT_TRUE(alone ? q.DeleteRecord(rec) : q.ShiftPoint(rec, 37.0, -41.0));
+                }
+                break;
+            }
+            default:
+                what = "link";
+                link(k);
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            for (int l = 0; l < 2; ++l)
+            {
+                FreshTerrain model(q, layers[l]);
+                ASSERT_TRUE(model.linked);
+                int handle = -1;
+                ASSERT_TRUE(q.CheckDtm(layers[l], &handle));
+                std::vector<int> all = handles[l];
+                all.push_back(handle);
+                const int bad = model.WrongHeights(q, all, samples);
+                EXPECT_EQ(bad, 0) << q.GetLayerName(layers[l]);
+                wrong += bad;
+                checked += static_cast<int>(all.size() * samples.size());
+            }
+        }
+    }
+    RecordProperty("heights", checked);
+    EXPECT_EQ(wrong, 0) << "of " << checked << " heights";
 }
 
 TEST_F(Dtm, ContoursThroughPointsOnTheLevelAgreeWithMarchingTriangles)

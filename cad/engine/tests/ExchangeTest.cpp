@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 using namespace EngineTest;
 
@@ -281,4 +283,100 @@ TEST(Exchange, DgnLevelTablesWithEitherLineEndAndAMissingTable)
         }
         EXPECT_EQ(names, (std::set<std::string>{"BASE", "SURVEYLINES"}));
     }
+}
+
+TEST(Exchange, DgnWritesAPointWithoutHeightAtZeroAndKeepsEveryOtherElementInPlace)
+{
+    // UTM coordinates, heights below zero, and one point at the no-data height.
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    const double sx[] = {500000.123, 500150.456, 500300.789}, sy[] = {6000000.321, 6000080.654, 6000020.987};
+    const double sz[] = {-10.5, -12.25, -9.75};
+    ASSERT_GT(p.AddSet(sx, sy, sz, 3, "LINE", -1, -1), 0);
+    ASSERT_TRUE(p.AddPoint(500120.5, 6000040.25, -11.125, 0.0, false, -1));
+    ASSERT_TRUE(p.AddPoint(500201.375, 6000055.625, -9.99e29, 0.0, false, -1));
+    int noHeight = 0;
+    ASSERT_EQ(p.Engine().TM_PtRec2PtNum(p.GetObjectCount(), &noHeight), 0);
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDgn(dir.File("plan.dgn"), "", "")) << p.m_strMessage;
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Successfully exported to DGN File " + dir.File("plan.dgn") +
+                                        "\n1 element has no height and is written at height 0; the first is point " +
+                                        std::to_string(noHeight));
+    const double resolution = p.Engine().TM_LastDgnResolution();
+    EXPECT_LE(resolution, 1e-5);
+
+    // Every vertex ogrinfo reads, in the order written: the SET's, then the two points (each a
+    // line of length zero).
+    const std::string info = RunCommand("ogrinfo -al " + dir.File("plan.dgn") + " 2>&1");
+    std::vector<std::array<double, 3>> read;
+    const std::regex geometry(R"(LINESTRING Z \(([^)]*)\))");
+    for (std::sregex_iterator it(info.begin(), info.end(), geometry), end; it != end; ++it)
+    {
+        std::istringstream points(std::regex_replace((*it)[1].str(), std::regex(","), "\n"));
+        std::string row;
+        while (std::getline(points, row))
+        {
+            std::array<double, 3> v = {};
+            std::istringstream(row) >> v[0] >> v[1] >> v[2];
+            read.push_back(v);
+        }
+    }
+    const std::vector<std::array<double, 3>> expected = {
+        {sx[0], sy[0], sz[0]},         {sx[1], sy[1], sz[1]},         {sx[2], sy[2], sz[2]},
+        {500120.5, 6000040.25, -11.125}, {500120.5, 6000040.25, -11.125}, {500201.375, 6000055.625, 0.0},
+        {500201.375, 6000055.625, 0.0}};
+    ASSERT_EQ(read.size(), expected.size()) << info;
+    // Within one unit of resolution (GDAL cuts, it does not round), and the text's last digit.
+    for (std::size_t i = 0; i < read.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read[i][k], expected[i][k], resolution + 1e-9)
+                << "vertex " << i << ", coordinate " << k << "\n" << info;
+
+    // The DXF keeps the no-data height as it is, and tells nothing.
+    messages.messages.clear();
+    ASSERT_TRUE(p.ExportDwg(true, dir.File("plan.dxf").c_str(), false, false));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Successfully exported to DXF File " + dir.File("plan.dxf")});
+    EXPECT_TRUE(p.Engine().TM_NoticeText().empty());
+}
+
+TEST(Exchange, DxfLayersWhoseNamesShareTheirFirstSixteenCharactersAreToldOnce)
+{
+    TempDir dir;
+    WriteBytes(dir.File("in.geojson"),
+               R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"Layer":"TERRAIN_SURVEY_2024A"},"geometry":{"type":"Point","coordinates":[1,2,3]}},
+{"type":"Feature","properties":{"Layer":"TERRAIN_SURVEY_2024B"},"geometry":{"type":"Point","coordinates":[4,5,6]}},
+{"type":"Feature","properties":{"Layer":"TERRAIN_SURVEY_2024A"},"geometry":{"type":"Point","coordinates":[7,8,9]}},
+{"type":"Feature","properties":{"Layer":"terrain_survey_2024b"},"geometry":{"type":"Point","coordinates":[1,5,9]}},
+{"type":"Feature","properties":{"Layer":"A_LONG_LAYER_NAME_ALONE"},"geometry":{"type":"Point","coordinates":[2,4,6]}},
+{"type":"Feature","properties":{"Layer":"SHORT"},"geometry":{"type":"Point","coordinates":[3,6,9]}}]})");
+    ASSERT_EQ(std::system(("ogr2ogr -f DXF " + dir.File("merged.dxf") + " " + dir.File("in.geojson")).c_str()), 0);
+
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ImportDwg(true, dir.File("merged.dxf"))) << p.Engine().TM_ErrorText();
+    const std::string warning = "The layers TERRAIN_SURVEY_2024A and TERRAIN_SURVEY_2024B share the layer "
+                                "TERRAIN_SURVEY_2: layer names are cut to 16 characters";
+    EXPECT_EQ(messages.messages, std::vector<std::string>{warning});
+    EXPECT_EQ(p.m_strMessage, warning);
+    // Nothing is renamed: the cut names are the layers.
+    const int merged = p.FindLayer("TERRAIN_SURVEY_2");
+    ASSERT_GE(merged, 0);
+    EXPECT_EQ(p.CountPoints(nullptr, false, false), 6);
+    int onMerged = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        onMerged += p.GetRecordInfo(rec, &info) && info.layer == merged ? 1 : 0;
+    }
+    EXPECT_EQ(onMerged, 4);
+    EXPECT_GE(p.FindLayer("A_LONG_LAYER_NAM"), 0);
+    EXPECT_GE(p.FindLayer("SHORT"), 0);
+
+    // Opening the DXF as a project tells the same.
+    messages.messages.clear();
+    CTMProjectFile q(dir.File("merged.dxf").c_str(), 1, 0, 1);
+    ASSERT_EQ(q.m_nLastError, 0);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{warning});
 }
