@@ -26,6 +26,7 @@
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
+#include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -864,5 +865,49 @@ TEST(SurveyGeodesyExport, ProjectionsTheProgramsCannotComputeAreNotWritten) {
     ASSERT_TRUE(written) << s.id << ": " << why;
     s.header = header;
     EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
+  }
+}
+
+// One run over a survey in metres and the same survey in feet: a length
+// asked for in metres is metres in both, whichever database comes first.
+TEST(SurveyGeodesyExport, ARunOverAMetreAndAFeetSurveyGivesMetresInBoth) {
+  TempDir dir;
+  const char* const items =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Northing\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "</Item>\n";
+  std::vector<std::string> databases;
+  for (const LengthUnit* u : {&kUnits[1], &kUnits[0], &kUnits[1]}) {
+    const fs::path path = dir.path() / (std::to_string(databases.size()) + ".db");
+    Point p{};
+    p.lon = 3.0, p.lat = 52.0, p.height = 45.0;
+    WriteDatabase(path, RecordsOf(Ed50Utm31In(*u, "-87,-98,-121,0,0,0,0")), {p});
+    databases.push_back(path.string());
+  }
+  // The run's batches: the first database from the command line, the
+  // others beside it as a database list adds them; the settings of the
+  // process below the test's folder.
+  ::setenv("KVE_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+  ::setenv("KVE_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  CTarnikApp app;
+  ASSERT_TRUE(app.ReadCommandLine({Layout(dir.path(), "both", items), databases[0]}));
+  for (std::size_t i = 1; i < databases.size(); ++i) {
+    Kve::Export::CBatch batch = app.batches.front();
+    batch.databaseFile.path = databases[i];
+    app.batches.push_back(batch);
+  }
+  const int status = app.Run();
+  std::string err;
+  for (const std::string& r : app.Reports()) err += r + "\n";
+  ASSERT_EQ(status, CTarnikApp::StatusFinished) << err;
+  const std::vector<std::string> lines = Lines(ReadFile(dir.path() / "both.txt"));
+  ASSERT_EQ(lines.size(), 3u * kSecondsPerPoint) << err;
+  // PROJ: ED50 / UTM 31N of 52 N 3 E.
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 2u) << line;
+    EXPECT_TRUE(Near(f[0], 5761157.9805, 1.5e-3)) << line;
+    EXPECT_EQ(f[1], "45.000") << line;
   }
 }

@@ -193,7 +193,12 @@ TEST(SurveyUnitLive, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height)
     const VastelTest::Run run("ln");
     EXPECT_EQ(run.Start(dir, dir / "layouts", VastelTest::HeaderAndNode(b.RoundTrip(), definition)), 0)
         << DriverTest::ReadFile(VastelTest::Run::Log(dir));
-    EXPECT_EQ(VastelTest::LoggedLine(dir / "out" / "node.txt"), "N,52.000000000,ND,10.000,ND");
+    const std::string line = VastelTest::LoggedLine(dir / "out" / "node.txt");
+    // The survey latitude comes back through the grid: 52 to its last decimal.
+    const std::size_t rest = line.find(",ND,");
+    ASSERT_NE(rest, std::string::npos) << line;
+    EXPECT_NEAR(std::strtod(line.c_str() + 2, nullptr), 52.0, 1.5e-9) << line;
+    EXPECT_EQ(line.substr(rest), ",ND,10.000,ND");
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }
