@@ -166,6 +166,22 @@ def check_ogp(project, extension, data_records, name=None, headed=True):
     return True
 
 
+def check_position_records(project, manifest):
+    """The P2/11 position records of the GNSS, one per trigger: latitude,
+    longitude and height all on WGS 84 (the survey datum is WGS 84: the
+    recorded values), the height in the survey unit."""
+    with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    records = [l.split(",") for l in lines if l.startswith("T2,5,5,0,")]
+    samples = manifest["samples"]
+    check(len(records) == len(samples), f"{len(records)} P2/11 position records")
+    f = per_unit(manifest)
+    for number, (fields, sample) in enumerate(zip(records, samples), 1):
+        lat, lon, height = (float(v) for v in fields[5:8])
+        check(abs(lat - sample[1]) < 5e-9 and abs(lon - sample[2]) < 5e-9 and abs(height - sample[3] / f) < 0.0051,
+              f"position record {number}: {lat} {lon} {height}, recorded {sample[1]} {sample[2]} {sample[3] / f:.2f}")
+
+
 def check_observations(project, manifest):
     """The gyro's heading (observation 10000001, 45 + 0.01 per second) in the
     P2/11 observation records, one per trigger."""
@@ -461,6 +477,7 @@ def main():
     check(guarded("P2/11 events", check_ogp, project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False),
           "no P2/11 event output")
     guarded("observations", check_observations, project, manifest)
+    guarded("P2/11 positions", check_position_records, project, manifest)
     guarded("filled fields", check_filled, project)
     guarded("survey", check_survey, project, manifest)
     guarded("chart heights", check_chart_heights, project, manifest)

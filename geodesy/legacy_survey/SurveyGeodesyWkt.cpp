@@ -171,7 +171,7 @@ namespace
 {
 
 /// Whether the programs can place positions through the list's records: a
-/// set-up whose projection they cannot build gives no position at all.
+/// projected set-up they cannot build gives no position at all.
 bool SetupRuns(const CHdrList& list)
 {
     CHdrList copy = list;
@@ -200,11 +200,12 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     // Whatever the records could not hold is logged by the formatter; the
     // list takes what was written, unless the programs could not run it.
     const bool complete = db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    const bool projected = manager.get_map_projection() != nullptr;
     library.Stop();
     CHdrList written = list;
     ReplaceGeodeticRecords(written, records);
     MarkVerticalDatumRecord(written);
-    if (!SetupRuns(written))
+    if (projected && !SetupRuns(written))
     {
         if (why)
             *why = complete ? "the survey's projection is one the programs cannot compute"

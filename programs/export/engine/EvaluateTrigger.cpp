@@ -144,7 +144,8 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   if (!source->positionDatum) source->positionDatum = PositionSystemDatumIndex(list, systemId);
   const int datum = *source->positionDatum;
   const PositionConverter& positions = list.Positions();
-  if (!positions.HoldsDatum(datum)) list.NotePositionDatumMissing(SystemName(system), datum);
+  if (positions.HasProjection() && !positions.HoldsDatum(datum))
+    list.NotePositionDatumMissing(SystemName(system), datum);
   // GNSS lengths are metres; the datum shift takes the survey unit.
   const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
   const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
