@@ -481,19 +481,29 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   };
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
-  // Only CRSs with a shift to WGS 84 that PROJ projects.
+  // Only CRSs with a shift to WGS 84 that PROJ projects; those PROJ cannot
+  // compute are named.
   std::vector<Survey> shifted;
-  for (Survey& s : surveys)
-    if (!s.points.empty() && s.wkt.find("TOWGS84") != std::string::npos) shifted.push_back(std::move(s));
+  std::string notComputed;
+  for (std::size_t i = 0; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    if (refused.count(i) || s.points.empty()) {
+      notComputed += " " + s.id;
+      RecordProperty("not_computed_" + s.id, refused.count(i) ? refused[i] : "no points");
+    } else if (s.wkt.find("TOWGS84") != std::string::npos) {
+      shifted.push_back(std::move(s));
+    }
+  }
   ASSERT_GT(shifted.size(), surveys.size() / 3);
   int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0, listed = 0;
-  std::string failures;
+  std::string failures, notHeldIds;
   for (std::size_t i = 0; i < shifted.size(); ++i) {
     Survey& s = shifted[i];
     CHdrList header;
     header.SetVersion(700, 18);
     if (!SetGeodesyFromWkt(header, false, s.wkt)) {
       ++notHeld;
+      notHeldIds += " " + s.id;
       continue;
     }
     s.header = header;
@@ -512,8 +522,9 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
     failures += s.id + (s.rotations ? " (rotating):\n" : ":\n") + problems;
   }
   std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ, %d of them of the %d with rotations; "
-              "%d listed apart; %d not held by the records\n",
-              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld);
+              "%d listed apart; %d not held by the records:%s; PROJ could not compute:%s\n",
+              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld,
+              notHeldIds.c_str(), notComputed.c_str());
   EXPECT_EQ(failures, "");
 }
 
