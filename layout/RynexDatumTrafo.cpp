@@ -130,7 +130,7 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     position.longitudeWgs84 = onWgs84 ? record.wgs84Longitude : kNotAvailable;
     position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
     position.heights[RynexNodeResult::HeightWgs84] = onWgs84 ? record.wgs84Height : kNotAvailable;
-    if (!onWgs84)
+    if (!onWgs84 || record.wgs84Height == kNotAvailable)
         position.MarkMissing(RynexNodeResult::HeightWgs84);
     const std::optional<double> chart = ChartHeight(record);
     position.heights[RynexNodeResult::HeightChart] = chart.value_or(kNotAvailable);

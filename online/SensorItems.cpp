@@ -553,8 +553,10 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         return;
     // Older receivers leave the quality fields for the converter to fill.
     CompletePositionQuality(record, true);
+    // Lengths in the survey unit, as the export writes them and as the
+    // datum shift takes them.
     const std::int32_t heightUnit = Kve::GetLE<std::int32_t>(record, 68);
-    const double scale = heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0;
+    const double scale = (heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0) / UnitLib::GetConvToMeters();
     const double latitude = Kve::GetLE<double>(record, 40);
     const double longitude = Kve::GetLE<double>(record, 56);
     const double height = Kve::GetLE<double>(record, 72) * scale;

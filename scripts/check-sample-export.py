@@ -11,7 +11,9 @@ recorded node results (geographic coordinates through pyproj), the
 fields each demo layout must fill, the survey layout's main line, KPs and
 corrected depths, the chart heights of the survey layout and of the P1/11
 positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records and the P1/11 error ellipses
-(numpy, scipy).
+(numpy, scipy). A survey kept in another unit (the manifest's
+"metres_per_unit"; its own values are metres) must give every length in
+that unit, and the lengths a layout asks for in metres in metres.
 """
 import glob
 import json
@@ -25,6 +27,12 @@ from functools import reduce
 import pyproj
 
 failures = []
+
+
+def per_unit(manifest):
+    """Metres per survey unit: lengths in the survey unit are the
+    manifest's metres divided by it."""
+    return manifest.get("metres_per_unit", 1.0)
 
 
 def check(condition, message):
@@ -88,10 +96,11 @@ def check_ascii(project, manifest):
         lat, lon, east, north, depth = (float(x) for x in fields[1:])
         check(abs(lat - sample[1]) < 5e-9 and abs(lon - sample[2]) < 5e-9,
               f"record {number}: position {lat} {lon} recorded {sample[1]} {sample[2]}")
-        e, n = utm.transform(sample[2], sample[1])
+        e, n = (v / per_unit(manifest) for v in utm.transform(sample[2], sample[1]))
         check(abs(east - e) < 0.011 and abs(north - n) < 0.011,
               f"record {number}: grid {east} {north}, pyproj {e:.3f} {n:.3f}")
-        check(abs(depth - sample[4]) < 0.0051, f"record {number}: depth {depth}, recorded {sample[4]}")
+        expected = sample[4] / per_unit(manifest)
+        check(abs(depth - expected) < 0.0051, f"record {number}: depth {depth}, recorded {expected}")
     first, last = samples[0][0], samples[-1][0]
     check(abs(first % manifest["interval"]) < 1e-9 and last - first == (len(samples) - 1) * manifest["interval"],
           "the recorded span is not covered")
@@ -157,6 +166,22 @@ def check_ogp(project, extension, data_records, name=None, headed=True):
     return True
 
 
+def check_position_records(project, manifest):
+    """The P2/11 position records of the GNSS, one per trigger: latitude,
+    longitude and height all on WGS 84 (the survey datum is WGS 84: the
+    recorded values), the height in the survey unit."""
+    with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    records = [l.split(",") for l in lines if l.startswith("T2,5,5,0,")]
+    samples = manifest["samples"]
+    check(len(records) == len(samples), f"{len(records)} P2/11 position records")
+    f = per_unit(manifest)
+    for number, (fields, sample) in enumerate(zip(records, samples), 1):
+        lat, lon, height = (float(v) for v in fields[5:8])
+        check(abs(lat - sample[1]) < 5e-9 and abs(lon - sample[2]) < 5e-9 and abs(height - sample[3] / f) < 0.0051,
+              f"position record {number}: {lat} {lon} {height}, recorded {sample[1]} {sample[2]} {sample[3] / f:.2f}")
+
+
 def check_observations(project, manifest):
     """The gyro's heading (observation 10000001, 45 + 0.01 per second) in the
     P2/11 observation records, one per trigger."""
@@ -205,19 +230,20 @@ def check_positions(project, manifest):
     check(len(records) == len(results), f"{len(records)} position records, {len(results)} node results")
     utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
     charts = chart_heights(manifest, results)
+    f = per_unit(manifest)
     clock = Clock()
     for number, (fields, result, chart) in enumerate(zip(records, results, charts), 1):
         time, node = fields[7], int(fields[8])
         check(abs(clock.seconds(time) - result[0]) < 0.006 and node == result[1],
               f"P1 record {number}: {time} node {node}, recorded {result[0]} node {result[1]}")
         east, north = (float(v) for v in fields[12:14])
-        check(abs(east - result[2]) < 0.0051 and abs(north - result[3]) < 0.0051,
-              f"P1 record {number}: grid {east} {north}, recorded {result[2]:.3f} {result[3]:.3f}")
+        check(abs(east - result[2] / f) < 0.0051 and abs(north - result[3] / f) < 0.0051,
+              f"P1 record {number}: grid {east} {north}, recorded {result[2] / f:.3f} {result[3] / f:.3f}")
         for at in (14, 17):
-            check(abs(float(fields[at]) - chart) < 0.0051 + 0.001,
-                  f"P1 record {number}: height {fields[at]}, chart height {chart:.3f} (recorded {result[4]:.3f})")
-        check(abs(float(fields[20]) - result[4]) < 0.0051,
-              f"P1 record {number}: WGS 84 height {fields[20]}, recorded {result[4]:.3f}")
+            check(abs(float(fields[at]) - chart / f) < 0.0051 + 0.001 / f,
+                  f"P1 record {number}: height {fields[at]}, chart height {chart / f:.3f} (recorded {result[4] / f:.3f})")
+        check(abs(float(fields[20]) - result[4] / f) < 0.0051,
+              f"P1 record {number}: WGS 84 height {fields[20]}, recorded {result[4] / f:.3f}")
         longitude, latitude = utm.transform(result[2], result[3])
         for at in (15, 18):
             check(abs(float(fields[at]) - latitude) < 2e-9 + 1e-9 and abs(float(fields[at + 1]) - longitude) < 3e-9,
@@ -247,7 +273,8 @@ def check_session(project, manifest):
         check(manifest["datum"] in datum, f"session record {number + 1}: datum {datum}")
         check(mode == manifest["fix_mode"], f"session record {number + 1}: fix mode {mode}")
         check(name == vessel["name"], f"session record {number + 1}: vessel {name}")
-        check(abs(float(width) - vessel["width"]) < 0.005 and abs(float(length) - vessel["length"]) < 0.005,
+        f = per_unit(manifest)
+        check(abs(float(width) - vessel["width"] / f) < 0.005 and abs(float(length) - vessel["length"] / f) < 0.005,
               f"session record {number + 1}: vessel extents {width} x {length}")
 
 
@@ -352,8 +379,9 @@ def check_survey(project, manifest):
               f"survey record {number}: main line {fields[1]} / {fields[2]}")
         sample = samples.get(round(clock.seconds(fields[0])))
         if sample:
-            check(abs(float(fields[11]) - sample[4] * ratio) < 0.0051,
-                  f"survey record {number}: corrected depth {fields[11]}, expected {sample[4] * ratio:.2f}")
+            expected = sample[4] * ratio / per_unit(manifest)
+            check(abs(float(fields[11]) - expected) < 0.0051,
+                  f"survey record {number}: corrected depth {fields[11]}, expected {expected:.2f}")
         kps.append(float(fields[3]))
     check(all(b > a for a, b in zip(kps, kps[1:])), f"survey: KPs do not grow along the line: {kps}")
 
@@ -378,16 +406,17 @@ def check_chart_heights(project, manifest):
         check(before, f"survey record {number}: no steered-node result at or before {fields[0]}")
         if before:
             checked.append((number, fields[10], before[-1]))
-    charts = chart_heights(manifest, [result for _, _, result in checked])
+    f = per_unit(manifest)
+    charts = [c / f for c in chart_heights(manifest, [result for _, _, result in checked])]
     for (number, printed, result), expected in zip(checked, charts):
         decimals = len(printed.split(".")[1]) if "." in printed else 0
         try:
             value = float(printed)
         except ValueError:
             value = float("nan")
-        check(abs(value - expected) <= 0.001 + 0.5 * 10 ** -decimals,
+        check(abs(value - expected) <= 0.001 / f + 0.5 * 10 ** -decimals,
               f"survey record {number}: chart height {printed}, expected {expected:.4f} "
-              f"(height {result[4]:.4f} less the chart datum's offset {result[4] - expected:.4f})")
+              f"(height {result[4] / f:.4f} less the chart datum's offset {result[4] / f - expected:.4f})")
 
 
 def check_depths_and_ellipses(project, manifest):
@@ -402,14 +431,15 @@ def check_depths_and_ellipses(project, manifest):
     depths = [l.split(",") for l in lines if l.startswith("T2,5,4,0,       2,")]
     check(len(depths) == len(manifest["samples"]), f"{len(depths)} P2/11 depth records")
     mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
+    f = per_unit(manifest)
     for number, (fields, sample) in enumerate(zip(depths, manifest["samples"]), 1):
-        expected = sample[4] * mean / manifest["sounder_velocity"]
+        expected = sample[4] * mean / manifest["sounder_velocity"] / f
         check(abs(float(fields[5]) - expected) < 0.0051, f"depth record {number}: {fields[5]}, expected {expected:.2f}")
     c = manifest["node_covariance"]
     horizontal = numpy.array([[c[0], c[1]], [c[1], c[2]]])
     k = chi2.ppf(0.95, 3) ** 0.5
-    minor, major = (k * v ** 0.5 for v in numpy.linalg.eigvalsh(horizontal))
-    vertical = k * c[5] ** 0.5
+    minor, major = (k * v ** 0.5 / f for v in numpy.linalg.eigvalsh(horizontal))
+    vertical = k * c[5] ** 0.5 / f
     with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
         records = [l.split(",") for l in f.read().decode("cp1252").split("\r\n") if l.startswith("P1,")]
     # The horizontal ellipse (semi-major, semi-minor axis) and the vertical
@@ -447,6 +477,7 @@ def main():
     check(guarded("P2/11 events", check_ogp, project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False),
           "no P2/11 event output")
     guarded("observations", check_observations, project, manifest)
+    guarded("P2/11 positions", check_position_records, project, manifest)
     guarded("filled fields", check_filled, project)
     guarded("survey", check_survey, project, manifest)
     guarded("chart heights", check_chart_heights, project, manifest)

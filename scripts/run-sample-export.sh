@@ -6,14 +6,26 @@
 # the recording's own facts, one of its multibeam and ADCP pings, one of
 # the survey's main line, computation and sensors, and OGP P1/11 and P2/11
 # layouts, and prints the output folder and files.
-#   scripts/run-sample-export.sh <build folder> [--check]
-# --check also runs the independent checker (Debian's python3).
+#   scripts/run-sample-export.sh <build folder> [--check] [--unit UNIT]
+# --check also runs the independent checker (Debian's python3); --unit
+# keeps the sample survey in another unit (tarnik-sample --unit), under
+# <build>/demo-UNIT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=$(cd "${1:?build folder}" && pwd)
-CHECK=${2:-}
+shift
+CHECK=
+UNIT=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --check) CHECK=--check ;;
+    --unit) UNIT=${2:?--unit needs a unit}; shift ;;
+    *) echo "run-sample-export.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 BIN=$BUILD/programs/export
-DEMO=$BUILD/demo
+DEMO=$BUILD/demo${UNIT:+-$UNIT}
 rm -rf "$DEMO"
 mkdir -p "$DEMO"
 # Settings and data of this run only, the shared folders too: the sample
@@ -24,7 +36,7 @@ export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data KVE_COMMON_HOME=$DE
 export KVE_IPC_NAMESPACE=${KVE_IPC_NAMESPACE:+$KVE_IPC_NAMESPACE.}demo$$
 trap 'find /dev/shm -maxdepth 1 -name "kve.$(id -u).$KVE_IPC_NAMESPACE.*" -delete 2>/dev/null || true' EXIT
 PROJECT=$DEMO/project
-"$BIN/tarnik-sample" --register-geoid layout/samples/SampleExport.xml "$PROJECT" >/dev/null
+"$BIN/tarnik-sample" --register-geoid ${UNIT:+--unit "$UNIT"} layout/samples/SampleExport.xml "$PROJECT" >/dev/null
 DB=$PROJECT/Database/Sample.db
 run() { # <log name> <arguments...>
   local log=$1; shift

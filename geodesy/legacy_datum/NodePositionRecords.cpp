@@ -180,6 +180,9 @@ bool FillNodePositionAt(CDatumTrafo& t, double x, double y, double z, int source
     PointToPosition(g, r, 1, false);
     if (t.Setup().wgs84DatumIndex >= 0)
     {
+        // A WGS 84 shift that cannot run leaves no WGS 84 position, height
+        // included.
+        r.wgs84Latitude = r.wgs84Longitude = r.wgs84Height = kNotAvailable;
         double w[3] = {p[0], p[1], p[2]};
         if (t.TransformPoint(w, 0, 0, side, kWgs84Side, true) != kNotAvailable)
         {

@@ -7,7 +7,9 @@
 
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/GeodeticRecordCollector.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/db_init.h"
 #include "geodesy/wkt/wkt_builder.h"
@@ -165,7 +167,22 @@ void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& recor
     }
 }
 
-bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text)
+namespace
+{
+
+/// Whether the programs can place positions through the list's records: a
+/// projected set-up they cannot build gives no position at all.
+bool SetupRuns(const CHdrList& list)
+{
+    CHdrList copy = list;
+    CDatumTrafo trafo;
+    LoadFromHeaderList(trafo, copy, nullptr, 0, kWgs84Side, 0);
+    return trafo.GetState() != 0;
+}
+
+} // namespace
+
+bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std::string* why)
 {
     if (text.empty())
         return false;
@@ -175,15 +192,27 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text)
     if (!builder.read_string(text, manager, false))
     {
         library.Stop();
+        if (why)
+            *why = "the WKT cannot be read";
         return false;
     }
     db::geodetic_record_map records;
     // Whatever the records could not hold is logged by the formatter; the
-    // list takes what was written.
-    db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    // list takes what was written, unless the programs could not run it.
+    const bool complete = db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    const bool projected = manager.get_map_projection() != nullptr;
     library.Stop();
-    ReplaceGeodeticRecords(list, records);
-    MarkVerticalDatumRecord(list);
+    CHdrList written = list;
+    ReplaceGeodeticRecords(written, records);
+    MarkVerticalDatumRecord(written);
+    if (projected && !SetupRuns(written))
+    {
+        if (why)
+            *why = complete ? "the survey's projection is one the programs cannot compute"
+                            : "the geodetic records cannot hold the survey's projection";
+        return false;
+    }
+    list = std::move(written);
     if (list.CountRecords(13) >= 2 && list.CountRecords(206) == 0)
         AddDefaultDatumShifts(list);
     if (repair)

@@ -18,9 +18,11 @@ bool StoreGeodesyAsWkt(CHdrList& list);
 /// False when the list has a record 272 already; otherwise `GeodesyAsWkt`.
 bool EnsureGeodesyWkt(CHdrList& list);
 /// Replaces the geodetic header records by those the text describes; false
-/// (the list unchanged) for an empty or unreadable text. True otherwise,
-/// also when the records could not hold every part of the text.
-bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text);
+/// (the list unchanged, `why` given the reason) for an empty or unreadable
+/// text and for records the programs could not place positions through
+/// (a projection they cannot compute). True otherwise, also when the
+/// records could not hold every part of the text.
+bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std::string* why = nullptr);
 bool RebuildGeodesyFromStoredWkt(CHdrList& list, bool repair);
 /// Removes the list's geodetic records (record 228 is merged, not removed)
 /// and adds `records`.

@@ -310,7 +310,11 @@ void COGPLayout::AddPositionSystemRecord(const OgpSystemEntry& e) {
   subs.push_back(UserDefined(Make(244), "%8d"));
   subs.push_back(NoData(Ddd(Make(248), true)));
   subs.push_back(Ddd(Make(249), true));
-  for (int id : {250, 260, 261, 262, 263}) subs.push_back(Make(id));
+  // The height on the datum of the latitude and longitude beside it.
+  Item height = Make(250);
+  height->property.flags |= CRynexProperty::FlagHeightWgs84;
+  subs.push_back(std::move(height));
+  for (int id : {260, 261, 262, 263}) subs.push_back(Make(id));
   subs.push_back(Text(242, ""));
   subs.push_back(Make(259));
   subs.push_back(Ogp(Make(245)));

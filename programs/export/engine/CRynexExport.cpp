@@ -173,6 +173,7 @@ void CRynexExportList::BindShared() {
 void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::string& databasePath) {
   m_database = database;
   m_databasePath = databasePath;
+  m_positionDatumNoted = false;
   if (CHdrList* header = database.header) {
     if (header->FindEntry(128, 1)) UpgradeRecords128(*header);
     if (header->FindEntry(73, 1) || header->FindEntry(205, 1)) UpgradePositionSystemRecords(*header);
@@ -184,6 +185,13 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   rawObsMap.OpenDatabase(databasePath);
   if (database.header) positions.Setup(*database.header, database.systems);
   BindShared();
+}
+
+void CRynexExportList::NotePositionDatumMissing(const std::string& systemName, int datum) {
+  if (m_positionDatumNoted) return;
+  m_positionDatumNoted = true;
+  m_positionDatumProblem = m_databasePath + ": the position system \"" + systemName + "\" records on datum " +
+                           std::to_string(datum) + ", which the survey does not hold; its positions are left empty";
 }
 
 void CRynexExportList::BindResults(const std::string& resultsPath) {
@@ -414,6 +422,14 @@ void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::si
   if (object.needs & CRynexExport::NeedsTimeSyncRecord) rawObsMap.GetSource(e, -1, -3, 0, 0);
 }
 
+// An item's unit factor stands for the survey unit of the database it is
+// evaluated over: the layout was read before any database set that unit,
+// and each database of a run may have its own.
+static void RefreshUnitFactors(CRynexItem& item) {
+  item.property.UpdateUnitFactor();
+  for (const auto& sub : item.subItems) RefreshUnitFactors(*sub);
+}
+
 void CRynexExportList::PrepareItems() {
   rawObsMap.RemoveAll();
   ywdMap.RemoveAll();
@@ -424,6 +440,7 @@ void CRynexExportList::PrepareItems() {
     object.periodTable.clear();
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
+      RefreshUnitFactors(item);
       SetBatchValues(item, object.layout);
       PrepareItem(object, static_cast<std::int32_t>(e), i, item);
       CollectOperandKeys(item, object.periodTable);

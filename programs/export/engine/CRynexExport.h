@@ -159,6 +159,10 @@ class CRynexExportList : public CRynexShared {
   // first reason is kept for the run to report once; Take hands it out.
   void NoteChartHeightMissing() const override;
   std::string TakeChartHeightProblem() { return std::exchange(m_chartHeightProblem, {}); }
+  // A position system recording on a datum the survey does not hold: its
+  // positions are no data, and the run says so once.
+  void NotePositionDatumMissing(const std::string& systemName, int datum);
+  std::string TakePositionDatumProblem() { return std::exchange(m_positionDatumProblem, {}); }
 
   std::vector<sObsWrap> obsIndex;
   CRawObsDbMap rawObsMap;
@@ -180,4 +184,6 @@ class CRynexExportList : public CRynexShared {
   const Kve::Export::CBatch* m_batch = nullptr;
   std::string m_databasePath;
   mutable std::string m_chartHeightProblem;
+  std::string m_positionDatumProblem;
+  bool m_positionDatumNoted = false;
 };

@@ -143,13 +143,19 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   // The receiver records on the system's own datum.
   if (!source->positionDatum) source->positionDatum = PositionSystemDatumIndex(list, systemId);
   const int datum = *source->positionDatum;
+  const PositionConverter& positions = list.Positions();
+  if (positions.HasProjection() && !positions.HoldsDatum(datum))
+    list.NotePositionDatumMissing(SystemName(system), datum);
+  // GNSS lengths are metres; the datum shift takes the survey unit.
+  const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
+  const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
+  const double surveyHeight = height * toSurvey;
   // Each conversion is made once a record, and only when a sub-item shows
   // it: a track of latitudes and longitudes projects nothing.
-  const PositionConverter& positions = list.Positions();
   Converted grid;
   const auto gridValue = [&](bool wantEasting) {
     return grid.Get(wantEasting, [&](double& easting, double& northing) {
-      return positions.DatumToGrid(latitude, longitude, height, datum, easting, northing);
+      return positions.DatumToGrid(latitude, longitude, surveyHeight, datum, easting, northing);
     });
   };
   Converted angles[2];  // on the survey datum, on WGS 84
@@ -158,12 +164,20 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
     return angles[toWgs84 ? 1 : 0].Get(wantLatitude, [&](double& lat, double& lon) {
       lat = latitude;
       lon = longitude;
-      return positions.DatumToGeographic(lat, lon, height, datum, toWgs84);
+      return positions.DatumToGeographic(lat, lon, surveyHeight, datum, toWgs84);
     });
   };
-  // GNSS lengths are metres.
-  const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
-  const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
+  // A height asked for on WGS 84 is the WGS 84 height; without a datum
+  // word it stays the recorded one.
+  Converted wgs84Height;
+  const auto heightValue = [&](const CRynexItem& sub) -> std::optional<double> {
+    if (!UsesWgs84(sub)) return surveyHeight;
+    return wgs84Height.Get(true, [&](double& h, double& unused) {
+      double lat = latitude, lon = longitude;
+      unused = 0;
+      return positions.DatumToGeographic(lat, lon, surveyHeight, datum, true, &h);
+    });
+  };
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 243: sub->SetValueText(SystemName(system)); break;
@@ -175,7 +189,9 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 248: case 249:
         if (const auto angle = geographic(*sub, sub->itemId == 248)) sub->SetValueGeo(*angle);
         break;
-      case 250: sub->SetValueDouble(height * toSurvey); break;
+      case 250:
+        if (const auto value = heightValue(*sub)) sub->SetValueDouble(*value);
+        break;
       case 251: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       // Standard deviations and the error ellipse in the survey unit.
       case 252: sub->SetValueDouble(ReadValue<float>(value, 172) * toSurvey); break;

@@ -106,6 +106,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     for (const std::string& damage : batch.damage) Report(damage);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);
+    if (std::string problem = m_exportList.TakePositionDatumProblem(); !problem.empty()) Report(problem);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {
       m_cancelled = !m_writeFailed;

@@ -51,6 +51,7 @@ int PositionConverter::SideOfDatum(int datum) const {
 bool PositionConverter::Convert(double* point, int outKind, int datum, int target) const {
   if (!HasProjection() || !std::isfinite(point[0]) || !std::isfinite(point[1])) return false;
   if (!std::isfinite(point[2])) point[2] = 0.0;
+  if (!HoldsDatum(datum)) return false;
   const int source = SideOfDatum(datum);
   if (source == target && outKind == kGeographicKind) return true;
   if (m_trafo.TransformPoint(point, kGeographicKind, outKind, source, target, false) == kNotAvailable) return false;
@@ -58,14 +59,20 @@ bool PositionConverter::Convert(double* point, int outKind, int datum, int targe
 }
 
 bool PositionConverter::DatumToGeographic(double& latitude, double& longitude, double height, int datum,
-                                          bool toWgs84) const {
+                                          bool toWgs84, double* heightOut) const {
   int target = 0;
   if (toWgs84 && !Wgs84Side(target)) return false;
   double point[3] = {latitude, longitude, height};
   if (!Convert(point, kGeographicKind, datum, target)) return false;
+  if (heightOut && !std::isfinite(point[2])) return false;
   latitude = point[0];
   longitude = point[1];
+  if (heightOut) *heightOut = point[2];
   return true;
+}
+
+bool PositionConverter::HoldsDatum(int datum) const {
+  return datum < 0 || datum == m_trafo.SurveyIndex() || (datum == m_trafo.OtherIndex() && datum >= 0);
 }
 
 bool PositionConverter::DatumToGrid(double latitude, double longitude, double height, int datum, double& easting,

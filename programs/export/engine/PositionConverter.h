@@ -33,7 +33,13 @@ class PositionConverter {
   // A geographic position recorded on the datum of index `datum` (a system's
   // datum; 0 the survey's) on the survey datum, or on WGS 84; false where
   // the two datums are not related.
-  bool DatumToGeographic(double& latitude, double& longitude, double height, int datum, bool toWgs84) const;
+  // The height is in the survey unit, as the shift takes it; `heightOut`,
+  // where given, gets the height on the target datum in that unit.
+  bool DatumToGeographic(double& latitude, double& longitude, double height, int datum, bool toWgs84,
+                         double* heightOut = nullptr) const;
+  // Whether the datum index names one of the survey's datums: a record on
+  // any other is on no datum the survey can place.
+  bool HoldsDatum(int datum) const;
   // The same position as survey easting and northing.
   bool DatumToGrid(double latitude, double longitude, double height, int datum, double& easting,
                    double& northing) const;

@@ -10,9 +10,12 @@
 // --register-geoid the EGM96 geoid the survey's chart datum names is
 // registered in the geodesy library's model registry (the shared geoid
 // folder of the environment, KVE_COMMON_HOME), so the exports reduce
-// heights to the chart datum.
+// heights to the chart datum. With --unit the survey is kept in that
+// unit (metre, foot, us-foot, link or chain): the same survey with every
+// length the recorder and the computation keep in the survey unit, and
+// GNSS heights that climb from 0 to 2000 m and back.
 //
-//   tarnik-sample [--register-geoid] [--hours N] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +63,8 @@
 #include "surveydb/HeaderRecordSize.h"
 #include "surveydb/RawRecordCodes.h"
 #include "surveydb/RawRecordConverters.h"
+#include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+#include "platform/UnitLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +109,32 @@ constexpr std::int32_t kComputation = 1;
 constexpr std::int32_t kNodeIds[] = {40001, 40002};
 // The version of the program that recorded the survey.
 constexpr const char* kRecorderVersion = "9.0.0.18";
+
+// A survey unit the sample can be kept in: the command line's name, the
+// unit's WKT name and EPSG code, and its length in metres.
+struct SurveyUnit {
+  const char* option;
+  const char* wktName;
+  int epsg;
+  double metres;
+};
+
+constexpr SurveyUnit kSurveyUnits[] = {
+    {"metre", "metre", 9001, 1.0},
+    {"foot", "foot", 9002, 0.3048},
+    {"us-foot", "US survey foot", 9003, 1200.0 / 3937.0},
+    {"link", "link", 9098, 0.201168},
+    {"chain", "Gunter's chain", 9033, 20.1168},
+};
+
+// The unit the survey is kept in; null: the demo's own survey in metres
+// (its heights near 45 m).
+const SurveyUnit* g_unit = nullptr;
+
+double MetresPerUnit() { return g_unit ? g_unit->metres : 1.0; }
+
+// A length in metres in the survey unit.
+double InUnit(double metres) { return metres / MetresPerUnit(); }
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -190,6 +221,32 @@ void PutSystemTime(std::uint8_t* value, std::size_t at, const CKVETime& t) {
   std::memcpy(value + at, &st, sizeof st);
 }
 
+// The survey unit and the grid (WGS 84 / UTM zone 31N in that unit, its
+// false easting too) as the survey set-up writes them from their WKT.
+void KeepInUnit(CHdrList& header, const SurveyUnit& unit) {
+  char wkt[1200];
+  std::snprintf(wkt, sizeof wkt,
+                "PROJCS[\"WGS 84 / UTM zone 31N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\","
+                "SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
+                "AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
+                "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]]],"
+                "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+                "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
+                "PARAMETER[\"false_easting\",%.12g],PARAMETER[\"false_northing\",0],"
+                "UNIT[\"%s\",%.15g,AUTHORITY[\"EPSG\",\"%d\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]",
+                500000.0 / unit.metres, unit.wktName, unit.metres, unit.epsg);
+  // The chart datum stays the survey's own: its geoid is no part of the WKT.
+  const sHdrEntry* chart = header.FindEntry(228, 1);
+  const std::vector<std::uint8_t> vertical = chart ? chart->data : std::vector<std::uint8_t>();
+  std::string why;
+  if (!SetGeodesyFromWkt(header, false, wkt, &why))
+    throw std::runtime_error(std::string("the survey's geodesy in ") + unit.wktName + " cannot be written: " + why);
+  while (header.RemoveRecord(228, 1)) {
+  }
+  if (!vertical.empty())
+    header.AddRecord(228, static_cast<std::int32_t>(vertical.size()), vertical.data(), -1);
+}
+
 // The header records a recorder writes for the vessel, its nodes, the two
 // systems, the survey unit and the UTM zone.
 CHdrList MakeHeader(int hours) {
@@ -249,8 +306,8 @@ CHdrList MakeHeader(int hours) {
   const double outline[4][2] = {{-5.0, -20.0}, {5.0, -20.0}, {5.0, 30.0}, {-5.0, 30.0}};
   Put<std::int32_t>(object, 76, 4);
   for (std::size_t i = 0; i < 4; ++i) {
-    Put<double>(object, 80 + 28 * i, outline[i][0]);
-    Put<double>(object, 88 + 28 * i, outline[i][1]);
+    Put<double>(object, 80 + 28 * i, InUnit(outline[i][0]));
+    Put<double>(object, 88 + 28 * i, InUnit(outline[i][1]));
   }
   header.AddRecord(166, 28080, object.data(), -1);
   std::vector<std::uint8_t> refPoint(104, 0);
@@ -263,7 +320,7 @@ CHdrList MakeHeader(int hours) {
     Put<std::int32_t>(node, 4, number);
     std::memcpy(node.data() + 8, number == 1 ? "CRP" : "Antenna", number == 1 ? 3 : 7);
     Put<std::int32_t>(node, 28, 1);
-    Put<float>(node, 32, number == 1 ? 0.0f : 2.0f);
+    Put<float>(node, 32, static_cast<float>(InUnit(number == 1 ? 0.0 : 2.0)));
     header.AddRecord(201, 56, node.data(), -1);
   }
   std::vector<std::uint8_t> position(712, 0);  // variant 0: raw records 165
@@ -322,6 +379,7 @@ CHdrList MakeHeader(int hours) {
   header.AddRecord(228, sizeof vertical, reinterpret_cast<const std::uint8_t*>(&vertical), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
+  if (g_unit) KeepInUnit(header, *g_unit);
   return header;
 }
 
@@ -401,7 +459,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector
     // The position 0.2 s and the depth 0.1 s after the whole second.
     std::uint8_t value[kGnssValueSize] = {};
     const double latitude = 52.0 + i * 1.6e-5, longitude = 3.0 + i * 2.6e-5;
-    const double height = 45.0 + std::sin(i / 60.0);
+    const double height = g_unit ? 1000.0 * (1.0 - std::cos(i / 600.0)) : 45.0 + std::sin(i / 60.0);
     std::memcpy(value + 40, &latitude, 8);
     std::memcpy(value + 56, &longitude, 8);
     std::memcpy(value + 72, &height, 8);
@@ -497,8 +555,9 @@ void AddSurveyDefinitions(const fs::path& path, const std::vector<Sample>& sampl
   for (const auto& [depth, velocity] : kProfile) {
     Kve::Svp::CVelocityProfileItem item;
     item.flags = Kve::Svp::Depth | Kve::Svp::Velocity;
-    item.depth = depth;
-    item.velocity = velocity;
+    // A profile keeps the survey unit, its velocities too.
+    item.depth = InUnit(depth);
+    item.velocity = InUnit(velocity);
     profile.Samples().push_back(item);
   }
   SaveVelocityProfile(lists.header, profile);
@@ -579,15 +638,18 @@ std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sam
       e.status = 0;
       e.heading = 45.0f;
       e.course = 45.0f;
-      e.easting = easting + (k == 1 ? 2.0 * std::cos(M_PI / 4) : 0.0);
-      e.northing = northing - (k == 1 ? 2.0 * std::sin(M_PI / 4) : 0.0);
-      e.height = sample.height;
-      std::copy(std::begin(kNodeCovariance), std::end(kNodeCovariance), e.covariance);
+      e.easting = easting + (k == 1 ? InUnit(2.0 * std::cos(M_PI / 4)) : 0.0);
+      e.northing = northing - (k == 1 ? InUnit(2.0 * std::sin(M_PI / 4)) : 0.0);
+      e.height = InUnit(sample.height);
+      for (std::size_t c = 0; c < std::size(kNodeCovariance); ++c)
+        e.covariance[c] = InUnit(InUnit(kNodeCovariance[c]));
       std::vector<std::uint8_t> record(node_event::kSize, 0);
       std::memcpy(record.data() + 4, &st, sizeof st);
       WriteNodeEvent(e, record.data());
       nodeEvents[k].push_back(record);
-      results.push_back({sample.time, e.nodeId, e.easting, e.northing, e.height});
+      // The manifest keeps metres, whatever the survey unit.
+      const double m = MetresPerUnit();
+      results.push_back({sample.time, e.nodeId, e.easting * m, e.northing * m, e.height * m});
     }
   }
   // The index says where each stream's chain starts in its event block.
@@ -812,7 +874,10 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
       << samples.back().time << ",\n  \"interval\": 1.0,\n  \"utm_zone\": 31,\n  \"position_delay\": 0.2,\n"
-      << "  \"depth_delay\": 0.1,\n  \"database\": \"Sample.db\",\n  \"datum\": \"WGS84\",\n"
+      << "  \"depth_delay\": 0.1,\n  \"database\": \"Sample.db\",\n  \"datum\": \"" << (g_unit ? "WGS 84" : "WGS84") << "\",\n"
+      // Every length of the manifest is in metres; the survey keeps this unit.
+      << "  \"unit\": \"" << (g_unit ? g_unit->option : "metre") << "\",\n  \"metres_per_unit\": " << MetresPerUnit()
+      << ",\n"
       // The recorder wrote no fix definition: the database's is the default.
       << "  \"fix_mode\": \"" << FixModeName(CFixDef().nMode) << "\",\n"
       << "  \"vessel\": {\"name\": \"Survey Ship\", \"width\": 10.0, \"length\": 50.0},\n"
@@ -853,12 +918,15 @@ struct Arguments {
   bool registerGeoid = false;
   bool overwrite = false;
   int hours = 1;
+  const SurveyUnit* unit = nullptr;
   fs::path source, project;
 };
 
 constexpr const char* kUsage =
-    "Usage: tarnik-sample [--register-geoid] [--hours N] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER\n"
+    "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
+    "  --unit UNIT    the survey unit: metre, foot, us-foot, link or chain; GNSS heights\n"
+    "                 then climb from 0 to 2000 m (default: metres, heights near 45 m)\n"
     "  --overwrite    replace the sample project already in PROJECT_FOLDER\n";
 
 // The arguments, or why they are refused.
@@ -871,6 +939,18 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
       arguments.registerGeoid = true;
     } else if (a == "--overwrite") {
       arguments.overwrite = true;
+    } else if (a == "--unit") {
+      if (i + 1 >= argc) {
+        why = "--unit needs a unit: metre, foot, us-foot, link or chain";
+        return std::nullopt;
+      }
+      const std::string name = argv[++i];
+      for (const SurveyUnit& u : kSurveyUnits)
+        if (name == u.option) arguments.unit = &u;
+      if (!arguments.unit) {
+        why = "--unit \"" + name + "\" is none of metre, foot, us-foot, link and chain";
+        return std::nullopt;
+      }
     } else if (a == "--hours") {
       if (i + 1 >= argc) {
         why = "--hours needs a number of hours";
@@ -921,9 +1001,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool registerGeoid = arguments->registerGeoid;
+  g_unit = arguments->unit;
   const fs::path source = arguments->source, project = arguments->project;
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
+    // The survey's grid and lengths are in its unit from the start.
+    MakeHeader(arguments->hours).ApplySurveyUnits();
     std::vector<Ping> pings;
     const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", arguments->hours * kSecondsPerHour, pings);
     AddSurveyDefinitions(project / "Database" / "Sample.db", samples);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
+#include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -46,6 +48,7 @@ void Put(std::uint8_t* p, std::size_t at, T v) {
 struct Point {
   double lon, lat;                 // on the survey datum, degrees from Greenwich
   double wgs84Lon, wgs84Lat, x, y; // PROJ's answer (WGS 84 nan: no path)
+  double height = 0;               // recorded ellipsoidal height, metres
 };
 
 // Each point is recorded for this many seconds, so that the whole seconds
@@ -53,8 +56,10 @@ struct Point {
 constexpr int kSecondsPerPoint = 4;
 constexpr double kStart = 36000.0;
 
-// The recorded position of a GNSS on the survey datum (index 0), one a second.
-void WriteDatabase(const fs::path& path, CHdrList header, const std::vector<Point>& points) {
+// The recorded position of a GNSS on the datum of index `gnssDatum` (0 the
+// survey's), one a second.
+void WriteDatabase(const fs::path& path, CHdrList header, const std::vector<Point>& points,
+                   std::int32_t gnssDatum = 0) {
   CSysDefList systems;
   sSysDef gnss{};
   gnss.nSystemId = 1;
@@ -71,6 +76,7 @@ void WriteDatabase(const fs::path& path, CHdrList header, const std::vector<Poin
   Put<std::int32_t>(position.data(), 8, 7);
   Put<std::int32_t>(position.data(), 12, 2);
   Put<std::int32_t>(position.data(), 16, 1);
+  Put<std::int32_t>(position.data(), 32, gnssDatum);
   header.AddRecord(258, 712, position.data(), -1);
   header.AddRecord(149, 4, nullptr, -1);
   CKVEFile f;
@@ -90,7 +96,7 @@ void WriteDatabase(const fs::path& path, CHdrList header, const std::vector<Poin
     std::memcpy(value, &st, sizeof st);
     Put(value, 40, p.lat);
     Put(value, 56, p.lon);
-    Put(value, 72, 0.0);
+    Put(value, 72, p.height);
     std::uint8_t raw[160] = {};
     GnssValueToRaw165(value, raw);
     f.AppendChainedRecord(raw, sizeof raw, psFirst, psLast, base);
@@ -115,6 +121,8 @@ struct Survey {
   std::optional<CHdrList> header;
   std::vector<Point> points;
   std::vector<std::vector<std::uint8_t>> nodes;  // fixed position records (200)
+  std::vector<double> heights;  // the points' recorded heights in turn (metres)
+  std::int32_t gnssDatum = 0;   // the datum index the GNSS records on
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -133,8 +141,15 @@ void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std:
   const fs::path input = folder / "oracle.in";
   {
     std::ofstream out(input);
-    for (std::size_t i = 0; i < surveys.size(); ++i)
-      out << "{\"id\": " << i << ", " << surveys[i].oracleInput << "}\n";
+    for (std::size_t i = 0; i < surveys.size(); ++i) {
+      out << "{\"id\": " << i << ", " << surveys[i].oracleInput;
+      if (!surveys[i].heights.empty()) {
+        out << ", \"heights\": [";
+        for (std::size_t k = 0; k < surveys[i].heights.size(); ++k) out << (k ? ", " : "") << surveys[i].heights[k];
+        out << "]";
+      }
+      out << "}\n";
+    }
   }
   for (Survey& s : surveys) s.points.clear();
   const std::string command =
@@ -164,6 +179,8 @@ void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std:
     p.wgs84Lat = std::stod(v[2]);
     p.x = std::stod(v[3]);
     p.y = std::stod(v[4]);
+    const std::vector<double>& heights = surveys[id].heights;
+    if (!heights.empty()) p.height = heights[surveys[id].points.size() % heights.size()];
     surveys[id].points.push_back(p);
   }
 }
@@ -228,16 +245,17 @@ struct Tolerance {
 // The records tarnik writes for the survey's database through the layout
 // of `items`; the run's error text as the only line when it fails.
 std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran,
-                                const std::string& items = kPositionItems) {
+                                const std::string& items = kPositionItems, std::string* messages = nullptr) {
   std::string name = "survey " + s.id;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   const fs::path database = folder / (name + ".db");
   CHdrList header = *s.header;
   for (const auto& node : s.nodes) header.AddRecord(200, static_cast<std::int32_t>(node.size()), node.data(), -1);
-  WriteDatabase(database, header, s.points);
+  WriteDatabase(database, header, s.points, s.gnssDatum);
   std::string err;
   const int status = RunTarnik({Layout(folder, name, items), database.string()}, folder, &err);
+  if (messages) *messages = err;
   ran = status == 0;
   if (!ran) return {"tarnik ended with " + std::to_string(status) + ": " + err};
   return Lines(ReadFile(folder / (name + ".txt")));
@@ -312,8 +330,9 @@ std::string Failures(const std::vector<Survey>& surveys, const std::map<std::siz
   return failures;
 }
 
-// The projected CRSs of the generated dataset that are not deprecated.
-std::vector<std::int64_t> DatasetProjectedCodes() {
+// The projected CRSs of the generated dataset that are not deprecated (with
+// `nonMetre`, those whose grid unit is not the metre).
+std::vector<std::int64_t> DatasetProjectedCodes(bool nonMetre = false) {
   std::vector<std::int64_t> codes;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(KVE_EPSG_DATASET, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -321,10 +340,12 @@ std::vector<std::int64_t> DatasetProjectedCodes() {
     return codes;
   }
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT coord_ref_sys_code FROM epsg_coordinatereferencesystem "
-                     "WHERE coord_ref_sys_kind = 'projected' AND deprecated = 0 ORDER BY coord_ref_sys_code",
-                     -1, &s, nullptr);
+  const std::string query =
+      std::string("SELECT c.coord_ref_sys_code FROM epsg_coordinatereferencesystem c "
+                  "JOIN epsg_coordinatesystem s ON s.coord_sys_code = c.coord_sys_code "
+                  "WHERE c.coord_ref_sys_kind = 'projected' AND c.deprecated = 0") +
+      (nonMetre ? " AND s.coord_sys_name NOT LIKE '%UoM: metre.%'" : "") + " ORDER BY c.coord_ref_sys_code";
+  sqlite3_prepare_v2(db, query.c_str(), -1, &s, nullptr);
   while (s && sqlite3_step(s) == SQLITE_ROW) codes.push_back(sqlite3_column_int64(s, 0));
   sqlite3_finalize(s);
   sqlite3_close(db);
@@ -460,19 +481,29 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   };
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
-  // Only CRSs with a shift to WGS 84 that PROJ projects.
+  // Only CRSs with a shift to WGS 84 that PROJ projects; those PROJ cannot
+  // compute are named.
   std::vector<Survey> shifted;
-  for (Survey& s : surveys)
-    if (!s.points.empty() && s.wkt.find("TOWGS84") != std::string::npos) shifted.push_back(std::move(s));
+  std::string notComputed;
+  for (std::size_t i = 0; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    if (refused.count(i) || s.points.empty()) {
+      notComputed += " " + s.id;
+      RecordProperty("not_computed_" + s.id, refused.count(i) ? refused[i] : "no points");
+    } else if (s.wkt.find("TOWGS84") != std::string::npos) {
+      shifted.push_back(std::move(s));
+    }
+  }
   ASSERT_GT(shifted.size(), surveys.size() / 3);
   int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0, listed = 0;
-  std::string failures;
+  std::string failures, notHeldIds;
   for (std::size_t i = 0; i < shifted.size(); ++i) {
     Survey& s = shifted[i];
     CHdrList header;
     header.SetVersion(700, 18);
     if (!SetGeodesyFromWkt(header, false, s.wkt)) {
       ++notHeld;
+      notHeldIds += " " + s.id;
       continue;
     }
     s.header = header;
@@ -491,8 +522,62 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
     failures += s.id + (s.rotations ? " (rotating):\n" : ":\n") + problems;
   }
   std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ, %d of them of the %d with rotations; "
-              "%d listed apart; %d not held by the records\n",
-              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld);
+              "%d listed apart; %d not held by the records:%s; PROJ could not compute:%s\n",
+              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld,
+              notHeldIds.c_str(), notComputed.c_str());
+  EXPECT_EQ(failures, "");
+}
+
+// Every projected CRS of the dataset whose grid unit is not the metre, with
+// GNSS heights from 0 to 2000 m on the survey datum: the shift to WGS 84 is
+// given the height in the survey unit, and PROJ the same height in metres.
+// Unlike the run above, CRSs without a shift are held too (no WGS 84
+// values), and the CRSs PROJ cannot compute are listed, not dropped. One in
+// KVE_SURVEY_GEODESY_NON_METRE_EVERY of them (default 16; 1 is the full run
+// of scripts/check-survey-geodesy.sh).
+TEST(SurveyGeodesyExport, NonMetreCrssWithHeightsPrintProjsValues) {
+  const char* every = std::getenv("KVE_SURVEY_GEODESY_NON_METRE_EVERY");
+  const int step = every ? std::max(1, std::atoi(every)) : 16;
+  const std::vector<std::int64_t> all = DatasetProjectedCodes(true);
+  ASSERT_GT(all.size(), 900u) << KVE_EPSG_DATASET;
+  TempDir dir;
+  std::vector<Survey> surveys;
+  for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(step)) {
+    surveys.push_back(EpsgSurvey(all[i]));
+    surveys.back().heights = {0.0, 120.0, 500.0, 1000.0, 2000.0};
+  }
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  int compared = 0, off = 0, notHeld = 0, shifted = 0;
+  std::string failures, notComputed, notHeldIds;
+  for (std::size_t i = 0; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    if (refused.count(i) || s.points.empty()) {
+      notComputed += " " + s.id;
+      RecordProperty("not_computed_" + s.id, refused.count(i) ? refused[i] : "no points");
+      continue;
+    }
+    CHdrList header;
+    header.SetVersion(700, 18);
+    if (!SetGeodesyFromWkt(header, false, s.wkt)) {
+      ++notHeld;
+      notHeldIds += " " + s.id;
+      continue;
+    }
+    s.header = header;
+    ++compared;
+    shifted += s.wkt.find("TOWGS84") != std::string::npos;
+    bool ran = false;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran);
+    const std::string problems = ran ? Compare(s, lines, {}) : lines.front();
+    if (problems.empty()) continue;
+    ++off;
+    failures += s.id + ":\n" + problems;
+  }
+  std::printf("%zu non-metre CRSs of %zu asked: %d exported (%d with a shift to WGS 84), %d off PROJ; "
+              "%zu PROJ could not compute:%s; %d not held by the records:%s\n",
+              surveys.size(), all.size(), compared, shifted, off, surveys.size() - compared - notHeld,
+              notComputed.c_str(), notHeld, notHeldIds.c_str());
   EXPECT_EQ(failures, "");
 }
 
@@ -598,4 +683,242 @@ TEST(SurveyGeodesyExport, FixedNodesArePlacedOrNoData) {
   ASSERT_TRUE(ran) << lines.front();
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_EQ(line, "ND,ND,ND,ND,ND,ND");
+}
+
+// A node on the survey datum of an ED50 survey whose shift to WGS 84 cannot
+// run (an NTv2 grid of a model the registry does not have): its survey
+// position and height stand, its WGS 84 latitude and height are no data.
+TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
+  TempDir dir;
+  legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
+  b.Transformation(1, 2, 12, {}, 0, 4711);
+  Survey s;
+  s.id = "ntv2 survey-datum node";
+  s.header = b.RoundTrip();
+  s.points = {{3.5, 52.0, NAN, NAN, NAN, NAN}};
+  s.nodes = {FixedPosition(52.0, 3.5, 10.0f, 1)};
+  const char* const items =
+      "<Item Id=\"Fixed Node\" uid=\"1\" NodeId1=\"10001\" Format=\"\">\n"
+      "<SubItem Id=\"Fixed Node Latitude\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"DDD\"/>\n"
+      "<SubItem Id=\"Fixed Node Latitude\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+      "<SubItem Id=\"Fixed Node Height\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"3\"/>\n"
+      "<SubItem Id=\"Fixed Node Height\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"3\" Datum=\"WGS84\"/>\n"
+      "</Item>\n";
+  bool ran = false;
+  const std::vector<std::string> lines = Export(s, dir.path(), ran, items);
+  ASSERT_TRUE(ran) << lines.front();
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 4u) << line;
+    EXPECT_TRUE(Near(f[0], 52.0, 1.5e-9 + 1e-8)) << line;
+    EXPECT_EQ(f[1], "ND") << line;
+    EXPECT_EQ(f[2], "10.000") << line;
+    EXPECT_EQ(f[3], "ND") << line;
+  }
+}
+
+namespace {
+
+// PROJ's answers for ED50 / UTM 31N positions with heights in metres: from
+// ED50 (`fromWgs84` false) the WGS 84 latitude, longitude and height and the
+// grid; from WGS 84 the ED50 latitude, the longitude and height as given and
+// the grid (metres).
+std::vector<std::array<double, 5>> ProjEd50(const std::vector<std::array<double, 3>>& points, bool fromWgs84) {
+  std::string list;
+  for (const auto& p : points) list += "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "),";
+  const std::string script =
+      std::string("from pyproj import Transformer\n"
+                  "from pyproj import CRS\n"
+                  "ed50 = CRS('+proj=longlat +ellps=intl +towgs84=-87,-98,-121 +type=crs').to_3d()\n"
+                  "utm = '+proj=utm +zone=31 +ellps=intl +towgs84=-87,-98,-121 +units=m +type=crs'\n"
+                  "w = Transformer.from_crs(ed50, 'EPSG:4979', always_xy=True)\n"
+                  "g = Transformer.from_crs('EPSG:4979', utm, always_xy=True)\n"
+                  "p = Transformer.from_crs(ed50, utm, always_xy=True)\n"
+                  "b = Transformer.from_crs('EPSG:4979', ed50, always_xy=True)\n"
+                  "for lon, lat, h in [") + list + "]:\n" +
+      (fromWgs84 ? "  e, n, _ = g.transform(lon, lat, h)\n  _, elat, _ = b.transform(lon, lat, h)\n"
+                   "  print(repr(elat), repr(lon), repr(h), repr(e), repr(n))\n"
+                 : "  wlon, wlat, wh = w.transform(lon, lat, h)\n  e, n = p.transform(lon, lat)\n"
+                   "  print(repr(wlat), repr(wlon), repr(wh), repr(e), repr(n))\n");
+  TempDir dir;
+  std::ofstream(dir.path() / "proj.py") << script;
+  std::vector<std::array<double, 5>> out;
+  std::istringstream in(transform_test::RunCommand("/usr/bin/python3 '" + (dir.path() / "proj.py").string() + "'"));
+  for (std::array<double, 5> v{}; in >> v[0] >> v[1] >> v[2] >> v[3] >> v[4];) out.push_back(v);
+  return out;
+}
+
+}  // namespace
+
+// GNSS positions in an ED50 / UTM 31N survey kept in feet, US survey feet,
+// links and chains, at heights from 0 to 2000 m: recorded on ED50, the
+// height as recorded in the survey unit and asked for in metres in metres,
+// asked for on WGS 84 the WGS 84 height (PROJ's), the WGS 84 latitude that
+// of the height in metres and the northing asked for in metres in metres;
+// recorded on WGS 84, the grid PROJ gives for the height in metres.
+TEST(SurveyGeodesyExport, GnssHeightsInEverySurveyUnit) {
+  TempDir dir;
+  const std::vector<std::array<double, 3>> points = {{3.0, 52.0, 0.0}, {3.4, 52.1, 120.0}, {2.6, 51.9, 2000.0}};
+  const auto onEd50 = ProjEd50(points, false), onWgs84 = ProjEd50(points, true);
+  ASSERT_EQ(onEd50.size(), points.size()) << "python3-pyproj must be installed";
+  ASSERT_EQ(onWgs84.size(), points.size());
+  const char* const items =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Latitude\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"DDD\"/>\n"
+      "<SubItem Id=\"Position Latitude\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"3\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"5\" uid=\"6\" NoData=\"ND\" Format=\"3\" Datum=\"WGS84\" Unit=\"Meters\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"6\" uid=\"7\" NoData=\"ND\" Format=\"3\" Datum=\"WGS84\"/>\n"
+      "<SubItem Id=\"Position Easting\" Order=\"7\" uid=\"8\" NoData=\"ND\" Format=\"3\"/>\n"
+      "<SubItem Id=\"Position Northing\" Order=\"8\" uid=\"9\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "</Item>\n";
+  std::string failures;
+  for (const LengthUnit& u : kUnits) {
+    if (u.factor == 1.0) continue;
+    for (const bool wgs84 : {false, true}) {
+      Survey s;
+      s.id = std::string(u.name) + (wgs84 ? ", GNSS on WGS 84" : ", GNSS on ED50");
+      s.header = RecordsOf(Ed50Utm31In(u, "-87,-98,-121,0,0,0,0"));
+      s.gnssDatum = wgs84 ? 1 : 0;
+      for (const auto& p : points) {
+        Point point{};
+        point.lon = p[0], point.lat = p[1], point.height = p[2];
+        s.points.push_back(point);
+      }
+      bool ran = false;
+      const std::vector<std::string> lines = Export(s, dir.path(), ran, items);
+      if (!ran) {
+        failures += s.id + ": " + lines.front() + "\n";
+        continue;
+      }
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        const auto& e = wgs84 ? onWgs84[i] : onEd50[i];
+        char expected[400];
+        if (wgs84)  // the receiver's own latitude and height, the grid of ED50
+          std::snprintf(expected, sizeof expected, "%.9f,%.9f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f", e[0], p[1],
+                        p[2] / u.factor, p[2], p[2], p[2] / u.factor, e[3] / u.factor, e[4]);
+        else
+          std::snprintf(expected, sizeof expected, "%.9f,%.9f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f", p[1], e[0],
+                        p[2] / u.factor, p[2], e[2], e[2] / u.factor, e[3] / u.factor, e[4]);
+        const std::vector<std::string> want = Fields(expected);
+        bool found = false;
+        for (const std::string& line : lines) {
+          const std::vector<std::string> got = Fields(line);
+          if (found || got.size() != want.size() || !Near(got[0], std::stod(want[0]), 1.5e-9 + 1e-8)) continue;
+          found = true;
+          for (std::size_t k = 1; k < want.size(); ++k) {
+            const double tolerance = k == 1 ? 1.5e-9 + 1e-8 : 1.5e-3;
+            if (!Near(got[k], std::stod(want[k]), tolerance)) {
+              failures += s.id + ": field " + std::to_string(k + 1) + "\n  PROJ " + expected + "\n  ours " + line + "\n";
+              break;
+            }
+          }
+        }
+        if (!found) failures += s.id + ": not printed: " + expected + "\n";
+      }
+    }
+  }
+  EXPECT_EQ(failures, "");
+}
+
+// A GNSS whose records name a datum index the survey does not hold (a Madrid
+// 1870 survey without a shift to WGS 84, the receiver on datum 1): no
+// position, and the run says so once.
+TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
+  TempDir dir;
+  std::vector<Survey> surveys = {EpsgSurvey(2062)};
+  surveys[0].oracleInput += ", \"points\": [[0.3, 40.2], [0.31, 40.21]]";
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+  Survey& s = surveys[0];
+  ASSERT_EQ(s.points.size(), 2u);
+  s.header = RecordsOf(s.wkt);
+  s.gnssDatum = 1;
+  std::string messages;
+  bool ran = false;
+  Export(s, dir.path(), ran, kPositionItems, &messages);
+  const std::vector<std::string> lines = Lines(ReadFile(dir.path() / "survey_2062.txt"));
+  ASSERT_FALSE(lines.empty()) << messages;
+  for (const std::string& line : lines) EXPECT_EQ(line, "ND,ND,ND,ND,ND,ND");
+  const std::string said = "records on datum 1";
+  EXPECT_NE(messages.find(said), std::string::npos) << messages;
+  EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
+}
+
+// Projections the programs cannot compute (the spherical Pseudo-Mercator and
+// the equidistant cylindrical on an ellipsoid) are refused when the records
+// are written, with the reason, and leave the list as it was: a survey set
+// up with them would have no position at all. The two Ferro grids whose
+// records the formatter calls incomplete are written and placed like PROJ.
+TEST(SurveyGeodesyExport, ProjectionsTheProgramsCannotComputeAreNotWritten) {
+  TempDir dir;
+  std::vector<Survey> surveys;
+  for (const std::int64_t code : {3857, 4087, 8044, 8045}) surveys.push_back(EpsgSurvey(code));
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  for (Survey& s : surveys) {
+    ASSERT_FALSE(s.wkt.empty()) << s.id;
+    CHdrList header;
+    header.SetVersion(700, 18);
+    const std::size_t before = header.GetCount();
+    std::string why;
+    const bool written = SetGeodesyFromWkt(header, false, s.wkt, &why);
+    if (s.id == "3857" || s.id == "4087") {
+      EXPECT_FALSE(written) << s.id;
+      EXPECT_NE(why.find("cannot"), std::string::npos) << s.id << ": " << why;
+      EXPECT_EQ(header.GetCount(), before) << s.id;
+      continue;
+    }
+    ASSERT_TRUE(written) << s.id << ": " << why;
+    s.header = header;
+    EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
+  }
+}
+
+// One run over a survey in metres and the same survey in feet: a length
+// asked for in metres is metres in both, whichever database comes first.
+TEST(SurveyGeodesyExport, ARunOverAMetreAndAFeetSurveyGivesMetresInBoth) {
+  TempDir dir;
+  const char* const items =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Northing\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"3\" Unit=\"Meters\"/>\n"
+      "</Item>\n";
+  std::vector<std::string> databases;
+  for (const LengthUnit* u : {&kUnits[1], &kUnits[0], &kUnits[1]}) {
+    const fs::path path = dir.path() / (std::to_string(databases.size()) + ".db");
+    Point p{};
+    p.lon = 3.0, p.lat = 52.0, p.height = 45.0;
+    WriteDatabase(path, RecordsOf(Ed50Utm31In(*u, "-87,-98,-121,0,0,0,0")), {p});
+    databases.push_back(path.string());
+  }
+  // The run's batches: the first database from the command line, the
+  // others beside it as a database list adds them; the settings of the
+  // process below the test's folder.
+  ::setenv("KVE_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+  ::setenv("KVE_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  CTarnikApp app;
+  ASSERT_TRUE(app.ReadCommandLine({Layout(dir.path(), "both", items), databases[0]}));
+  for (std::size_t i = 1; i < databases.size(); ++i) {
+    Kve::Export::CBatch batch = app.batches.front();
+    batch.databaseFile.path = databases[i];
+    app.batches.push_back(batch);
+  }
+  const int status = app.Run();
+  std::string err;
+  for (const std::string& r : app.Reports()) err += r + "\n";
+  ASSERT_EQ(status, CTarnikApp::StatusFinished) << err;
+  const std::vector<std::string> lines = Lines(ReadFile(dir.path() / "both.txt"));
+  ASSERT_EQ(lines.size(), 3u * kSecondsPerPoint) << err;
+  // PROJ: ED50 / UTM 31N of 52 N 3 E.
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 2u) << line;
+    EXPECT_TRUE(Near(f[0], 5761157.9805, 1.5e-3)) << line;
+    EXPECT_EQ(f[1], "45.000") << line;
+  }
 }

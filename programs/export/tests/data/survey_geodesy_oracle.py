@@ -9,7 +9,10 @@ datum in degrees, longitudes from the datum's prime meridian; without
 "points" five points of the area of use of EPSG "code" are taken. With
 "code" and no "wkt" the WKT is PROJ's WKT 1 of that CRS with the TOWGS84 of
 PROJ's first Helmert transformation to WGS 84 (none when it has none),
-written back first as "<id> wkt <rotations 0 or 1> <text>". Writes per
+written back first as "<id> wkt <rotations 0 or 1> <text>". With
+"heights" (ellipsoidal heights on the survey datum in metres, taken in
+turn for the points) the shift to WGS 84 is given each point's height.
+Writes per
 point a line
 "<id> <lon> <lat> <wgs84 lon> <wgs84 lat> <x> <y>", the WGS 84 values nan
 where the WKT has no shift to WGS 84 (and is not on WGS 84), x and y in the CRS's unit, easting
@@ -161,12 +164,13 @@ def from_wkt(case, points):
     wgs84 = Transformer.from_crs(bound, "EPSG:4326", always_xy=True) if bound.is_bound else None
     if wgs84 is None and geog.to_epsg() == 4326:
         wgs84 = Transformer.from_crs(geog, "EPSG:4326", always_xy=True)
+    heights = case.get("heights") or [0.0]
     out = []
-    for lon, lat in points:
+    for number, (lon, lat) in enumerate(points):
         x, y = grid.transform(lon / unit, lat / unit)
         wlon = wlat = None
         if wgs84:
-            wlon, wlat = wgs84.transform(lon / unit, lat / unit)
+            wlon, wlat, _ = wgs84.transform(lon / unit, lat / unit, heights[number % len(heights)])
         out.append([lon, lat, wlon, wlat, x, y])
     return out
 
