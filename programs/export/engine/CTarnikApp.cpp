@@ -450,7 +450,8 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     error = m_exportList.ResultsMap().GetLastError();
   if (batch.resultsFile.exists && error.empty()) error = m_exportList.ResultsMap().GetWarning();
   BindBatchSession(batch);
-  CheckLayoutSourceIds(batch);
+  // Inside a run only: the wizard's look at a batch tells nothing yet.
+  if (m_warningsListed) CheckLayoutSourceIds(batch);
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
   return error.empty();
@@ -472,7 +473,12 @@ void CTarnikApp::CheckLayoutSourceIds(const Kve::Export::CBatch& batch) {
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) {
     const SourceIdFindings findings = CheckSourceIds(m_exportList.GetAt(i)->layout, lists);
     for (const std::string& warning : findings.warnings) Warn(warning);
-    if (!findings.lostExport.empty()) Report(findings.lostExport);
+    // Said once for a run of several batches that all lose it.
+    if (!findings.lostExport.empty() &&
+        std::find(m_lostExports.begin(), m_lostExports.end(), findings.lostExport) == m_lostExports.end()) {
+      m_lostExports.push_back(findings.lostExport);
+      Report(findings.lostExport);
+    }
   }
 }
 
@@ -675,6 +681,7 @@ int CTarnikApp::Run(bool showWizard) {
   m_refusedOutputs.clear();
   m_unnamedLayouts.clear();
   m_triggeredExports.clear();
+  m_lostExports.clear();
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {

@@ -247,6 +247,7 @@ class CTarnikApp {
   std::vector<std::string> m_refusedOutputs;  // reported once each
   std::vector<std::string> m_unnamedLayouts;  // whose pattern gave no name, reported once each
   std::vector<bool> m_triggeredExports;       // by export index: the run gave it a trigger
+  std::vector<std::string> m_lostExports;     // reported once each
   void WarnUntriggeredExports();
   bool m_errorReported = false;
   bool m_running = false;

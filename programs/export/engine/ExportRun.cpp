@@ -138,6 +138,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
   if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
+  m_warningsListed = false;  // the run's list is complete
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
