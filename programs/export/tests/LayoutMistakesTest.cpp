@@ -72,6 +72,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The files' texts without an OGP file's creation record, which holds the
+// time it was written.
+std::vector<std::string> WithoutCreationRecord(std::vector<std::string> files) {
+  for (std::string& file : files) {
+    const std::size_t at = file.find("\nOGP,");
+    if (at != std::string::npos) file.erase(at + 1, file.find('\n', at + 1) - at);
+  }
+  return files;
+}
+
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -243,13 +253,13 @@ void AddSourceMistakes(std::vector<Mistake>& table) {
   table.push_back({"node the survey lacks", "Sample.p1.xml", {{"NodeId1=\"40001\"", "NodeId1=\"40009\""}}, 0,
                    {"Mistake.xml, line 21: NodeId1 40009 of item \"Node Result\" is no node of the database (its "
                     "nodes: 40001, 40002); the item's fields are written with no data."},
-                   {}, nullptr});
+                   {{"NodeId1=\"40001\"", "NodeId1=\"0\""}}, nullptr});
   table.push_back({"nodes the survey lacks", "Sample.p1.xml",
                    {{"NodeId1=\"40001\"", "NodeId1=\"40009\""}, {"NodeId1=\"40002\"", "NodeId1=\"40009\""}}, 1,
                    {"Mistake.xml, line 21: NodeId1 40009", "Mistake.xml, line 53: NodeId1 40009",
                     "Mistake.xml: no position field of the output can be written: every item that gives one names an "
                     "id the survey does not have for it"},
-                   {}, nullptr});
+                   {{"NodeId1=\"40001\"", "NodeId1=\"0\""}, {"NodeId1=\"40002\"", "NodeId1=\"0\""}}, nullptr});
   table.push_back({"computation the results file lacks", "Sample.p1.xml",
                    {{"AdjId1=\"1\"", "AdjId1=\"7\""}, {"AdjId1=\"1\"", "AdjId1=\"7\""}}, 1,
                    {"Mistake.xml, line 21: AdjId1 7 of item \"Node Result\" is no computation of the results file "
@@ -261,17 +271,19 @@ void AddSourceMistakes(std::vector<Mistake>& table) {
                    {"Mistake.xml, line 11: SysId1 7 of item \"System Position\" is a system of a kind the item "
                     "cannot read (its systems of that kind: 1)",
                     "no position field of the output can be written"},
-                   {}, nullptr});
+                   {{"uid=\"1\" SysId1=\"1\"", "uid=\"1\" SysId1=\"0\""}}, nullptr});
   table.push_back({"echosounder the survey lacks", "SampleExport.xml",
                    {{"uid=\"7\" SysId1=\"2\"", "uid=\"7\" SysId1=\"99\""}}, 0,
                    {"Mistake.xml, line 18: SysId1 99 of item \"System SBE\" is no system of the database (its "
                     "systems of that kind: 2)"},
-                   {}, EveryRecordHolds(6, "-")});
+                   {{"uid=\"7\" SysId1=\"2\"", "uid=\"7\" SysId1=\"0\""}}, EveryRecordHolds(6, "-")});
   table.push_back({"observation the survey lacks", "SampleExport.xml",
                    {{"</Items>", "<Item Id=\"System Obs\" uid=\"20\" ObsId1=\"999\">\n<SubItem Id=\"Obs Value\" "
                                  "Order=\"7\" uid=\"21\"/>\n</Item>\n</Items>"}},
                    0, {"Mistake.xml, line 21: ObsId1 999 of item \"System Obs\" is no observation of the database"},
-                   {}, EveryRecordHolds(7, "")});
+                   {{"</Items>", "<Item Id=\"System Obs\" uid=\"20\" ObsId1=\"0\">\n<SubItem Id=\"Obs Value\" "
+                                 "Order=\"7\" uid=\"21\"/>\n</Item>\n</Items>"}},
+                   EveryRecordHolds(7, "")});
   Mistake results{"results file missing", "Sample.p1.xml", {{"<Output ", "<Output "}}, 1,
                   {"Mistake.xml, line 21: item \"Node Result\" takes its values from the results file, but ",
                    "Sample.res does not exist",
@@ -386,7 +398,8 @@ TEST_F(LayoutMistakes, EachIsNamedAndTheFallbackExportsAsBefore) {
       const std::vector<std::string> expected = Run(Apply(base, m.fallback), mode, fallbackStatus, fallbackErr);
       EXPECT_EQ(fallbackStatus, 0) << fallbackErr;
       EXPECT_EQ(fallbackErr.find("warning"), std::string::npos) << fallbackErr;
-      EXPECT_TRUE(files == expected) << "the mistake exports otherwise than its fallback";
+      EXPECT_TRUE(WithoutCreationRecord(files) == WithoutCreationRecord(expected))
+          << "the mistake exports otherwise than its fallback";
     }
     if (m.records) {
       ASSERT_EQ(files.size(), 1u);
