@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/FileNameOf.h"
+#include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -24,10 +26,7 @@ namespace {
 // The name after the last separator, as a path's filename(): a run of several
 // layouts lists a file name for most of its records, too often to build a
 // path for each.
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view FileNameOf(std::string_view path) { return Kve::FileNameOf(path, "/"); }
 
 std::string FileName(const std::string& path) { return std::string(FileNameOf(path)); }
 
@@ -54,11 +53,7 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
 }
 
-std::string Format(const char* mask, const std::string& a) {
-  char text[4096];
-  std::snprintf(text, sizeof text, mask, a.c_str());
-  return text;
-}
+std::string Format(const char* mask, const std::string& a) { return Kve::format_string(mask, a.c_str()); }
 
 // In the OGP modes the numbered parts of a split recording ("LineA-00001.db")
 // share one file name ("Line.db").
