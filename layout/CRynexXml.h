@@ -21,6 +21,7 @@
 #include "layout/CRynex.h"
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
     /// the reader puts the kind's default folder in place of one that does
     /// not exist.
     const std::string& GetWrittenFolder() const { return writtenFolder_; }
+    /// The line of the file the last load read an item (or sub-item) on;
+    /// 0 for an item the load did not read.
+    int GetItemLine(const CRynexItem& item) const;
+    /// The line of the last load's <Output> (its <Header> without one) and
+    /// of the "Mode" that gave the layout's kind; 0 for none.
+    int GetOutputLine() const { return outputLine_; }
+    int GetModeLine() const { return modeLine_; }
 
     /// Date, product family version, program version, database file name
     /// and project name of a save made now.
@@ -91,6 +99,7 @@ private:
     void CheckAttributeNames(const std::string& tag, bool inLayout);
     void CheckOutputWords();
     void CheckItem(const CRynexItem& item);
+    bool HasAttribute(const std::string& name) const;
 
     std::string BuildDocument();
     void WriteHeader(class XmlElementText& parent) const;
@@ -106,4 +115,7 @@ private:
     std::vector<std::string> loadWarnings_;
     std::set<std::string> loadWarningKeys_;
     std::string writtenFolder_;
+    std::map<const CRynexItem*, int> itemLines_;
+    int outputLine_ = 0;
+    int modeLine_ = 0;
 };

@@ -5,9 +5,12 @@
 
 #include "layout/CRynexXml.h"
 
+#include "core/AnsiText.h"
+
 #include "layout/CRynexXmlShared.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutText.h"
+#include "layout/LayoutWords.h"
 #include "layout/NearestName.h"
 
 #include <cstdlib>
@@ -164,7 +167,64 @@ std::string Joined(const std::vector<std::string>& texts)
     return joined;
 }
 
+/// The conversions of a printf mask ("%%" is none).
+int CountConversions(const std::string& mask)
+{
+    int count = 0;
+    for (std::size_t at = mask.find('%'); at != std::string::npos; at = mask.find('%', at + 1))
+    {
+        if (at + 1 < mask.size() && mask[at + 1] == '%')
+            ++at;
+        else
+            ++count;
+    }
+    return count;
+}
+
+/// The group a sub-item's id belongs to (the group it follows in the
+/// catalogue); -1 for one after a heading.
+int GroupOf(int itemId)
+{
+    for (int id = itemId - 1; id >= 0; --id)
+    {
+        const std::uint32_t flags = GetItemTypeFlags(id);
+        if (flags & ItemFlag::Group)
+            return id;
+        if (flags == 0 && !GetItemName(id).empty())
+            return -1;
+    }
+    return -1;
+}
+
+/// A delimiter text the reader takes whole: blank-separated codes 1 to 255.
+bool IsDelimiterCodes(const std::string& text)
+{
+    std::size_t from = text.find_first_not_of(' ');
+    while (from != std::string::npos)
+    {
+        const std::size_t to = text.find(' ', from);
+        const std::string field = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        if (field.find_first_not_of("0123456789") != std::string::npos || field.size() > 3 ||
+            std::atoi(field.c_str()) < 1 || std::atoi(field.c_str()) > 255)
+            return false;
+        from = to == std::string::npos ? to : text.find_first_not_of(' ', to);
+    }
+    return true;
+}
+
 } // namespace
+
+bool CRynexXml::HasAttribute(const std::string& name) const
+{
+    for (int a = 0;; ++a)
+    {
+        const std::string attribute = GetAttribName(a);
+        if (attribute.empty())
+            return false;
+        if (attribute == name)
+            return true;
+    }
+}
 
 bool CRynexXml::WarningsFull() const
 {
@@ -268,6 +328,18 @@ void CRynexXml::CheckOutputWords()
     if (!fileTime.empty() && fileTime.find("UTC") == std::string::npos && fileTime.find("LOCAL") == std::string::npos)
         Warn("word Filetime", "unknown Filetime " + Quoted(GetAttrib("Filetime")) +
                                   " (known: UTC, Local, with \", Static\"); the file name uses local time.");
+    if (const std::string text = GetAttrib("Delimited"); !text.empty() && !IsDelimiterCodes(text))
+        Warn("word Delimited", "Delimited " + Quoted(text) +
+                                   " is not a list of character codes (44 comma, 9 tab, 59 semicolon, blank-separated); " +
+                                   (out.delimiter.empty() ? std::string("no delimiter is written")
+                                                          : "the delimiter is " + Quoted(out.GetDelimiterCodes())) +
+                                   ".");
+    if (const std::string text = GetAttrib("Header"); IsNumber(text) && (out.headerMode < 0 || out.headerMode > 5))
+        Warn("word Header", "Header " + Quoted(text) +
+                                " is no header mode (0 none, 1 a row of item names, 2 one line per item, 3 KML, 4 P1/11, "
+                                "5 P2/11); the file begins with a header line that holds no item name.");
+    if (HasAttribute("Filename") && GetAttrib("Filename").empty())
+        Warn("word Filename", "Filename is empty; the file-name pattern stays " + Quoted(out.fileNamePattern) + ".");
     for (const char* attribute : {"Enabled", "NodeId1", "AdjId1", "Event", "Terminated", "Overwrite", "Header",
                                   "UpdateRate", "UseCRSFile", "UseCommentsFile"})
     {
@@ -287,9 +359,28 @@ void CRynexXml::CheckItem(const CRynexItem& item)
         Warn("item " + id, "unknown item name " + Quoted(id) + DidYouMean(NearestName(id, CatalogueNames())) +
                                "; the item is written with no data and no header label.");
     const CRynexProperty& p = item.property;
+    const std::string name = item.itemId == -1 ? id : GetItemName(item.itemId);
+    if (const std::string datum = GetAttrib("Datum");
+        !datum.empty() && p.GetHeightReferenceText() == DatumWords().front() && !EqualsNoCase(datum, DatumWords().front()))
+        Warn("datum " + datum, "unknown Datum " + Quoted(datum) + DidYouMean(NearestName(datum, DatumWords())) +
+                                   " (known: " + Joined(DatumWords()) + "); item " + Quoted(name) +
+                                   " is written on the survey datum.");
+    if (const std::string unit = GetAttrib("Unit"); !unit.empty() && p.unitType == 0)
+        Warn("unit " + unit, "unknown Unit " + Quoted(unit) + DidYouMean(NearestName(unit, UnitNames())) +
+                                 " (known: " + Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
+                                 " is written in the survey's unit.");
+    if (item.parentIndex >= 0 && static_cast<std::size_t>(item.parentIndex) < items.size() && item.itemId >= 0)
+    {
+        const CRynexItem& parent = *items[static_cast<std::size_t>(item.parentIndex)];
+        const int group = GroupOf(item.itemId);
+        if ((GetItemTypeFlags(item.itemId) & ItemFlag::SubItem) && group != -1 && group != parent.itemId &&
+            (GetItemTypeFlags(parent.itemId) & ItemFlag::Group))
+            Warn("group " + name + " " + std::to_string(item.parentIndex),
+                 "sub-item " + Quoted(name) + " belongs to the group " + Quoted(GetItemName(group)) + ", not to " +
+                     Quoted(GetItemName(parent.itemId)) + "; it is written with no data.");
+    }
     if (!p.nrFormat && !p.geoFormat && !p.timeFormat && !p.textFormat)
         return;
-    const std::string name = item.itemId == -1 ? id : GetItemName(item.itemId);
     const std::string format = GetAttrib("Format");
     if (!format.empty() && !EqualsNoCase(format, p.GetFormatTypeShortName()))
     {
@@ -303,4 +394,11 @@ void CRynexXml::CheckItem(const CRynexItem& item)
         Warn("mask " + name + " " + p.GetFormatSpecifier(),
              "item " + Quoted(name) + ": the format mask " + Quoted(p.GetFormatSpecifier()) +
                  " cannot be applied; every value is written as \"#error\".");
+    else if (p.nrFormat &&
+             (p.nrFormat->type == CRynexNrFormat::TypeUserMask0 || p.nrFormat->type == CRynexNrFormat::TypeUserDefined) &&
+             CountConversions(p.nrFormat->GetMask()) > 1)
+        Warn("mask twice " + name + " " + p.GetFormatSpecifier(),
+             "item " + Quoted(name) + ": the format mask " + Quoted(p.GetFormatSpecifier()) +
+                 " takes the value more than once; every conversion writes the same value (" +
+                 Quoted(SampleText(item)) + " for 1234.5678).");
 }

@@ -124,6 +124,8 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     loadWarnings_.clear();
     loadWarningKeys_.clear();
     writtenFolder_.clear();
+    itemLines_.clear();
+    outputLine_ = modeLine_ = 0;
     if (!CQMarkup::Load(path.c_str()))
     {
         if (reportFailures_)
@@ -161,6 +163,12 @@ bool CRynexXml::LoadQuietly(const std::string& path, int expectedKind)
     return Load(path, expectedKind);
 }
 
+int CRynexXml::GetItemLine(const CRynexItem& item) const
+{
+    const auto found = itemLines_.find(&item);
+    return found == itemLines_.end() ? 0 : found->second;
+}
+
 void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const
 {
     std::string reason;
@@ -171,7 +179,9 @@ void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& st
         reason = "is of an unknown layout kind \"" + state.modeText + "\"";
     else
         reason = "names no layout kind (its header has no Mode)";
-    NotifyLayoutProblem("The layout file " + path + " " + reason + ".");
+    NotifyLayoutProblem((modeLine_ > 0 ? path + ", line " + std::to_string(modeLine_) + ": the layout "
+                                       : "The layout file " + path + " ") +
+                        reason + ".");
 }
 
 CRynexXml::ParseState CRynexXml::ParseDocument()
@@ -267,12 +277,18 @@ void CRynexXml::VisitElement(ParseState& state)
     if (state.mode == ModeHeader)
     {
         if (std::string mode = GetAttrib("Mode"); !mode.empty())
+        {
             state.modeText = std::move(mode);
+            modeLine_ = GetLineNumber();
+        }
+        if (tag == "Output" || outputLine_ == 0)
+            outputLine_ = GetLineNumber();
         ReadHeaderAttributes();
         CheckOutputWords();
     }
     else if (state.mode == ModeItem && state.item)
     {
+        itemLines_[state.item] = GetLineNumber();
         ReadItemAttributes(*state.item);
         CheckItem(*state.item);
     }

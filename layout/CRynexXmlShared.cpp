@@ -1,14 +1,14 @@
 #include "layout/CRynexXmlShared.h"
 
 #include "layout/LayoutText.h"
+#include "core/FileNameOf.h"
 
 namespace LayoutXml
 {
 
 std::string FileNameOf(const std::string& path)
 {
-    const std::size_t at = path.find_last_of("/\\");
-    return at == std::string::npos ? path : path.substr(at + 1);
+    return std::string(Kve::FileNameOf(path));
 }
 
 std::string LocalPath(std::string path)

@@ -1,5 +1,8 @@
 #include "layout/LayoutText.h"
 
+#include "core/StringUtilities.h"
+#include "core/TextTrim.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -29,10 +32,6 @@ char AsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 } // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -57,13 +56,7 @@ std::string ToLower(std::string_view text)
 
 std::string Trim(std::string_view text)
 {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return std::string(text.substr(first, last - first));
+    return Kve::TrimText(text, " \t\r\n\v\f");
 }
 
 std::vector<std::string> SplitText(std::string_view text, char delimiter, bool skipEmpty)
@@ -99,19 +92,9 @@ double ReadDouble(std::string_view text)
 
 std::string FormatText(const char* format, ...)
 {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string text = Kve::vformat_string(format, args);
     va_end(args);
-    if (length < 0)
-        return {};
-    if (static_cast<std::size_t>(length) < sizeof buffer)
-        return std::string(buffer, static_cast<std::size_t>(length));
-    std::string result(static_cast<std::size_t>(length) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(result.data(), result.size(), format, args);
-    va_end(args);
-    result.resize(static_cast<std::size_t>(length));
-    return result;
+    return text;
 }

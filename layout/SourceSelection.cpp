@@ -1,6 +1,7 @@
 #include "layout/SourceSelection.h"
 
 #include "layout/CRynexItem.h"
+#include "core/TextTrim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +18,7 @@ std::string Upper(std::string text)
 
 std::string Trim(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return Kve::TrimText(text, " \t\r\n");
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)

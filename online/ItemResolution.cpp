@@ -8,6 +8,7 @@
 #include "core/AnsiPath.h"
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
+#include "core/TextTrim.h"
 #include "dredging/CDredgingSetup.h"
 #include "layout/VesselItem.h"
 #include "layout/OperandValues.h"
@@ -74,10 +75,7 @@ bool HasSubItemIn(const CRynexItem& item, int first, int last)
 
 std::string Trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return Kve::TrimText(text, " \t");
 }
 
 /// Parameter "Full" of the datum name items.

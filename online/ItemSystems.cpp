@@ -40,7 +40,7 @@ void TakeLaybackObservations(CRynexItem& item, std::int32_t systemId, const CObs
 }
 } // namespace
 
-bool ItemSystemFits(std::int32_t itemId, std::int32_t type)
+bool ItemSystemFits(std::int32_t itemId, std::int32_t type, bool otherItems)
 {
     switch (itemId)
     {
@@ -53,7 +53,7 @@ bool ItemSystemFits(std::int32_t itemId, std::int32_t type)
     case kLaybackItem: return type == kLaybackSystem;
     case 307: case 500: return type == 45;
     case 639: return type == 28;
-    default: return true;
+    default: return otherItems;
     }
 }
 

@@ -9,8 +9,9 @@ class CRynex;
 class CSysDefList;
 
 /// Whether a system of `type` fits item `itemId`; items that are no sensor
-/// items take any system.
-bool ItemSystemFits(std::int32_t itemId, std::int32_t type);
+/// items give `otherItems` (the live programs let them take any system;
+/// the export wizard asks only about the sensor items it scans).
+bool ItemSystemFits(std::int32_t itemId, std::int32_t type, bool otherItems = true);
 
 /// Checks the system of every top-level item of `layout` against `systems`
 /// and fills the observations and nodes of layback items from

@@ -1,5 +1,6 @@
 #include "session/CDriversIO.h"
 
+#include "core/TextTrim.h"
 #include "core/ISetupCombo.h"
 #include "core/LittleEndian.h"
 #include "core/ProductFolders.h"
@@ -35,9 +36,7 @@ bool IsInstalled(const std::string& executable)
 
 std::string Trim(const std::string& text)
 {
-  const auto first = text.find_first_not_of(" \t\r\n\v\f");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+  return Kve::TrimText(text, " \t\r\n\v\f");
 }
 
 // The decimal numbers 1 to `count` searched, highest first, in the text after

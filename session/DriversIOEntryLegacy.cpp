@@ -1,6 +1,7 @@
 #include "session/DriversIOEntryLegacy.h"
 
 #include "core/HexDigit.h"
+#include "core/TextTrim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +15,7 @@ namespace {
 
 std::string TrimBlanks(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return Kve::TrimText(text, " ");
 }
 
 std::int32_t LeadingInteger(const std::string& text)

@@ -10,6 +10,7 @@
 
 #include "core/Klog.h"
 #include "core/MessageNotifier.h"
+#include "core/FileNameOf.h"
 #include "core/TimeTexts.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -55,10 +56,6 @@ std::vector<BlockInfo> SurveyBlocks(CKVEFile& f) {
   return blocks;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -145,7 +142,7 @@ bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool exclusive, 
   Close();
   m_closed = true;
   m_pathText = path;
-  m_fileName = FileNameOf(path);
+  m_fileName = Kve::FileNameOf(path);
   if (path.empty() || m_fileName.empty()) return false;
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);

@@ -1,6 +1,8 @@
 // The guide to writing a layout (doc/layout-guide.md) lists the item and
-// sub-item names and shows what each format code writes. Both lists are
-// made here from the catalogue and the formatters themselves; the guide
+// sub-item names, shows what each format code writes, and lists the item
+// parameters, the Datum words, the Unit names and the Operator words. The
+// lists are made here from the catalogue, the formatters and the reader's
+// own words; the guide
 // must hold them as made, so it cannot drift from the program. When they
 // differ, the guide as it should be is written beside the test program
 // (layout-guide.md) to be copied over the one in doc/.
@@ -13,6 +15,7 @@
 #include "layout/CRynexTextFormat.h"
 #include "layout/CRynexTimeFormat.h"
 #include "layout/ItemCatalogue.h"
+#include "layout/LayoutWords.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,45 @@ std::string FormatExamples()
     return table;
 }
 
+std::string CodeList(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (const std::string& word : words)
+        list += (list.empty() ? "" : ", ") + ("`" + Kve::AnsiToUtf8(word) + "`");
+    return list + "\n";
+}
+
+// Every item that offers parameter values, with its values.
+std::string ParameterList()
+{
+    std::string list = "| item | `Parameter` |\n|---|---|\n";
+    for (int id = 0; id < kItemCatalogueEnd; ++id)
+    {
+        std::vector<std::string> names;
+        std::vector<int> values;
+        GetItemParameterChoices(id, names, values);
+        if (values.empty() || GetItemTypeFlags(id) == 0)
+            continue;
+        std::string choices;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            choices += (i ? ", " : "") + ("`" + std::to_string(values[i]) + "` " + names[i]);
+        list += "| `" + GetItemName(id) + "` | " + choices + " |\n";
+    }
+    return list;
+}
+
+std::string OperatorList()
+{
+    std::vector<std::string> words, shortNames;
+    std::vector<int> values;
+    GetOperatorChoices(true, words, values);
+    GetOperatorChoices(false, shortNames, values);
+    std::string table = "| `Operator` | shown as |\n|---|---|\n";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        table += "| `" + words[i] + "` | " + shortNames[i] + " |\n";
+    return table;
+}
+
 // Puts `made` between the guide's markers of `section`.
 std::string WithSection(std::string guide, const std::string& section, const std::string& made)
 {
@@ -147,10 +189,16 @@ TEST(LayoutGuide, HoldsTheCatalogueAndTheFormatsAsTheyAre)
 {
     const std::string guide = ReadText(kGuide);
     ASSERT_FALSE(guide.empty()) << kGuide;
-    const std::string made =
-        WithSection(WithSection(guide, "item list", ItemList()), "format examples", FormatExamples());
-    ASSERT_NE(guide.find("<!-- item list: made by"), std::string::npos);
-    ASSERT_NE(guide.find("<!-- format examples: made by"), std::string::npos);
+    std::string made = guide;
+    const std::pair<const char*, std::string> sections[] = {
+        {"item list", ItemList()},           {"format examples", FormatExamples()},
+        {"parameters", ParameterList()},     {"datum words", CodeList(DatumWords())},
+        {"unit names", CodeList(UnitNames())}, {"operators", OperatorList()}};
+    for (const auto& [section, list] : sections)
+    {
+        ASSERT_NE(guide.find(std::string("<!-- ") + section + ": made by"), std::string::npos) << section;
+        made = WithSection(made, section, list);
+    }
     if (made != guide)
     {
         const std::filesystem::path fresh = std::filesystem::current_path() / "layout-guide.md";

@@ -1,5 +1,6 @@
 #include "programs/display/engine/CXMLSettings.h"
 
+#include "core/TextTrim.h"
 #include "core/ReplaceFile.h"
 
 #include <algorithm>
@@ -32,9 +33,8 @@ std::vector<std::string> SplitPath(const std::string& path)
     std::vector<std::string> parts;
     std::string part;
     auto flush = [&] {
-        const auto first = part.find_first_not_of(" \t");
-        if (first != std::string::npos)
-            parts.push_back(part.substr(first, part.find_last_not_of(" \t") - first + 1));
+        if (std::string trimmed = Kve::TrimText(part, " \t"); !trimmed.empty())
+            parts.push_back(std::move(trimmed));
         part.clear();
     };
     for (const char c : path)

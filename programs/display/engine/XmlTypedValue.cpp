@@ -1,6 +1,7 @@
 #include "programs/display/engine/XmlTypedValue.h"
 
 #include "online/Base64.h"
+#include "core/TextTrim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,11 +22,7 @@ XmlTypedValue Make(const char* type, std::string text)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return TrimText(text, " \t\r\n");
 }
 
 std::optional<std::int64_t> ParseInteger(const std::string& text)

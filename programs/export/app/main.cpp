@@ -71,7 +71,9 @@ void Usage(std::FILE* out) {
       "mask, setting word or attribute) and what the run works around (a missing\n"
       "CRS file) is a warning: listed once each in the run's list and on standard\n"
       "error as \"tarnik: warning: ...\"; the export goes on with the fallback it\n"
-      "names, and warnings alone keep the exit status 0.\n",
+      "names, and warnings alone keep the exit status 0. So is an id the survey\n"
+      "lacks, with the ids it has; an output that loses every position to such ids\n"
+      "(or a P1/11 to a missing results file) is written and the exit status is 1.\n",
       out);
 }
 

@@ -3,6 +3,7 @@
 #include "core/ProgramInfo.h"
 
 #include "layout/LayoutProject.h"
+#include "layout/LayoutText.h"
 #include "session/CProjectSettings.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/LineInfo.h"
 #include "programs/export/engine/BatchFiles.h"
+#include "programs/export/engine/LayoutSourceIds.h"
 #include "programs/export/engine/LayoutUpdateCheck.h"
 #include "surveydb/CBatch.h"
 
@@ -42,6 +44,9 @@ CKVETime TimeOf(const SYSTEMTIME& st) {
 }
 
 std::string FixedText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+// ", line N" after a layout's name, for a line the reader knows.
+std::string AtLine(int line) { return line > 0 ? ", line " + std::to_string(line) : std::string(); }
 
 // Project folder kinds of the batch's files.
 constexpr std::uint32_t kDatabaseFolder = 1;
@@ -248,13 +253,16 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
         Report(layoutProblem.empty() ? arg + ": the layout cannot be read" : layoutProblem);
         refused = true;
       } else if (layout->header.kind != LayoutKindExport) {
-        Report(arg + ": not an export layout");
+        Report(arg + AtLine(layout->GetModeLine()) + ": not an export layout (its Mode is " +
+               GetLayoutKindText(layout->header.kind) + ")");
         refused = true;
       } else if (std::string problem = ExportFolderProblem(*layout); !problem.empty()) {
-        Report(arg + ": " + problem);
+        Report(arg + AtLine(layout->GetOutputLine()) + ": " + problem);
         refused = true;
       } else if (UpdateNotSet(layout->header.output)) {
-        Report(arg + ": please set the trigger mode and update rate for layout " + layout->header.name);
+        Report(arg + AtLine(layout->GetOutputLine()) + ": please set the trigger mode and update rate for layout " +
+               layout->header.name + " (Trigger " + layout->header.output.GetTriggerText() + ", UpdateRate " +
+               FormatText("%g", layout->header.output.updateRate) + ")");
         refused = true;
       } else {
         headers.push_back(std::move(layout));
@@ -442,9 +450,36 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     error = m_exportList.ResultsMap().GetLastError();
   if (batch.resultsFile.exists && error.empty()) error = m_exportList.ResultsMap().GetWarning();
   BindBatchSession(batch);
+  // Inside a run only: the wizard's look at a batch tells nothing yet.
+  if (m_warningsListed) CheckLayoutSourceIds(batch);
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
   return error.empty();
+}
+
+// Before the items' systems are checked (which forgets an unknown one): an
+// id the survey lacks is told with its layout's line, and an export that
+// loses every position to it fails the run.
+void CTarnikApp::CheckLayoutSourceIds(const Kve::Export::CBatch& batch) {
+  std::vector<std::int32_t> computations;
+  for (const auto& entry : m_resultAdjustments.Entries()) computations.push_back(entry->nAdjId);
+  SourceIdLists lists;
+  lists.systems = &m_systems;
+  lists.nodes = &m_nodes;
+  lists.observations = &m_observations;
+  lists.computations = batch.resultsFile.exists ? &computations : nullptr;
+  lists.resultsPath = batch.resultsFile.path;
+  lists.resultsMissing = !batch.resultsFile.exists;
+  for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) {
+    const SourceIdFindings findings = CheckSourceIds(m_exportList.GetAt(i)->layout, lists);
+    for (const std::string& warning : findings.warnings) Warn(warning);
+    // Said once for a run of several batches that all lose it.
+    if (!findings.lostExport.empty() &&
+        std::find(m_lostExports.begin(), m_lostExports.end(), findings.lostExport) == m_lostExports.end()) {
+      m_lostExports.push_back(findings.lostExport);
+      Report(findings.lostExport);
+    }
+  }
 }
 
 std::string CTarnikApp::ProjectFolder(std::uint32_t kind) {
@@ -645,6 +680,8 @@ int CTarnikApp::Run(bool showWizard) {
   // A repeated run tries the outputs the run before could not open again.
   m_refusedOutputs.clear();
   m_unnamedLayouts.clear();
+  m_triggeredExports.clear();
+  m_lostExports.clear();
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {

@@ -154,6 +154,7 @@ class CTarnikApp {
   // The cuts of the database's record chains go to the run's reports.
   void ReportChainCuts();
   bool FindResultsFile(Kve::Export::CBatch& batch);
+  void CheckLayoutSourceIds(const Kve::Export::CBatch& batch);
   bool FindPointDataFile(Kve::Export::CBatch& batch, bool quick);
   void ResolveMainLine(Kve::Export::CBatch& batch);
   // The session's lines: the online and the replay session of the
@@ -245,6 +246,9 @@ class CTarnikApp {
   std::vector<std::string> m_runOutputs;
   std::vector<std::string> m_refusedOutputs;  // reported once each
   std::vector<std::string> m_unnamedLayouts;  // whose pattern gave no name, reported once each
+  std::vector<bool> m_triggeredExports;       // by export index: the run gave it a trigger
+  std::vector<std::string> m_lostExports;     // reported once each
+  void WarnUntriggeredExports();
   bool m_errorReported = false;
   bool m_running = false;
   bool m_repeat = false;

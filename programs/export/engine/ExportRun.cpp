@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/FileNameOf.h"
+#include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/ComposeRecord.h"
 #include "programs/export/engine/EvaluateTrigger.h"
+#include "layout/LayoutText.h"
 #include "layout/OutputFileHeader.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
@@ -23,10 +26,7 @@ namespace {
 // The name after the last separator, as a path's filename(): a run of several
 // layouts lists a file name for most of its records, too often to build a
 // path for each.
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view FileNameOf(std::string_view path) { return Kve::FileNameOf(path, "/"); }
 
 std::string FileName(const std::string& path) { return std::string(FileNameOf(path)); }
 
@@ -53,11 +53,7 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
 }
 
-std::string Format(const char* mask, const std::string& a) {
-  char text[4096];
-  std::snprintf(text, sizeof text, mask, a.c_str());
-  return text;
-}
+std::string Format(const char* mask, const std::string& a) { return Kve::format_string(mask, a.c_str()); }
 
 // In the OGP modes the numbered parts of a split recording ("LineA-00001.db")
 // share one file name ("Line.db").
@@ -65,6 +61,12 @@ std::string OgpDatabasePath(const std::string& path) {
   const std::size_t u = path.rfind('-');
   if (u == std::string::npos || u <= 2 || path.size() - u - 1 != 8) return path;
   return path.substr(0, u - 1) + ".db";
+}
+
+void NoteTriggered(std::vector<bool>& triggered, std::int32_t exportIndex) {
+  const std::size_t index = static_cast<std::size_t>(exportIndex);
+  if (index >= triggered.size()) triggered.resize(index + 1, false);
+  triggered[index] = true;
 }
 
 }  // namespace
@@ -114,6 +116,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     }
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
   }
+  if (!m_cancelled && !m_writeFailed) WarnUntriggeredExports();
   CloseKmlDocuments();
   // Before the run says it is over, its files are complete and named on
   // disk: a wizard waiting at its end (or killed there, or losing its X
@@ -131,11 +134,27 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
   if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
+  m_warningsListed = false;  // the run's list is complete
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
   }
   return showWizard && !EndRequested() && RunSummary(start, m_cancelled);
+}
+
+// A layout whose trigger never fires in the run's surveys writes nothing:
+// said once, as a layout that is not used as written.
+void CTarnikApp::WarnUntriggeredExports() {
+  for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) {
+    if (i < m_triggeredExports.size() && m_triggeredExports[i]) continue;
+    const CRynexXml& layout = m_exportList.GetAt(i)->layout;
+    const CQOutput& out = layout.header.output;
+    const int line = layout.GetOutputLine();
+    Warn(layout.header.filePath + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
+         ": the output gets no trigger in the survey (Trigger " + out.GetTriggerText() +
+         (out.triggerKind == 0 || out.triggerKind == 5 ? ", UpdateRate " + FormatText("%g", out.updateRate) : std::string()) +
+         "); nothing is written for it.");
+  }
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
@@ -222,7 +241,9 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
     const std::string& layoutPath = object.layout.header.filePath;
     if (std::find(m_unnamedLayouts.begin(), m_unnamedLayouts.end(), layoutPath) == m_unnamedLayouts.end()) {
       m_unnamedLayouts.push_back(layoutPath);
-      Report(layoutPath + ": the file name pattern \"" + out.fileNamePattern +
+      const int line = object.layout.GetOutputLine();
+      Report(layoutPath + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
+             ": the file name pattern \"" + out.fileNamePattern +
              "\" gives no file name (a \"%\" code that is no time code, or the seconds code %S, which file names "
              "may not hold); its records are not written");
     }
@@ -358,6 +379,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (i > 0 && i % step == 0) m_progress.SetUpperProgress(totalUpper, ++position, true);
     CRynexExport* object = m_exportList.GetAt(static_cast<std::size_t>(std::max(trigger.exportIndex, 0)));
     if (!object || trigger.exportIndex < 0) continue;
+    NoteTriggered(m_triggeredExports, trigger.exportIndex);
     if (carried.IsValid() && batch.continuesPrevious && trigger == static_cast<const CKVETime&>(carried)) continue;
     EvaluateTrigger(m_exportList, trigger, 0);
     // Valid until the next record's name is built.
@@ -421,7 +443,10 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (m_progress.CheckCancel(false) && StopRequested()) return false;
   }
   if (any) carried = trigger;
-  SizeLine(line, previousOutput);
-  m_progress.AddLine(line);
+  // A file never opened has no size to tell.
+  if (previousOutput) {
+    SizeLine(line, previousOutput);
+    m_progress.AddLine(line);
+  }
   return true;
 }

@@ -76,6 +76,14 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     // gets a name only when it is complete. File systems without unnamed
     // files get a hidden one beside the output.
     const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    // The name is given only at the close: one the folder cannot hold is
+    // refused now, so that no record is counted for a file never made.
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && p.filename().string().size() > static_cast<std::size_t>(longestName)) {
+      errno = ENAMETOOLONG;
+      error = Reason(path, "cannot be written");
+      return nullptr;
+    }
     out->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (out->fd < 0) {
       std::string pattern = AsidePattern(p);

@@ -100,7 +100,9 @@ TEST_F(BatchExport, LayoutsSharingAFileStartItWithTheirHeadersInOrder) {
 TEST_F(BatchExport, KmlPointsWithoutAPositionAreListedAndLeftOut) {
   const std::string layout = Variant("SampleTrack.xml", "NoTrack.xml", {{"SysId1=\"1\"", "SysId1=\"9\""}});
   CTarnikApp app;
-  ASSERT_EQ(Export({layout}, app), CTarnikApp::StatusFinished);
+  // System 9 gives no position: the track is written without a point, and
+  // the run that lost them all fails.
+  ASSERT_EQ(Export({layout}, app), CTarnikApp::StatusError);
   std::size_t invalid = 0;
   for (const std::string_view line : app.Progress().Lines()) invalid += line.rfind("Invalid position found: ", 0) == 0;
   EXPECT_EQ(invalid, 3601u);

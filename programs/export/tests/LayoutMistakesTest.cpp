@@ -33,6 +33,12 @@ struct Mistake {
   Edits fallback;
   // Or a check of the records the mistake exports.
   RecordCheck records;
+  // The files it writes (a warning's run).
+  std::size_t files = 1;
+  // Run without the survey's results file.
+  bool withoutResults = false;
+  // Texts the run's list and messages must not hold.
+  std::vector<std::string> absent = {};
 };
 
 std::string Apply(std::string text, const Edits& edits) {
@@ -64,6 +70,16 @@ std::vector<std::string> Lines(const std::string& text) {
     if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+
+// The files' texts without an OGP file's creation record, which holds the
+// time it was written.
+std::vector<std::string> WithoutCreationRecord(std::vector<std::string> files) {
+  for (std::string& file : files) {
+    const std::size_t at = file.find("\nOGP,");
+    if (at != std::string::npos) file.erase(at + 1, file.find('\n', at + 1) - at);
+  }
+  return files;
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -128,13 +144,36 @@ RecordCheck EveryRecordHolds(std::size_t index, std::string text) {
 
 const std::string kPattern = "Filename=\"#S_%Y%m%d.txt\"";
 
+// Moves a file of the sample project aside for the scope.
+class ResultsAway {
+ public:
+  explicit ResultsAway(fs::path file) : m_file(std::move(file)) {
+    if (!m_file.empty()) fs::rename(m_file, Aside());
+  }
+  ~ResultsAway() {
+    if (!m_file.empty()) fs::rename(Aside(), m_file);
+  }
+  ResultsAway(const ResultsAway&) = delete;
+  ResultsAway& operator=(const ResultsAway&) = delete;
+
+ private:
+  fs::path Aside() const { return m_file.string() + ".away"; }
+  fs::path m_file;
+};
+
+void AddSourceMistakes(std::vector<Mistake>& table);
+void AddWordMistakes(std::vector<Mistake>& table);
+void AddOutputMistakes(std::vector<Mistake>& table);
+
 // The ASCII sample's fields: time, latitude, longitude, easting,
 // northing, depth.
 std::vector<Mistake> Mistakes() {
   std::vector<Mistake> table;
   for (const char* pattern : {"#S_%Q.txt", "#S_100%.txt", "#S_%%.txt", "#S_%E.txt", "#S_%H%M%S.txt"})
     table.push_back({"pattern", "SampleExport.xml", {{kPattern, std::string("Filename=\"") + pattern + "\""}}, 1,
-                     {"Mistake.xml", std::string("\"") + pattern + "\"", "gives no file name"}, {}, nullptr});
+                     {"Mistake.xml, line 7: the file name pattern", std::string("\"") + pattern + "\"",
+                      "gives no file name"},
+                     {}, nullptr});
   table.push_back({"unknown item", "SampleExport.xml",
                    {{"</Items>", "<Item Id=\"Fix Numbr\" Order=\"7\" uid=\"20\"/>\n<Item Id=\"Fix Numbr\" Order=\"8\" uid=\"21\"/>\n</Items>"}},
                    0,
@@ -193,14 +232,141 @@ std::vector<Mistake> Mistakes() {
   table.push_back({"JSON on an export", "SampleExport.xml", {{"Type=\"ASCII\"", "Type=\"JSON\""}}, 0,
                    {"Type \"JSON\" is not written by an export"}, {{"Type=\"ASCII\"", ""}}, nullptr});
   table.push_back({"no folder", "SampleExport.xml", {{"Folder=\"", "Fol=\""}}, 2,
-                   {"has no Folder in its <Output>", "a relative Folder is taken from the directory"}, {}, nullptr});
+                   {"Mistake.xml, line 7: layout Sample Position Export has no Folder in its <Output>",
+                    "a relative Folder is taken from the directory"},
+                   {}, nullptr});
   table.push_back({"distance trigger without its node", "SampleExport.xml",
                    {{"Trigger=\"Time\"", "Trigger=\"Distance\""}, {"NodeId1=\"0\"", "NodeId1=\"999\""}},
                    1, {"Trigger node not defined in database (NodeId1 of Mistake.xml is 999)"}, {}, nullptr});
   table.push_back({"missing CRS file", "Sample.p1.xml",
                    {{"<Output ", "<Output UseCRSFile=\"1\" CRSFilename=\"/no/such/crs.txt\" "}}, 0,
                    {"UseCRSFile is set but CRSFilename \"/no/such/crs.txt\" does not exist"}, {}, nullptr});
+  AddSourceMistakes(table);
+  AddWordMistakes(table);
+  AddOutputMistakes(table);
   return table;
+}
+
+// Ids the survey lacks: the item's fields are empty; an output that loses
+// every position fails the run.
+void AddSourceMistakes(std::vector<Mistake>& table) {
+  table.push_back({"node the survey lacks", "Sample.p1.xml", {{"NodeId1=\"40001\"", "NodeId1=\"40009\""}}, 0,
+                   {"Mistake.xml, line 21: NodeId1 40009 of item \"Node Result\" is no node of the database (its "
+                    "nodes: 40001, 40002); the item's fields are written with no data."},
+                   {{"NodeId1=\"40001\"", "NodeId1=\"0\""}}, nullptr});
+  table.push_back({"nodes the survey lacks", "Sample.p1.xml",
+                   {{"NodeId1=\"40001\"", "NodeId1=\"40009\""}, {"NodeId1=\"40002\"", "NodeId1=\"40009\""}}, 1,
+                   {"Mistake.xml, line 21: NodeId1 40009", "Mistake.xml, line 53: NodeId1 40009",
+                    "Mistake.xml: no position field of the output can be written: every item that gives one names an "
+                    "id the survey does not have for it"},
+                   {{"NodeId1=\"40001\"", "NodeId1=\"0\""}, {"NodeId1=\"40002\"", "NodeId1=\"0\""}}, nullptr});
+  table.push_back({"computation the results file lacks", "Sample.p1.xml",
+                   {{"AdjId1=\"1\"", "AdjId1=\"7\""}, {"AdjId1=\"1\"", "AdjId1=\"7\""}}, 1,
+                   {"Mistake.xml, line 21: AdjId1 7 of item \"Node Result\" is no computation of the results file "
+                    "(its computations: 1)",
+                    "no position field of the output can be written"},
+                   {}, nullptr});
+  table.push_back({"track of a system that gives no position", "SampleTrack.xml",
+                   {{"uid=\"1\" SysId1=\"1\"", "uid=\"1\" SysId1=\"7\""}}, 1,
+                   {"Mistake.xml, line 11: SysId1 7 of item \"System Position\" is a system of a kind the item "
+                    "cannot read (its systems of that kind: 1)",
+                    "no position field of the output can be written"},
+                   {{"uid=\"1\" SysId1=\"1\"", "uid=\"1\" SysId1=\"0\""}}, nullptr});
+  table.push_back({"echosounder the survey lacks", "SampleExport.xml",
+                   {{"uid=\"7\" SysId1=\"2\"", "uid=\"7\" SysId1=\"99\""}}, 0,
+                   {"Mistake.xml, line 18: SysId1 99 of item \"System SBE\" is no system of the database (its "
+                    "systems of that kind: 2)"},
+                   {{"uid=\"7\" SysId1=\"2\"", "uid=\"7\" SysId1=\"0\""}}, EveryRecordHolds(6, "-")});
+  table.push_back({"observation the survey lacks", "SampleExport.xml",
+                   {{"</Items>", "<Item Id=\"System Obs\" uid=\"20\" ObsId1=\"999\">\n<SubItem Id=\"Obs Value\" "
+                                 "Order=\"7\" uid=\"21\"/>\n</Item>\n</Items>"}},
+                   0, {"Mistake.xml, line 21: ObsId1 999 of item \"System Obs\" is no observation of the database"},
+                   {{"</Items>", "<Item Id=\"System Obs\" uid=\"20\" ObsId1=\"0\">\n<SubItem Id=\"Obs Value\" "
+                                 "Order=\"7\" uid=\"21\"/>\n</Item>\n</Items>"}},
+                   EveryRecordHolds(7, "")});
+  Mistake results{"results file missing", "Sample.p1.xml", {{"<Output ", "<Output "}}, 1,
+                  {"Mistake.xml, line 21: item \"Node Result\" takes its values from the results file, but ",
+                   "Sample.res does not exist",
+                   "Mistake.xml: no position field of the output can be written: every item that gives one names the "
+                   "missing results file"},
+                  {}, nullptr};
+  results.withoutResults = true;
+  table.push_back(results);
+}
+
+// Words the reader does not know: named with the nearest known one.
+void AddWordMistakes(std::vector<Mistake>& table) {
+  table.push_back({"datum word", "SampleExport.xml",
+                   {{"Format=\"DDD\"", "Datum=\"WGS 84\" Format=\"DDD\""}}, 0,
+                   {"Mistake.xml, line 13: unknown Datum \"WGS 84\" (did you mean \"WGS84\"?)",
+                    "is written on the survey datum"},
+                   {{"Format=\"DDD\"", "Format=\"DDD\""}}, nullptr});
+  table.push_back({"unit name", "SampleExport.xml",
+                   {{"Id=\"SBE Depth\" Order=\"6\"", "Id=\"SBE Depth\" Order=\"6\" Unit=\"Metres\""}}, 0,
+                   {"Mistake.xml, line 19: unknown Unit \"Metres\" (did you mean \"Meters\"?)",
+                    "is written in the survey's unit"},
+                   {{"Order=\"6\"", "Order=\"6\""}}, nullptr});
+  table.push_back({"mask taking the value twice", "SampleExport.xml",
+                   {{"Id=\"Position Easting\" Order=\"4\" uid=\"5\" StrategyId=\"-1\" Format=\"2\"",
+                     "Id=\"Position Easting\" Order=\"4\" uid=\"5\" StrategyId=\"-1\" Format=\"UD\" "
+                     "FormatSpecifier=\"%f %f\""}},
+                   0,
+                   {"Mistake.xml, line 15: item \"Position Easting\": the format mask \"%f %f\" takes the value more "
+                    "than once"},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string&) {
+                     ASSERT_EQ(records.size(), 3601u);
+                     for (const std::string& r : records) {
+                       const std::string field = Fields(r).at(4);
+                       const std::size_t blank = field.find(' ');
+                       ASSERT_NE(blank, std::string::npos) << r;
+                       EXPECT_EQ(field.substr(0, blank), field.substr(blank + 1)) << r;
+                     }
+                   }});
+  table.push_back({"sub-item of another group", "SampleExport.xml",
+                   {{"SubItem Id=\"SBE Depth\"", "SubItem Id=\"Node Result Heading\""}}, 0,
+                   {"Mistake.xml, line 19: sub-item \"Node Result Heading\" belongs to the group \"Node Result\", "
+                    "not to \"System SBE\""},
+                   {}, EveryRecordHolds(6, "-")});
+}
+
+// Output settings that write otherwise than they say, and the messages
+// of a lost export.
+void AddOutputMistakes(std::vector<Mistake>& table) {
+  table.push_back({"delimiter as a word", "SampleExport.xml", {{"Delimited=\"44\"", "Delimited=\"comma\""}}, 0,
+                   {"Mistake.xml, line 7: Delimited \"comma\" is not a list of character codes",
+                    "no delimiter is written"},
+                   {{"Delimited=\"44\" ", ""}}, nullptr});
+  table.push_back({"header mode 9", "SampleExport.xml", {{"Overwrite=\"1\"", "Overwrite=\"1\" Header=\"9\""}}, 0,
+                   {"Mistake.xml, line 7: Header \"9\" is no header mode"}, {},
+                   [](const std::vector<std::string>& records, const std::string&) {
+                     ASSERT_EQ(records.size(), 3602u);
+                     EXPECT_EQ(records.front(), "*Checksum");
+                   }});
+  table.push_back({"empty file name", "SampleExport.xml", {{kPattern, "Filename=\"\""}}, 0,
+                   {"Mistake.xml, line 7: Filename is empty; the file-name pattern stays \"#S.txt\""},
+                   {{kPattern, ""}}, nullptr});
+  Mistake never{"update rate beyond the survey", "SampleExport.xml",
+                {{"UpdateRate=\"1.00\"", "UpdateRate=\"1e9\""}}, 0,
+                {"Mistake.xml, line 7: the output gets no trigger in the survey (Trigger Time, UpdateRate 1e+09); "
+                 "nothing is written for it."},
+                {}, nullptr};
+  never.files = 0;
+  never.absent = {"\tSize:\t"};
+  table.push_back(never);
+  table.push_back({"update rate refused", "SampleExport.xml", {{"UpdateRate=\"1.00\"", "UpdateRate=\"1e10\""}}, 2,
+                   {"Mistake.xml, line 7: please set the trigger mode and update rate"}, {}, nullptr});
+  table.push_back({"folder that does not exist", "SampleExport.xml", {{"Folder=\"", "Folder=\"/no/such"}}, 2,
+                   {"Mistake.xml, line 7: the export folder \"/no/such"}, {}, nullptr});
+  table.push_back({"unknown layout kind", "SampleExport.xml", {{"Mode=\"Export\"", "Mode=\"Exprt\""}}, 2,
+                   {"Mistake.xml, line 5: the layout is of an unknown layout kind \"Exprt\""}, {}, nullptr});
+  table.push_back({"layout of another kind", "SampleExport.xml", {{"Mode=\"Export\"", "Mode=\"Display\""}}, 2,
+                   {"Mistake.xml, line 5: not an export layout"}, {}, nullptr});
+  Mistake tooLong{"file name too long", "SampleExport.xml",
+                  {{kPattern, "Filename=\"" + std::string(300, 'x') + ".txt\""}}, 1,
+                  {"cannot be written: File name too long"}, {}, nullptr};
+  tooLong.absent = {"\tSize:\t"};
+  table.push_back(tooLong);
 }
 
 TEST_F(LayoutMistakes, EachIsNamedAndTheFallbackExportsAsBefore) {
@@ -213,14 +379,16 @@ TEST_F(LayoutMistakes, EachIsNamedAndTheFallbackExportsAsBefore) {
     const char* mode = std::string(m.layout).find(".p1.") != std::string::npos ? "P111" : "";
     int status = -1;
     std::string err;
+    const ResultsAway away(m.withoutResults ? Project() / "Database" / "Sample.res" : fs::path());
     const std::vector<std::string> files = Run(text, mode, status, err);
     EXPECT_EQ(status, m.status) << err;
     for (const std::string& message : m.messages) EXPECT_NE(err.find(message), std::string::npos) << message << "\n" << err;
+    for (const std::string& part : m.absent) EXPECT_EQ(err.find(part), std::string::npos) << part << "\n" << err;
     if (m.status == 0) {
       // A warning, not an error: named as one and said once.
       EXPECT_NE(err.find("tarnik: warning: " + (Project() / "Layouts" / "Mistake.xml").string()), std::string::npos) << err;
       EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
-      EXPECT_EQ(files.size(), 1u);
+      EXPECT_EQ(files.size(), m.files);
     } else if (m.status == 1 && std::string(m.name) == "pattern") {
       EXPECT_TRUE(files.empty());
     }
@@ -230,7 +398,8 @@ TEST_F(LayoutMistakes, EachIsNamedAndTheFallbackExportsAsBefore) {
       const std::vector<std::string> expected = Run(Apply(base, m.fallback), mode, fallbackStatus, fallbackErr);
       EXPECT_EQ(fallbackStatus, 0) << fallbackErr;
       EXPECT_EQ(fallbackErr.find("warning"), std::string::npos) << fallbackErr;
-      EXPECT_TRUE(files == expected) << "the mistake exports otherwise than its fallback";
+      EXPECT_TRUE(WithoutCreationRecord(files) == WithoutCreationRecord(expected))
+          << "the mistake exports otherwise than its fallback";
     }
     if (m.records) {
       ASSERT_EQ(files.size(), 1u);
@@ -265,7 +434,8 @@ TEST_F(LayoutMistakes, TheListCountsWhatReachedTheFile) {
   int status = -1;
   std::string log;
   const std::vector<std::string> files = Run(text, "", status, log);
-  EXPECT_EQ(status, 0) << log;
+  // The track's system gives no position: the run fails, and says so.
+  EXPECT_EQ(status, 1) << log;
   ASSERT_EQ(files.size(), 1u);
   EXPECT_LT(files.front().size(), 1024u) << "the header and closing only";
   EXPECT_NE(log.find("Invalid position found"), std::string::npos);

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <filesystem>
 
+#include "online/ItemSystems.h"
 #include "programs/export/engine/BatchFiles.h"
+#include "programs/export/engine/LayoutSourceIds.h"
 #include "programs/export/wizard/model/CBatchTable.h"
 #include "layout/CGridMap.h"
 #include "surveydb/AllDatabaseLists.h"
@@ -114,23 +116,6 @@ void CheckPointDataItem(const CRynexItem& item, LayoutFlags& f) {
   }
 }
 
-// The system types a raw-data item can take its values from.
-bool SystemFits(int itemId, std::int32_t type) {
-  switch (itemId) {
-    case 166:
-      return type == 5 || type == 10 || type == 12 || type == 19 || type == 22 || type == 23 || type == 30 ||
-             type == 31 || (type >= 35 && type <= 42) || type == 46;
-    case 179: return type == 1;
-    case 203: return type == 20 || type == 26;
-    case 241: return type == 12;
-    case 266: return type == 3;
-    case 282: return type == 2;
-    case 297: return type == 24;
-    case 307: return type == 45;
-    default: return false;
-  }
-}
-
 // Multibeam records of an old recorder version: a header record 220 (or
 // else 221) whose first value is 0 and that links to data.
 bool HasOldMultibeamRecords(const AllDatabaseLists* db) {
@@ -146,20 +131,21 @@ bool IsRawDataItem(int id) {
   return false;
 }
 
-bool HasComputation(const CAdjDefList& list, std::int32_t id) {
-  for (std::size_t i = 0; i < list.GetCount(); ++i)
-    if (const CAdjustDef* setup = list.GetAt(int(i)); setup && setup->GetId() == id) return true;
-  return false;
-}
-
-// The node and computation checks of a node-result item.
+// The node and computation checks of a node-result item: the run's own
+// lookup of the ids.
 void CheckNodeItem(const CRynexItem& item, const AllDatabaseLists* db, LayoutFlags& f) {
   if (!db) return;
+  std::vector<std::int32_t> computations;
+  for (std::size_t i = 0; i < db->computations.GetCount(); ++i)
+    if (const CAdjustDef* setup = db->computations.GetAt(int(i))) computations.push_back(setup->GetId());
+  SourceIdLists lists;
+  lists.nodes = &db->nodes;
+  lists.computations = &computations;
   const std::int32_t node = item.sourceIds[CRynexItem::SlotNode1];
   const std::int32_t computation = item.sourceIds[CRynexItem::SlotAdjustment1];
-  if (!db->nodes.FindNode(node))
+  if (!HasSourceId(lists, CRynexItem::SlotNode1, node))
     f.node = true;
-  else if (computation != -1 && !HasComputation(db->computations, computation))
+  else if (computation != -1 && !HasSourceId(lists, CRynexItem::SlotAdjustment1, computation))
     f.computation = true;
 }
 
@@ -170,7 +156,7 @@ LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db,
     const int id = item->itemId;
     if (db && IsRawDataItem(id)) {
       const sSysDef* system = db->systems.FindSystem(item->sourceIds[CRynexItem::SlotSystem1]);
-      bool fits = system && SystemFits(id, system->nSystemType);
+      bool fits = system && ItemSystemFits(id, system->nSystemType, false);
       if (id == 166) fits = fits && db->observations.FindObservation(item->sourceIds[CRynexItem::SlotObservation1]);
       if (!fits) f.rawData = true;
     }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/TimeTexts.h"
+#include "core/FileNameOf.h"
+#include "core/StringUtilities.h"
 #include "core/ValueTexts.h"
 #include "platform/LocaleInfo.h"
 
@@ -12,24 +14,12 @@ namespace Kve::Wizard {
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (length > 0) {
-    std::vector<char> buffer(std::size_t(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    text.assign(buffer.data(), std::size_t(length));
-  }
+  std::string text = vformat_string(format, args);
   va_end(args);
   return text;
 }
 
-std::string FilePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string FilePart(const std::string& path) { return std::string(Kve::FileNameOf(path)); }
 
 std::string FolderPart(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
