@@ -633,13 +633,12 @@ void CGridCtrl::wheelEvent(QWheelEvent* event)
 void CGridCtrl::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // Reached by the keyboard without a focus cell, the grid takes one (the
+    // Reached other than by a click without a focus cell (by the keyboard,
+    // or holding the focus when its window opens), the grid takes one (the
     // first selected cell, else the first cell), so that the user sees
-    // where the keys act and the arrows have a place to move from.
-    const Qt::FocusReason reason = event->reason();
-    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                            reason == Qt::ShortcutFocusReason;
-    if (!byKeyboard || IsValid(m_focus))
+    // where the keys act and the arrows have a place to move from. A click
+    // sets the cell it hits itself.
+    if (event->reason() == Qt::MouseFocusReason || IsValid(m_focus))
         return;
     const CCellRange selected = GetSelectedCellRange();
     const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
@@ -666,6 +665,20 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
         int vk = VirtualKeyOf(event->key());
         if (event->key() == Qt::Key_Backtab)
             vk = VK_TAB;
+        // Ctrl+Tab leaves the grid for the dialog's next control (plain Tab
+        // moves between the cells), Ctrl+Shift+Tab for the one before.
+        if (ctrl && vk == VK_TAB)
+        {
+            QAbstractScrollArea::focusNextPrevChild(!(shift || event->key() == Qt::Key_Backtab));
+            return;
+        }
+        // Escape belongs to the dialog (its Cancel); while a cell is edited
+        // its editor takes it to restore the cell.
+        if (vk == VK_ESCAPE && m_mouseMode == 0)
+        {
+            event->ignore();
+            return;
+        }
         if (!IsValid(m_focus))
             return QAbstractScrollArea::keyPressEvent(event);
         if (ctrl)

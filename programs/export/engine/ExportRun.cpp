@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/StoredPathOnDisk.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -165,8 +166,9 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
       NoteWritten(paths[i]);
       std::error_code ec;
-      if (!std::filesystem::exists(paths[i], ec)) continue;
-      if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
+      const std::string disk = Kve::StoredPathOnDisk(paths[i]);
+      if (!std::filesystem::exists(disk, ec)) continue;
+      if (m_desktop) m_desktop->ShellExecute("open", disk);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -211,7 +213,8 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // trigger; the file being written aside counts as present (and one being
   // written is not looked for on the disk at every record).
   std::error_code ec;
-  if (isStatic && !path->empty() && !m_outputs.Contains(*path) && !std::filesystem::exists(*path, ec)) {
+  if (isStatic && !path->empty() && !m_outputs.Contains(*path) &&
+      !std::filesystem::exists(Kve::StoredPathOnDisk(*path), ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }
