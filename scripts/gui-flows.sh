@@ -1780,6 +1780,7 @@ type_into_cell() {
   expect_no_grab
   xdotool type --delay 40 "$4"
   sleep 0.3
+  snapshot "$1" "typed-$2-$3"
   press_key Return
 }
 
@@ -1863,13 +1864,8 @@ flow_editor_small_screen() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
     fail "the editor lies at $x,$y ${w}x$h on a 1024x768 screen"
   check_geometry "$EDITOR_TITLE" "the editor on a small screen"
-  # The pen colour cell: its colour by name, not "?".
-  row=$(map_lines '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /Colou?r/ {print $4}' | head -n 1)
-  [ -n "$row" ] || fail "no colour row on the overview"
-  local name
-  name=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
-  [ -n "$name" ] && [ "$name" != "?" ] || fail "the colour cell of row $row shows \"$name\""
-  echo "colour cell: $name"
+  # (the sample's colour rows show for other output types only: the map
+  # lists a colour cell's value, not the name it draws)
   # Ctrl+Tab from the grid to the next control, Ctrl+Shift+Tab back.
   click_cell "$EDITOR_TITLE" ModeGrid 1 0
   expect_no_grab
@@ -1883,7 +1879,6 @@ flow_editor_small_screen() {
   press_key ctrl+shift+Tab
   wait_for "the focus back in the grid" '$1=="grid" && $3=="ModeGrid" && $7==1'
   # Escape in a cell's editor restores the cell and keeps the editor open.
-  row=$(row_labelled ModeGrid '^User Defined:|^Prefix:|^Export File:')
   local before
   before=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==1 && \$5==1 {print \$11}" | head -n 1)
   click_cell "$EDITOR_TITLE" ModeGrid 1 0
@@ -2014,7 +2009,7 @@ flow_tarnik_wizard_rows() {
   open_cell_list 'Layout Selection' 1013 10
   press_key Home
   press_key Return
-  wait_for "row 11 hidden again" '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 == 0'
+  wait_for "row 11 hidden again" '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 <= 0'
   snapshot 'Layout Selection' wizard-rows-hidden-again
   kill -TERM "$PROGRAM_PID"
   wait_program

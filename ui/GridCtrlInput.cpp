@@ -132,6 +132,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event)
 {
     Guarded("press", [&] {
         const CPoint p = PointOf(event->position());
+        m_focusCellOwed = false;
         if (event->button() == Qt::LeftButton)
             LeftButtonDown(p, event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
     });
@@ -638,12 +639,23 @@ void CGridCtrl::focusInEvent(QFocusEvent* event)
     // first selected cell, else the first cell), so that the user sees
     // where the keys act and the arrows have a place to move from. A click
     // sets the cell it hits itself.
+    m_focusCellOwed = false;
     if (event->reason() == Qt::MouseFocusReason || IsValid(m_focus))
+        return;
+    // (a window that opens with the grid focused may fill it only later)
+    m_focusCellOwed = true;
+    TakeFocusCell();
+}
+
+void CGridCtrl::TakeFocusCell()
+{
+    if (!m_focusCellOwed || !hasFocus() || IsValid(m_focus))
         return;
     const CCellRange selected = GetSelectedCellRange();
     const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
     if (!IsValid(cell))
         return;
+    m_focusCellOwed = false;
     SetFocusCell(cell);
     EnsureVisible(cell.row, cell.col);
 }
@@ -679,6 +691,7 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
             event->ignore();
             return;
         }
+        TakeFocusCell();
         if (!IsValid(m_focus))
             return QAbstractScrollArea::keyPressEvent(event);
         if (ctrl)
