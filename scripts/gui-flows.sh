@@ -1768,16 +1768,25 @@ flow_kelbrin_locale() {
   [ "$first" = "'12.50,25.000\\r\\n'" ] || fail "the datagram under $COMMA_LOCALE: $first (expected '12.50,25.000\\r\\n')"
 }
 
-# type_into_cell <window title regex> <grid name> <row> <text>: the value
-# cell (column 1) typed into as a user does, the first character opening
-# its editor (left of a button the cell may carry); Return ends the edit.
+# type_into_cell <window title regex> <grid name> <row> <text> [column]:
+# the value cell (column 1 unless another is given) typed into as a user
+# does, the first character opening its editor (left of a button the cell
+# may carry); Return ends the edit.
 type_into_cell() {
-  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==1 && \$9 > 0"
-  wait_for "cell ($3, 1) of $2" "$condition"
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==${5:-1} && \$9 > 0"
+  wait_for "cell ($3, ${5:-1}) of $2" "$condition"
   local x y w h
   IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "$condition" | head -n 1)"
   click_at $((x + w / 3)) $((y + h / 2))
   expect_no_grab
+  # (a click on a text cell may open its editor at once, the old text in
+  # it: the typed text replaces it)
+  local waited=0
+  while [ -z "$(map_lines '$1=="focus" && $3 ~ /Edit/')" ] && [ $waited -lt 20 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if [ -n "$(map_lines '$1=="focus" && $3 ~ /Edit/')" ]; then press_key ctrl+a; fi
   xdotool type --delay 40 "$4"
   sleep 0.3
   snapshot "$1" "typed-$2-$3"
@@ -1808,19 +1817,55 @@ flow_editor_typed_comma() {
   click_cell "$EDITOR_TITLE" ItemsGrid 3 1
   wait_for "the operator value row" '$1=="cell" && $3=="PropertiesGrid" && $5==0 && $9 > 0 && $11 ~ /^Operator Value:/'
   row=$(row_labelled PropertiesGrid '^Operator Value:')
-  type_into_cell "$EDITOR_TITLE" PropertiesGrid "$row" '1,5'
-  wait_for "the operator shown as 1.5" "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$row && \$5==1 && \$11 ~ /1\\.5/"
-  snapshot "$EDITOR_TITLE" editor-operator-comma
+  # A click on the value opens the operators' sheet (a table whose third
+  # column, Value, takes the number; the map lists its first column).
+  click_cell "$EDITOR_TITLE" PropertiesGrid "$row" 1
+  local sheet='^User Defined Format Specifiers$' x y w h
+  wait_for "the operators sheet" "\$1==\"cell\" && \$2 ~ /$sheet/ && \$4==0 && \$5==1 && \$11==\"ADD\""
+  sleep 0.5
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$2 ~ /$sheet/ && \$4==0 && \$5==1" | head -n 1)"
+  type_into_value() {
+    xdotool mousemove --sync $((x + 2 * w + 17)) $((y + h / 2)) click --repeat 2 --delay 80 1
+    sleep 0.5
+    press_key ctrl+a
+    xdotool type --delay 40 "$1"
+    sleep 0.3
+    snapshot "$sheet" "editor-operator-typed-$2"
+    press_key Return
+  }
   # A group separator is no decimal mark: refused, with a word.
-  type_into_cell "$EDITOR_TITLE" PropertiesGrid "$row" '1.500,5'
-  wait_for "the refusal" '$1=="label" && $2=="Mosvane" && $3 ~ /Please enter a number/'
-  snapshot '^Mosvane$' editor-number-refused
-  click_button '^Mosvane$' OK
+  type_into_value '1.500,5' refused
+  wait_for "the refusal" '$1=="label" && $3 ~ /Please enter a number/'
+  snapshot_screen editor-number-refused
+  press_key Return
   wait_gone "the refusal" '$1=="label" && $3 ~ /Please enter a number/'
-  wait_for "the operator kept at 1.5" "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$row && \$5==1 && \$11 ~ /1\\.5/"
+  type_into_value '1,5' comma
+  click_button "$sheet" OK
+  wait_gone "the operators sheet" "\$1==\"window\" && \$2 ~ /$sheet/"
+  wait_for "the operator shown as 1.5" "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$row && \$5==1 && \$11 ~ /1\\.5/"
   click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
   wait_for "the user defined rate row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^User Defined:/'
   row=$(row_labelled ModeGrid '^User Defined:')
+  # Escape in a cell's editor restores the cell only: the editor stays,
+  # nothing asks. (A click on the label first: a click on the focus cell
+  # would open its editor at once.)
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  local before x y w h
+  before=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1" | head -n 1)"
+  click_at $((x + w / 3)) $((y + h / 2))
+  expect_no_grab
+  xdotool type --delay 40 '9'
+  wait_for "the cell's editor" '$1=="focus" && $3 ~ /Edit/'
+  snapshot "$EDITOR_TITLE" editor-cell-edit-before-escape
+  press_key Escape
+  wait_for "the grid with the keyboard after Escape" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  sleep 1
+  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/")" ] || fail "Escape in a cell's editor asked to save"
+  kill -0 "$PROGRAM_PID" 2>/dev/null && [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] ||
+    fail "Escape in a cell's editor closed the editor"
+  wait_for "the cell restored" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11==\"$before\""
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
   type_into_cell "$EDITOR_TITLE" ModeGrid "$row" '2,5'
   wait_for "the rate shown as 2.50" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11 ~ /^2\\.50/"
   snapshot "$EDITOR_TITLE" editor-rate-comma
@@ -1876,31 +1921,29 @@ flow_editor_small_screen() {
   after=$(focus_stop)
   echo "Ctrl+Tab: $after"
   [ -n "$after" ] || fail "Ctrl+Tab left the focus nowhere"
-  press_key ctrl+shift+Tab
-  wait_for "the focus back in the grid" '$1=="grid" && $3=="ModeGrid" && $7==1'
-  # Escape in a cell's editor restores the cell and keeps the editor open.
-  local before
-  before=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==1 && \$5==1 {print \$11}" | head -n 1)
   click_cell "$EDITOR_TITLE" ModeGrid 1 0
-  press_key Right
-  xdotool type --delay 40 'x'
-  sleep 0.3
-  press_key Escape
-  sleep 0.5
-  [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] || fail "Escape in a cell's editor closed the editor"
-  [ -z "$(map_lines '$1=="window" && $2 ~ /^Mosvane Export Layout Editor$/')" ] || fail "Escape in a cell's editor asked to save"
-  wait_for "the cell restored" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==1 && \$5==1 && \$11==\"$before\""
+  expect_no_grab
+  wait_for "the mode grid with the keyboard again" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  press_key ctrl+shift+Tab
+  wait_for "the focus out of the grid backwards" '$1=="grid" && $3=="ModeGrid" && $7==0'
+  local backwards
+  backwards=$(focus_stop)
+  echo "Ctrl+Shift+Tab: $backwards"
+  [ -n "$backwards" ] && [ "$backwards" != "$after" ] || fail "Ctrl+Shift+Tab went to $backwards, Ctrl+Tab to $after"
+  click_cell "$EDITOR_TITLE" ModeGrid 1 0
+  expect_no_grab
+  wait_for "the focus back in the grid" '$1=="grid" && $3=="ModeGrid" && $7==1'
   # A change, then Escape on the grid: the Cancel question; Cancel there
   # keeps the editor, No ends it unsaved.
   click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
   click_area "$EDITOR_TITLE" ShortcutBar '^General'
   wait_for "the items grid" '$1=="cell" && $3=="ItemsGrid" && $4==1'
-  click_cell "$EDITOR_TITLE" ItemsGrid 1 1
+  click_cell "$EDITOR_TITLE" ItemsGrid 1 0
   expect_no_grab
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  click_cell "$EDITOR_TITLE" ItemsGrid 1 1
+  click_cell "$EDITOR_TITLE" ItemsGrid 0 0
   expect_no_grab
   press_key Escape
   wait_for "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
@@ -1908,7 +1951,7 @@ flow_editor_small_screen() {
   click_button "$SAVE_QUESTION" Cancel
   wait_gone "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
   [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] || fail "Cancel in the question closed the editor"
-  click_cell "$EDITOR_TITLE" ItemsGrid 1 1
+  click_cell "$EDITOR_TITLE" ItemsGrid 0 0
   expect_no_grab
   press_key Escape
   click_button "$SAVE_QUESTION" '&No'
