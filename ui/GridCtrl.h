@@ -334,7 +334,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     /// The focus cell a grid takes when it gets the keyboard other than by
     /// a click; owed until the grid has a cell to take.
-    void TakeFocusCell();
+    void TakeFocusCell(bool focusIn = false);
 
     virtual void PrintFixedRows(QPainter* dc, CPrintInfo& info);
     virtual void PrintPageHeader(QPainter* dc, CPrintInfo& info);

@@ -644,12 +644,12 @@ void CGridCtrl::focusInEvent(QFocusEvent* event)
         return;
     // (a window that opens with the grid focused may fill it only later)
     m_focusCellOwed = true;
-    TakeFocusCell();
+    TakeFocusCell(true);
 }
 
-void CGridCtrl::TakeFocusCell()
+void CGridCtrl::TakeFocusCell(bool focusIn)
 {
-    if (!m_focusCellOwed || !hasFocus() || IsValid(m_focus))
+    if (!m_focusCellOwed || !(focusIn || hasFocus()) || IsValid(m_focus))
         return;
     const CCellRange selected = GetSelectedCellRange();
     const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
