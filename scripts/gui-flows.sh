@@ -1897,8 +1897,8 @@ install_colour_names() {
 }
 flow_editor_small_screen() {
   install_colour_names
-  local layout=$WORK/SampleExport.xml row
-  cp "$ROOT/layout/samples/SampleExport.xml" "$layout"
+  local layout=$WORK/SampleTrack.xml row
+  cp "$ROOT/layout/samples/SampleTrack.xml" "$layout"
   start_editor "$layout"
   click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
   wait_for "the mode grid" '$1=="cell" && $3=="ModeGrid" && $4==1'
@@ -1909,8 +1909,9 @@ flow_editor_small_screen() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
     fail "the editor lies at $x,$y ${w}x$h on a 1024x768 screen"
   check_geometry "$EDITOR_TITLE" "the editor on a small screen"
-  # (the sample's colour rows show for other output types only: the map
-  # lists a colour cell's value, not the name it draws)
+  # The KML track's pen colour: an RGB colour cell, drawn with its name
+  # (the map lists the cell's value; the picture shows the name).
+  wait_for "the pen colour row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Pen Colou?r/'
   # Ctrl+Tab from the grid to the next control, Ctrl+Shift+Tab back.
   click_cell "$EDITOR_TITLE" ModeGrid 1 0
   expect_no_grab
@@ -1935,28 +1936,29 @@ flow_editor_small_screen() {
   wait_for "the focus back in the grid" '$1=="grid" && $3=="ModeGrid" && $7==1'
   # A change, then Escape on the grid: the Cancel question; Cancel there
   # keeps the editor, No ends it unsaved.
-  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
-  click_area "$EDITOR_TITLE" ShortcutBar '^General'
-  wait_for "the items grid" '$1=="cell" && $3=="ItemsGrid" && $4==1'
-  click_cell "$EDITOR_TITLE" ItemsGrid 1 0
+  click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
+  wait_for "the layout's items" '$1=="cell" && $3=="FinalLayoutGrid" && $4==2'
+  sleep 0.5
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 2 1
   expect_no_grab
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  click_cell "$EDITOR_TITLE" ItemsGrid 0 0
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 1 0
   expect_no_grab
+  wait_for "the items grid with the keyboard" '$1=="grid" && $3=="FinalLayoutGrid" && $7==1'
   press_key Escape
   wait_for "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
   snapshot "$SAVE_QUESTION" editor-escape-question
   click_button "$SAVE_QUESTION" Cancel
   wait_gone "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
   [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] || fail "Cancel in the question closed the editor"
-  click_cell "$EDITOR_TITLE" ItemsGrid 0 0
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 1 0
   expect_no_grab
   press_key Escape
   click_button "$SAVE_QUESTION" '&No'
   wait_program 0
-  cmp -s "$layout" "$ROOT/layout/samples/SampleExport.xml" || fail "Escape and No changed the layout"
+  cmp -s "$layout" "$ROOT/layout/samples/SampleTrack.xml" || fail "Escape and No changed the layout"
 }
 
 # Tarnik's wizard with a name typed with a non-ASCII letter: the layout
@@ -2054,6 +2056,24 @@ flow_tarnik_wizard_rows() {
   press_key Return
   wait_for "row 11 hidden again" '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 <= 0'
   snapshot 'Layout Selection' wizard-rows-hidden-again
+  # Node based: the node and computation rows show; the time based layout
+  # 1 hides them; back on layout 3 they show again.
+  [ -z "$(map_lines '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0')" ] || fail "row 7 shown for a time based layout"
+  click_cell 'Layout Selection' 1013 6 1
+  open_cell_list 'Layout Selection' 1013 6
+  xdotool type --delay 30 'Node'
+  press_key Return
+  wait_for "the node rows shown" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0'
+  wait_for "the computation row shown" '$1=="cell" && $3=="1013" && $4==8 && $5==0 && $9 > 0'
+  click_cell 'Layout Selection' 1012 1 2
+  expect_no_grab
+  wait_for "layout 1 selected" '$1=="cell" && $3=="1012" && $4==1 && $5==2 && $10==1'
+  wait_for "the node rows hidden for layout 1" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 <= 0'
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 with its node rows" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0'
+  wait_for "layout 3 with its computation row" '$1=="cell" && $3=="1013" && $4==8 && $5==0 && $9 > 0'
+  snapshot 'Layout Selection' wizard-rows-node-based
   kill -TERM "$PROGRAM_PID"
   wait_program
 }

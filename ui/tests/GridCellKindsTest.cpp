@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -280,6 +283,30 @@ TEST(GridCellComboColor, TheShippedColourNamesNameTheLayoutsColours)
     EXPECT_EQ(named(RGB(0, 0, 0)), "black");
     EXPECT_EQ(named(RGB(255, 255, 255)), "white");
     EXPECT_EQ(named(RGB(0, 0, 128)), "navy");
+}
+
+TEST(GridCellComboColor, AnRgbCellFindsTheShippedNamesWhereTheSetupPutsThem)
+{
+    // The shared documents' Settings folder (folder kind 16) of a fresh
+    // setup holds the table: a colour cell names the layouts' default pen
+    // colour instead of "?".
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kve-colours-" + std::to_string(::getpid()));
+    const std::filesystem::path settings = home / "Documents" / "KVE" / "TOVRa" / "Settings";
+    std::filesystem::create_directories(settings);
+    std::filesystem::copy_file(KVE_SHIPPED_COLOUR_NAMES, settings / "Rgb.txt");
+    const char* before = std::getenv("KVE_COMMON_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("KVE_COMMON_HOME", home.c_str(), 1);
+    {
+        CGridCellComboColorRGB cell;
+        EXPECT_EQ(cell.GetColourName(std::int32_t(RGB(255, 0, 255))), "magenta");
+        EXPECT_EQ(cell.GetColourName(std::int32_t(RGB(0, 0, 128))), "navy");
+    }
+    if (before)
+        ::setenv("KVE_COMMON_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("KVE_COMMON_HOME");
+    std::filesystem::remove_all(home);
 }
 
 TEST(GridCellComboColor, ColourFileAgreesWithPythonOnTheX11Names)
