@@ -81,7 +81,9 @@ bool DiskPathToStored(const std::string& utf8, std::string& stored)
 
 std::string StoredPathRefusal(const std::string& utf8)
 {
-    return "The folder \"" + utf8 +
+    // (messages are texts of the layouts' character set: the letter it
+    // lacks shows as "?")
+    return "The folder \"" + Utf8ToAnsi(utf8) +
            "\" holds a character that a layout cannot store (layouts hold Western European letters only).\n\n"
            "Please choose or create a folder whose name uses none.";
 }

@@ -23,7 +23,8 @@ std::string StoredPathOnDisk(const std::string& stored);
 /// character of it has no byte in the layouts' character set (the path
 /// cannot be stored, the caller says so).
 bool DiskPathToStored(const std::string& utf8, std::string& stored);
-/// The message for a path DiskPathToStored cannot store.
+/// The message (in the layouts' character set) for a path DiskPathToStored
+/// cannot store.
 std::string StoredPathRefusal(const std::string& utf8);
 
 } // namespace Kve

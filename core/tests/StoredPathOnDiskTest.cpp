@@ -76,4 +76,5 @@ TEST(StoredPathOnDisk, ADialogsPathIsStoredInTheLayoutsCharacterSet)
     EXPECT_FALSE(Kve::DiskPathToStored("/data/\xC5\x81\xC3\xB3" "d\xC5\xBA", stored)) << "no byte for the L with stroke";
     EXPECT_EQ(stored, "kept");
     EXPECT_FALSE(Kve::DiskPathToStored("/data/\xFF", stored)) << "not UTF-8";
+    EXPECT_NE(Kve::StoredPathRefusal("/data/\xC5\x81\xC3\xB3" "d").find("\"/data/?\xF3" "d\""), std::string::npos);
 }
