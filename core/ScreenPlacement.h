@@ -17,5 +17,10 @@ bool IsPointOnScreen(const WindowPoint& point, const std::vector<WindowRect>& mo
 /// beyond the screen width back to that width; the same vertically. The
 /// size is kept; a rectangle on a monitor is left as it is.
 void KeepRectOnScreen(WindowRect& rect, const std::vector<WindowRect>& monitors);
+/// Puts the rectangle wholly inside the monitor it starts on (the one
+/// holding its top-left corner, else the one it overlaps most, else the
+/// primary): narrowed and lowered to the monitor's size where larger, then
+/// shifted inside. A rectangle inside its monitor is left as it is.
+void FitRectInMonitor(WindowRect& rect, const std::vector<WindowRect>& monitors);
 
 } // namespace Kve

@@ -3,6 +3,8 @@
 #include "editor/EditorSettings.h"
 #include "editor/IEditorPageHost.h"
 #include "editor/ItemGridButtons.h"
+#include "core/MessageNotifier.h"
+#include "core/TypedNumber.h"
 #include "editor/ItemPropertyView.h"
 #include "layout/CRynexXml.h"
 #include "ui/BtnDataBase.h"
@@ -248,6 +250,8 @@ CItemPageBase::PropertyNote CItemPageBase::TakePropertyNote(PropertyPanel& panel
     answer.reload = result.reload;
     if (result.beep)
         m_host.Beep();
+    if (result.refused)
+        Kve::ShowMessage(std::string(Kve::TypedNumberRefusal()), "Mosvane", Kve::kMbOk | Kve::kMbIconWarning);
     if (result.changed)
         m_host.Document().MarkModified();
     return answer;

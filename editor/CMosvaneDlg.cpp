@@ -1,6 +1,7 @@
 #include "editor/CMosvaneDlg.h"
 
 #include "core/MessageNotifier.h"
+#include "ui/WindowInScreen.h"
 #include "editor/CGenericProperty.h"
 #include "editor/CIMCAGenerator.h"
 #include "editor/CMosvaneApp.h"
@@ -175,6 +176,8 @@ void CMosvaneDlg::BuildControls()
     all->addWidget(separator);
     all->addLayout(buttons);
     resize(1100, 680);
+    // (a 1024 x 768 screen has no room for that width)
+    Kve::FitWindowInScreen(*this);
 }
 
 void CMosvaneDlg::BuildMenu()

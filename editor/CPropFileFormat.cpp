@@ -1,6 +1,8 @@
 #include "editor/CPropFileFormat.h"
 
 #include "core/FileSystemUtilities.h"
+#include "core/MessageNotifier.h"
+#include "core/StoredPathOnDisk.h"
 #include "core/TimeTexts.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "session/CProjectSettings.h"
@@ -78,7 +80,9 @@ void CPropFileFormat::InitDialog()
     std::string pattern;
     m_separator = SplitOutputPath(Sheet().fullFileText, folder, pattern);
     SetMask(pattern);
-    SetFieldText(m_folder, FromLocal(folder));
+    // (shown and browsed as the disk names it, stored in the layout's own
+    // character set)
+    SetFieldText(m_folder, QString::fromStdString(Kve::StoredPathOnDisk(folder)));
     m_utc->setChecked(Sheet().utcTime);
     m_static->setChecked(Sheet().staticTime);
     SetResult(0, "", "");
@@ -106,8 +110,14 @@ bool CPropFileFormat::Apply()
 {
     if (!PreviewAccepted())
         return false;
-    Sheet().fullFileText =
-        JoinOutputPath(m_folder->text().toLocal8Bit().toStdString(), Mask(), m_separator);
+    std::string folder;
+    if (!Kve::DiskPathToStored(m_folder->text().toStdString(), folder))
+    {
+        Kve::ShowMessage(Kve::StoredPathRefusal(m_folder->text().toStdString()), "Mosvane",
+                         Kve::kMbOk | Kve::kMbIconWarning);
+        return false;
+    }
+    Sheet().fullFileText = JoinOutputPath(folder, Mask(), m_separator);
     Sheet().utcTime = m_utc->isChecked();
     Sheet().staticTime = m_static->isChecked();
     return true;

@@ -1,5 +1,8 @@
 #include "editor/CPropertyGeneral.h"
 
+#include "core/MessageNotifier.h"
+#include "core/StoredPathOnDisk.h"
+#include "core/TypedNumber.h"
 #include "editor/CPropDelimiter.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "editor/ColourCells.h"
@@ -222,6 +225,7 @@ std::intptr_t CPropertyGeneral::OnModeNotify(const GridNotification& note)
     {
         bool changed = false;
         bool rebuild = false;
+        bool refused = false;
         for (int row = 0; row < m_mode->GetRowCount(); ++row)
             if (m_mode->GetModified(row, 1))
             {
@@ -231,9 +235,12 @@ std::intptr_t CPropertyGeneral::OnModeNotify(const GridNotification& note)
                                         : m_model->ReadMode(row, m_mode->GetItemText(row, 1));
                 changed |= result.changed;
                 rebuild |= result.rebuild;
+                refused |= result.refused;
             }
         if (changed)
             m_host.UpdateTitle();
+        if (refused)
+            Kve::ShowMessage(std::string(Kve::TypedNumberRefusal()), "Mosvane", Kve::kMbOk | Kve::kMbIconWarning);
         if (rebuild)
             BuildModeGrid();
         ShowMode();
@@ -258,14 +265,18 @@ void CPropertyGeneral::ModeButton(int row)
     {
         CQOutput& output = m_host.Document().layout->header.output;
         std::error_code error;
-        const std::string start = std::filesystem::is_directory(output.transferFolder, error)
-                                      ? output.transferFolder
+        const std::string current = Kve::StoredPathOnDisk(output.transferFolder);
+        const std::string start = std::filesystem::is_directory(current, error)
+                                      ? current
                                       : m_host.Document().layout->Project().GetFolder(0);
         const QString chosen = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Select folder for your transfer destination"), QString::fromLocal8Bit(start.c_str()));
-        if (!chosen.isEmpty())
+            this, QStringLiteral("Select folder for your transfer destination"), QString::fromStdString(start));
+        std::string stored;
+        if (!chosen.isEmpty() && !Kve::DiskPathToStored(chosen.toStdString(), stored))
+            Kve::ShowMessage(Kve::StoredPathRefusal(chosen.toStdString()), "Mosvane", Kve::kMbOk | Kve::kMbIconWarning);
+        else if (!chosen.isEmpty())
         {
-            output.transferFolder = chosen.toLocal8Bit().toStdString();
+            output.transferFolder = stored;
             m_host.Document().MarkModified();
             ShowMode();
         }

@@ -1,6 +1,9 @@
 #include "editor/DefaultsGridModels.h"
 
+#include "core/MessageNotifier.h"
+#include "core/TypedNumber.h"
 #include "editor/EditorFiles.h"
+#include "editor/ItemValueRules.h"
 
 #include "editor/EditorChoiceLists.h"
 #include "editor/RgbColourText.h"
@@ -423,7 +426,15 @@ bool DisplayDefaultsModel::ReadBack(int row, const std::string& text)
     case ViewRgbColourRow:
         return ViewFont().ReadBack(FontPropertyModel::RgbColourRow, text);
     case StaleAgeRow:
-        return Store(m_defaults.staleAge, std::fabs(ReadDouble(text)));
+    {
+        const std::optional<double> age = ReadFieldNumber(StaleAgeNumber(text));
+        if (!age)
+        {
+            Kve::ShowMessage(std::string(Kve::TypedNumberRefusal()), "Mosvane", Kve::kMbOk | Kve::kMbIconWarning);
+            return false;
+        }
+        return Store(m_defaults.staleAge, std::fabs(*age));
+    }
     case StaleTextRow:
     {
         std::string stale = text;

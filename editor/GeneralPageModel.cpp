@@ -1,5 +1,7 @@
 #include "editor/GeneralPageModel.h"
 
+#include "core/StoredPathOnDisk.h"
+#include "core/TypedNumber.h"
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/EditorTitle.h"
 #include "layout/ChoiceLists.h"
@@ -77,6 +79,12 @@ CQOutput& GeneralPageModel::Output() const
 int GeneralPageModel::Purpose() const
 {
     return m_document.Kind();
+}
+
+std::string GeneralPageModel::RateUnit() const
+{
+    const int mode = TriggerMode();
+    return mode == 0 ? "seconds" : (mode == 5 || mode == 6) ? GetUnitAbbreviation(0) : "";
 }
 
 int GeneralPageModel::TriggerMode() const
@@ -507,7 +515,7 @@ std::string GeneralPageModel::ModeText(int row) const
         if (output.transferFolder.empty())
             return "[not selected]";
         std::error_code error;
-        return std::filesystem::is_directory(output.transferFolder, error) ? output.transferFolder
+        return std::filesystem::is_directory(Kve::StoredPathOnDisk(output.transferFolder), error) ? output.transferFolder
                                                                             : output.transferFolder + " - [NOT ACCESSIBLE]";
     }
     case 7: return output.GetPrefixDisplayText();
@@ -524,9 +532,7 @@ std::string GeneralPageModel::ModeText(int row) const
     case 28: return output.GetEventTriggerText();
     case 33:
     {
-        const int mode = TriggerMode();
-        const std::string unit = mode == 0 ? "seconds" : (mode == 5 || mode == 6) ? GetUnitAbbreviation(0) : "";
-        std::snprintf(text, sizeof text, "%.2lf %s", output.updateRate, unit.c_str());
+        std::snprintf(text, sizeof text, "%.2lf %s", output.updateRate, RateUnit().c_str());
         return text;
     }
     case 19:
@@ -666,7 +672,18 @@ GeneralPageModel::ReadResult GeneralPageModel::ReadMode(int row, const std::stri
     case 32: output.SetSystemUpdate(0, value); result.changed = true; break;
     case 33:
     {
-        const double interval = std::strtod(text.c_str(), nullptr);
+        // (the cell shows the rate with its unit)
+        std::string number = text;
+        const std::string unit = RateUnit();
+        if (!unit.empty() && number.size() >= unit.size() && number.compare(number.size() - unit.size(), unit.size(), unit) == 0)
+            number.resize(number.size() - unit.size());
+        const std::optional<double> typed = Kve::ReadTypedNumber(number);
+        if (!typed)
+        {
+            result.refused = true;
+            break;
+        }
+        const double interval = *typed;
         output.updateRate = interval;
         output.standardUpdateRate = CQOutput::IsStandardUpdateRate(interval) ? static_cast<std::int32_t>(interval) : 0;
         result.changed = true;

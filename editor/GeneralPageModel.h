@@ -54,6 +54,8 @@ public:
     {
         bool changed = false;
         bool rebuild = false;
+        /// The typed text is not a number: the value stays, the page says why.
+        bool refused = false;
     };
     ReadResult ReadMode(int row, const std::string& text);
     /// The colour cell of a mode row: a Display layout's background and
@@ -70,6 +72,8 @@ private:
     CQOutput& Output() const;
     int Purpose() const;
     int TriggerMode() const;
+    /// The unit the update rate row shows after its number.
+    std::string RateUnit() const;
     std::int32_t ModeValue(int row) const;
     std::string ListText(int row, std::int32_t value) const;
     int SlotOfRow(int row) const;

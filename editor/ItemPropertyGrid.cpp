@@ -907,7 +907,9 @@ ItemPropertyGrid::ReadResult ItemPropertyGrid::Read(int row, const std::string& 
         store(p.timeFormat->zone, value);
         break;
     case 27:
-        if (p.timeFormat && ReadRealNumber(text) != p.timeFormat->userOffset)
+        if (p.timeFormat && !ReadFieldNumber(text))
+            result.refused = true;
+        else if (p.timeFormat && ReadRealNumber(text) != p.timeFormat->userOffset)
         {
             p.timeFormat->userOffset = ReadRealNumber(text);
             always();
@@ -957,7 +959,9 @@ ItemPropertyGrid::ReadResult ItemPropertyGrid::Read(int row, const std::string& 
         }
         break;
     case 57:
-        if (ReadRealNumber(text) != p.staleAge)
+        if (!ReadFieldNumber(StaleAgeNumber(text)))
+            result.refused = true;
+        else if (StaleAgeOfText(text) != p.staleAge)
         {
             p.staleAge = StaleAgeOfText(text);
             always();
@@ -1025,6 +1029,8 @@ ItemPropertyGrid::ReadResult ItemPropertyGrid::ReadOperatorValue(const std::stri
     result.changed = true;
     if (const auto constant = OperatorConstantOfText(op.type, text))
         op.operand = *constant;
+    else if (!ReadFieldNumber(text))
+        result.refused = true;
     else
         result.beep = true;
     return result;

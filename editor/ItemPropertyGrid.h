@@ -72,6 +72,8 @@ public:
         bool rebuild = false;
         bool reload = false;
         bool beep = false;
+        /// The typed text is not a number: the value stays, the page says why.
+        bool refused = false;
     };
     /// Writes an edited value back: the typed text, or for a list the text
     /// chosen (its value is looked up without regard to case, -1 when none).

@@ -117,6 +117,7 @@ ItemPropertyGrid::ReadResult ReadItemGrid(CGridCtrl& grid, CBtnDataBase* buttons
         total.rebuild |= result.rebuild;
         total.reload |= result.reload;
         total.beep |= result.beep;
+        total.refused |= result.refused;
     }
     if (total.rebuild)
         BuildItemGrid(grid, buttons, model, tooltips);

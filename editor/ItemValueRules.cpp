@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "core/TypedNumber.h"
+
 namespace
 {
 
@@ -61,10 +63,16 @@ std::string NormalizeStaleText(const std::string& text)
     return result;
 }
 
+std::optional<double> ReadFieldNumber(const std::string& text)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return 0.0;
+    return Kve::ReadTypedNumber(text);
+}
+
 double ReadRealNumber(const std::string& text)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    return ReadFieldNumber(text).value_or(0.0);
 }
 
 std::int32_t ReadWholeNumber(const std::string& text)
@@ -73,9 +81,15 @@ std::int32_t ReadWholeNumber(const std::string& text)
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
+std::string StaleAgeNumber(const std::string& text)
+{
+    const std::size_t unit = text.find("[sec]");
+    return unit == std::string::npos ? text : text.substr(0, unit);
+}
+
 double StaleAgeOfText(const std::string& text)
 {
-    return std::fabs(ReadRealNumber(text));
+    return std::fabs(ReadRealNumber(StaleAgeNumber(text)));
 }
 
 std::string FormatStaleAge(double age)
@@ -120,7 +134,10 @@ std::pair<std::int32_t, std::int32_t> ReadRowColumn(const std::string& text)
 
 std::optional<double> OperatorConstantOfText(int operatorType, const std::string& text)
 {
-    double value = ReadRealNumber(text);
+    const std::optional<double> typed = ReadFieldNumber(text);
+    if (!typed)
+        return std::nullopt;
+    double value = *typed;
     if (operatorType == OperatorMod || operatorType == OperatorWhole)
         value = std::trunc(value);
     if (value == 0.0 && (operatorType == OperatorDiv || operatorType == OperatorMod))

@@ -13,11 +13,16 @@ std::string NormalizeIdListText(const std::string& text);
 /// A stale text with every "#v" as "#V".
 std::string NormalizeStaleText(const std::string& text);
 
-/// A typed real number; 0 when the text is not a number.
+/// A typed real number (a point or a comma as the decimal mark); 0 for an
+/// empty text, nothing for a text that is not one number.
+std::optional<double> ReadFieldNumber(const std::string& text);
+/// The same with 0 for a text that is not a number.
 double ReadRealNumber(const std::string& text);
 /// A typed whole number; 0 when the text is not a number.
 std::int32_t ReadWholeNumber(const std::string& text);
 
+/// The number of a stale age text, its unit " [sec]" (as shown) left off.
+std::string StaleAgeNumber(const std::string& text);
 /// The stale age stored for a typed text: its absolute value.
 double StaleAgeOfText(const std::string& text);
 /// The stale age as shown: "%.2lf [sec]".

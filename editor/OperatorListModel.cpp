@@ -1,7 +1,10 @@
 #include "editor/OperatorListModel.h"
 
+#include "core/MessageNotifier.h"
+#include "core/TypedNumber.h"
 #include "core/ValueTexts.h"
 #include "editor/EditorBeep.h"
+#include "editor/ItemValueRules.h"
 #include "editor/RowListEdits.h"
 #include "layout/LayoutText.h"
 
@@ -126,7 +129,7 @@ GridCellView OperatorListModel::Cell(int row, int column) const
     return cell;
 }
 
-double OperatorListModel::ReadValueText(const std::string& text)
+std::optional<double> OperatorListModel::ReadValueText(const std::string& text)
 {
     const std::string upper = ToUpper(text);
     const std::pair<const char*, double> constants[] = {
@@ -137,7 +140,7 @@ double OperatorListModel::ReadValueText(const std::string& text)
     for (const auto& [name, value] : constants)
         if (upper.find(name) != std::string::npos)
             return value;
-    return ReadDouble(text);
+    return ReadFieldNumber(text);
 }
 
 bool OperatorListModel::ReadBack(const std::vector<GridCellEdit>& edits)
@@ -166,9 +169,11 @@ bool OperatorListModel::ReadBack(const std::vector<GridCellEdit>& edits)
         }
         else if (edit.column == ValueColumn && op.HasOperand())
         {
-            const double value = ReadValueText(edit.text);
-            if ((changed = value != op.operand))
-                op.operand = value;
+            const std::optional<double> value = ReadValueText(edit.text);
+            if (!value)
+                Kve::ShowMessage(std::string(Kve::TypedNumberRefusal()), "Mosvane", Kve::kMbOk | Kve::kMbIconWarning);
+            else if ((changed = *value != op.operand))
+                op.operand = *value;
         }
         else if (edit.column == PeriodColumn && op.IsStatistic())
         {

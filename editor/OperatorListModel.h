@@ -8,6 +8,7 @@
 #include "layout/CRynexNrFormat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
     std::string Sample(double value) const;
 
     /// The value a cell text stands for: HALFPI, TWOPI, PI, RAD2DEG and
-    /// DEG2RAD anywhere in it (in that order), else its leading number.
-    static double ReadValueText(const std::string& text);
+    /// DEG2RAD anywhere in it (in that order), else the number it is (a
+    /// point or a comma as the decimal mark; 0 for no text); nothing for a
+    /// text that is no number, which is refused rather than cut.
+    static std::optional<double> ReadValueText(const std::string& text);
 
 private:
     std::vector<CRynexNrFormat::COperator>& m_operators;

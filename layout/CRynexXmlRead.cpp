@@ -1,6 +1,7 @@
 // The reader of layout files: walks the document in order and lets each
 // element change only the fields whose attributes it holds.
 
+#include "core/StoredPathOnDisk.h"
 #include "layout/CRynexXml.h"
 
 #include "layout/CRynexXmlShared.h"
@@ -28,7 +29,7 @@ constexpr int kMaxLayoutDepth = 64;
 bool IsExistingFolder(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && fs::is_directory(LocalPath(path), error);
+    return !path.empty() && fs::is_directory(Kve::StoredPathOnDisk(LocalPath(path)), error);
 }
 
 bool IsExistingFile(const std::string& path)

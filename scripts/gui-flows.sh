@@ -1767,3 +1767,313 @@ flow_kelbrin_locale() {
   first=$(/usr/bin/python3 -c 'import sys; print(repr(bytes.fromhex(open(sys.argv[1]).readline().split()[1]).decode("latin-1")))' "$WORK/received.txt")
   [ "$first" = "'12.50,25.000\\r\\n'" ] || fail "the datagram under $COMMA_LOCALE: $first (expected '12.50,25.000\\r\\n')"
 }
+
+# type_into_cell <window title regex> <grid name> <row> <text> [column]:
+# the value cell (column 1 unless another is given) typed into as a user
+# does, the first character opening its editor (left of a button the cell
+# may carry); Return ends the edit.
+type_into_cell() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==${5:-1} && \$9 > 0"
+  wait_for "cell ($3, ${5:-1}) of $2" "$condition"
+  local x y w h
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "$condition" | head -n 1)"
+  click_at $((x + w / 3)) $((y + h / 2))
+  expect_no_grab
+  # (a click on a text cell may open its editor at once, the old text in
+  # it: the typed text replaces it)
+  local waited=0
+  while [ -z "$(map_lines '$1=="focus" && $3 ~ /Edit/')" ] && [ $waited -lt 20 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if [ -n "$(map_lines '$1=="focus" && $3 ~ /Edit/')" ]; then press_key ctrl+a; fi
+  xdotool type --delay 40 "$4"
+  sleep 0.3
+  snapshot "$1" "typed-$2-$3"
+  press_key Return
+}
+
+# row_labelled <grid name> <label regex>: the row whose label cell (column
+# 0) reads so, shown (a hidden row has no height).
+row_labelled() {
+  map_lines "\$1==\"cell\" && \$3==\"$1\" && \$5==0 && \$9 > 0 && \$11 ~ /$2/ {print \$4}" | head -n 1
+}
+
+# The editor under the user's comma locale, typed into as there: the
+# Counter's operator ADD "1,5" and the export rate "[User Defined]" "2,5"
+# reach the layout as 1.5 and 2.50, and a text that is no number is
+# refused with a word (the value stays).
+prepare_editor_typed_comma() {
+  need_x_and_comma_locale
+}
+flow_editor_typed_comma() {
+  local layout=$WORK/General.xml row
+  write_general_layout "$layout"
+  sed -i 's/ Update="1" / Update="0" /; s|Format="0"/>|Format="0" Operator="ADD 1"/>|' "$layout"
+  grep -q 'Operator="ADD 1"' "$layout" && grep -q ' Update="0" ' "$layout" || fail "the layout was not prepared: $(cat "$layout")"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_cell "$EDITOR_TITLE" ItemsGrid 3 1
+  wait_for "the operator value row" '$1=="cell" && $3=="PropertiesGrid" && $5==0 && $9 > 0 && $11 ~ /^Operator Value:/'
+  row=$(row_labelled PropertiesGrid '^Operator Value:')
+  # A click on the value opens the operators' sheet (a table whose third
+  # column, Value, takes the number; the map lists its first column).
+  click_cell "$EDITOR_TITLE" PropertiesGrid "$row" 1
+  local sheet='^User Defined Format Specifiers$' x y w h
+  wait_for "the operators sheet" "\$1==\"cell\" && \$2 ~ /$sheet/ && \$4==0 && \$5==1 && \$11==\"ADD\""
+  sleep 0.5
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$2 ~ /$sheet/ && \$4==0 && \$5==1" | head -n 1)"
+  type_into_value() {
+    xdotool mousemove --sync $((x + 2 * w + 17)) $((y + h / 2)) click --repeat 2 --delay 80 1
+    sleep 0.5
+    press_key ctrl+a
+    xdotool type --delay 40 "$1"
+    sleep 0.3
+    snapshot "$sheet" "editor-operator-typed-$2"
+    press_key Return
+  }
+  # A group separator is no decimal mark: refused, with a word.
+  type_into_value '1.500,5' refused
+  wait_for "the refusal" '$1=="label" && $3 ~ /Please enter a number/'
+  snapshot_screen editor-number-refused
+  press_key Return
+  wait_gone "the refusal" '$1=="label" && $3 ~ /Please enter a number/'
+  type_into_value '1,5' comma
+  click_button "$sheet" OK
+  wait_gone "the operators sheet" "\$1==\"window\" && \$2 ~ /$sheet/"
+  wait_for "the operator shown as 1.5" "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$row && \$5==1 && \$11 ~ /1\\.5/"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the user defined rate row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^User Defined:/'
+  row=$(row_labelled ModeGrid '^User Defined:')
+  # Escape in a cell's editor restores the cell only: the editor stays,
+  # nothing asks. (A click on the label first: a click on the focus cell
+  # would open its editor at once.)
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  local before x y w h
+  before=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1" | head -n 1)"
+  click_at $((x + w / 3)) $((y + h / 2))
+  expect_no_grab
+  xdotool type --delay 40 '9'
+  wait_for "the cell's editor" '$1=="focus" && $3 ~ /Edit/'
+  snapshot "$EDITOR_TITLE" editor-cell-edit-before-escape
+  press_key Escape
+  wait_for "the grid with the keyboard after Escape" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  sleep 1
+  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/")" ] || fail "Escape in a cell's editor asked to save"
+  kill -0 "$PROGRAM_PID" 2>/dev/null && [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] ||
+    fail "Escape in a cell's editor closed the editor"
+  wait_for "the cell restored" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11==\"$before\""
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  type_into_cell "$EDITOR_TITLE" ModeGrid "$row" '2,5'
+  wait_for "the rate shown as 2.50" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11 ~ /^2\\.50/"
+  snapshot "$EDITOR_TITLE" editor-rate-comma
+  ok_and_save "$layout"
+  wait_program 0
+  grep -q '<Item Id="Counter" [^>]*Operator="ADD 1.5"' "$layout" ||
+    fail "the saved operator: $(grep -o 'Operator="[^"]*"' "$layout")"
+  grep -q '<Output [^>]*UpdateRate="2.50"' "$layout" || fail "the saved rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
+}
+
+# The editor on a 1024 x 768 screen with the machine's colour names set up
+# (the install's shared Settings folder): it opens inside the screen; the
+# sample layout's pen colour cell names its colour; Ctrl+Tab and
+# Ctrl+Shift+Tab leave the grid for the next and the previous control;
+# Escape in a cell's editor restores the cell only; Escape on the grid is
+# the editor's Cancel, which asks for a changed layout.
+prepare_editor_small_screen() {
+  XVFB_SCREEN=1024x768x24
+}
+install_colour_names() {
+  # (the install step, into this run's shared folder)
+  DESTDIR="$WORK/setup" cmake --install "$BUILD" --component colour-names >"$WORK/install.log" 2>&1 ||
+    fail "the colour names' install failed: $(cat "$WORK/install.log")"
+  local installed
+  installed=$(find "$WORK/setup" -name Rgb.txt | head -n 1)
+  [ -n "$installed" ] || fail "the install put no Rgb.txt: $(cat "$WORK/install.log")"
+  mkdir -p "$KVE_COMMON_HOME/Documents/KVE/TOVRa/Settings"
+  cp "$installed" "$KVE_COMMON_HOME/Documents/KVE/TOVRa/Settings/Rgb.txt"
+}
+flow_editor_small_screen() {
+  install_colour_names
+  local layout=$WORK/SampleTrack.xml row
+  cp "$ROOT/layout/samples/SampleTrack.xml" "$layout"
+  start_editor "$layout"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the mode grid" '$1=="cell" && $3=="ModeGrid" && $4==1'
+  sleep 0.5
+  snapshot "$EDITOR_TITLE" editor-small-screen
+  local x y w h
+  read -r x y w h <<<"$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/ {print \$3, \$4, \$5, \$6}" | head -n 1)"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+    fail "the editor lies at $x,$y ${w}x$h on a 1024x768 screen"
+  check_geometry "$EDITOR_TITLE" "the editor on a small screen"
+  # The KML track's pen colour: an RGB colour cell, drawn with its name
+  # (the map lists the cell's value; the picture shows the name).
+  wait_for "the pen colour row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Pen Colou?r/'
+  # Ctrl+Tab from the grid to the next control, Ctrl+Shift+Tab back.
+  click_cell "$EDITOR_TITLE" ModeGrid 1 0
+  expect_no_grab
+  wait_for "the mode grid with the keyboard" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  press_key ctrl+Tab
+  wait_for "the focus out of the grid" '$1=="grid" && $3=="ModeGrid" && $7==0'
+  local after
+  after=$(focus_stop)
+  echo "Ctrl+Tab: $after"
+  [ -n "$after" ] || fail "Ctrl+Tab left the focus nowhere"
+  click_cell "$EDITOR_TITLE" ModeGrid 1 0
+  expect_no_grab
+  wait_for "the mode grid with the keyboard again" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  press_key ctrl+shift+Tab
+  wait_for "the focus out of the grid backwards" '$1=="grid" && $3=="ModeGrid" && $7==0'
+  local backwards
+  backwards=$(focus_stop)
+  echo "Ctrl+Shift+Tab: $backwards"
+  [ -n "$backwards" ] && [ "$backwards" != "$after" ] || fail "Ctrl+Shift+Tab went to $backwards, Ctrl+Tab to $after"
+  click_cell "$EDITOR_TITLE" ModeGrid 1 0
+  expect_no_grab
+  wait_for "the focus back in the grid" '$1=="grid" && $3=="ModeGrid" && $7==1'
+  # A change, then Escape on the grid: the Cancel question; Cancel there
+  # keeps the editor, No ends it unsaved.
+  click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
+  wait_for "the layout's items" '$1=="cell" && $3=="FinalLayoutGrid" && $4==2'
+  sleep 0.5
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 2 1
+  expect_no_grab
+  click_button "$EDITOR_TITLE" '&Remove'
+  click_button '^Mosvane$' '&Yes'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 1 0
+  expect_no_grab
+  wait_for "the items grid with the keyboard" '$1=="grid" && $3=="FinalLayoutGrid" && $7==1'
+  press_key Escape
+  wait_for "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
+  snapshot "$SAVE_QUESTION" editor-escape-question
+  click_button "$SAVE_QUESTION" Cancel
+  wait_gone "the save question" "\$1==\"window\" && \$2 ~ /$SAVE_QUESTION/"
+  [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ] || fail "Cancel in the question closed the editor"
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 1 0
+  expect_no_grab
+  press_key Escape
+  click_button "$SAVE_QUESTION" '&No'
+  wait_program 0
+  cmp -s "$layout" "$ROOT/layout/samples/SampleTrack.xml" || fail "Escape and No changed the layout"
+}
+
+# Tarnik's wizard with a name typed with a non-ASCII letter: the layout
+# keeps its one byte (ISO-8859-1), the file on disk is named as typed
+# (UTF-8), from the wizard (finished with Enter on the summary) and from
+# the command line; a layout whose folder an earlier dialog stored in
+# UTF-8 still exports into it. At start the first grid has a focus cell
+# that the arrows move.
+flow_tarnik_wizard_names() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  wait_for "a focus cell in the first grid" '$1=="grid" && $2 ~ /Data Selection/ && $3=="1011" && $7==1 && $5>0'
+  snapshot 'Data Selection' wizard-start-focus
+  local row
+  row=$(map_lines '$1=="grid" && $2 ~ /Data Selection/ && $3=="1011" {print $5}')
+  press_key Down
+  if [ -n "$(map_lines '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==2')" ]; then
+    wait_for "the focus moved down" "\$1==\"grid\" && \$3==\"1011\" && \$5==$((row + 1))"
+    press_key Up
+  fi
+  wait_for "the focus on the first row" "\$1==\"grid\" && \$3==\"1011\" && \$5==$row"
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  click_button "$WIZARD" '&Next >'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  type_into_cell 'Layout Selection' 1013 1 '#S_Tiefe°.txt'
+  wait_for "the typed name in the grid" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1 && $11 ~ /S_Tiefe/'
+  snapshot 'Layout Selection' wizard-typed-degree
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  wait_for "Finish enabled" '$1=="button" && $2 ~ /Summary/ && $3=="Finish" && $8==1'
+  sleep 0.5
+  snapshot Summary wizard-summary-enter
+  rm -f "$project"/Export/*
+  press_key Return
+  finish_wizard_run
+  local degree=$'\xc2\xb0'
+  [ -s "$project/Export/Sample_Tiefe$degree.txt" ] ||
+    fail "the wizard wrote $(ls "$project/Export" | od -c | head -n 3), no Sample_Tiefe°.txt in UTF-8"
+  local saved
+  saved=$(grep -lF "Filename=\"#S_Tiefe"$'\xb0'".txt\"" "$project"/Settings/Export/*.xml | head -n 1)
+  [ -n "$saved" ] || fail "no layout holds the name in its own character set: $(grep -ho 'Filename="[^"]*"' "$project"/Settings/Export/*.xml | od -c | head)"
+  # The command line, from the layout the wizard saved.
+  rm -f "$project"/Export/*
+  "$BUILD/programs/export/tarnik" "$saved" "$project/Database/Sample.db" >"$WORK/cli.log" 2>&1 ||
+    fail "tarnik failed: $(cat "$WORK/cli.log")"
+  [ -s "$project/Export/Sample_Tiefe$degree.txt" ] ||
+    fail "the command line wrote $(ls "$project/Export" | od -c | head -n 3), no Sample_Tiefe°.txt in UTF-8"
+  # A folder stored in UTF-8 by an earlier dialog.
+  local folder="$WORK/Prüfung"
+  mkdir -p "$folder"
+  sed "s|<Output |<Output Folder=\"$folder\" |" "$saved" >"$WORK/Utf8Folder.xml"
+  grep -q "Folder=\"$folder\"" "$WORK/Utf8Folder.xml" || fail "the folder was not set"
+  "$BUILD/programs/export/tarnik" "$WORK/Utf8Folder.xml" "$project/Database/Sample.db" >"$WORK/cli-folder.log" 2>&1 ||
+    fail "tarnik failed: $(cat "$WORK/cli-folder.log")"
+  [ -s "$folder/Sample_Tiefe$degree.txt" ] || fail "the UTF-8 folder holds $(ls "$folder"), the export went elsewhere: $(cat "$WORK/cli-folder.log")"
+}
+
+# The wizard's property rows follow the layout: the "User Defined:" rate
+# row shows once "[User Defined]" is chosen and takes "2,5" as 2.50; a
+# standard rate hides it again; a layout that hides rows does not hide
+# them for the next one.
+flow_tarnik_wizard_rows() {
+  local project=$WORK/project row
+  start_wizard_on_layouts "$project"
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  wait_for "the update rate row" '$1=="cell" && $3=="1013" && $4==10 && $5==1'
+  [ -z "$(map_lines '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 > 0')" ] || fail "row 11 shown for a standard rate"
+  snapshot 'Layout Selection' wizard-rows-standard
+  click_cell 'Layout Selection' 1013 10 1
+  open_cell_list 'Layout Selection' 1013 10
+  xdotool type --delay 30 '[Us'
+  press_key Return
+  wait_for "the user defined rate row shown" '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 > 0'
+  snapshot 'Layout Selection' wizard-rows-user-defined
+  type_into_cell 'Layout Selection' 1013 11 '2,5'
+  wait_for "the rate 2.50" '$1=="cell" && $3=="1013" && $4==11 && $5==1 && $11 ~ /^2\.50/'
+  # Another layout and back: the row follows each.
+  click_cell 'Layout Selection' 1012 1 2
+  expect_no_grab
+  wait_for "layout 1 selected" '$1=="cell" && $3=="1012" && $4==1 && $5==2 && $10==1'
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 again with its row 11" '$1=="cell" && $3=="1013" && $4==11 && $5==1 && $9 > 0 && $11 ~ /^2\.50/'
+  click_cell 'Layout Selection' 1013 10 1
+  open_cell_list 'Layout Selection' 1013 10
+  press_key Home
+  press_key Return
+  wait_for "row 11 hidden again" '$1=="cell" && $3=="1013" && $4==11 && $5==0 && $9 <= 0'
+  snapshot 'Layout Selection' wizard-rows-hidden-again
+  # Node based: the node and computation rows show; the time based layout
+  # 1 hides them; back on layout 3 they show again.
+  [ -z "$(map_lines '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0')" ] || fail "row 7 shown for a time based layout"
+  click_cell 'Layout Selection' 1013 6 1
+  open_cell_list 'Layout Selection' 1013 6
+  xdotool type --delay 30 'Node'
+  press_key Return
+  wait_for "the node rows shown" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0'
+  wait_for "the computation row shown" '$1=="cell" && $3=="1013" && $4==8 && $5==0 && $9 > 0'
+  click_cell 'Layout Selection' 1012 1 2
+  expect_no_grab
+  wait_for "layout 1 selected" '$1=="cell" && $3=="1012" && $4==1 && $5==2 && $10==1'
+  wait_for "the node rows hidden for layout 1" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 <= 0'
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 with its node rows" '$1=="cell" && $3=="1013" && $4==7 && $5==0 && $9 > 0'
+  wait_for "layout 3 with its computation row" '$1=="cell" && $3=="1013" && $4==8 && $5==0 && $9 > 0'
+  snapshot 'Layout Selection' wizard-rows-node-based
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}

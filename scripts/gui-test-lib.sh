@@ -24,12 +24,13 @@ stop_all() {
 trap stop_all EXIT
 
 # An X server on a display number no other run uses: the server picks a
-# free one itself (-displayfd) and tells it.
+# free one itself (-displayfd) and tells it. A flow's prepare step may set
+# XVFB_SCREEN to another screen size (WIDTHxHEIGHTxDEPTH).
 start_x() {
   command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup.sh installs it)"
   command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
   exec 5>"$WORK/display"
-  Xvfb -displayfd 5 -screen 0 1400x1050x24 -nolisten tcp -nolisten unix-abstract >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${XVFB_SCREEN:-1400x1050x24}" -nolisten tcp -nolisten unix-abstract >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 5>&-
   local waited=0

@@ -332,6 +332,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
+    /// The focus cell a grid takes when it gets the keyboard other than by
+    /// a click; owed until the grid has a cell to take.
+    void TakeFocusCell(bool focusIn = false);
 
     virtual void PrintFixedRows(QPainter* dc, CPrintInfo& info);
     virtual void PrintPageHeader(QPainter* dc, CPrintInfo& info);
@@ -412,6 +415,7 @@ private:
     bool m_hiddenRowUnhide = true, m_hiddenColUnhide = true;
     bool m_allowRowHide = true, m_allowColHide = true;
     bool m_handleTabKey = true;
+    bool m_focusCellOwed = false;
     bool m_titleTips = true, m_cellTitleTips = false;
     COLORREF m_tipTextColour = CLR_DEFAULT, m_tipBackColour = CLR_DEFAULT;
     int m_wheelScrollLines = 3;

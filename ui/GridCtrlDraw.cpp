@@ -27,6 +27,10 @@ void CGridCtrl::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setClipRegion(event->region());
     OnDraw(&painter);
+    // A focus cell owed since the grid took the keyboard empty: taken once
+    // it shows cells, outside the painting.
+    if (m_focusCellOwed && hasFocus() && !IsValid(m_focus))
+        QMetaObject::invokeMethod(this, [this] { TakeFocusCell(); }, Qt::QueuedConnection);
 }
 
 void CGridCtrl::OnDraw(QPainter* dc)

@@ -132,6 +132,7 @@ void CGridCtrl::mousePressEvent(QMouseEvent* event)
 {
     Guarded("press", [&] {
         const CPoint p = PointOf(event->position());
+        m_focusCellOwed = false;
         if (event->button() == Qt::LeftButton)
             LeftButtonDown(p, event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier);
     });
@@ -633,18 +634,28 @@ void CGridCtrl::wheelEvent(QWheelEvent* event)
 void CGridCtrl::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // Reached by the keyboard without a focus cell, the grid takes one (the
+    // Reached other than by a click without a focus cell (by the keyboard,
+    // or holding the focus when its window opens), the grid takes one (the
     // first selected cell, else the first cell), so that the user sees
-    // where the keys act and the arrows have a place to move from.
-    const Qt::FocusReason reason = event->reason();
-    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                            reason == Qt::ShortcutFocusReason;
-    if (!byKeyboard || IsValid(m_focus))
+    // where the keys act and the arrows have a place to move from. A click
+    // sets the cell it hits itself.
+    m_focusCellOwed = false;
+    if (event->reason() == Qt::MouseFocusReason || IsValid(m_focus))
+        return;
+    // (a window that opens with the grid focused may fill it only later)
+    m_focusCellOwed = true;
+    TakeFocusCell(true);
+}
+
+void CGridCtrl::TakeFocusCell(bool focusIn)
+{
+    if (!m_focusCellOwed || !(focusIn || hasFocus()) || IsValid(m_focus))
         return;
     const CCellRange selected = GetSelectedCellRange();
     const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
     if (!IsValid(cell))
         return;
+    m_focusCellOwed = false;
     SetFocusCell(cell);
     EnsureVisible(cell.row, cell.col);
 }
@@ -666,6 +677,21 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
         int vk = VirtualKeyOf(event->key());
         if (event->key() == Qt::Key_Backtab)
             vk = VK_TAB;
+        // Ctrl+Tab leaves the grid for the dialog's next control (plain Tab
+        // moves between the cells), Ctrl+Shift+Tab for the one before.
+        if (ctrl && vk == VK_TAB)
+        {
+            QAbstractScrollArea::focusNextPrevChild(!(shift || event->key() == Qt::Key_Backtab));
+            return;
+        }
+        // Escape belongs to the dialog (its Cancel); while a cell is edited
+        // its editor takes it to restore the cell.
+        if (vk == VK_ESCAPE && m_mouseMode == 0)
+        {
+            event->ignore();
+            return;
+        }
+        TakeFocusCell();
         if (!IsValid(m_focus))
             return QAbstractScrollArea::keyPressEvent(event);
         if (ctrl)

@@ -172,6 +172,7 @@ bool QDialog::RestorePlacement(bool anySize)
     if (!anySize && (normal.right - normal.left < present.width() || normal.bottom - normal.top < present.height()))
         return false;
     KeepRectOnScreen(normal, Monitors());
+    FitRectInMonitor(normal, Monitors());
     setGeometry(ToQRect(normal));
     if (placement.showCmd == 3) // maximised
         showMaximized();
@@ -200,6 +201,7 @@ bool QDialog::RestoreRectangle(bool notSmaller)
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return true;
     KeepRectOnScreen(rect, Monitors());
+    FitRectInMonitor(rect, Monitors());
     setGeometry(ToQRect(rect));
     return true;
 }

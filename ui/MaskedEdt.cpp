@@ -1,5 +1,6 @@
 #include "ui/MaskedEdt.h"
 
+#include "core/TypedNumber.h"
 #include "ui/SafeNumbers.h"
 
 #include <algorithm>
@@ -49,6 +50,28 @@ bool IsDigitPosition(char m)
 bool IsHemispherePosition(char m)
 {
     return m == '?' || m == 'E' || m == 'N' || m == 'S' || m == 'W';
+}
+
+/// The number at the start of a field of the masked text (the mask's
+/// separators and hemisphere letter end it), a point or a comma as its
+/// decimal mark as anywhere a number is typed; 0 when there is none.
+double NumberAt(const char* text)
+{
+    const char* end = text;
+    while (*end == ' ')
+        ++end;
+    if (*end == '-' || *end == '+')
+        ++end;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (digit(*end) || *end == '.' || *end == ',')
+        ++end;
+    if ((*end == 'e' || *end == 'E') && (digit(end[1]) || ((end[1] == '-' || end[1] == '+') && digit(end[2]))))
+    {
+        end += 2;
+        while (digit(*end))
+            ++end;
+    }
+    return Kve::ReadTypedNumber(std::string_view(text, std::size_t(end - text))).value_or(0.0);
 }
 
 } // namespace
@@ -193,8 +216,8 @@ const std::string& CMaskedEdt::SetValueText(const std::string& text)
     switch (m_type)
     {
     case MASK_INT: m_text = Apply(double(ParseInt32(text.c_str()))); break;
-    case MASK_FLOAT: m_text = Apply(double(float(std::atof(text.c_str())))); break;
-    case MASK_DOUBLE: m_text = Apply(std::atof(text.c_str())); break;
+    case MASK_FLOAT: m_text = Apply(double(float(NumberAt(text.c_str())))); break;
+    case MASK_DOUBLE: m_text = Apply(NumberAt(text.c_str())); break;
     case MASK_DMS: case MASK_DMS2: case MASK_DM: case MASK_DEG:
     {
         m_text = text;
@@ -243,7 +266,7 @@ LatLonValue CMaskedEdt::ParseLatLon() const
         std::size_t space = std::string::npos;
         if (second != std::string::npos)
         {
-            v.seconds = float(std::atof(t.c_str() + second + 1));
+            v.seconds = float(NumberAt(t.c_str() + second + 1));
             space = t.find(' ', second + 1);
         }
         v.hemisphere = hemisphereAfter(space);
@@ -255,7 +278,7 @@ LatLonValue CMaskedEdt::ParseLatLon() const
         std::size_t space = std::string::npos;
         if (first != std::string::npos)
         {
-            const double m = std::atof(t.c_str() + first + 1);
+            const double m = NumberAt(t.c_str() + first + 1);
             v.minutes = ClampToInt32(std::floor(m));
             v.seconds = float((m - v.minutes) * 60.0);
             space = t.find(' ', first + 1);
@@ -264,7 +287,7 @@ LatLonValue CMaskedEdt::ParseLatLon() const
     }
     else
     {
-        const double d = std::atof(t.c_str());
+        const double d = NumberAt(t.c_str());
         v.degrees = ClampToInt32(std::floor(d));
         const double r = (d - v.degrees) * 60.0;
         v.minutes = ClampToInt32(std::floor(r));

@@ -35,3 +35,30 @@ TEST(ScreenPlacement, RectanglesOffScreenComeBackWhole)
     KeepRectOnScreen(untouched, {});
     EXPECT_EQ(untouched.left, -5);
 }
+
+TEST(ScreenPlacement, AWindowFitsInsideTheMonitorItStartsOn)
+{
+    // A 1024 x 768 primary and a 1920 x 1080 monitor to its right.
+    const std::vector<WindowRect> monitors = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
+    const struct
+    {
+        WindowRect in, out;
+    } cases[] = {
+        {{0, 0, 1100, 680}, {0, 0, 1024, 680}},            // wider than its screen: narrowed
+        {{100, 50, 1200, 730}, {0, 50, 1024, 730}},        // narrowed, then shifted in
+        {{300, 200, 900, 900}, {300, 68, 900, 768}},       // its bottom below: moved up
+        {{100, 100, 500, 400}, {100, 100, 500, 400}},      // inside: left alone
+        {{2000, 600, 3000, 1200}, {1944, 480, 2944, 1080}},// on the second monitor, kept there
+        {{-50, -40, 900, 700}, {0, 0, 950, 740}},          // corner off screen: into the monitor it overlaps
+        {{5000, 5000, 5400, 5300}, {624, 468, 1024, 768}}, // on no monitor: onto the primary
+    };
+    for (const auto& c : cases)
+    {
+        WindowRect r = c.in;
+        FitRectInMonitor(r, monitors);
+        EXPECT_EQ(r.left, c.out.left) << c.in.left << "," << c.in.top;
+        EXPECT_EQ(r.top, c.out.top) << c.in.left << "," << c.in.top;
+        EXPECT_EQ(r.right, c.out.right) << c.in.left << "," << c.in.top;
+        EXPECT_EQ(r.bottom, c.out.bottom) << c.in.left << "," << c.in.top;
+    }
+}

@@ -136,8 +136,44 @@ TEST(GeneralPage, DisplayRatesAndLocks)
     EXPECT_EQ(logPage.ModeText(0), "[ project's logfiles folder ]");
     log.layout.header.output.folder = "/somewhere/else";
     EXPECT_EQ(logPage.ModeText(0), "/somewhere/else");
-    EXPECT_TRUE(logPage.ReadMode(33, "abc").changed);
+    // A text that is no number is refused (the rate stays); a rate of 0 is
+    // taken and shown red.
+    const double before = log.layout.header.output.updateRate;
+    const auto refused = logPage.ReadMode(33, "abc");
+    EXPECT_TRUE(refused.refused);
+    EXPECT_FALSE(refused.changed);
+    EXPECT_EQ(log.layout.header.output.updateRate, before);
+    EXPECT_TRUE(logPage.ReadMode(33, "0").changed);
     EXPECT_TRUE(logPage.ModeRed(33));
+}
+
+TEST(GeneralPage, TheUpdateRateTakesADecimalComma)
+{
+    // As typed under a comma locale, with or without the unit the row shows;
+    // a thousands separator is never one.
+    const struct
+    {
+        const char* text;
+        double rate;
+    } cases[] = {{"2,5", 2.5}, {"2.5", 2.5}, {"2,50 seconds", 2.5}, {"0,25 seconds", 0.25}, {"1.500", 1.5}};
+    for (const auto& c : cases)
+    {
+        EditedLayout edited(LayoutKindExport);
+        edited.layout.header.output.triggerKind = 0;
+        GeneralPageModel page(edited.Document(), -1, "", "");
+        const auto result = page.ReadMode(33, c.text);
+        EXPECT_FALSE(result.refused) << c.text;
+        EXPECT_DOUBLE_EQ(edited.layout.header.output.updateRate, c.rate) << c.text;
+        EXPECT_EQ(edited.layout.header.output.standardUpdateRate, 0) << c.text;
+    }
+    for (const char* text : {"1.500,5", "2,5,0", "2 5", "two"})
+    {
+        EditedLayout edited(LayoutKindExport);
+        GeneralPageModel page(edited.Document(), -1, "", "");
+        const double before = edited.layout.header.output.updateRate;
+        EXPECT_TRUE(page.ReadMode(33, text).refused) << text;
+        EXPECT_EQ(edited.layout.header.output.updateRate, before) << text;
+    }
 }
 
 TEST(GeneralPage, ColourRowsAreColourCells)

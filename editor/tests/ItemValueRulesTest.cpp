@@ -42,4 +42,14 @@ TEST(ItemValueRules, OperatorConstants)
     EXPECT_FALSE(OperatorConstantOfText(OperatorMod, "0.4").has_value()) << "cut to 0, refused";
     EXPECT_FALSE(OperatorConstantOfText(OperatorDiv, "text").has_value());
     EXPECT_EQ(OperatorConstantOfText(1, "0"), 0.0);
+    // A decimal comma is the decimal point: ADD "1,5" adds one and a half.
+    EXPECT_EQ(OperatorConstantOfText(1, "1,5"), 1.5);
+    EXPECT_EQ(OperatorConstantOfText(OperatorDiv, " 2,5 "), 2.5);
+    EXPECT_EQ(OperatorConstantOfText(1, "1.500"), 1.5);
+    EXPECT_FALSE(OperatorConstantOfText(1, "1.500,5").has_value());
+    EXPECT_FALSE(OperatorConstantOfText(1, "1,5 m").has_value());
+    EXPECT_EQ(ReadFieldNumber(""), 0.0);
+    EXPECT_FALSE(ReadFieldNumber("1,5,0").has_value());
+    EXPECT_DOUBLE_EQ(StaleAgeOfText("-0,75 [sec]"), 0.75);
+    EXPECT_EQ(StaleAgeNumber("0,75 [sec]"), "0,75 ");
 }

@@ -82,11 +82,16 @@ TEST(OperatorList, ValueTextsAndCorrections)
         {"TwoPi", 2 * std::numbers::pi},
         {"rad2deg", 57.29577951308232},
         {"DEG2RAD", 0.017453292519943295},
-        {"12.5abc", 12.5},
-        {"abc", 0.0},
+        {"1,5", 1.5},
+        {"-0,25", -0.25},
+        {"1.500", 1.5},
+        {"", 0.0},
     };
     for (const auto& [text, value] : values)
         EXPECT_EQ(OperatorListModel::ReadValueText(text), value) << text;
+    // Never read up to where the text stops being a number.
+    for (const char* text : {"12.5abc", "abc", "1.500,5", "1,5,0"})
+        EXPECT_FALSE(OperatorListModel::ReadValueText(text).has_value()) << text;
 
     BeepCounter beeps;
     ModelFixture f;

@@ -1,6 +1,7 @@
 #include "programs/logger/CLogFileSet.h"
 
 #include "core/Klog.h"
+#include "core/StoredPathOnDisk.h"
 #include "layout/CQOutput.h"
 
 #include <algorithm>
@@ -26,11 +27,12 @@ bool CLogFileSet::OpenLogFile(const CQOutput& output, const std::vector<const CQ
     const std::string& name = output.outputPath;
     if (name.empty()) return false;
     if (files_.count(name)) return true;
-    auto file = std::make_unique<CLogFile>(name, (output.outputFlags & CQOutput::FlagOverwrite) != 0);
+    // (the layout holds its names in its own character set, the disk UTF-8)
+    auto file = std::make_unique<CLogFile>(StoredPathOnDisk(name), (output.outputFlags & CQOutput::FlagOverwrite) != 0);
     const bool opened = file->IsOpen();
     if (opened)
     {
-        file->backup.SetTransferFolder(CBackup::KindGenericLog, output.transferFolder);
+        file->backup.SetTransferFolder(CBackup::KindGenericLog, StoredPathOnDisk(output.transferFolder));
         file->backup.BackupMethod = output.transferMode == 1 || output.transferMode == 2 ? output.transferMode : 0;
         file->backup.BackupVerbose = 1;
         files_[name] = std::move(file);

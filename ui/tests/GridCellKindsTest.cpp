@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -257,6 +260,55 @@ TEST(GridCellComboColor, ColourFileColumns)
     EXPECT_EQ(CGridCellComboColorRGB::LoadColourFile("/nonexistent/Rgb.txt", list), 3);
 }
 
+TEST(GridCellComboColor, TheShippedColourNamesNameTheLayoutsColours)
+{
+    // The table the setup installs: every line read, one name a line, and
+    // the colours the layouts start with named.
+    std::vector<RgbInfo> list;
+    const int count = CGridCellComboColorRGB::LoadColourFile(KVE_SHIPPED_COLOUR_NAMES, list);
+    EXPECT_GT(count, 400);
+    std::ifstream in(KVE_SHIPPED_COLOUR_NAMES);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        lines += !line.empty() && line[0] != '!';
+    EXPECT_EQ(lines, count);
+    const auto named = [&list](COLORREF colour) {
+        for (const RgbInfo& info : list)
+            if (info.colour == colour)
+                return info.name;
+        return std::string("?");
+    };
+    EXPECT_EQ(named(RGB(255, 0, 255)), "magenta");
+    EXPECT_EQ(named(RGB(255, 0, 0)), "red");
+    EXPECT_EQ(named(RGB(0, 0, 0)), "black");
+    EXPECT_EQ(named(RGB(255, 255, 255)), "white");
+    EXPECT_EQ(named(RGB(0, 0, 128)), "navy");
+}
+
+TEST(GridCellComboColor, AnRgbCellFindsTheShippedNamesWhereTheSetupPutsThem)
+{
+    // The shared documents' Settings folder (folder kind 16) of a fresh
+    // setup holds the table: a colour cell names the layouts' default pen
+    // colour instead of "?".
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kve-colours-" + std::to_string(::getpid()));
+    const std::filesystem::path settings = home / "Documents" / "KVE" / "TOVRa" / "Settings";
+    std::filesystem::create_directories(settings);
+    std::filesystem::copy_file(KVE_SHIPPED_COLOUR_NAMES, settings / "Rgb.txt");
+    const char* before = std::getenv("KVE_COMMON_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("KVE_COMMON_HOME", home.c_str(), 1);
+    {
+        CGridCellComboColorRGB cell;
+        EXPECT_EQ(cell.GetColourName(std::int32_t(RGB(255, 0, 255))), "magenta");
+        EXPECT_EQ(cell.GetColourName(std::int32_t(RGB(0, 0, 128))), "navy");
+    }
+    if (before)
+        ::setenv("KVE_COMMON_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("KVE_COMMON_HOME");
+    std::filesystem::remove_all(home);
+}
+
 TEST(GridCellComboColor, ColourFileAgreesWithPythonOnTheX11Names)
 {
     const char* path = "/etc/X11/rgb.txt";
@@ -480,6 +532,29 @@ TEST(GridCellDateTime, PickerOutlivingItsCellWritesNothing)
     picker->EndEdit();
     EXPECT_FALSE(grid->IsItemEditing(1, 1));
     EXPECT_FALSE(grid->GetItemText(1, 1).empty());
+}
+
+TEST(MaskedEdit, ADecimalCommaIsTheDecimalPoint)
+{
+    // As typed under a comma locale: never cut at the comma.
+    CMaskedEdt edit;
+    edit.SetType(MASK_DOUBLE);
+    edit.SetMask("###.##", false);
+    EXPECT_EQ(edit.SetValueText("1,5"), "1.50");
+    EXPECT_EQ(edit.SetValueText("2.25"), "2.25");
+    edit.SetType(MASK_FLOAT);
+    EXPECT_EQ(edit.SetValueText("-0,75"), "-0.75");
+    edit.SetType(MASK_DMS);
+    edit.SetMask("N", false);
+    edit.SetWorkingText("12;30;05,500 N");
+    EXPECT_FLOAT_EQ(edit.ParseLatLon().seconds, 5.5f);
+    edit.SetType(MASK_DEG);
+    edit.SetMask("N", false);
+    edit.SetWorkingText("12,5000000 S");
+    const LatLonValue v = edit.ParseLatLon();
+    EXPECT_EQ(v.degrees, 12);
+    EXPECT_EQ(v.minutes, 30);
+    EXPECT_EQ(v.hemisphere, 'S');
 }
 
 TEST(MaskedEdit, OversizedNumbersAreHeldTo32Bits)

@@ -64,8 +64,9 @@ TEST(KveDialog, PlacementsAndRectanglesRoundTrip)
     ASSERT_TRUE(second.RestoreRectangle());
     EXPECT_EQ(second.geometry(), QRect(100, 120, 400, 300));
 
-    // Off every monitor: moved onto the primary, size kept; on the second
-    // monitor: left alone.
+    // Off every monitor: moved onto the primary, size kept; starting on the
+    // second monitor and reaching past its edge: moved inside it; inside
+    // it: left alone.
     Kve::CKVERegistry store(QApplication::applicationName().toStdString(), "Dialog", 2, 5);
     Kve::WindowPlacement placement;
     placement.normalPosition = {-900, 200, -500, 500};
@@ -75,12 +76,22 @@ TEST(KveDialog, PlacementsAndRectanglesRoundTrip)
     placement.normalPosition = {3700, 100, 4100, 400};
     store.WriteWindowPlacement(placement);
     ASSERT_TRUE(second.RestorePlacement(true));
-    EXPECT_EQ(second.geometry(), QRect(3700, 100, 400, 300));
+    EXPECT_EQ(second.geometry(), QRect(3440, 100, 400, 300));
+    placement.normalPosition = {3000, 100, 3400, 400};
+    store.WriteWindowPlacement(placement);
+    ASSERT_TRUE(second.RestorePlacement(true));
+    EXPECT_EQ(second.geometry(), QRect(3000, 100, 400, 300));
+    // Larger than its monitor: as large as the monitor.
+    placement.normalPosition = {2000, 0, 4500, 1500};
+    store.WriteWindowPlacement(placement);
+    ASSERT_TRUE(second.RestorePlacement(true));
+    EXPECT_EQ(second.geometry(), QRect(1920, 0, 1920, 1080));
+    second.setGeometry(3000, 100, 400, 300);
 
     const std::int32_t empty[4] = {10, 10, 10, 50};
     store.WriteBinary("Dialog Rectangle", empty, sizeof empty);
     EXPECT_TRUE(second.RestoreRectangle());
-    EXPECT_EQ(second.geometry(), QRect(3700, 100, 400, 300));
+    EXPECT_EQ(second.geometry(), QRect(3000, 100, 400, 300));
 
     store.WriteDword("Version", 2);
     EXPECT_FALSE(second.RestorePlacement(true));

@@ -1,5 +1,7 @@
 #include "programs/display/engine/DisplayDialogModels.h"
 
+#include "core/TypedNumber.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -18,16 +20,7 @@ const std::int32_t kFontSizes[] = {6,  7,  8,  9,  10, 11, 12, 14,  16,  18,  20
 
 std::optional<double> ParseNumber(const std::string& text)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (end == begin)
-        return std::nullopt;
-    while (*end == ' ')
-        ++end;
-    if (*end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadTypedNumber(text);
 }
 
 std::string RangeMessage(const char* kind, const std::string& minimum, const std::string& maximum)

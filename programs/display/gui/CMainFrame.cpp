@@ -25,6 +25,7 @@
 #include "programs/export/wizard/model/MosvaneLibrary.h"
 #include "session/CProjectSettings.h"
 #include "ui/CBitmapMenu.h"
+#include "ui/WindowInScreen.h"
 #include "ui/CKVEFileDialog.h"
 #include "ui/CKveResourceBitmaps.h"
 
@@ -771,6 +772,8 @@ void CMainFrame::ApplyPlacement(const WindowPlacement& placement)
     const WindowRect& r = placement.normalPosition;
     if (r.right > r.left && r.bottom > r.top)
         setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // A placement stored on a larger screen opens inside this one.
+    FitWindowInScreen(*this);
 }
 
 void CMainFrame::ShowAsPlaced()

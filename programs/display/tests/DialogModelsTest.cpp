@@ -10,7 +10,8 @@ namespace
 TEST(RefreshRateModel, LimitsAreInclusive)
 {
     const std::pair<const char*, bool> cases[] = {{"0.05", false}, {"12", false}, {"0.1", true}, {"10", true},
-                                                  {"3", true},     {"abc", false}, {"", false},  {"nan", false}};
+                                                  {"3", true},     {"abc", false}, {"", false},  {"nan", false},
+                                                  {"0,5", true},   {"1.500", true}, {"1.500,5", false}, {"2,5,0", false}};
     for (const auto& [text, accepted] : cases)
     {
         RefreshRateModel model;
@@ -21,6 +22,12 @@ TEST(RefreshRateModel, LimitsAreInclusive)
             EXPECT_EQ(model.rate, 1.0F) << text;
         }
     }
+    // A decimal comma is the decimal point, never a thousands separator.
+    RefreshRateModel comma;
+    EXPECT_TRUE(comma.Accept("0,5").empty());
+    EXPECT_FLOAT_EQ(comma.rate, 0.5F);
+    EXPECT_TRUE(comma.Accept("1.500").empty());
+    EXPECT_FLOAT_EQ(comma.rate, 1.5F);
 }
 
 TEST(TransparencyModel, ControlsFollowTheMode)

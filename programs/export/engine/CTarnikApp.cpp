@@ -1,6 +1,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 
 #include "core/ProgramInfo.h"
+#include "core/StoredPathOnDisk.h"
 
 #include "layout/LayoutProject.h"
 #include "layout/LayoutText.h"
@@ -143,7 +144,7 @@ bool CTarnikApp::CloseOpenOutputs() {
 
 void CTarnikApp::NoteWritten(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
+  if (std::filesystem::exists(Kve::StoredPathOnDisk(path), ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
     m_written.push_back(path);
 }
 
@@ -215,7 +216,7 @@ std::string CTarnikApp::ExportFolderProblem(const CRynexXml& layout) {
   const CProjectSettings* settings = layout.Project().Settings();
   const bool noProject = !settings || settings->GetProjectFolder().empty();
   std::error_code ec;
-  if (!folder.empty() && std::filesystem::is_directory(folder, ec) &&
+  if (!folder.empty() && std::filesystem::is_directory(Kve::StoredPathOnDisk(folder), ec) &&
       !(noProject && folder == layout.Project().GetFolder(LayoutProject::kExportFolder)))
     return {};
   const std::string& written = layout.GetWrittenFolder();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/FileNameOf.h"
+#include "core/StoredPathOnDisk.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
@@ -185,8 +186,9 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
       NoteWritten(paths[i]);
       std::error_code ec;
-      if (!std::filesystem::exists(paths[i], ec)) continue;
-      if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
+      const std::string disk = Kve::StoredPathOnDisk(paths[i]);
+      if (!std::filesystem::exists(disk, ec)) continue;
+      if (m_desktop) m_desktop->ShellExecute("open", disk);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -231,7 +233,8 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // trigger; the file being written aside counts as present (and one being
   // written is not looked for on the disk at every record).
   std::error_code ec;
-  if (isStatic && !path->empty() && !m_outputs.Contains(*path) && !std::filesystem::exists(*path, ec)) {
+  if (isStatic && !path->empty() && !m_outputs.Contains(*path) &&
+      !std::filesystem::exists(Kve::StoredPathOnDisk(*path), ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }

@@ -1,5 +1,7 @@
 #include "programs/export/engine/OgpHeader.h"
 
+#include "core/StoredPathOnDisk.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -77,7 +79,7 @@ ObjectType TypeOfObject(std::int32_t kind) {
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   if (path.empty()) return lines;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Kve::StoredPathOnDisk(path), std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -232,7 +234,7 @@ void WriteUnitRecords(std::string& out, const std::string& unitName, const std::
 
 void WriteCrsRecords(std::string& out, const std::string& crsFile) {
   if (!crsFile.empty()) {
-    std::ifstream probe(crsFile);
+    std::ifstream probe(Kve::StoredPathOnDisk(crsFile));
     if (probe) {
       for (const std::string& line : ReadLines(crsFile))
         if (line.rfind("HC,1,", 0) == 0 && line.size() >= 6 && line[5] >= '3' && line[5] <= '9') out += line + kCrlf;

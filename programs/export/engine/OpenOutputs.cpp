@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/StoredPathOnDisk.h"
 #include "platform/WriterLock.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string AsidePattern(const std::filesystem::path& output) {
 bool NameUnnamed(OpenOutput& o, std::string& error) {
   const std::string fdPath = "/proc/self/fd/" + std::to_string(o.fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = AsidePattern(o.path);
+    std::string name = AsidePattern(o.diskPath);
     const int probe = ::mkstemp(name.data());  // a fresh name, then freed for the link
     if (probe < 0) break;
     ::close(probe);
@@ -67,9 +68,10 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
   if (OpenOutput* found = Find(path)) return found;
   auto out = std::make_unique<OpenOutput>();
   out->path = path;
+  out->diskPath = Kve::StoredPathOnDisk(path);
   out->aside = overwrite;
   std::error_code ec;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p(out->diskPath);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   if (overwrite) {
     // A file without a name dies with the process, even with kill -9; it
@@ -97,12 +99,12 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     ::fchmod(out->fd, 0644);
   } else {
     // A file this run creates is removed again when the run fails.
-    out->writePath = path;
-    out->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    out->writePath = out->diskPath;
+    out->fd = ::open(out->diskPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     out->created = out->fd >= 0;
     // Without O_NONBLOCK a FIFO's open would wait for a reader for ever;
     // the check below refuses it (and any other file that is not regular).
-    if (out->fd < 0 && errno == EEXIST) out->fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out->fd < 0 && errno == EEXIST) out->fd = ::open(out->diskPath.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (out->fd < 0 && errno == ENXIO) {
       error = path + ": is not a regular file";
       return nullptr;
@@ -181,17 +183,17 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
     // Keep the old bytes exactly: drop what this run appended, or the file
     // this run created.
     if (o.created)
-      ::unlink(o.path.c_str());
+      ::unlink(o.diskPath.c_str());
     else if (::ftruncate(o.fd, static_cast<off_t>(o.startLength)) == 0)
       ::fsync(o.fd);
   }
   if (ok && o.aside && o.writePath.empty() && !NameUnnamed(o, error)) ok = false;
-  if (ok && o.aside && ::rename(o.writePath.c_str(), o.path.c_str()) != 0) {
+  if (ok && o.aside && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
     error = Reason(o.path, "cannot be replaced");
     ok = false;
   }
   if (!ok && o.aside && !o.writePath.empty()) ::unlink(o.writePath.c_str());
-  if (ok && o.aside) SyncFolder(o.path);
+  if (ok && o.aside) SyncFolder(o.diskPath);
   ::close(o.fd);
   o.fd = -1;
   return ok;

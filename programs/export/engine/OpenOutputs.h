@@ -16,7 +16,8 @@
 #include <string>
 
 struct OpenOutput {
-  std::string path;         // the output's name
+  std::string path;         // the output's name, in the layout's character set
+  std::string diskPath;     // the same name on the disk (UTF-8)
   std::string writePath;    // where the bytes go until closing; empty while unnamed
   int fd = -1;
   bool aside = false;

@@ -33,6 +33,12 @@ void CPageFinish::OnSetActive() {
   int enabled = 0;
   for (const auto& h : app.headers) enabled += h->header.output.IsEnabled() ? 1 : 0;
   Sheet().SetWizardButtons(enabled > 0 ? 0x5 : 0x9);
+  // The focus leaves the hidden Next for Finish, not for Back: Enter
+  // finishes. Without a layout to export it stays off the buttons.
+  if (QWidget* finish = Sheet().GetDlgItem(CResizablePropertySheet::kIdFinish); finish && enabled > 0)
+    finish->setFocus(Qt::OtherFocusReason);
+  else if (m_grid)
+    m_grid->setFocus(Qt::OtherFocusReason);
   m_findings.Reset();
   m_findings.SetDatabase(Sheet().Environment().database);
   m_findings.SetMainlines(&app.LineRecords());

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/FileSystemUtilities.h"
+#include "core/StoredPathOnDisk.h"
 #include "layout/ChoiceLists.h"
 #include "ui/CKVEFileDialog.h"
 #include "programs/export/engine/COGPLayout.h"
@@ -36,7 +37,7 @@ const char* const kPropertyLabels[CLayoutSelection::kPropertyRows] = {
 std::string HeaderFileText(const std::string& path) {
   if (path.empty()) return "[not selected]";
   std::error_code error;
-  return std::filesystem::exists(path, error) ? path : path + " (FILE NOT FOUND)";
+  return std::filesystem::exists(Kve::StoredPathOnDisk(path), error) ? path : path + " (FILE NOT FOUND)";
 }
 
 // Columns as wide as their contents; a last column that leaves the table
@@ -321,8 +322,10 @@ void CPageLayout::FillPropertyValues() {
       if (auto* check = dynamic_cast<CGridCellCheck*>(m_properties->GetCell(r, 0)))
         check->SetCheck((h->output.outputFlags & useFlags[r - 4]) != 0);
     }
-    for (std::size_t r = 0; r < shown.size(); ++r)
-      if (!shown[r]) m_properties->SetRowHeight(int(r), 0);
+    // A row hidden for the layout shown before comes back when this one
+    // shows it (the grid keeps its heights while the count stays).
+    const int rowHeight = m_properties->GetDefaultCell(false, false)->GetHeight();
+    for (std::size_t r = 0; r < shown.size(); ++r) m_properties->SetRowHeight(int(r), shown[r] ? rowHeight : 0);
   } else {
     FillGrid(*m_properties, rows, 0, 0);
   }
@@ -391,6 +394,11 @@ void CPageLayout::OnPropertyEdited(int row) {
     if (texts[i] == text) value = std::int32_t(values[i]);
   const std::int32_t triggerBefore = m_model->Selected() ? m_model->Selected()->output.triggerKind : -1;
   if (!texts.empty() && value < 0) return;
+  if (const std::string refusal = m_model->PropertyTextRefusal(row, text); !refusal.empty()) {
+    Sheet().ShowMessage(0, refusal);
+    FillPropertyValues();
+    return;
+  }
   if (!m_model->StorePropertyEdit(row, text, value)) return;
   if (m_model->Selected() && m_model->Selected()->output.triggerKind != triggerBefore) SetupLayoutList();
   FillPropertyValues();

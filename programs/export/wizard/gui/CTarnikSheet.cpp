@@ -168,6 +168,9 @@ void CTarnikSheet::SetWizardButtons(int flags) {
   if (QWidget* finish = GetDlgItem(kIdFinish)) {
     finish->setVisible(flags & 0xC);
     finish->setEnabled(flags & 0x4);
+    // Enter finishes: an enabled Finish is the default button. A disabled
+    // one is no default, and Enter then does not finish.
+    if (auto* button = qobject_cast<QPushButton*>(finish)) button->setDefault((flags & 0x4) && (flags & 0xC));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "programs/export/wizard/model/CFinishFindings.h"
 
+#include "core/StoredPathOnDisk.h"
 #include "surveydb/LineInfo.h"
 
 #include <cctype>
@@ -286,8 +287,8 @@ void CFinishFindings::HeaderRecordFiles(const CQOutput& out, bool announce) {
   std::error_code error;
   const bool useCrs = (out.outputFlags & CQOutput::FlagUseCrsFile) != 0;
   const bool useComments = (out.outputFlags & CQOutput::FlagUseCommentsFile) != 0;
-  const bool crsThere = !out.crsFileName.empty() && std::filesystem::exists(out.crsFileName, error);
-  const bool commentsThere = !out.commentsFileName.empty() && std::filesystem::exists(out.commentsFileName, error);
+  const bool crsThere = !out.crsFileName.empty() && std::filesystem::exists(Kve::StoredPathOnDisk(out.crsFileName), error);
+  const bool commentsThere = !out.commentsFileName.empty() && std::filesystem::exists(Kve::StoredPathOnDisk(out.commentsFileName), error);
   if (announce) {
     if (useCrs && crsThere)
       AddFinding(0, Format("       All co-ordinate reference system records (geodetic info) as found in file %s will "

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+
+#include "core/StoredPathOnDisk.h"
+#include "core/TypedNumber.h"
 
 #include "programs/export/engine/LayoutUpdateCheck.h"
 #include "programs/export/wizard/model/WizardText.h"
@@ -153,11 +157,20 @@ bool CLayoutSelection::EditTriggerKind(std::int32_t kind) {
 bool CLayoutSelection::EditUpdateRateText(const std::string& text) {
   CRynexHeader* h = Selected();
   if (!h) return false;
-  const double rate = std::strtod(text.c_str(), nullptr);
+  // (the row shows the rate with its unit: "2.50 seconds")
+  const std::string number = text.substr(0, text.find(" seconds"));
+  const std::optional<double> typed = Kve::ReadTypedNumber(number);
+  if (!typed) return false;
+  const double rate = *typed;
   if (rate == h->output.updateRate) return false;
   SetUpdateRate(h->output, rate);
   MarkChanged(*h);
   return true;
+}
+
+std::string CLayoutSelection::PropertyTextRefusal(int row, const std::string& text) const {
+  if (row != 11 || Kve::ReadTypedNumber(text.substr(0, text.find(" seconds")))) return {};
+  return std::string(Kve::TypedNumberRefusal());
 }
 
 bool CLayoutSelection::EditFirstSystem(std::int32_t id) {
@@ -226,7 +239,7 @@ CheckResult CLayoutSelection::CheckLayouts() const {
     const CQOutput& o = h.output;
     const char* name = h.name.c_str();
     std::error_code error;
-    if (!std::filesystem::is_directory(o.folder, error))
+    if (!std::filesystem::is_directory(Kve::StoredPathOnDisk(o.folder), error))
       return {2006, Format("Please change the export folder for layout %s\n\n%s does not exist\n", name,
                            o.folder.c_str()), -1};
     const int kind = o.triggerKind;

@@ -55,6 +55,9 @@ class CLayoutSelection {
   bool EditExportFile(const std::string& text);
   bool EditTriggerKind(std::int32_t kind);
   bool EditUpdateRateText(const std::string& text);
+  // The message for a typed text the row cannot take (row 11: not a
+  // number); empty when it can.
+  std::string PropertyTextRefusal(int row, const std::string& text) const;
   bool EditFirstSystem(std::int32_t id);
   // One edited value cell of the property table: rows 1 and 11 take the
   // text, the choice rows the value of the chosen entry. True when the

@@ -577,6 +577,19 @@ TEST(LayoutSelection, StorePropertyEdits) {
   EXPECT_EQ(o.standardUpdateRate, 0);
   EXPECT_TRUE(page.StorePropertyEdit(11, "5", 0));
   EXPECT_EQ(o.standardUpdateRate, 5);
+  // A decimal comma as typed under a comma locale; a thousands separator
+  // or a text that is no number is refused with a word, the rate kept.
+  EXPECT_TRUE(page.PropertyTextRefusal(11, "2,5").empty());
+  EXPECT_TRUE(page.StorePropertyEdit(11, "2,5", 0));
+  EXPECT_EQ(o.updateRate, 2.5);
+  EXPECT_TRUE(page.StorePropertyEdit(11, "0,75 seconds", 0));
+  EXPECT_EQ(o.updateRate, 0.75);
+  for (const char* text : {"1.500,5", "2,5,0", "fast", "2 5"}) {
+    EXPECT_FALSE(page.PropertyTextRefusal(11, text).empty()) << text;
+    EXPECT_FALSE(page.StorePropertyEdit(11, text, 0)) << text;
+    EXPECT_EQ(o.updateRate, 0.75) << text;
+  }
+  EXPECT_TRUE(page.PropertyTextRefusal(1, "anything").empty());
   // The third system (row 12 + 2): both lists grow together.
   EXPECT_TRUE(page.StorePropertyEdit(14, "", 42));
   ASSERT_EQ(o.systemIds.size(), 3u);
