@@ -95,6 +95,7 @@ void crs_transformation::reset()
     m_grid_shift.reset();
     m_grid_reverse = false;
     m_current_shift = nullptr;
+    m_candidates.clear();
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;
@@ -319,13 +320,18 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
 {
     if (!m_grid_shift || m_mode == 2)
         return false;
+    return shifted_by(*m_grid_shift, m_grid_reverse, p, q);
+}
+
+bool crs_transformation::shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q)
+{
     try
     {
-        m_current_shift = m_grid_shift->shift_at(p);
+        m_current_shift = grid.shift_at(p);
         vertex3d at = p;
         if (m_current_shift == nullptr || !m_current_shift->covers(at, m_source->wgs84_kind))
             return false;
-        if (m_grid_reverse)
+        if (reverse)
         {
             q = inverse_grid_shift(*m_current_shift, at, m_source->wgs84_kind, tolerance_of_kind(m_source->wgs84_kind));
             q = {q.x + (p.x - at.x), q.y + (p.y - at.y), p.z};
@@ -333,7 +339,7 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
         else
             q = m_current_shift->apply(at);
         const auto& no_data = m_current_shift->no_data;
-        const double sign = m_grid_reverse ? -1.0 : 1.0;
+        const double sign = reverse ? -1.0 : 1.0;
         return !(sign * (p.x - q.x) == no_data[0] && sign * (p.y - q.y) == no_data[1]);
     }
     catch (const std::exception&)
@@ -350,7 +356,12 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
         vertex3d p{x * sf, y * sf, height ? *height : 0.0};
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
-        if (vertex3d q; grid_shifted(p, q))
+        if (!m_candidates.empty())
+        {
+            if (!candidate_shifted(p))
+                m_status = 3; // no transformation of the pair holds the point
+        }
+        else if (vertex3d q; grid_shifted(p, q))
             p = q;
         else if (m_datum_part)
             p = m_datum_part->apply(p);

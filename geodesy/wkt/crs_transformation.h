@@ -204,6 +204,13 @@ private:
     bool make_grid_part(const transformation* item, bool forward);
     /// The grid-shifted point; false where the grid does not serve it.
     bool grid_shifted(const vertex3d& p, vertex3d& q);
+    /// The same through the given grid, in either direction.
+    bool shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q);
+    /// The pair's own transformations as candidates chosen at each point;
+    /// false when the pair has none the direct path runs.
+    bool set_up_by_point(epsg_code from, epsg_code to);
+    /// The point through the candidate that serves it; false where none does.
+    bool candidate_shifted(vertex3d& p);
     void finish();
     /// Longitude rotation and geographic offsets with a height offset.
     static bool is_offset_method(epsg_code method);
@@ -264,6 +271,21 @@ private:
     bool m_grid_reverse = false;
     /// The sub-grid that served the last point (owned by m_grid_shift).
     grid_position_shift* m_current_shift = nullptr;
+    /// A transformation of the pair that may serve a point: the one of
+    /// least accuracy figure whose area holds the point (on a tie the
+    /// smaller area) serves it, as PROJ chooses.
+    struct point_candidate
+    {
+        epsg_code code = 0;
+        double accuracy = 0.0;
+        double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+        std::unique_ptr<combine> datum_part;
+        std::unique_ptr<grid_position_operation> grid;
+        bool grid_reverse = false;
+        bool holds(double longitude, double latitude) const;
+        double size() const;
+    };
+    std::vector<point_candidate> m_candidates;
 };
 
 } // namespace Kve::geo2::wkt

@@ -1,0 +1,181 @@
+// Between two systems the dataset links by several transformations, the
+// one that serves a point is chosen at that point, as PROJ chooses: of the
+// transformations whose area of use holds it, the one of least accuracy
+// figure, on a tie the one of smaller area. A transformation whose grid is
+// not installed, that is deprecated or that another of the pair supersedes
+// is none of them; a point none of them holds has no answer.
+
+#include "geodesy/projections/combine.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/shifts/grid_shift_operation.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_object.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <numbers>
+
+namespace Kve::geo2::wkt
+{
+
+namespace
+{
+
+// Unknown accuracy ranks after every known one, as in PROJ's order.
+constexpr double unknown_accuracy = 1.0e9;
+
+struct pair_operation
+{
+    epsg_code code = 0;
+    bool forward = true;
+    double accuracy = unknown_accuracy;
+    double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+};
+
+/// The pair's transformations either way round of a method the library
+/// runs, neither deprecated nor superseded by another of the pair.
+std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code from, epsg_code to)
+{
+    static const char* const with_supersession =
+        "SELECT o.coord_op_code, o.source_crs_code, o.coord_op_accuracy, IFNULL(o.coord_op_method_code, 0), "
+        "a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat "
+        "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+        "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
+        "((o.source_crs_code = ?1 AND o.target_crs_code = ?2) OR (o.source_crs_code = ?2 AND o.target_crs_code = ?1)) "
+        "AND NOT EXISTS (SELECT 1 FROM epsg_supersession s JOIN epsg_coordoperation r "
+        "ON r.coord_op_code = s.replacement_code WHERE s.superseded_code = o.coord_op_code AND r.deprecated = 0 AND "
+        "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR (r.source_crs_code = ?2 AND r.target_crs_code = ?1))) "
+        "ORDER BY 1";
+    std::vector<pair_operation> found;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(dataset.connection(), with_supersession, -1, &s, nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize(s);
+        return found;
+    }
+    sqlite3_bind_int64(s, 1, from);
+    sqlite3_bind_int64(s, 2, to);
+    const code_set& methods = supported_transformation_methods();
+    while (sqlite3_step(s) == SQLITE_ROW)
+    {
+        if (methods.count(sqlite3_column_int64(s, 3)) == 0)
+            continue;
+        pair_operation row;
+        row.code = sqlite3_column_int64(s, 0);
+        row.forward = sqlite3_column_int64(s, 1) == from;
+        if (sqlite3_column_type(s, 2) != SQLITE_NULL)
+            row.accuracy = sqlite3_column_double(s, 2);
+        row.west = sqlite3_column_double(s, 4);
+        row.east = sqlite3_column_double(s, 5);
+        row.south = sqlite3_column_double(s, 6);
+        row.north = sqlite3_column_double(s, 7);
+        found.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return found;
+}
+
+} // namespace
+
+bool crs_transformation::point_candidate::holds(double longitude, double latitude) const
+{
+    if (latitude < south || latitude > north)
+        return false;
+    if (west <= east)
+        return longitude >= west && longitude <= east;
+    return longitude >= west || longitude <= east; // across the antimeridian
+}
+
+double crs_transformation::point_candidate::size() const
+{
+    const double width = west <= east ? east - west : east + 360.0 - west;
+    return width * (north - south);
+}
+
+bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
+{
+    m_candidates.clear();
+    if (from == 0 || to == 0)
+        return false;
+    const std::vector<pair_operation> operations = operations_of_pair(*m_dataset, from, to);
+    std::unique_ptr<wkt_object> first_text;
+    for (const pair_operation& row : operations)
+    {
+        const std::string text = epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
+        const wkt_object tree(text);
+        const wkt_object* node = tree.find("TRANSFORM");
+        bool grid_used = false;
+        m_datum_part.reset();
+        m_grid_shift.reset();
+        const bool built = node && datum_part_from_node(*node, row.forward, grid_used);
+        if (m_time_dependent_node)
+        {
+            // A point's epoch is not carried by a candidate: the pair keeps its one operation.
+            m_time_dependent_node.reset();
+            m_candidates.clear();
+            m_datum_part.reset();
+            m_grid_shift.reset();
+            return false;
+        }
+        // A missing grid, or a method or direction the library does not run.
+        if (!built)
+            continue;
+        point_candidate candidate;
+        candidate.code = row.code;
+        candidate.accuracy = row.accuracy;
+        candidate.west = row.west;
+        candidate.east = row.east;
+        candidate.south = row.south;
+        candidate.north = row.north;
+        candidate.datum_part = std::move(m_datum_part);
+        candidate.grid = std::move(m_grid_shift);
+        candidate.grid_reverse = m_grid_reverse;
+        if (!first_text)
+            first_text = std::make_unique<wkt_object>(text);
+        m_candidates.push_back(std::move(candidate));
+    }
+    m_datum_part.reset();
+    m_grid_shift.reset();
+    m_grid_reverse = false;
+    if (m_candidates.empty())
+        return false;
+    std::stable_sort(m_candidates.begin(), m_candidates.end(), [](const point_candidate& a, const point_candidate& b) {
+        return a.accuracy != b.accuracy ? a.accuracy < b.accuracy : a.size() < b.size();
+    });
+    m_transformation_tree = std::move(first_text);
+    return true;
+}
+
+bool crs_transformation::candidate_shifted(vertex3d& p)
+{
+    constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
+    double longitude = p.x * degrees_per_radian + m_source->description.prime_meridian();
+    longitude -= 360.0 * std::round(longitude / 360.0);
+    const double latitude = p.y * degrees_per_radian;
+    for (point_candidate& candidate : m_candidates)
+    {
+        if (!candidate.holds(longitude, latitude))
+            continue;
+        if (candidate.grid)
+        {
+            if (m_mode == 2)
+                continue; // grids set aside by the caller
+            // Where its grid holds no shift the next candidate serves, as in PROJ.
+            if (vertex3d q; shifted_by(*candidate.grid, candidate.grid_reverse, p, q))
+            {
+                p = q;
+                return true;
+            }
+            continue;
+        }
+        if (candidate.datum_part)
+        {
+            p = candidate.datum_part->apply(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Kve::geo2::wkt
