@@ -354,11 +354,12 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
     const double tf = m_target->description.horizontal_factor();
     guarded([&] {
         vertex3d p{x * sf, y * sf, height ? *height : 0.0};
+        const vertex3d entered = p;
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
         if (!m_candidates.empty())
         {
-            if (!candidate_shifted(p))
+            if (!candidate_shifted(entered, p))
                 m_status = 3; // no transformation of the pair holds the point
         }
         else if (vertex3d q; grid_shifted(p, q))

@@ -10,6 +10,7 @@
 #include "geodesy/projections/vertex.h"
 #include "geodesy/wkt/crs_description.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -181,7 +182,11 @@ public:
     void set_from_epsg_code(epsg_code code);
     void set_datum_part_from_text(std::string_view text, bool forward);
     bool has_datum_part() const { return m_datum_part != nullptr; }
-    bool has_grid_shift() const { return m_grid_shift != nullptr; }
+    bool has_grid_shift() const
+    {
+        return m_grid_shift != nullptr ||
+               std::any_of(m_candidates.begin(), m_candidates.end(), [](const auto& c) { return c.grid != nullptr; });
+    }
 
 private:
     void make_endpoints(const crs_description* source, const crs_description* target);
@@ -209,8 +214,10 @@ private:
     /// The pair's own transformations as candidates chosen at each point;
     /// false when the pair has none the direct path runs.
     bool set_up_by_point(epsg_code from, epsg_code to);
-    /// The point through the candidate that serves it; false where none does.
-    bool candidate_shifted(vertex3d& p);
+    /// The point through the candidate that serves it; false where none
+    /// does. `entered` is the point as it entered (projected coordinates
+    /// of a projected source, in metres).
+    bool candidate_shifted(const vertex3d& entered, vertex3d& p);
     void finish();
     /// Longitude rotation and geographic offsets with a height offset.
     static bool is_offset_method(epsg_code method);
@@ -277,8 +284,13 @@ private:
     struct point_candidate
     {
         epsg_code code = 0;
+        std::string text;
         double accuracy = 0.0;
         double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+        bool offshore = false;
+        /// On a projected source, the area's box as that projection draws it.
+        bool projected_box = false;
+        double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
         std::unique_ptr<combine> datum_part;
         std::unique_ptr<grid_position_operation> grid;
         bool grid_reverse = false;

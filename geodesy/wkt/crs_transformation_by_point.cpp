@@ -1,11 +1,14 @@
 // Between two systems the dataset links by several transformations, the
 // one that serves a point is chosen at that point, as PROJ chooses: of the
 // transformations whose area of use holds it, the one of least accuracy
-// figure, on a tie the one of smaller area. A transformation whose grid is
+// figure, on a tie the one of smaller area (offshore areas after onshore
+// ones). A transformation whose grid is
 // not installed, that is deprecated or that another of the pair supersedes
 // is none of them; a point none of them holds has no answer.
 
+#include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/combine.h"
+#include "geodesy/projections/map_projection.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -14,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Kve::geo2::wkt
@@ -31,6 +36,7 @@ struct pair_operation
     bool forward = true;
     double accuracy = unknown_accuracy;
     double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+    bool offshore = false;
 };
 
 /// The pair's transformations either way round of a method the library
@@ -39,8 +45,8 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
 {
     static const char* const with_supersession =
         "SELECT o.coord_op_code, o.source_crs_code, o.coord_op_accuracy, IFNULL(o.coord_op_method_code, 0), "
-        "a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat "
-        "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+        "a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat, "
+        "a.area_name LIKE '%offshore%' FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
         "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
         "((o.source_crs_code = ?1 AND o.target_crs_code = ?2) OR (o.source_crs_code = ?2 AND o.target_crs_code = ?1)) "
         "AND NOT EXISTS (SELECT 1 FROM epsg_supersession s JOIN epsg_coordoperation r "
@@ -70,10 +76,50 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
         row.east = sqlite3_column_double(s, 5);
         row.south = sqlite3_column_double(s, 6);
         row.north = sqlite3_column_double(s, 7);
+        row.offshore = sqlite3_column_int(s, 8) != 0;
         found.push_back(row);
     }
     sqlite3_finalize(s);
     return found;
+}
+
+/// The box that holds the area's outline as the source's projection draws
+/// it, densified as PROJ draws an area's bounds (21 points an edge).
+bool projected_box(const transform& projection, double west, double east, double south, double north,
+                   double prime_meridian, double box[4])
+{
+    constexpr int steps = 20;
+    constexpr double radians = std::numbers::pi / 180.0;
+    if (east < west)
+        east += 360.0;
+    box[0] = box[1] = std::numeric_limits<double>::infinity();
+    box[2] = box[3] = -std::numeric_limits<double>::infinity();
+    const auto add = [&](double lon, double lat) {
+        try
+        {
+            double from_meridian = lon - prime_meridian;
+            from_meridian -= 360.0 * std::round(from_meridian / 360.0);
+            const vertex3d q = projection.apply(vertex3d{from_meridian * radians, lat * radians, 0.0});
+            if (!std::isfinite(q.x) || !std::isfinite(q.y))
+                return;
+            box[0] = std::min(box[0], q.x);
+            box[1] = std::min(box[1], q.y);
+            box[2] = std::max(box[2], q.x);
+            box[3] = std::max(box[3], q.y);
+        }
+        catch (const std::exception&)
+        {
+        }
+    };
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double lon = west + (east - west) * i / steps, lat = south + (north - south) * i / steps;
+        add(lon, south);
+        add(lon, north);
+        add(west, lat);
+        add(east, lat);
+    }
+    return box[0] <= box[2] && box[1] <= box[3];
 }
 
 } // namespace
@@ -99,7 +145,6 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
     if (from == 0 || to == 0)
         return false;
     const std::vector<pair_operation> operations = operations_of_pair(*m_dataset, from, to);
-    std::unique_ptr<wkt_object> first_text;
     for (const pair_operation& row : operations)
     {
         const std::string text = epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
@@ -123,16 +168,16 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
             continue;
         point_candidate candidate;
         candidate.code = row.code;
+        candidate.text = text;
         candidate.accuracy = row.accuracy;
         candidate.west = row.west;
         candidate.east = row.east;
         candidate.south = row.south;
         candidate.north = row.north;
+        candidate.offshore = row.offshore;
         candidate.datum_part = std::move(m_datum_part);
         candidate.grid = std::move(m_grid_shift);
         candidate.grid_reverse = m_grid_reverse;
-        if (!first_text)
-            first_text = std::make_unique<wkt_object>(text);
         m_candidates.push_back(std::move(candidate));
     }
     m_datum_part.reset();
@@ -140,14 +185,48 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
     m_grid_reverse = false;
     if (m_candidates.empty())
         return false;
+    // A projected source's points are held against each area as the
+    // projection draws it, as PROJ holds them.
+    const crs_description& source = m_source->description;
+    if (m_source_projection_inverse && source.projected() && source.manager())
+        if (const map_projection* map = source.manager()->get_map_projection())
+        {
+            const std::unique_ptr<transform> forward(map->clone());
+            for (point_candidate& candidate : m_candidates)
+            {
+                double box[4];
+                if (!forward || !projected_box(*forward, candidate.west, candidate.east, candidate.south,
+                                               candidate.north, source.prime_meridian(), box))
+                    continue;
+                candidate.projected_box = true;
+                candidate.min_x = box[0];
+                candidate.min_y = box[1];
+                candidate.max_x = box[2];
+                candidate.max_y = box[3];
+            }
+        }
     std::stable_sort(m_candidates.begin(), m_candidates.end(), [](const point_candidate& a, const point_candidate& b) {
+        // An offshore area's box holds land too: onshore candidates first, as in PROJ.
+        if (a.offshore != b.offshore)
+            return b.offshore;
         return a.accuracy != b.accuracy ? a.accuracy < b.accuracy : a.size() < b.size();
     });
-    m_transformation_tree = std::move(first_text);
+    // The pair's text names the candidate that serves the centre of the
+    // source's area (the first where none holds it).
+    const point_candidate* named = &m_candidates.front();
+    double longitude = 0.0, latitude = 0.0;
+    if (m_dataset->area_centre(m_source->description.identification()->area_code, longitude, latitude))
+        for (const point_candidate& candidate : m_candidates)
+            if (candidate.holds(longitude, latitude))
+            {
+                named = &candidate;
+                break;
+            }
+    m_transformation_tree = std::make_unique<wkt_object>(named->text);
     return true;
 }
 
-bool crs_transformation::candidate_shifted(vertex3d& p)
+bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
 {
     constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
     double longitude = p.x * degrees_per_radian + m_source->description.prime_meridian();
@@ -155,7 +234,12 @@ bool crs_transformation::candidate_shifted(vertex3d& p)
     const double latitude = p.y * degrees_per_radian;
     for (point_candidate& candidate : m_candidates)
     {
-        if (!candidate.holds(longitude, latitude))
+        // The drawn box holds the area's edges a little beyond them; where
+        // the projection does not reach the whole area, the area itself holds.
+        const bool in_drawn_box = candidate.projected_box && entered.x >= candidate.min_x &&
+                                  entered.x <= candidate.max_x && entered.y >= candidate.min_y &&
+                                  entered.y <= candidate.max_y;
+        if (!in_drawn_box && !candidate.holds(longitude, latitude))
             continue;
         if (candidate.grid)
         {

@@ -79,7 +79,14 @@ bool crs_transformation::supports_direct(coordinate_manager* manager) const
         if (item && !is_parametric(item) && !is_grid(item))
             return false;
     }
-    if (m_source && m_source->description.manager())
+    // Between systems on one datum the projections alone serve, Cassini and
+    // polyconic among them.
+    // (Grids on Ferro stay refused: their projections do not run alone.)
+    const bool one_datum = m_source && m_target && m_source->description.prime_meridian() == 0.0 &&
+                           m_source->description.identification()->geographic_crs != 0 &&
+                           m_source->description.identification()->geographic_crs ==
+                               m_target->description.identification()->geographic_crs;
+    if (m_source && m_source->description.manager() && !one_datum)
         if (const map_projection* map = m_source->description.manager()->get_map_projection())
         {
             const std::int32_t method = map->method_authority().code();

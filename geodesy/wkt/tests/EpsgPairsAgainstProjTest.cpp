@@ -8,7 +8,7 @@
 // data/pairs_apart_from_proj.txt, each with the fault it waits for; a
 // listed pair that agrees now is reported so that its line goes. Eight
 // shards run side by side; scripts/pairs-against-proj.sh runs them and
-// sums their counts.
+// sums their counts (of the whole sweep in an optimised build).
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/setup/epsg_dataset.h"
@@ -35,6 +35,13 @@ namespace
 {
 
 constexpr std::size_t shards = 8;
+// The sanitizer build checks every fourth pair of a shard: the whole sweep
+// is the optimised build's.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t stride = 4 * shards;
+#else
+constexpr std::size_t stride = shards;
+#endif
 constexpr int points_per_pair = 9;
 
 epsg_dataset& dataset()
@@ -270,7 +277,7 @@ TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
     const std::vector<pair_row> all = every_pair();
     ASSERT_GT(all.size(), 5000u);
     std::vector<pair_row> rows;
-    for (std::size_t i = GetParam(); i < all.size(); i += shards)
+    for (std::size_t i = GetParam(); i < all.size(); i += stride)
         rows.push_back(all[i]);
     const tally t = check(rows);
     std::ostringstream counts;
