@@ -214,6 +214,9 @@ private:
     /// The pair's own transformations as candidates chosen at each point;
     /// false when the pair has none the direct path runs.
     bool set_up_by_point(epsg_code from, epsg_code to);
+    /// The steps of a concatenated operation chained as the datum part;
+    /// `text` the steps' texts.
+    bool concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to, std::string& text);
     /// The point through the candidate that serves it; false where none
     /// does. `entered` is the point as it entered (projected coordinates
     /// of a projected source, in metres).
@@ -223,6 +226,8 @@ private:
     static bool is_offset_method(epsg_code method);
     /// The rotation from one system to its twin (negative: reversed); 0 when none.
     epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
+    /// A longitude rotation as the chain's next step; false for another method.
+    bool append_rotation(epsg_code code, bool forward, combine& chain) const;
     /// The offsets of the operation (negative code: reversed) as the direct path.
     bool offset_operation(epsg_code code, bool forward);
     /// A geographic 3D or geocentric system of the dataset: its heights are

@@ -6,13 +6,17 @@
 // not installed, that is deprecated or that another of the pair supersedes
 // is none of them; a point none of them holds has no answer.
 
+#include "geodesy/definitions/transformation_definition.h"
+#include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/map_projection.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_object.h"
+#include "geodesy/wkt/wkt_text_utilities.h"
 
 #include <sqlite3.h>
 
@@ -37,6 +41,7 @@ struct pair_operation
     double accuracy = unknown_accuracy;
     double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
     bool offshore = false;
+    bool concatenated = false;
 };
 
 /// The pair's transformations either way round of a method the library
@@ -65,9 +70,12 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
     const code_set& methods = supported_transformation_methods();
     while (sqlite3_step(s) == SQLITE_ROW)
     {
-        if (methods.count(sqlite3_column_int64(s, 3)) == 0)
+        const epsg_code method = sqlite3_column_int64(s, 3);
+        // A concatenated operation has no method of its own: its steps have.
+        if (method != 0 && methods.count(method) == 0)
             continue;
         pair_operation row;
+        row.concatenated = method == 0;
         row.code = sqlite3_column_int64(s, 0);
         row.forward = sqlite3_column_int64(s, 1) == from;
         if (sqlite3_column_type(s, 2) != SQLITE_NULL)
@@ -122,7 +130,103 @@ bool projected_box(const transform& projection, double west, double east, double
     return box[0] <= box[2] && box[1] <= box[3];
 }
 
+/// Runs the statement with the code bound to ?1, each row to `read`.
+template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
+    {
+        sqlite3_bind_int64(s, 1, code);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            read(s);
+    }
+    sqlite3_finalize(s);
+}
+
+/// Degrees east of Greenwich of the system's prime meridian.
+double prime_meridian_of(epsg_dataset& dataset, epsg_code system)
+{
+    epsg_code meridian = 0;
+    each_row(dataset,
+             "SELECT d.prime_meridian_code FROM epsg_coordinatereferencesystem c "
+             "JOIN epsg_datum d ON d.datum_code = c.datum_code WHERE c.coord_ref_sys_code = ?1",
+             system, [&](sqlite3_stmt* s) { meridian = sqlite3_column_int64(s, 0); });
+    datum_meridian found;
+    if (meridian == 0 || !dataset.get_meridian(meridian, "", found))
+        return 0.0;
+    return found.longitude() * 180.0 / std::numbers::pi;
+}
+
+struct path_step
+{
+    epsg_code code = 0, source = 0, target = 0;
+};
+
+/// The steps of a concatenated operation in order; empty when it has none.
+std::vector<path_step> steps_of(epsg_dataset& dataset, epsg_code code)
+{
+    std::vector<path_step> steps;
+    each_row(dataset,
+             "SELECT p.single_operation_code, o.source_crs_code, o.target_crs_code "
+             "FROM epsg_coordoperationpath p JOIN epsg_coordoperation o "
+             "ON o.coord_op_code = p.single_operation_code WHERE p.concat_operation_code = ?1 "
+             "ORDER BY p.op_path_step",
+             code, [&](sqlite3_stmt* s) {
+                 steps.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)});
+             });
+    return steps;
+}
+
 } // namespace
+
+bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to,
+                                           std::string& text)
+{
+    text.clear();
+    std::vector<path_step> steps = steps_of(*m_dataset, code);
+    if (steps.empty())
+        return false;
+    if (!forward)
+        std::reverse(steps.begin(), steps.end());
+    combine chain;
+    epsg_code at = from;
+    for (const path_step& step : steps)
+    {
+        const bool step_forward = step.source == at;
+        if (!step_forward && step.target != at)
+            return false;
+        const epsg_code next = step_forward ? step.target : step.source;
+        if (append_rotation(step.code, step_forward, chain))
+        {
+            text += (text.empty() ? "" : ",") + epsg_transformation_text(*m_dataset, step.code, 0);
+            at = next;
+            continue;
+        }
+        const std::string step_text = epsg_transformation_text(*m_dataset, step.code, at);
+        text += (text.empty() ? "" : ",") + step_text;
+        const wkt_object tree(step_text);
+        const wkt_object* node = tree.find("TRANSFORM");
+        wkt_builder builder;
+        coordinate_manager m;
+        transformation_definition definition;
+        if (!node || is_time_dependent(*node) || !builder.read_transformation_definition(*node, definition, &m))
+            return false;
+        const transformation* item = definition.get_transformation();
+        // A longitude rotation moves the meridian itself; a geocentric step
+        // turns about each end's own meridian.
+        const bool geographic_step = dynamic_cast<const transformation_geographic*>(item) != nullptr;
+        const double pm_from = geographic_step ? 0.0 : prime_meridian_of(*m_dataset, at);
+        const double pm_to = geographic_step ? 0.0 : prime_meridian_of(*m_dataset, next);
+        if (!make_datum_part(item, m.get_datum(0), m.get_datum(1), step_forward, pm_from, pm_to))
+            return false;
+        chain.append_owned(m_datum_part.release());
+        at = next;
+    }
+    if (at != to)
+        return false;
+    m_datum_part = std::make_unique<combine>(std::move(chain));
+    return true;
+}
 
 bool crs_transformation::point_candidate::holds(double longitude, double latitude) const
 {
@@ -147,13 +251,16 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
     const std::vector<pair_operation> operations = operations_of_pair(*m_dataset, from, to);
     for (const pair_operation& row : operations)
     {
-        const std::string text = epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
+        std::string text = row.concatenated ? std::string()
+                                            : epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
         const wkt_object tree(text);
         const wkt_object* node = tree.find("TRANSFORM");
         bool grid_used = false;
         m_datum_part.reset();
         m_grid_shift.reset();
-        const bool built = node && datum_part_from_node(*node, row.forward, grid_used);
+        const bool built = row.concatenated
+                               ? concatenated_part(row.code, row.forward, from, to, text)
+                               : node && datum_part_from_node(*node, row.forward, grid_used);
         if (m_time_dependent_node)
         {
             // A point's epoch is not carried by a candidate: the pair keeps its one operation.

@@ -449,8 +449,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             op = p1;
         else if (p2 != 0)
             reverse_search = true;
-        else if (!s_node && !t_node && m_source->description.prime_meridian() == 0.0 &&
-                 m_target->description.prime_meridian() == 0.0 && set_up_by_point(sg, tg))
+        else if (set_up_by_point(sg, tg))
             return true;
         else
         {

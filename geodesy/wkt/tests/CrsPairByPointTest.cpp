@@ -116,6 +116,21 @@ TEST(CrsPairByPoint, APointNoTransformationOfThePairHoldsIsRefused)
     EXPECT_EQ(t.status(), 3);
 }
 
+// Austria's systems on MGI (Ferro) reach WGS 84 through the concatenated
+// operation 3896 (the rotation to Greenwich, then MGI to WGS 84 (3)), not
+// through MGI 1901, the Balkan datum some 300 m away.
+TEST(CrsPairByPoint, AustriaTakesItsConcatenatedOperation)
+{
+    expect_as_proj({
+        {4805, 4326, 47.26, 11.3895, "MGI (Ferro) at Innsbruck"},
+        {31251, 4326, 47.26, 11.3895, "MGI (Ferro) / Austria GK West Zone"},
+        {31252, 4326, 47.8, 13.05, "MGI (Ferro) / Austria GK Central Zone"},
+        {31253, 4326, 48.2, 16.37, "MGI (Ferro) / Austria GK East Zone"},
+        {31281, 4326, 47.26, 11.3895, "Austria West Zone"},
+        {31288, 4326, 47.26, 11.3895, "MGI (Ferro) / M28"},
+    });
+}
+
 // SIRGAS-Chile's realisations are aligned to ITRF: PROJ's answer is a null
 // shift, where a link through PSAD56 or SAD69 moved them by 7 to 27 m.
 TEST(CrsPairByPoint, SirgasChileToWgs84IsANullShift)
