@@ -154,3 +154,18 @@ TEST(CrsPairByPoint, CassiniAndPolyconicGridsToTheirOwnBase)
         {5472, 5467, 9.0, -79.5, "Panama-Colon 1911 / Panama Polyconic"},
     });
 }
+
+// The dataset's texts of Austria's systems on MGI (Ferro) carry the shift
+// of the transformation of their area, MGI to WGS 84 (3) as PROJ's PROJ
+// string of 31251 has it, not Slovenia's of MGI 1901 that a search of any
+// area found through the other Greenwich twin.
+TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
+{
+    for (const epsg_code code : {31251, 31252, 31253, 31281, 31282, 31283, 31288, 31289, 31290})
+    {
+        std::string messages;
+        const std::string text = dataset().crs_to_wkt(code, 1, 0, messages);
+        EXPECT_NE(text.find("TOWGS84[577.326,90.129,463.919,5.137,1.474,5.297,2.4232]"), std::string::npos)
+            << code << ": " << text;
+    }
+}
