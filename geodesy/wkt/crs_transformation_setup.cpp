@@ -449,7 +449,9 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             op = p1;
         else if (p2 != 0)
             reverse_search = true;
-        else if (set_up_by_point(sg, tg))
+        // A text's own shift (TOWGS84 or TRANSFORM) stays its one shift, as
+        // PROJ reads such a text.
+        else if (!s_node && !t_node && set_up_by_point(sg, tg))
             return true;
         else
         {
