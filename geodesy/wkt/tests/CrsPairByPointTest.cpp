@@ -7,6 +7,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
 #include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,10 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
 
 namespace
 {
-
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
 
 struct pair_point
 {
@@ -63,11 +59,6 @@ std::vector<std::array<double, 5>> proj_answers(const std::vector<pair_point>& p
     return values;
 }
 
-double metres_apart(double lon, double lat, double proj_lon, double proj_lat)
-{
-    return std::hypot((lat - proj_lat) * 110574.0, (lon - proj_lon) * 111320.0 * std::cos(proj_lat * M_PI / 180.0));
-}
-
 void expect_as_proj(const std::vector<pair_point>& points)
 {
     const KveTest::ShiftFolder proj_data;
@@ -83,7 +74,7 @@ void expect_as_proj(const std::vector<pair_point>& points)
         ASSERT_TRUE(t.valid()) << p.why << ": " << t.refusal_text();
         t.transform_arrays(1, &x, &y, nullptr);
         ASSERT_EQ(t.status(), 0) << p.why << ": " << t.refusal_text();
-        EXPECT_LT(metres_apart(x, y, proj[i][2], proj[i][3]), 0.001)
+        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[i][3], proj[i][2]), 0.001)
             << p.why << std::setprecision(12) << ": ours " << x << " " << y << ", PROJ " << proj[i][2] << " "
             << proj[i][3];
     }

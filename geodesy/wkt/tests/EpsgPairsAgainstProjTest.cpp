@@ -14,6 +14,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
 #include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
 
 namespace
 {
@@ -43,12 +45,6 @@ constexpr std::size_t stride = 4 * shards;
 constexpr std::size_t stride = shards;
 #endif
 constexpr int points_per_pair = 9;
-
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
 
 struct pair_row
 {
@@ -85,21 +81,14 @@ std::vector<pair_row> every_pair()
     return rows;
 }
 
-/// Nine points inside the area as (longitude, latitude), across the
-/// antimeridian too.
+/// Nine points inside the area as (longitude, latitude).
 std::vector<std::pair<double, double>> points_of(const pair_row& row)
 {
-    const double east = row.east < row.west ? row.east + 360.0 : row.east;
-    std::vector<std::pair<double, double>> points;
+    std::vector<std::pair<double, double>> fractions;
     for (const double fy : {0.2, 0.5, 0.8})
         for (const double fx : {0.2, 0.5, 0.8})
-        {
-            double lon = row.west + fx * (east - row.west);
-            if (lon > 180.0)
-                lon -= 360.0;
-            points.emplace_back(lon, row.south + fy * (row.north - row.south));
-        }
-    return points;
+            fractions.emplace_back(fx, fy);
+    return epsg_rows::points_in(row.west, row.east, row.south, row.north, fractions);
 }
 
 /// The listed pairs: "<source> <target> <fault>" per line, '#' comments.
