@@ -66,7 +66,8 @@ void crs_transformation::finish()
     m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84() && m_refusal.empty());
     if (m_ready && m_datum_part && m_time_dependent_node)
         m_time_dependent = true;
-    m_heights_through_datum_part = m_ready && m_datum_part && !m_grid_shift && !m_source_projection_inverse &&
+    m_heights_through_datum_part = m_ready && (m_datum_part || !m_candidates.empty()) && !m_grid_shift &&
+                                   !m_source_projection_inverse &&
                                    !m_target_projection && has_ellipsoidal_heights(*m_source) &&
                                    has_ellipsoidal_heights(*m_target);
     if (m_valid)
