@@ -56,6 +56,11 @@ CREATE TABLE epsg_coordoperationparamvalue (coord_op_code INTEGER,
   PRIMARY KEY (coord_op_code, coord_op_method_code, parameter_code));
 CREATE TABLE epsg_versionhistory (version_history_code INTEGER PRIMARY KEY,
   version_date TEXT, version_number TEXT);
+CREATE TABLE epsg_coordoperationpath (concat_operation_code INTEGER,
+  single_operation_code INTEGER, op_path_step SMALLINT,
+  PRIMARY KEY (concat_operation_code, op_path_step));
+CREATE TABLE epsg_supersession (superseded_code INTEGER, replacement_code INTEGER,
+  same_source_target_crs SMALLINT, PRIMARY KEY (superseded_code, replacement_code));
 """
 
 BASE_UNITS = {"length": 9001, "angle": 9101, "scale": 9201, "time": 1040}
@@ -264,6 +269,17 @@ def build(src, dst):
     dst.executemany("INSERT INTO epsg_coordoperationparam VALUES (?,?)", parameters.items())
     dst.executemany("INSERT INTO epsg_coordoperationparamusage VALUES (?,?,?)",
                     ((m, p, o) for (m, p), o in usage.items()))
+
+    # The steps of each concatenated operation, in order.
+    dst.executemany("INSERT OR IGNORE INTO epsg_coordoperationpath VALUES (?,?,?)", src.execute(
+        "SELECT operation_code, step_code, step_number FROM concatenated_operation_step "
+        "WHERE operation_auth_name='EPSG' AND step_auth_name='EPSG'"))
+    # A superseded transformation is no candidate where its replacement is one.
+    dst.executemany("INSERT OR IGNORE INTO epsg_supersession VALUES (?,?,?)", src.execute(
+        "SELECT superseded_code, replacement_code, same_source_target_crs FROM supersession "
+        "WHERE superseded_auth_name='EPSG' AND replacement_auth_name='EPSG' AND superseded_table_name IN "
+        "('grid_transformation', 'helmert_transformation', 'other_transformation', "
+        "'concatenated_operation')"))
 
     meta = dict(src.execute("SELECT key, value FROM metadata"))
     dst.execute("INSERT INTO epsg_versionhistory VALUES (1,?,?)",

@@ -102,9 +102,20 @@ std::string epsg_dataset::datum_to_wkt(epsg_code datum_code, epsg_code crs_code,
                        kw::comma_text;
     if (towgs84 != 0)
     {
-        // A CRS on another prime meridian is matched through its Greenwich twin.
+        // A CRS on another prime meridian is matched through its Greenwich
+        // twin. Of several, where the first has no shift covering the area
+        // (only one of any area: Slovenia's for Austria's grids), another
+        // twin's that covers it.
         const auto twin = m_rotation_targets.find(crs_code);
-        const epsg_code search = twin != m_rotation_targets.end() ? twin->second : crs_code;
+        epsg_code search = twin != m_rotation_targets.end() ? twin->second : crs_code;
+        if (const auto partners = m_rotation_partners.find(crs_code);
+            partners != m_rotation_partners.end() && partners->second.size() > 1 &&
+            best_covering_partner({search}, area, 0) == 0)
+        {
+            std::string version;
+            if (find_transformation(search, wgs84_code, area, helmert_selector, version) != 0)
+                search = best_covering_partner(partners->second, area, search);
+        }
         if (const std::string element = towgs84_to_wkt(search, area, messages); !element.empty())
             text += element + kw::comma_text;
     }
@@ -183,6 +194,17 @@ epsg_code epsg_dataset::unit_code_of_words(std::string value) const
         if (lower(unit.name()) == value)
             return code;
     return 0;
+}
+
+epsg_code epsg_dataset::best_covering_partner(const std::vector<epsg_code>& partners, epsg_code area,
+                                             epsg_code fallback)
+{
+    std::string version;
+    for (const double threshold : {1.0, 0.75})
+        for (const epsg_code partner : partners)
+            if (find_transformation_with_overlap(partner, wgs84_code, area, helmert_selector, version, threshold) != 0)
+                return partner;
+    return fallback;
 }
 
 std::string epsg_dataset::towgs84_to_wkt(epsg_code crs_code, epsg_code area,

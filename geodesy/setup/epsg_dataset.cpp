@@ -409,6 +409,9 @@ void epsg_dataset::load_longitude_rotations()
                 return;
             m_rotation_targets[source] = target;
             m_rotation_sources[target] = source;
+            if (auto& partners = m_rotation_partners[source];
+                std::find(partners.begin(), partners.end(), target) == partners.end())
+                partners.push_back(target);
         });
 }
 

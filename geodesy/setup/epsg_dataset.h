@@ -226,6 +226,9 @@ public:
     const code_set& vertical_crs_set() const { return m_vertical_crs_set; }
     const std::map<epsg_code, epsg_code>& rotation_targets() const { return m_rotation_targets; }
     const std::map<epsg_code, epsg_code>& rotation_sources() const { return m_rotation_sources; }
+    /// Every Greenwich twin a system on another prime meridian rotates to
+    /// (MGI (Ferro) to MGI and to MGI 1901).
+    const std::map<epsg_code, std::vector<epsg_code>>& rotation_partners() const { return m_rotation_partners; }
     const std::map<epsg_code, epsg_code>& conversion_methods() const
     {
         return m_conversion_methods;
@@ -395,6 +398,10 @@ public:
     /// TOWGS84 of the best transformation of the CRS to WGS 84; empty (and
     /// "No TOWGS84 found. ") when there is none.
     std::string towgs84_to_wkt(epsg_code crs_code, epsg_code area, std::string& messages);
+    /// Of a system's Greenwich twins, the first whose Helmert to WGS 84
+    /// covers the area (all of it first, then three quarters); `fallback`
+    /// where none does.
+    epsg_code best_covering_partner(const std::vector<epsg_code>& partners, epsg_code area, epsg_code fallback);
     /// The seven position-vector values (m, arc-seconds, ppm) of a Helmert
     /// transformation to WGS 84, converted from the units the dataset keeps
     /// them in; false when its parameters cannot be read.
@@ -598,6 +605,7 @@ private:
     code_set m_vertical_crs_set;
     std::map<epsg_code, epsg_code> m_rotation_targets;
     std::map<epsg_code, epsg_code> m_rotation_sources;
+    std::map<epsg_code, std::vector<epsg_code>> m_rotation_partners;
     std::map<epsg_code, epsg_code> m_conversion_methods;
     std::map<epsg_code, std::string> m_method_names;
     name_table m_method_codes;

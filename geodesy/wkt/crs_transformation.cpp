@@ -66,7 +66,8 @@ void crs_transformation::finish()
     m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84() && m_refusal.empty());
     if (m_ready && m_datum_part && m_time_dependent_node)
         m_time_dependent = true;
-    m_heights_through_datum_part = m_ready && m_datum_part && !m_grid_shift && !m_source_projection_inverse &&
+    m_heights_through_datum_part = m_ready && (m_datum_part || !m_candidates.empty()) && !m_grid_shift &&
+                                   !m_source_projection_inverse &&
                                    !m_target_projection && has_ellipsoidal_heights(*m_source) &&
                                    has_ellipsoidal_heights(*m_target);
     if (m_valid)
@@ -95,6 +96,7 @@ void crs_transformation::reset()
     m_grid_shift.reset();
     m_grid_reverse = false;
     m_current_shift = nullptr;
+    m_candidates.clear();
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;
@@ -319,13 +321,18 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
 {
     if (!m_grid_shift || m_mode == 2)
         return false;
+    return shifted_by(*m_grid_shift, m_grid_reverse, p, q);
+}
+
+bool crs_transformation::shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q)
+{
     try
     {
-        m_current_shift = m_grid_shift->shift_at(p);
+        m_current_shift = grid.shift_at(p);
         vertex3d at = p;
         if (m_current_shift == nullptr || !m_current_shift->covers(at, m_source->wgs84_kind))
             return false;
-        if (m_grid_reverse)
+        if (reverse)
         {
             q = inverse_grid_shift(*m_current_shift, at, m_source->wgs84_kind, tolerance_of_kind(m_source->wgs84_kind));
             q = {q.x + (p.x - at.x), q.y + (p.y - at.y), p.z};
@@ -333,7 +340,7 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
         else
             q = m_current_shift->apply(at);
         const auto& no_data = m_current_shift->no_data;
-        const double sign = m_grid_reverse ? -1.0 : 1.0;
+        const double sign = reverse ? -1.0 : 1.0;
         return !(sign * (p.x - q.x) == no_data[0] && sign * (p.y - q.y) == no_data[1]);
     }
     catch (const std::exception&)
@@ -348,9 +355,15 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
     const double tf = m_target->description.horizontal_factor();
     guarded([&] {
         vertex3d p{x * sf, y * sf, height ? *height : 0.0};
+        const vertex3d entered = p;
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
-        if (vertex3d q; grid_shifted(p, q))
+        if (!m_candidates.empty())
+        {
+            if (!candidate_shifted(entered, p))
+                m_status = 3; // no transformation of the pair holds the point
+        }
+        else if (vertex3d q; grid_shifted(p, q))
             p = q;
         else if (m_datum_part)
             p = m_datum_part->apply(p);

@@ -10,6 +10,7 @@
 #include "geodesy/projections/vertex.h"
 #include "geodesy/wkt/crs_description.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -181,7 +182,11 @@ public:
     void set_from_epsg_code(epsg_code code);
     void set_datum_part_from_text(std::string_view text, bool forward);
     bool has_datum_part() const { return m_datum_part != nullptr; }
-    bool has_grid_shift() const { return m_grid_shift != nullptr; }
+    bool has_grid_shift() const
+    {
+        return m_grid_shift != nullptr ||
+               std::any_of(m_candidates.begin(), m_candidates.end(), [](const auto& c) { return c.grid != nullptr; });
+    }
 
 private:
     void make_endpoints(const crs_description* source, const crs_description* target);
@@ -204,11 +209,25 @@ private:
     bool make_grid_part(const transformation* item, bool forward);
     /// The grid-shifted point; false where the grid does not serve it.
     bool grid_shifted(const vertex3d& p, vertex3d& q);
+    /// The same through the given grid, in either direction.
+    bool shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q);
+    /// The pair's own transformations as candidates chosen at each point;
+    /// false when the pair has none the direct path runs.
+    bool set_up_by_point(epsg_code from, epsg_code to);
+    /// The steps of a concatenated operation chained as the datum part;
+    /// `text` the steps' texts.
+    bool concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to, std::string& text);
+    /// The point through the candidate that serves it; false where none
+    /// does. `entered` is the point as it entered (projected coordinates
+    /// of a projected source, in metres).
+    bool candidate_shifted(const vertex3d& entered, vertex3d& p);
     void finish();
     /// Longitude rotation and geographic offsets with a height offset.
     static bool is_offset_method(epsg_code method);
     /// The rotation from one system to its twin (negative: reversed); 0 when none.
     epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
+    /// A longitude rotation as the chain's next step; false for another method.
+    bool append_rotation(epsg_code code, bool forward, combine& chain) const;
     /// The offsets of the operation (negative code: reversed) as the direct path.
     bool offset_operation(epsg_code code, bool forward);
     /// A geographic 3D or geocentric system of the dataset: its heights are
@@ -264,6 +283,26 @@ private:
     bool m_grid_reverse = false;
     /// The sub-grid that served the last point (owned by m_grid_shift).
     grid_position_shift* m_current_shift = nullptr;
+    /// A transformation of the pair that may serve a point: the one of
+    /// least accuracy figure whose area holds the point (on a tie the
+    /// smaller area) serves it, as PROJ chooses.
+    struct point_candidate
+    {
+        epsg_code code = 0;
+        std::string text;
+        double accuracy = 0.0;
+        double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+        bool offshore = false;
+        /// On a projected source, the area's box as that projection draws it.
+        bool projected_box = false;
+        double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+        std::unique_ptr<combine> datum_part;
+        std::unique_ptr<grid_position_operation> grid;
+        bool grid_reverse = false;
+        bool holds(double longitude, double latitude) const;
+        double size() const;
+    };
+    std::vector<point_candidate> m_candidates;
 };
 
 } // namespace Kve::geo2::wkt

@@ -26,13 +26,16 @@ template <std::size_t N> bool holds(const std::array<epsg_code, N>& table, epsg_
     return low_code(code) && std::find(table.begin(), table.end(), code) != table.end();
 }
 
-constexpr std::array<epsg_code, 82> wgs84_equivalent_codes{
+// SIRGAS-Chile's realisations after 2002 are aligned to ITRF as 2002 is:
+// without their own shift, a link through PSAD56 or SAD69 would move them
+// by metres.
+constexpr std::array<epsg_code, 86> wgs84_equivalent_codes{
     4326, 4269, 4258, 6318, 4759, 6783, 6322, 6325, 4140, 4617, 4130, 4176, 4764, 4172,
     4190, 4694, 5340, 4667, 4283, 4762, 5264, 5354, 5246, 4617, 4558, 4640, 5489, 6135,
     5360, 4686, 4046, 5365, 4761, 5393, 4180, 4258, 5593, 4173, 4151, 4171, 4624, 4747,
     4659, 5324, 4755, 3889, 4670, 6706, 4758, 4612, 4737, 4166, 4674, 4661, 4669, 4702,
     4470, 4483, 6365, 4023, 4749, 4167, 4269, 5371, 5546, 5373, 4763, 5013, 4627, 4075,
-    4765, 4148, 4170, 4081, 4463, 4619, 3824, 5252, 5381, 4189, 4055, 4163};
+    4765, 4148, 4170, 4081, 4463, 4619, 3824, 5252, 5381, 4189, 4055, 4163, 8949, 9148, 9153, 20041};
 
 /// NAD27 by area: the first area the requested one lies in picks the code.
 epsg_code nad27_by_area(epsg_dataset& dataset, epsg_code area)

@@ -95,6 +95,20 @@ epsg_code crs_transformation::longitude_rotation_between(epsg_code from, epsg_co
     return 0;
 }
 
+bool crs_transformation::append_rotation(epsg_code code, bool forward, combine& chain) const
+{
+    const epsg_code method =
+        m_dataset->select_code("coord_op_code", code, "coord_op_method_code", "epsg_coordoperation", "");
+    if (method != longitude_rotation_method)
+        return false;
+    const offsets o = offsets_of(*m_dataset, code);
+    if (o.found != 1)
+        return false;
+    const double sign = forward ? 1.0 : -1.0;
+    chain.append_owned(new longitude_rotation(sign * o.longitude, sign * o.latitude, 0.0));
+    return true;
+}
+
 bool crs_transformation::offset_operation(epsg_code code, bool forward)
 {
     const epsg_code asked = code < 0 ? -code : code;

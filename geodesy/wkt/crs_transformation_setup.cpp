@@ -79,7 +79,14 @@ bool crs_transformation::supports_direct(coordinate_manager* manager) const
         if (item && !is_parametric(item) && !is_grid(item))
             return false;
     }
-    if (m_source && m_source->description.manager())
+    // Between systems on one datum the projections alone serve, Cassini and
+    // polyconic among them.
+    // (Grids on Ferro stay refused: their projections do not run alone.)
+    const bool one_datum = m_source && m_target && m_source->description.prime_meridian() == 0.0 &&
+                           m_source->description.identification()->geographic_crs != 0 &&
+                           m_source->description.identification()->geographic_crs ==
+                               m_target->description.identification()->geographic_crs;
+    if (m_source && m_source->description.manager() && !one_datum)
         if (const map_projection* map = m_source->description.manager()->get_map_projection())
         {
             const std::int32_t method = map->method_authority().code();
@@ -442,6 +449,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             op = p1;
         else if (p2 != 0)
             reverse_search = true;
+        // A text's own shift (TOWGS84 or TRANSFORM) stays its one shift, as
+        // PROJ reads such a text.
+        else if (!s_node && !t_node && set_up_by_point(sg, tg))
+            return true;
         else
         {
             if (s_single && t_single && (s_node != nullptr) != (t_node != nullptr))

@@ -162,11 +162,21 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
 
         auto [xs, ys, zs, inputs] =
             make_random_points(static_cast<unsigned>(c.source + c.target), c.x0, c.x1, c.y0, c.y1, 6);
-        const auto reference = run_cct(inputs, steps);
+        // By pair the direct path chooses among the pair's transformations
+        // at each point, as cs2cs does by pair.
+        std::vector<std::vector<double>> reference;
+        if (t.ready())
+            for (const std::string& line : RunTool("cs2cs -d 10 EPSG:" + std::to_string(c.source) + " EPSG:" +
+                                                       std::to_string(c.target) + " 2>/dev/null",
+                                                   inputs))
+                reference.push_back(Numbers(line));
+        else
+            reference = run_cct(inputs, steps);
         ASSERT_EQ(reference.size(), xs.size());
         t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
         EXPECT_EQ(t.status(), 0);
         double worst = 0.0;
+        std::string worst_input;
         for (std::size_t i = 0; i < xs.size(); ++i)
         {
             ASSERT_GE(reference[i].size(), 2u);
@@ -182,9 +192,11 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
                 dx = xs[i] - reference[i][0];
                 dy = ys[i] - reference[i][1];
             }
+            if (std::hypot(dx, dy) > worst)
+                worst_input = inputs[i];
             worst = std::max(worst, std::hypot(dx, dy));
         }
-        EXPECT_LT(worst, 0.001);
+        EXPECT_LT(worst, 0.001) << "at " << worst_input;
     }
 }
 
@@ -290,8 +302,8 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
 // the shift folder does not hold: the choice takes the next candidate that
 // runs, as cs2cs does without those grids, instead of the chain's ellipsoid
 // change alone. Through the coordinate managers (a compound system) too.
-// NAD27 and AGD66, for which PROJ picks by point among more candidates, are
-// checked against PROJ's pipeline of the operation chosen.
+// NAD27 and AGD66, for which PROJ picks by point among more candidates,
+// take at the point the candidate cs2cs takes there.
 TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMissing)
 {
     const KveTest::ShiftFolder proj_data;
@@ -306,9 +318,9 @@ TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMis
     };
     for (const row& r : {row{27700, 4326, 400000, 400000, true}, row{4277, 4326, -2, 54, true},
                          row{4326, 4277, -2, 54, true}, row{7405, 4326, 400000, 400000, true},
-                         row{4202, 4326, 135, -25, false}, row{4203, 4326, 135, -25, true},
+                         row{4202, 4326, 135, -25, true}, row{4203, 4326, 135, -25, true},
                          row{4135, 4326, -155.5, 19.5, true}, row{4139, 4326, -66, 18, true},
-                         row{4267, 4326, -100, 40, false}})
+                         row{4267, 4326, -100, 40, true}})
     {
         SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
         crs_description source(dataset()), target(dataset());

@@ -193,9 +193,16 @@ TEST(CrsTransformation, UnidentifiedSourceToWgs84IsRefused)
     EXPECT_NEAR(y, 50.0, 1e-8);
 }
 
-TEST(CrsTransformation, ReversePreferredRowSendsPointsThroughWgs84)
+// Without the NADCON grids the preferred chain of NAD27 does not run: the
+// pair's own transformations serve, each at the points it holds.
+TEST(CrsTransformation, ReversePreferredRowTakesThePairsTransformationsByPoint)
 {
     const auto wgs84 = described(4326), nad27 = described(4267);
     crs_transformation t(dataset(), nullptr, wgs84.get(), nad27.get(), 0);
-    EXPECT_FALSE(t.ready());
+    EXPECT_TRUE(t.ready());
+    double x = -98.000344490359, y = 38.500023785591; // cs2cs's NAD27 (-98, 38.5) in Kansas
+    t.transform_point_2d(x, y);
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_NEAR(x, -98.0, 1e-7);
+    EXPECT_NEAR(y, 38.5, 1e-7);
 }

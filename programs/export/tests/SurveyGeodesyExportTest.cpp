@@ -22,6 +22,7 @@
 #include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/setup/wdb_formatter.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
@@ -578,6 +579,49 @@ TEST(SurveyGeodesyExport, NonMetreCrssWithHeightsPrintProjsValues) {
               "%zu PROJ could not compute:%s; %d not held by the records:%s\n",
               surveys.size(), all.size(), compared, shifted, off, surveys.size() - compared - notHeld,
               notComputed.c_str(), notHeld, notHeldIds.c_str());
+  EXPECT_EQ(failures, "");
+}
+
+// Austria's grids on MGI (Ferro) as the dataset writes them (the shift of
+// MGI to WGS 84 (3), Austria's, where the text once took Slovenia's, 300 m
+// away), set up as survey databases and exported by tarnik: cs2cs's values
+// by code (the concatenated operation 3896) within print precision.
+TEST(SurveyGeodesyExport, AustrianGridsFromTheDatasetsTextsPrintCs2csValues) {
+  Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
+  TempDir dir;
+  std::vector<Survey> surveys;
+  for (const std::int64_t code : {31251, 31252, 31253, 31281, 31282, 31283, 31288, 31289, 31290}) {
+    Survey s = EpsgSurvey(code);
+    std::string messages;
+    s.wkt = dataset.crs_to_wkt(code, 1, 0, messages);
+    ASSERT_NE(s.wkt.find("TOWGS84"), std::string::npos) << code << ": " << s.wkt;
+    s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\"";
+    surveys.push_back(std::move(s));
+  }
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  std::string failures;
+  for (Survey& s : surveys) {
+    ASSERT_FALSE(s.points.empty()) << s.id << ": " << refused[&s - surveys.data()];
+    // cs2cs by code (northing first on these grids; latitude first on WGS 84).
+    std::string input;
+    for (const Point& p : s.points) input += std::to_string(p.y) + " " + std::to_string(p.x) + "\n";
+    const fs::path points = dir.path() / ("cs2cs " + s.id + ".in");
+    std::ofstream(points) << input;
+    const std::vector<std::string> answers = Lines(transform_test::RunCommand(
+        "cs2cs -f %.10f EPSG:" + s.id + " EPSG:4326 <'" + points.string() + "'"));
+    ASSERT_EQ(answers.size(), s.points.size()) << s.id;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      std::istringstream in(answers[i]);
+      double lat = 0.0, lon = 0.0;
+      in >> lat >> lon;
+      EXPECT_NEAR(s.points[i].wgs84Lat, lat, 1e-9) << s.id << " " << answers[i];
+      EXPECT_NEAR(s.points[i].wgs84Lon, lon, 1e-9) << s.id << " " << answers[i];
+    }
+    s.header = RecordsOf(s.wkt);
+    if (const std::string problems = ExportAndCompare(s, dir.path()); !problems.empty())
+      failures += s.id + ":\n" + problems;
+  }
   EXPECT_EQ(failures, "");
 }
 

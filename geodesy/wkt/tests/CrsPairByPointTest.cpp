@@ -1,0 +1,162 @@
+// Pairs asked for by their two codes, at points where the operation the
+// pair's answer comes from changes: each point within a millimetre of
+// PROJ's answer by pair (pyproj's Transformer.from_crs), or refused where
+// no transformation of the pair holds it.
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
+
+namespace
+{
+
+struct pair_point
+{
+    epsg_code source, target;
+    double latitude, longitude; // degrees from Greenwich on the source's base
+    const char* why;
+};
+
+/// PROJ's answer for each point: the source coordinates as the library
+/// takes them and the target's longitude and latitude.
+std::vector<std::array<double, 5>> proj_answers(const std::vector<pair_point>& points)
+{
+    std::vector<std::string> lines;
+    for (const pair_point& p : points)
+    {
+        char line[120];
+        std::snprintf(line, sizeof line, "%lld %lld %.12f %.12f", static_cast<long long>(p.source),
+                      static_cast<long long>(p.target), p.latitude, p.longitude);
+        lines.push_back(line);
+    }
+    const auto answers = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py", lines);
+    std::vector<std::array<double, 5>> values;
+    for (const std::string& answer : answers)
+    {
+        std::istringstream fields(answer);
+        std::array<std::string, 5> text;
+        for (std::string& t : text)
+            fields >> t;
+        std::array<double, 5> row{};
+        for (std::size_t i = 0; i < 5; ++i)
+            row[i] = std::stod(text[i]);
+        values.push_back(row);
+    }
+    return values;
+}
+
+void expect_as_proj(const std::vector<pair_point>& points)
+{
+    const KveTest::ShiftFolder proj_data;
+    const auto proj = proj_answers(points);
+    ASSERT_EQ(proj.size(), points.size()) << "python3-pyproj must be installed";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const pair_point& p = points[i];
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << p.why;
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        double x = proj[i][0], y = proj[i][1];
+        ASSERT_TRUE(t.valid()) << p.why << ": " << t.refusal_text();
+        t.transform_arrays(1, &x, &y, nullptr);
+        ASSERT_EQ(t.status(), 0) << p.why << ": " << t.refusal_text();
+        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[i][3], proj[i][2]), 0.001)
+            << p.why << std::setprecision(12) << ": ours " << x << " " << y << ", PROJ " << proj[i][2] << " "
+            << proj[i][3];
+    }
+}
+
+} // namespace
+
+TEST(CrsPairByPoint, EachPointTakesTheOperationPROJTakesThere)
+{
+    expect_as_proj({
+        {4267, 4326, 38.5, -98.0, "NAD27 in Kansas: NAD27 to WGS 84 (6), not the Canadian (3)"},
+        {4267, 4326, 55.0, -110.0, "NAD27 in Alberta"},
+        {4267, 4326, 47.0, -122.0, "NAD27 in Washington"},
+        {4272, 4326, -41.0, 174.5, "NZGD49: the NTv2 grid (1 m), not the Helmert (4 m)"},
+        {4272, 4326, -45.5, 169.0, "NZGD49 in Otago"},
+        {24047, 4326, 13.75, 100.5, "Indian 1975 at Bangkok: 1812, not 1304"},
+        {4727, 4326, 28.2, -177.37, "Midway 1961: 15818, which supersedes 15817"},
+    });
+}
+
+TEST(CrsPairByPoint, APointNoTransformationOfThePairHoldsIsRefused)
+{
+    const KveTest::ShiftFolder proj_data;
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4272) && target.set_epsg_code(4326));
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    ASSERT_TRUE(t.valid());
+    double x = 10.0, y = 50.0; // Germany: no NZGD49 transformation holds it
+    t.transform_arrays(1, &x, &y, nullptr);
+    EXPECT_EQ(t.status(), 3);
+}
+
+// Austria's systems on MGI (Ferro) reach WGS 84 through the concatenated
+// operation 3896 (the rotation to Greenwich, then MGI to WGS 84 (3)), not
+// through MGI 1901, the Balkan datum some 300 m away.
+TEST(CrsPairByPoint, AustriaTakesItsConcatenatedOperation)
+{
+    expect_as_proj({
+        {4805, 4326, 47.26, 11.3895, "MGI (Ferro) at Innsbruck"},
+        {31251, 4326, 47.26, 11.3895, "MGI (Ferro) / Austria GK West Zone"},
+        {31252, 4326, 47.8, 13.05, "MGI (Ferro) / Austria GK Central Zone"},
+        {31253, 4326, 48.2, 16.37, "MGI (Ferro) / Austria GK East Zone"},
+        {31281, 4326, 47.26, 11.3895, "Austria West Zone"},
+        {31288, 4326, 47.26, 11.3895, "MGI (Ferro) / M28"},
+    });
+}
+
+// SIRGAS-Chile's realisations are aligned to ITRF: PROJ's answer is a null
+// shift, where a link through PSAD56 or SAD69 moved them by 7 to 27 m.
+TEST(CrsPairByPoint, SirgasChileToWgs84IsANullShift)
+{
+    expect_as_proj({
+        {8949, 4326, -33.45, -70.66, "SIRGAS-Chile 2010 at Santiago"},
+        {9148, 4326, -33.45, -70.66, "SIRGAS-Chile 2013"},
+        {9153, 4326, -23.65, -70.4, "SIRGAS-Chile 2016 at Antofagasta"},
+        {20041, 4326, -53.16, -70.91, "SIRGAS-Chile 2021 at Punta Arenas"},
+    });
+}
+
+// Cassini and polyconic grids to and from their own base: the projections alone.
+TEST(CrsPairByPoint, CassiniAndPolyconicGridsToTheirOwnBase)
+{
+    expect_as_proj({
+        {3377, 4742, 1.9, 103.5, "GDM2000 / Johor Grid"},
+        {2066, 4157, 11.25, -60.7, "Mount Dillon / Tobago Grid"},
+        {2099, 4286, 25.3, 51.2, "Qatar 1948 / Qatar Grid"},
+        {3407, 4738, 22.35, 114.15, "Hong Kong 1963 Grid System"},
+        {5472, 5467, 9.0, -79.5, "Panama-Colon 1911 / Panama Polyconic"},
+    });
+}
+
+// The dataset's texts of Austria's systems on MGI (Ferro) carry the shift
+// of the transformation of their area, MGI to WGS 84 (3) as PROJ's PROJ
+// string of 31251 has it, not Slovenia's of MGI 1901 that a search of any
+// area found through the other Greenwich twin.
+TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
+{
+    for (const epsg_code code : {31251, 31252, 31253, 31281, 31282, 31283, 31288, 31289, 31290})
+    {
+        std::string messages;
+        const std::string text = dataset().crs_to_wkt(code, 1, 0, messages);
+        EXPECT_NE(text.find("TOWGS84[577.326,90.129,463.919,5.137,1.474,5.297,2.4232]"), std::string::npos)
+            << code << ": " << text;
+    }
+}

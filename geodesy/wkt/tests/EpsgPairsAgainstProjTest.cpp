@@ -1,0 +1,293 @@
+// Every projected and geographic 2D system of the dataset that is not
+// deprecated, asked for by pair (two codes, no operation named) towards
+// WGS 84, and every geographic 2D system towards each geographic 2D system
+// the dataset's transformations link it to, at nine points of the source's
+// area: PROJ's answer by pair at that point (pyproj's
+// Transformer.from_crs), within a millimetre, or a refusal. None may answer
+// OK with another value. Pairs known to differ still are listed in
+// data/pairs_apart_from_proj.txt, each with the fault it waits for; a
+// listed pair that agrees now is reported so that its line goes. Eight
+// shards run side by side; scripts/pairs-against-proj.sh runs them and
+// sums their counts (of the whole sweep in an optimised build).
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
+
+namespace
+{
+
+constexpr std::size_t shards = 8;
+// The sanitizer build checks every fourth pair of a shard: the whole sweep
+// is the optimised build's.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t stride = 4 * shards;
+#else
+constexpr std::size_t stride = shards;
+#endif
+constexpr int points_per_pair = 9;
+
+struct pair_row
+{
+    epsg_code source = 0, target = 0;
+    double west = 0, east = 0, south = 0, north = 0;
+};
+
+std::vector<pair_row> every_pair()
+{
+    std::vector<pair_row> rows;
+    sqlite3_stmt* s = nullptr;
+    // Towards WGS 84 from every system; between geographic 2D systems the
+    // dataset links, the other ends of their transformations.
+    sqlite3_prepare_v2(
+        dataset().connection(),
+        "WITH systems AS (SELECT coord_ref_sys_code AS code, coord_ref_sys_kind AS kind, area_of_use_code AS area "
+        "FROM epsg_coordinatereferencesystem WHERE deprecated = 0 AND coord_ref_sys_kind IN ('projected', "
+        "'geographic 2D')), "
+        "links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+        "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
+        "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+        "WHERE coord_op_type = 'transformation' AND deprecated = 0), "
+        "pairs AS (SELECT code AS source, 4326 AS target, area FROM systems WHERE code <> 4326 UNION "
+        "SELECT s.code, l.z, s.area FROM systems s JOIN links l ON l.a = s.code "
+        "JOIN systems t ON t.code = l.z WHERE s.kind = 'geographic 2D' AND t.kind = 'geographic 2D' "
+        "AND l.z <> 4326 AND l.z <> s.code) "
+        "SELECT p.source, p.target, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
+        "a.area_north_bound_lat FROM pairs p JOIN epsg_area a ON a.area_code = p.area ORDER BY 1, 2",
+        -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2),
+                        sqlite3_column_double(s, 3), sqlite3_column_double(s, 4), sqlite3_column_double(s, 5)});
+    sqlite3_finalize(s);
+    return rows;
+}
+
+/// Nine points inside the area as (longitude, latitude).
+std::vector<std::pair<double, double>> points_of(const pair_row& row)
+{
+    std::vector<std::pair<double, double>> fractions;
+    for (const double fy : {0.2, 0.5, 0.8})
+        for (const double fx : {0.2, 0.5, 0.8})
+            fractions.emplace_back(fx, fy);
+    return epsg_rows::points_in(row.west, row.east, row.south, row.north, fractions);
+}
+
+/// The listed pairs: "<source> <target> <fault>" per line, '#' comments.
+std::map<std::pair<epsg_code, epsg_code>, std::string> listed_apart()
+{
+    std::map<std::pair<epsg_code, epsg_code>, std::string> listed;
+    std::ifstream in(KVE_TEST_DATA_DIR "/pairs_apart_from_proj.txt");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        long long source = 0, target = 0;
+        std::string fault;
+        if (fields >> source >> target >> fault)
+            listed[{source, target}] = fault;
+    }
+    return listed;
+}
+
+/// Metres between two positions on a geographic side (angles in units of
+/// `degrees` degrees).
+double apart(const double* ours, const double* proj, double degrees)
+{
+    double dlon = (ours[0] - proj[0]) * degrees;
+    dlon -= 360.0 * std::round(dlon / 360.0);
+    return std::hypot((ours[1] - proj[1]) * degrees * 110574.0,
+                      dlon * 111320.0 * std::cos(proj[1] * degrees * M_PI / 180.0));
+}
+
+struct tally
+{
+    int pairs = 0, real = 0, agreeing = 0, over_mm = 0, over_m = 0, over_100m = 0, refused_somewhere = 0;
+    int points = 0, points_agreeing = 0, points_refused = 0, points_refused_ballpark = 0, points_wrong = 0;
+    int points_unbuilt = 0, listed = 0;
+    std::vector<std::string> wrong_lines, listed_agreeing;
+};
+
+tally check(const std::vector<pair_row>& rows)
+{
+    const auto apart_list = listed_apart();
+    std::vector<std::string> lines;
+    for (const pair_row& row : rows)
+        for (const auto& [lon, lat] : points_of(row))
+        {
+            char line[160];
+            std::snprintf(line, sizeof line, "%lld %lld %.12f %.12f", static_cast<long long>(row.source),
+                          static_cast<long long>(row.target), lat, lon);
+            lines.push_back(line);
+        }
+    const auto answers = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py", lines);
+    // The oracle's failure fails the check: no case is dropped.
+    EXPECT_EQ(answers.size(), lines.size()) << "python3-pyproj must be installed and run every point";
+    tally result;
+    if (answers.size() != lines.size())
+        return result;
+    std::size_t at = 0;
+    for (const pair_row& row : rows)
+    {
+        ++result.pairs;
+        crs_description source(dataset()), target(dataset());
+        const bool built = source.set_epsg_code(row.source) && target.set_epsg_code(row.target);
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        bool real = false, refused = false, wrong = false;
+        double worst = 0.0;
+        std::string detail;
+        for (int i = 0; i < points_per_pair; ++i, ++at)
+        {
+            std::istringstream fields(answers[at]);
+            std::string x, y, a, b, unit, kind;
+            fields >> x >> y >> a >> b >> unit >> kind;
+            if (fields.fail())
+            {
+                ADD_FAILURE() << "oracle line: " << answers[at];
+                continue;
+            }
+            double in[2] = {std::stod(x), std::stod(y)}, proj[2] = {}, degrees = std::stod(unit);
+            ++result.points;
+            if (std::isnan(in[0]))
+            {
+                ++result.points_unbuilt;
+                continue;
+            }
+            double xy[2] = {in[0], in[1]};
+            const bool answered = built && t.valid();
+            if (answered)
+                t.transform_arrays(1, &xy[0], &xy[1], nullptr);
+            const bool ok = answered && t.status() == 0;
+            if (kind == "none")
+            {
+                // PROJ has no answer: neither may the library.
+                if (ok)
+                {
+                    wrong = true;
+                    ++result.points_wrong;
+                    worst = INFINITY;
+                    detail = "status OK where PROJ gives no answer at " + lines[at];
+                }
+                else
+                    ++result.points_refused_ballpark;
+                continue;
+            }
+            proj[0] = std::stod(a);
+            proj[1] = std::stod(b);
+            if (kind == "real")
+                real = true;
+            if (!ok)
+            {
+                if (kind == "real")
+                {
+                    refused = true;
+                    ++result.points_refused;
+                }
+                else
+                    ++result.points_refused_ballpark;
+                continue;
+            }
+            const double d = apart(xy, proj, degrees);
+            if (d < 0.001)
+            {
+                ++result.points_agreeing;
+                continue;
+            }
+            ++result.points_wrong;
+            wrong = true;
+            if (!(d <= worst))
+            {
+                worst = std::isnan(d) ? INFINITY : d;
+                char text[300];
+                std::snprintf(text, sizeof text, "%s at %s: in (%.9f %.9f) ours (%.9f %.9f) PROJ (%.9f %.9f)",
+                              kind.c_str(), lines[at].c_str(), in[0], in[1], xy[0], xy[1], proj[0], proj[1]);
+                detail = text;
+            }
+        }
+        if (real)
+            ++result.real;
+        if (refused)
+            ++result.refused_somewhere;
+        const auto listed = apart_list.find({row.source, row.target});
+        if (!wrong)
+        {
+            if (real)
+                ++result.agreeing;
+            if (listed != apart_list.end())
+                result.listed_agreeing.push_back(std::to_string(row.source) + " " + std::to_string(row.target));
+            continue;
+        }
+        if (real)
+        {
+            ++result.over_mm;
+            result.over_m += worst > 1.0;
+            result.over_100m += worst > 100.0;
+        }
+        if (listed != apart_list.end())
+        {
+            ++result.listed;
+            continue;
+        }
+        result.wrong_lines.push_back(std::to_string(row.source) + " " + std::to_string(row.target) + ": " +
+                                     std::to_string(worst) + " m " + detail);
+    }
+    return result;
+}
+
+} // namespace
+
+class EpsgPairsShard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
+{
+    const KveTest::ShiftFolder proj_data;
+
+    const std::vector<pair_row> all = every_pair();
+    ASSERT_GT(all.size(), 5000u);
+    std::vector<pair_row> rows;
+    for (std::size_t i = GetParam(); i < all.size(); i += stride)
+        rows.push_back(all[i]);
+    const tally t = check(rows);
+    std::ostringstream counts;
+    counts << t.pairs << " pairs, " << t.real << " where PROJ has a real operation: " << t.agreeing
+           << " within 1 mm, " << t.over_mm << " more than 1 mm off, " << t.over_m << " more than 1 m, "
+           << t.over_100m << " more than 100 m, " << t.refused_somewhere << " refused at a point; " << t.points
+           << " points: " << t.points_agreeing << " within 1 mm, " << t.points_refused
+           << " refused where PROJ answers, " << t.points_refused_ballpark
+           << " refused where PROJ has only a ballpark or none, " << t.points_wrong << " off, " << t.points_unbuilt
+           << " on a source PROJ does not build; " << t.listed
+           << " pairs listed apart, " << t.wrong_lines.size() << " wrong with status OK\n";
+    for (const std::string& line : t.listed_agreeing)
+        counts << "  agrees now, drop from the list: " << line << "\n";
+    // Each line tagged, for the full-run script to sum the shards.
+    std::istringstream lines(counts.str());
+    for (std::string line; std::getline(lines, line);)
+        std::cout << "[ counts ] " << line << "\n";
+    std::string wrong;
+    for (const std::string& line : t.wrong_lines)
+        wrong += line + "\n";
+    EXPECT_TRUE(t.wrong_lines.empty()) << counts.str() << wrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(EpsgPairsAgainstProj, EpsgPairsShard, ::testing::Range(std::size_t{0}, shards));

@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Reads "<source CRS> <target CRS> <latitude> <longitude>" lines (degrees
+from Greenwich on the source's geographic system) and writes, for each,
+"<x> <y> <x'> <y'> <f> <kind>": the point as the library takes it on the
+source (longitude from the system's prime meridian and latitude in its
+angle unit, or easting and northing), PROJ's answer by pair on the
+geographic target (its longitude and latitude in its units), the degrees
+per angle unit there, and "real" or "ballpark" for the operation PROJ used
+at that point. "<x> <y> nan nan <f> none" where PROJ gives no answer there, and
+"nan nan nan nan <f> none" where PROJ does not build the source's method.
+An error of PROJ's other than that stops the script: the test fails."""
+import math
+import sys
+import warnings
+
+from pyproj import CRS, Transformer
+from pyproj.exceptions import ProjError
+
+warnings.simplefilter("ignore")
+
+# Transformers hold PROJ objects: a few kept serve input grouped by pair.
+KEPT = 64
+crs_cache = {}
+transformers = {}
+to_source = {}
+
+
+def kept(cache, key, make):
+    if key not in cache:
+        if len(cache) >= KEPT:
+            cache.clear()
+        cache[key] = make()
+    return cache[key]
+
+
+def crs_of(code):
+    return kept(crs_cache, code, lambda: CRS.from_epsg(code))
+
+
+def geographic_frame(crs):
+    """(prime meridian in degrees, degrees per angle unit)."""
+    meridian = crs.prime_meridian
+    pm = meridian.longitude * meridian.unit_conversion_factor / (math.pi / 180.0)
+    unit = crs.axis_info[0].unit_conversion_factor / (math.pi / 180.0) if crs.axis_info else 1.0
+    return pm, unit
+
+
+def source_point(code, lat, lon):
+    """(x, y as PROJ takes them with always_xy, x, y as the library does:
+    easting first whatever the axis order)."""
+    crs = crs_of(code)
+    base = crs if crs.is_geographic else crs.geodetic_crs
+    pm, unit = geographic_frame(base)
+    x, y = (lon - pm) / unit, lat / unit
+    if crs.is_geographic:
+        return (x, y), (x, y)
+    try:
+        t = kept(to_source, code, lambda: Transformer.from_crs(base, crs, always_xy=True))
+    except ProjError:
+        return None, (math.nan, math.nan)  # a method PROJ does not build
+    e, n = t.transform(x, y, errcheck=True)
+    return (e, n), (e, n)
+
+
+def main():
+    for line in sys.stdin:
+        fields = line.split()
+        if not fields:
+            continue
+        source, target = int(fields[0]), int(fields[1])
+        lat, lon = float(fields[2]), float(fields[3])
+        proj_in, (x, y) = source_point(source, lat, lon)
+        _, unit = geographic_frame(crs_of(target))
+        if proj_in is None:
+            print("nan nan nan nan %r none" % unit)
+            continue
+        t = kept(transformers, (source, target),
+                 lambda: Transformer.from_crs(crs_of(source), crs_of(target), always_xy=True))
+        a, b = t.transform(*proj_in)
+        if not (math.isfinite(a) and math.isfinite(b)):
+            print("%.10f %.10f nan nan %r none" % (x, y, unit))
+            continue
+        try:
+            name = t.get_last_used_operation().description
+        except ProjError:
+            name = t.description  # a transformer of one operation keeps no last one
+        kind = "ballpark" if "ballpark" in name.lower() else "real"
+        print("%.10f %.10f %.12f %.12f %r %s" % (x, y, a, b, unit, kind))
+    sys.stdout.flush()
+
+
+main()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Every system of the EPSG dataset by pair against PROJ's answer by pair
+# (the eight shards of the pair check), and the counts summed:
+#   scripts/pairs-against-proj.sh [build dir]   (default build-release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-release}
+program=$build/geodesy/wkt/kve_geodesy_wkt_tests
+[ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+for shard in 0 1 2 3 4 5 6 7; do
+  "$program" --gtest_filter="EpsgPairsAgainstProj/*/$shard" >"$log.$shard" 2>&1 &
+done
+wait || true
+for shard in 0 1 2 3 4 5 6 7; do
+  grep -q '^\[  PASSED  \] 1 test' "$log.$shard" || status=1
+  cat "$log.$shard" >>"$log"; rm -f "$log.$shard"
+done
+grep -E '^\[ counts \]   agrees now' "$log" | sort -u || true
+grep -E '^[0-9]+ [0-9]+: ' "$log" >"${PAIRS_WRONG:-/dev/null}" || true
+awk '/^\[ counts \] [0-9]+ pairs, / {
+       gsub(/[,;:]/, "")
+       p += $4; r += $6; a += $13; mm += $17; m += $23; h += $28; rs += $33
+       pt += $38; pa += $40; pr += $44; pb += $49; po += $59; pu += $61; l += $69; w += $73 }
+     END { printf "%d pairs, %d where PROJ has a real operation: %d within 1 mm, %d more than 1 mm off, %d more than 1 m, %d more than 100 m, %d refused at a point\n", p, r, a, mm, m, h, rs
+           printf "%d points: %d within 1 mm, %d refused where PROJ answers, %d refused where PROJ has only a ballpark or none, %d off, %d on a source PROJ does not build\n", pt, pa, pr, pb, po, pu
+           printf "%d pairs listed apart, %d wrong with status OK\n", l, w }' "$log"
+exit $status
