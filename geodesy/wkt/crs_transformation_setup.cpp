@@ -369,7 +369,13 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     transformation_endpoint& S = *m_source;
     transformation_endpoint& T = *m_target;
     if (!S.description.valid() || !T.description.valid())
+    {
+        // A side the library refuses to build says why (a projection method it does not run).
+        for (const transformation_endpoint* side : {&S, &T})
+            if (!side->description.valid() && side->source_description && m_refusal.empty())
+                m_refusal = side->source_description->error_text();
         return false;
+    }
     if (S.description.code() == 1 || T.description.code() == 1)
     {
         // A side made from the empty text: points pass through both sides.
