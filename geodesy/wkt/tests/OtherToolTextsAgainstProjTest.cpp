@@ -10,6 +10,7 @@
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/tests/EpsgOperationRows.h"
 #include "geodesy/wkt/tests/ProjectedPoints.h"
+#include "geodesy/wkt/wkt_object.h"
 
 #include <gtest/gtest.h>
 
@@ -182,3 +183,136 @@ TEST_P(OtherToolTextsShard, EveryTextProjectsAsProjReadsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherToolTextsAgainstProj, OtherToolTextsShard, ::testing::Range(0, shards));
+
+namespace
+{
+
+struct towgs84_system
+{
+    epsg_code code = 0;
+    std::string definition;
+    std::vector<std::pair<double, double>> points;
+};
+
+std::string number_text(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+/// The PROJ string of a geographic system: its ellipsoid and the dataset's
+/// TOWGS84 of it; empty when its text has none.
+std::string towgs84_definition(epsg_code code)
+{
+    std::string messages;
+    const wkt_object tree(dataset().crs_to_wkt(code, 1, 0, messages));
+    const wkt_object* towgs84 = tree.find("TOWGS84");
+    const wkt_object* spheroid = tree.find("SPHEROID");
+    if (!towgs84 || !spheroid || towgs84->attribute_count() != 7 || spheroid->attribute_count() < 3)
+        return {};
+    std::string definition = "+proj=longlat +a=" + number_text(spheroid->attribute_as_double(1)) +
+                             " +rf=" + number_text(spheroid->attribute_as_double(2)) + " +towgs84=";
+    bool shifts = false;
+    for (int i = 0; i < 7; ++i)
+    {
+        definition += (i == 0 ? "" : ",") + number_text(towgs84->attribute_as_double(i));
+        shifts = shifts || towgs84->attribute_as_double(i) != 0.0;
+    }
+    return shifts ? definition + " +no_defs" : std::string();
+}
+
+/// The geographic systems on Greenwich in degrees whose dataset text has a
+/// Helmert to WGS 84, with five points of each one's area.
+std::vector<towgs84_system> towgs84_systems()
+{
+    std::vector<towgs84_system> systems;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT c.coord_ref_sys_code, a.area_west_bound_lon, a.area_east_bound_lon, "
+                       "a.area_south_bound_lat, a.area_north_bound_lat FROM epsg_coordinatereferencesystem c "
+                       "JOIN epsg_datum d ON d.datum_code = c.datum_code "
+                       "JOIN epsg_area a ON a.area_code = c.area_of_use_code "
+                       "WHERE c.coord_ref_sys_kind = 'geographic 2D' AND c.deprecated = 0 "
+                       "AND d.prime_meridian_code = 8901 AND c.coord_sys_code = 6422 ORDER BY 1",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+    {
+        towgs84_system system{sqlite3_column_int64(s, 0), {}, {}};
+        system.definition = towgs84_definition(system.code);
+        if (system.definition.empty())
+            continue;
+        system.points = epsg_rows::points_in(sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
+                                             sqlite3_column_double(s, 3), sqlite3_column_double(s, 4),
+                                             {{0.5, 0.5}, {0.2, 0.2}, {0.8, 0.2}, {0.2, 0.8}, {0.8, 0.8}});
+        systems.push_back(std::move(system));
+    }
+    sqlite3_finalize(s);
+    return systems;
+}
+
+} // namespace
+
+// GDAL's WKT 1 of a "+towgs84" system names the datum "Unknown based on
+// <ellipsoid> ellipsoid using towgs84=...": the words of that name make no
+// WGS 84 of it; its shift takes the points to WGS 84.
+TEST(OtherToolTextsAgainstProj, Towgs84TextsFromPyprojMoveToWgs84AsProjReadsThem)
+{
+    const std::vector<towgs84_system> systems = towgs84_systems();
+    ASSERT_GT(systems.size(), 200u) << "geographic systems with a Helmert to WGS 84";
+    std::vector<std::string> lines;
+    for (const towgs84_system& system : systems)
+        for (const auto& [lon, lat] : system.points)
+        {
+            char point[64];
+            std::snprintf(point, sizeof point, "\t%.12f\t%.12f", lon, lat);
+            lines.push_back(std::to_string(lines.size()) + "\t" + system.definition + point);
+        }
+    const std::vector<std::string> out =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_towgs84_texts.py", lines);
+    ASSERT_EQ(out.size(), lines.size()) << "an oracle error fails the test";
+
+    crs_description wgs84(dataset());
+    ASSERT_TRUE(wgs84.set_epsg_code(4326));
+    int agreed = 0, wrong = 0, refused = 0, proj_refuses = 0;
+    std::string failures;
+    std::size_t at = 0;
+    for (const towgs84_system& system : systems)
+    {
+        const std::size_t first = at;
+        at += system.points.size();
+        const std::string text = out[first].substr(out[first].find('\t') + 1);
+        crs_description source(dataset(), text);
+        crs_transformation t(dataset(), nullptr, &source, &wgs84, 0);
+        epsg_rows::worst_point worst;
+        bool proj_answers = true;
+        for (std::size_t i = 0; i < system.points.size(); ++i)
+        {
+            const std::vector<double> answer = Numbers(out[first + i].substr(0, out[first + i].find('\t')));
+            proj_answers = proj_answers && answer.size() >= 3 && std::isfinite(answer[1]);
+            if (!proj_answers)
+                break;
+            double x = system.points[i].first, y = system.points[i].second, z = 0.0;
+            t.transform_arrays(1, &x, &y, &z);
+            worst.take(system.points[i].second, system.points[i].first, y, x, answer[1], answer[2]);
+        }
+        if (!proj_answers)
+        {
+            ++proj_refuses;
+            continue;
+        }
+        if (t.status() == 0 && worst.metres < 0.001)
+        {
+            ++agreed;
+            continue;
+        }
+        ++(t.status() == 0 ? wrong : refused);
+        if (wrong + refused <= 30)
+            failures += std::to_string(system.code) + " (" + system.definition + "): status " +
+                        std::to_string(t.status()) + ", " + std::to_string(worst.metres) + " m " + worst.detail +
+                        "\n  " + text + "\n";
+    }
+    std::printf("+towgs84 texts of %zu datums: %d within 1 mm, %d wrong, %d refused, %d refused by PROJ\n",
+                systems.size(), agreed, wrong, refused, proj_refuses);
+    EXPECT_EQ(wrong + refused, 0) << failures;
+}
