@@ -70,6 +70,9 @@ public:
     coordinate_kind wgs84_kind = 0;
     bool is_wgs84_geographic = true;
     bool is_source_side = false;
+    /// Why the side cannot be completed to WGS 84 (a geoid model not
+    /// installed); empty when nothing stands in the way.
+    std::string refusal;
 
 private:
     void reset();

@@ -33,6 +33,13 @@ namespace
 {
 
 constexpr int shards = 8;
+// The sanitizer build takes every fourth system of a shard; the Release
+// build sweeps them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sampled = 4;
+#else
+constexpr int sampled = 1;
+#endif
 
 /// Texts PROJ reads otherwise than its own system of the code, and why.
 const std::map<epsg_code, const char*> listed_apart = {
@@ -54,7 +61,7 @@ std::vector<epsg_code> projected_codes_of_shard(int shard)
                        -1, &s, nullptr);
     int index = 0;
     while (sqlite3_step(s) == SQLITE_ROW)
-        if (index++ % shards == shard)
+        if (index++ % shards == shard && (index / shards) % sampled == 0)
             codes.push_back(sqlite3_column_int64(s, 0));
     sqlite3_finalize(s);
     return codes;
