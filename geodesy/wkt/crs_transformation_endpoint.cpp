@@ -174,6 +174,23 @@ std::string wgs84_name_of(coordinate_manager* manager)
     return manager->wgs84_datum_name();
 }
 
+epsg_code geographic_2d_twin(epsg_dataset& dataset, epsg_code code)
+{
+    static const std::string table = "epsg_coordinatereferencesystem";
+    if (code == 0 || dataset.select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", table, "") != "geographic 3D")
+        return code;
+    const epsg_code datum = dataset.select_code("coord_ref_sys_code", code, "datum_code", table, "");
+    // EPSG's latitude, longitude order first, as the identification takes it.
+    for (const char* condition : {"COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0 AND COORD_SYS_CODE=6422",
+                                  "COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0"})
+        if (const epsg_code twin = datum != 0 ? dataset.select_code("datum_code", datum, "coord_ref_sys_code", table,
+                                                                    condition)
+                                              : 0;
+            twin != 0)
+            return twin;
+    return code;
+}
+
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry)
 {
     crs_description& d = endpoint.description;

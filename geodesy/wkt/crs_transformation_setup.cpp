@@ -405,8 +405,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (area == user_area)
             register_common_area();
     }
-    const epsg_code sg = S.description.identification()->geographic_crs;
-    const epsg_code tg = T.description.identification()->geographic_crs;
+    // A geographic 3D side is its datum's 2D system here: one datum, and the
+    // dataset's transformations between those.
+    const epsg_code sg = geographic_2d_twin(*m_dataset, S.description.identification()->geographic_crs);
+    const epsg_code tg = geographic_2d_twin(*m_dataset, T.description.identification()->geographic_crs);
     bool grid_used = false;
     bool ready = false;
     // An unidentified side has no code to search from: the dataset would

@@ -234,27 +234,18 @@ std::string towgs84_definition(epsg_code code)
 std::vector<towgs84_system> towgs84_systems()
 {
     std::vector<towgs84_system> systems;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(dataset().connection(),
-                       "SELECT c.coord_ref_sys_code, a.area_west_bound_lon, a.area_east_bound_lon, "
-                       "a.area_south_bound_lat, a.area_north_bound_lat FROM epsg_coordinatereferencesystem c "
-                       "JOIN epsg_datum d ON d.datum_code = c.datum_code "
-                       "JOIN epsg_area a ON a.area_code = c.area_of_use_code "
-                       "WHERE c.coord_ref_sys_kind = 'geographic 2D' AND c.deprecated = 0 "
-                       "AND d.prime_meridian_code = 8901 AND c.coord_sys_code = 6422 ORDER BY 1",
-                       -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
+    for (const epsg_rows::system_row& row :
+         epsg_rows::system_rows(dataset(), "c.coord_ref_sys_kind = 'geographic 2D' AND c.deprecated = 0 AND "
+                                           "c.coord_sys_code = 6422 AND c.datum_code IN (SELECT datum_code FROM "
+                                           "epsg_datum WHERE prime_meridian_code = 8901)"))
     {
-        towgs84_system system{sqlite3_column_int64(s, 0), {}, {}};
-        system.definition = towgs84_definition(system.code);
+        towgs84_system system{row.code, towgs84_definition(row.code), {}};
         if (system.definition.empty())
             continue;
-        system.points = epsg_rows::points_in(sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
-                                             sqlite3_column_double(s, 3), sqlite3_column_double(s, 4),
+        system.points = epsg_rows::points_in(row.west, row.east, row.south, row.north,
                                              {{0.5, 0.5}, {0.2, 0.2}, {0.8, 0.2}, {0.2, 0.8}, {0.8, 0.8}});
         systems.push_back(std::move(system));
     }
-    sqlite3_finalize(s);
     return systems;
 }
 

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,36 +33,26 @@ constexpr int sampled = 4;
 constexpr int sampled = 1;
 #endif
 
-struct system_row
+struct system_points
 {
     epsg_code code = 0;
     std::vector<std::pair<double, double>> points;
 };
 
-/// The projected and geographic 2D systems on Greenwich (not deprecated)
-/// of the shard, with three points of each one's area.
-std::vector<system_row> systems_of_shard(int shard)
+/// The projected and geographic 2D systems (not deprecated) of the shard,
+/// with three points of each one's area.
+std::vector<system_points> systems_of_shard(int shard)
 {
-    std::vector<system_row> rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(dataset().connection(),
-                       "SELECT c.coord_ref_sys_code, a.area_west_bound_lon, a.area_east_bound_lon, "
-                       "a.area_south_bound_lat, a.area_north_bound_lat FROM epsg_coordinatereferencesystem c "
-                       "JOIN epsg_area a ON a.area_code = c.area_of_use_code "
-                       "WHERE c.coord_ref_sys_kind IN ('projected', 'geographic 2D') AND c.deprecated = 0 "
-                       "ORDER BY 1",
-                       -1, &s, nullptr);
+    std::vector<system_points> rows;
     int index = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
+    for (const epsg_rows::system_row& row : epsg_rows::system_rows(
+             dataset(), "c.coord_ref_sys_kind IN ('projected', 'geographic 2D') AND c.deprecated = 0"))
     {
         if (index++ % shards != shard || (index / shards) % sampled != 0)
             continue;
-        rows.push_back({sqlite3_column_int64(s, 0),
-                        epsg_rows::points_in(sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
-                                             sqlite3_column_double(s, 3), sqlite3_column_double(s, 4),
-                                             {{0.5, 0.5}, {0.25, 0.3}, {0.75, 0.7}})});
+        rows.push_back({row.code, epsg_rows::points_in(row.west, row.east, row.south, row.north,
+                                                       {{0.5, 0.5}, {0.25, 0.3}, {0.75, 0.7}})});
     }
-    sqlite3_finalize(s);
     return rows;
 }
 
@@ -76,7 +64,7 @@ class WriterTowgs84ReadBackShard : public ::testing::TestWithParam<int>
 
 TEST_P(WriterTowgs84ReadBackShard, WrittenTextReadBackMovesPointsAsItsSource)
 {
-    const std::vector<system_row> rows = systems_of_shard(GetParam());
+    const std::vector<system_points> rows = systems_of_shard(GetParam());
     ASSERT_GT(rows.size(), 200u);
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
@@ -85,7 +73,7 @@ TEST_P(WriterTowgs84ReadBackShard, WrittenTextReadBackMovesPointsAsItsSource)
     // TOWGS84 of zeros is that equivalence), refused from their codes.
     int compared = 0, agreed = 0, zero_shifts = 0, failed = 0, source_refused = 0;
     std::string failures;
-    for (const system_row& row : rows)
+    for (const system_points& row : rows)
     {
         crs_description source(dataset());
         if (!source.set_epsg_code(row.code) || source.manager() == nullptr)
