@@ -30,6 +30,10 @@
 namespace Kve::geo2
 {
 
+/// The transformation moves points: neither absent, nor a null link, nor
+/// a matrix of zero translations, rotations and scale.
+bool is_datum_shift(const transformation* t);
+
 class transformation_matrix;
 
 /// Component codes of the set-up (equal to the coordinate kind bits of the same things).
@@ -375,6 +379,11 @@ public:
     std::int32_t set_epoch(double epoch);
 
 private:
+    /// The first datum that is WGS 84 by its definition: its code, or a WGS 84
+    /// name on the WGS 84 ellipsoid with no shift of its own to another datum
+    /// (GDAL names a datum "... using towgs84=..."); -1 when none is.
+    std::int32_t find_wgs84_datum_by_definition() const;
+    bool is_wgs84_by_definition(std::int32_t index) const;
     void rename_references(const std::string& old_name, const std::string& new_name);
     void apply_rule_r(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t found);
     std::int32_t link_added_datum(const geodetic_datum& added, const datum_ellipsoid& reference, bool is_wgs84);

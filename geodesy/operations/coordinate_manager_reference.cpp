@@ -5,6 +5,7 @@
 
 #include "geodesy/definitions/null_transformation.h"
 #include "core/CKVETime.h"
+#include "core/StringUtilities.h"
 #include "geodesy/definitions/transformation_matrix_epoch.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
@@ -42,6 +43,11 @@ std::int32_t current_year()
     return static_cast<std::int32_t>(std::chrono::year_month_day(today).year());
 }
 
+bool has_wgs84_name(const std::string& text)
+{
+    return string_contains_any(text, {"WGS", "84"}, true, true);
+}
+
 bool is_identity_matrix(const transformation_matrix& m)
 {
     const auto small = [](double v) { return std::abs(v) <= exact; };
@@ -50,6 +56,43 @@ bool is_identity_matrix(const transformation_matrix& m)
 }
 
 } // namespace
+
+bool is_datum_shift(const transformation* t)
+{
+    if (t == nullptr || t->is_null_linked())
+        return false;
+    const auto* matrix = dynamic_cast<const transformation_matrix*>(t);
+    return matrix == nullptr || matrix->get_type() != operation_kinds::transformation_matrix ||
+           !is_identity_matrix(*matrix);
+}
+
+bool coordinate_manager::is_wgs84_by_definition(std::int32_t index) const
+{
+    const geodetic_datum& datum = m_datums[static_cast<std::size_t>(index)];
+    const authorized_index_item& identity = datum.datum_identity();
+    if (identity.code() == 6326 && string_equals(identity.authority_ref().name(), "EPSG", true))
+        return true;
+    if (!has_wgs84_name(datum.name()) && !has_wgs84_name(identity.name()))
+        return false;
+    const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();
+    if (std::abs(datum.ellipsoid().semi_major_axis() - wgs84.semi_major_axis()) >= axis_tolerance ||
+        std::abs(datum.ellipsoid().semi_minor_axis() - wgs84.semi_minor_axis()) >= axis_tolerance)
+        return false;
+    for (const transformation_definition& definition : m_definitions)
+        if (string_equals(definition.source_end().name(), datum.name(), true) &&
+            !string_equals(definition.target_end().name(), datum.name(), true) &&
+            is_datum_shift(definition.get_transformation()))
+            return false;
+    return true;
+}
+
+std::int32_t coordinate_manager::find_wgs84_datum_by_definition() const
+{
+    for (std::int32_t i = 0; i < datum_count(); ++i)
+        if (is_wgs84_by_definition(i))
+            return i;
+    return -1;
+}
 
 void coordinate_manager::apply_rule_r(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t found)
 {
@@ -71,7 +114,7 @@ std::int32_t coordinate_manager::wgs84_datum_index(bool allow_itrf)
 {
     if (m_wgs84_index != -1)
         return m_wgs84_index;
-    m_wgs84_index = find_datum_index_with_words({"WGS", "84"});
+    m_wgs84_index = find_wgs84_datum_by_definition();
     apply_rule_r(reference_kinds::named_wgs84, reference_kinds::grs80, reference_kinds::named_wgs84, m_wgs84_index);
     if (m_wgs84_index == -1 && allow_itrf)
     {
@@ -86,7 +129,7 @@ std::int32_t coordinate_manager::find_wgs84_datum_index(bool allow_itrf) const
 {
     if (m_wgs84_index != -1)
         return m_wgs84_index;
-    const std::int32_t found = find_datum_index_with_words({"WGS", "84"});
+    const std::int32_t found = find_wgs84_datum_by_definition();
     return found == -1 && allow_itrf ? find_datum_index_with_words({"ITRF"}) : found;
 }
 

@@ -115,8 +115,22 @@ std::pair<double, double> projection_factory::centre_or_origin() const
     return natural_origin();
 }
 
+std::string projection_factory::refusal() const
+{
+    // The nearby methods (plain Cassini, Hotine's variant B) part from
+    // EPSG's formulas by metres over these grids: no answer rather than one
+    // that is wrong with no warning.
+    if (contains("hyperbolic") && contains("cassini"))
+        return "The projection method Hyperbolic Cassini-Soldner (EPSG 9833) is not supported. ";
+    if (contains("laborde"))
+        return "The projection method Laborde Oblique Mercator (EPSG 9813) is not supported. ";
+    return {};
+}
+
 map_projection* projection_factory::create() const
 {
+    if (!refusal().empty())
+        return nullptr;
     const datum_ellipsoid& e = m_datum.ellipsoid();
     const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
@@ -342,7 +356,11 @@ map_projection* projection_factory::create_stereographic() const
     const std::string letter = variant_letter();
     if (letter == "c")
         return new polar_stereographic(polar_stereographic::variant_c, e, origin.first, parallel, false_origin);
-    if (letter == "b" || has("standard_parallel_1") || has("latitude_of_standard_parallel"))
+    // GDAL writes variant B under the plain name with the standard parallel
+    // as the latitude of origin: variant A's origin is a pole.
+    const bool origin_off_pole = std::fabs(std::fabs(origin.second) - std::numbers::pi / 2) > 1e-9;
+    if (letter == "b" || has("standard_parallel_1") || has("latitude_of_standard_parallel") ||
+        (letter.empty() && origin_off_pole))
         return new polar_stereographic(polar_stereographic::variant_b, e, origin.first, parallel, false_origin);
     return new polar_stereographic(e, origin, false_origin, k);
 }

@@ -190,11 +190,22 @@ bool crs_transformation::prepare_via_wgs84()
     if (s && t && s->description.manager() && t->description.manager())
     {
         for (transformation_endpoint* side : {s, t})
+        {
             if (!side->is_wgs84_geographic && !complete_to_wgs84(*side, m_registry) && !knows_wgs84(*side))
                 m_refusal = no_shift_known(*side, side == s ? *t : *s);
+            // A geoid model that is not installed fails the heights the other side holds.
+            const transformation_endpoint& other = side == s ? *t : *s;
+            if (!side->refusal.empty() && m_refusal.empty() &&
+                ((other.kind & kind_bits::vertical_height) || has_ellipsoidal_heights(other)))
+                m_refusal = side->refusal;
+        }
         coordinate_manager* sm = s->description.manager();
         coordinate_manager* tm = t->description.manager();
-        if ((t->kind & 0x0F) == kind_bits::geographic && sm->find_datum_index(t->datum_name) >= 0)
+        // A side whose heights go through its geoid model is no pass-through.
+        const auto plain_geographic = [](const transformation_endpoint& side) {
+            return (side.kind & 0x0F) == kind_bits::geographic && !(side.kind & kind_bits::vertical_height);
+        };
+        if (plain_geographic(*t) && sm->find_datum_index(t->datum_name) >= 0)
         {
             s->wgs84_datum_name = t->datum_name;
             t->wgs84_datum_name = t->datum_name;
@@ -202,7 +213,7 @@ bool crs_transformation::prepare_via_wgs84()
             t->is_wgs84_geographic = true;
             t->description.set_valid(true);
         }
-        if ((s->kind & 0x0F) == kind_bits::geographic && tm->find_datum_index(s->datum_name) >= 0)
+        if (plain_geographic(*s) && tm->find_datum_index(s->datum_name) >= 0)
         {
             s->wgs84_datum_name = s->datum_name;
             t->wgs84_datum_name = s->datum_name;

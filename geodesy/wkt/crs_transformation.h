@@ -71,6 +71,9 @@ public:
     coordinate_kind wgs84_kind = 0;
     bool is_wgs84_geographic = true;
     bool is_source_side = false;
+    /// Why the side cannot be completed to WGS 84 (a geoid model not
+    /// installed); empty when nothing stands in the way.
+    std::string refusal;
 
 private:
     void reset();
@@ -81,6 +84,9 @@ private:
 /// rebuilds it; false when nothing was found or the rebuild failed.
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
 std::string wgs84_name_of(coordinate_manager* manager);
+/// The geographic 2D system of a geographic 3D system's datum (the
+/// dataset's transformations are between those); any other code itself.
+epsg_code geographic_2d_twin(epsg_dataset& dataset, epsg_code code);
 /// Two transformations that link two systems through a third datum (the
 /// least summed accuracy); middle 0 when the dataset has none.
 struct third_datum_link

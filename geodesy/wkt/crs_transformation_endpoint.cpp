@@ -2,10 +2,13 @@
 
 #include "geodesy/definitions/geoid_model.h"
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/shifts/loader.h"
 #include "geodesy/setup/model_registries.h"
 #include "geodesy/shifts/geoid_grid.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
+
+#include <filesystem>
 
 namespace Kve::geo2::wkt
 {
@@ -25,27 +28,42 @@ void append_text(std::string& text, const std::string& more)
 }
 
 /// The TRANSFORM from WGS 84 to the vertical system through its geoid
-/// model, when the registry holds the model the vertical system stands for.
-void append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, epsg_code vertical,
-                        epsg_code area, std::string& text)
+/// model, when the registry holds the model the vertical system stands for
+/// and its file opens. Where the system has a model that is not installed
+/// (no registry counts as none), the reason naming it; empty otherwise.
+std::string append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, epsg_code vertical,
+                               epsg_code area, epsg_code own_area, std::string& text)
 {
-    const std::int32_t id = vertical_model_id(dataset, vertical, area);
-    if (id == 0 || !registry)
-        return;
-    const auto info = registry->find_by_key(model_key_from(id));
+    // A geographic side searches the user's area; a model the dataset gives
+    // for the system's own area only (ODN height: Great Britain) is still its model.
+    std::int32_t id = vertical_model_id(dataset, vertical, area);
+    if (id == 0 && own_area != area)
+        id = vertical_model_id(dataset, vertical, own_area);
+    if (id == 0)
+        return {};
+    const std::string system =
+        dataset.select_text("coord_ref_sys_code", vertical, "coord_ref_sys_name", "epsg_coordinatereferencesystem", "");
+    const std::string wanted = "The geoid model of " + system + " (model " + std::to_string(id) + ")";
+    const auto info = registry ? registry->find_by_key(model_key_from(id)) : nullptr;
     if (!info)
-        return;
+        return wanted + " is not installed";
+    const std::string named = "The geoid model " + info->transform_name + " of " + system + " (file " +
+                              info->model_file + ")";
     const std::unique_ptr<geoid> grid(make_geoid_grid(info->to_grid_model_parameters()));
     const geoid_model model(grid.get(), "WGS_84", -1, 0);
-    if (!model.is_valid())
-        return;
+    // The model is read from its file at the first point: a file that is
+    // not there would leave every height unchanged.
+    std::error_code error;
+    if (!model.is_valid() || !std::filesystem::is_regular_file(loader::resolve_name(grid->file_path()), error))
+        return named + " is not installed";
     wkt_object node;
     if (!wkt_writer().write_geoid_model(model, node))
-        return;
+        return named + " cannot be written";
     std::string notes;
     append_text(text, "TRANSFORM[\"2D_to_3D_transformation\"," + node.write(false) + "," +
                           dataset.crs_to_wkt(4326, 0, 0, notes) + "," +
                           dataset.crs_to_wkt(vertical, 0, 0, notes) + "]");
+    return {};
 }
 
 /// The best transformation of any method the library runs; the best
@@ -92,6 +110,7 @@ void transformation_endpoint::assign(const transformation_endpoint& other)
     wgs84_kind = other.wgs84_kind;
     is_wgs84_geographic = other.is_wgs84_geographic;
     is_source_side = other.is_source_side;
+    refusal = other.refusal;
 }
 
 void transformation_endpoint::clear()
@@ -109,6 +128,7 @@ void transformation_endpoint::reset()
     wgs84_kind = 0;
     is_wgs84_geographic = true;
     is_source_side = false;
+    refusal.clear();
 }
 
 void transformation_endpoint::take_manager_facts()
@@ -119,8 +139,12 @@ void transformation_endpoint::take_manager_facts()
     if (const geodetic_datum* survey = manager->get_survey_datum())
         datum_name = survey->name();
     kind = manager->native_kind(true);
+    // The heights of a compound side are its vertical system's: they keep
+    // their bit, so that the side's geoid model moves them.
+    const coordinate_kind heights =
+        description.compound() ? static_cast<coordinate_kind>(kind & kind_bits::vertical_height) : 0;
     if ((kind & 0x0F) == kind_bits::geographic)
-        kind = wgs84_geographic_kind;
+        kind = static_cast<coordinate_kind>(wgs84_geographic_kind | heights);
     if (manager->find_datum_index("WGS_84") >= 0)
         wgs84_datum_name = "WGS_84";
     else if (manager->reference_kind() == reference_kinds::none)
@@ -148,6 +172,23 @@ std::string wgs84_name_of(coordinate_manager* manager)
     if (manager->find_datum_index("PG_WGS_84") >= 0)
         return "PG_WGS_84";
     return manager->wgs84_datum_name();
+}
+
+epsg_code geographic_2d_twin(epsg_dataset& dataset, epsg_code code)
+{
+    static const std::string table = "epsg_coordinatereferencesystem";
+    if (code == 0 || dataset.select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", table, "") != "geographic 3D")
+        return code;
+    const epsg_code datum = dataset.select_code("coord_ref_sys_code", code, "datum_code", table, "");
+    // EPSG's latitude, longitude order first, as the identification takes it.
+    for (const char* condition : {"COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0 AND COORD_SYS_CODE=6422",
+                                  "COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0"})
+        if (const epsg_code twin = datum != 0 ? dataset.select_code("datum_code", datum, "coord_ref_sys_code", table,
+                                                                    condition)
+                                              : 0;
+            twin != 0)
+            return twin;
+    return code;
 }
 
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry)
@@ -214,8 +255,10 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
         std::string notes;
         text = dataset.null_transformation_to_wkt(epsg_dataset::param_mt_form, geographic, 4326, notes);
     }
+    // Without its model the side still goes to WGS 84 in position: the
+    // pair refuses it where heights are asked of the other side.
     if (vertical != 0)
-        append_geoid_model(dataset, registry, vertical, area, text);
+        endpoint.refusal = append_geoid_model(dataset, registry, vertical, area, id->area_code, text);
     if (text.empty())
         return false;
     d.tree()->add_child(wkt_object(text));

@@ -376,7 +376,13 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     transformation_endpoint& S = *m_source;
     transformation_endpoint& T = *m_target;
     if (!S.description.valid() || !T.description.valid())
+    {
+        // A side the library refuses to build says why (a projection method it does not run).
+        for (const transformation_endpoint* side : {&S, &T})
+            if (!side->description.valid() && side->source_description && m_refusal.empty())
+                m_refusal = side->source_description->error_text();
         return false;
+    }
     if (S.description.code() == 1 || T.description.code() == 1)
     {
         // A side made from the empty text: points pass through both sides.
@@ -406,8 +412,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (area == user_area)
             register_common_area();
     }
-    const epsg_code sg = S.description.identification()->geographic_crs;
-    const epsg_code tg = T.description.identification()->geographic_crs;
+    // A geographic 3D side is its datum's 2D system here: one datum, and the
+    // dataset's transformations between those.
+    const epsg_code sg = geographic_2d_twin(*m_dataset, S.description.identification()->geographic_crs);
+    const epsg_code tg = geographic_2d_twin(*m_dataset, T.description.identification()->geographic_crs);
     bool grid_used = false;
     bool ready = false;
     // An unidentified side has no code to search from: the dataset would

@@ -281,11 +281,11 @@ void wkt_builder::add_towgs84(const geodetic_datum& datum, transformation& to_wg
     std::int32_t wgs84 = manager.wgs84_datum_index(true);
     if (wgs84 >= 0 && wgs84 == manager.find_datum_index(datum.name()))
     {
-        // The datum read is taken for WGS 84 by the words of its names (a
-        // DATUM named "... using towgs84=..." holds "WGS" and "84"). On
-        // the WGS 84 ellipsoid its TOWGS84 says nothing; on another one a
+        // The datum read is taken for WGS 84 by its names and ellipsoid (a
+        // DATUM named "... using towgs84=..." holds "WGS" and "84"). With a
+        // zero TOWGS84 it is WGS 84; with a shift, or on another ellipsoid, a
         // transformation to itself would lose it: it goes to a WGS 84 of its own.
-        if (datum.ellipsoid() == datum_ellipsoid::construct_wgs84())
+        if (datum.ellipsoid() == datum_ellipsoid::construct_wgs84() && !is_datum_shift(&to_wgs84))
             return;
         wgs84 = -1;
     }

@@ -41,6 +41,12 @@ bool axes_west_and_south(const std::vector<wkt_object>& children)
     return axes == 2 && west == 1 && south == 1;
 }
 
+bool has_axes(const std::vector<wkt_object>& children)
+{
+    return std::any_of(children.begin(), children.end(),
+                       [](const wkt_object& child) { return child.keyword() == keywords::AXIS; });
+}
+
 } // namespace
 
 map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
@@ -71,10 +77,12 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
         create_projection(ellipsoid, method_node.name_ref(), parameters, angular_unit, linear, proj4);
     // The south orientated class and Cassini hold their direction: the axes
     // say which. Classes whose method fixes the direction keep their own.
+    // Without axes the south orientated method means westing and southing,
+    // as PROJ and GDAL write it.
+    const bool south_orientated = made != nullptr && dynamic_cast<transverse_mercator_south*>(made) != nullptr;
     if (made != nullptr &&
-        (dynamic_cast<transverse_mercator_south*>(made) != nullptr ||
-         dynamic_cast<cassini_soldner*>(made) != nullptr) &&
-        axes_west_and_south(children))
+        ((south_orientated && !has_axes(children)) ||
+         ((south_orientated || dynamic_cast<cassini_soldner*>(made) != nullptr) && axes_west_and_south(children))))
         made->set_orientation(orientation_west_south, true);
     // The method's code goes back into the text written from the projection.
     authority method_code;
@@ -119,7 +127,8 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
     map_projection* made = factory.create();
     if (made == nullptr)
     {
-        fail("Projection could not be created. ");
+        const std::string refused = factory.refusal();
+        fail(refused.empty() ? "Projection could not be created. " : refused);
         return nullptr;
     }
     made->projection_item::set_name(method);

@@ -59,14 +59,20 @@ bool wkt_writer::write_coordinate_manager(coordinate_manager& manager, wkt_objec
             towgs84_form = false;
         }
     }
-    const std::unique_ptr<transformation_matrix> to_reference(towgs84_form ? manager.survey_to_wgs84_matrix()
-                                                                           : nullptr);
+    std::unique_ptr<transformation_matrix> to_reference(towgs84_form ? manager.survey_to_wgs84_matrix()
+                                                                     : nullptr);
+    // A WGS 84 the set-up added itself (a manager made from a code holds no
+    // shift) is linked by no shift of the system's: its null link written as
+    // TOWGS84[0,0,0,0,0,0,0] would be read as a shift of none. No TOWGS84.
+    const geodetic_datum* wgs84 = towgs84_form ? manager.wgs84_datum() : nullptr;
+    const bool added_link = to_reference && wgs84 != nullptr && wgs84 != current && wgs84->status() == 11 &&
+                            !is_datum_shift(to_reference.get());
 
     wkt_object written;
     wkt_object* metadata_parent = &written;
     if (towgs84_form && to_reference)
     {
-        if (!write_datum_crs(manager, *current, to_reference.get(), written, false))
+        if (!write_datum_crs(manager, *current, added_link ? nullptr : to_reference.get(), written, false))
             return false;
         metadata_parent = written.get_child(0);
     }

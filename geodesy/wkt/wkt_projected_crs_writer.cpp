@@ -42,15 +42,22 @@ bool wkt_writer::write_projected_crs(coordinate_manager* manager, const projecti
         // Without axes a reader takes easting and northing: the grid of a
         // class that may point either way would come back negated. The
         // dataset's Cassini grids name the southing first.
+        // A south orientated class without axes is read as westing and
+        // southing: one that points east and north says so.
         const bool cassini = dynamic_cast<const cassini_soldner*>(map) != nullptr;
-        if (item.get_orientation() == orientation_west_south &&
-            (cassini || dynamic_cast<const transverse_mercator_south*>(map) != nullptr))
+        const bool south_orientated = dynamic_cast<const transverse_mercator_south*>(map) != nullptr;
+        if (item.get_orientation() == orientation_west_south && (cassini || south_orientated))
         {
             if (cassini)
                 add_axis("Southing", "SOUTH", crs);
             add_axis("Westing", "WEST", crs);
             if (!cassini)
                 add_axis("Southing", "SOUTH", crs);
+        }
+        else if (south_orientated)
+        {
+            add_axis("Easting", "EAST", crs);
+            add_axis("Northing", "NORTH", crs);
         }
     }
     write_authority(projected.authority_ref(), crs);

@@ -83,6 +83,32 @@ inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset
     return operation_rows(dataset, "WHERE o.coord_op_method_code IN (" + methods + ") ORDER BY 1");
 }
 
+/// A coordinate reference system and the box of its area of use.
+struct system_row
+{
+    epsg_code code = 0;
+    double west = 0, east = 0, south = 0, north = 0;
+};
+
+/// The systems the condition on the system "c" selects (its area is "a"), in code order.
+inline std::vector<system_row> system_rows(Kve::geo2::epsg_dataset& dataset, const std::string& condition)
+{
+    std::vector<system_row> rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset.connection(),
+                       ("SELECT c.coord_ref_sys_code, a.area_west_bound_lon, a.area_east_bound_lon, "
+                        "a.area_south_bound_lat, a.area_north_bound_lat FROM epsg_coordinatereferencesystem c "
+                        "JOIN epsg_area a ON a.area_code = c.area_of_use_code WHERE " +
+                        condition + " ORDER BY 1")
+                           .c_str(),
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
+                        sqlite3_column_double(s, 3), sqlite3_column_double(s, 4)});
+    sqlite3_finalize(s);
+    return rows;
+}
+
 /// Points inside the box at the fractions given, as (longitude, latitude)
 /// in degrees; a box across the antimeridian too.
 inline std::vector<std::pair<double, double>> points_in(double west, double east, double south, double north,

@@ -7,11 +7,11 @@
 #include "core/tests/ExternalTool.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/epsg_dataset.h"
-#include "geodesy/definitions/area_of_use.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
+#include "geodesy/wkt/tests/ProjectedPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,9 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using projected_points::proj_point;
+using projected_points::proj_points;
+using projected_points::worst_distances;
 
 namespace
 {
@@ -47,33 +50,8 @@ const std::map<epsg_code, const char*> listed_apart = {
     {32663, "equidistant cylindrical (ellipsoidal): PROJ's meridian series"},
     // Plate carree of a geographic system: PROJ takes degrees for metres.
     {32662, "plate carree: PROJ's eqc on the sphere of the semi-major axis"},
-    // Methods whose formulas are EPSG's approximations, PROJ computing
-    // them otherwise; the bounds hold over the whole area of use
-    // (NearbyMethodsWithinTheirBoundOverTheWholeArea below).
-    {3139, "hyperbolic Cassini-Soldner, EPSG's series: 3.1 m over the area (0.83 m at its five points)"},
-    {8441, "Laborde oblique Mercator built as Hotine's variant B: 1.75 m over the area (24 mm at its five points)"},
-    {29701, "Laborde oblique Mercator built as Hotine's variant B: 1.75 m over the area (24 mm at its five points)"},
     {28191, "Cassini-Soldner reverse far from the meridian, EPSG's series: 6 mm"},
 };
-
-struct proj_point
-{
-    double lon, lat, x, y;
-};
-
-/// PROJ's five points of each code, in one python process.
-std::map<epsg_code, std::vector<proj_point>> proj_points(const std::vector<epsg_code>& codes)
-{
-    std::vector<std::string> lines;
-    for (const epsg_code code : codes)
-        lines.push_back(std::to_string(code));
-    std::map<epsg_code, std::vector<proj_point>> points;
-    for (const std::string& line :
-         RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_projected.py", lines))
-        if (const auto v = Numbers(line); v.size() == 5)
-            points[static_cast<epsg_code>(v[0])].push_back({v[1], v[2], v[3], v[4]});
-    return points;
-}
 
 /// Every projected system that is not deprecated, with its base.
 std::map<epsg_code, epsg_code> projected_codes()
@@ -88,48 +66,6 @@ std::map<epsg_code, epsg_code> projected_codes()
         codes[sqlite3_column_int64(s, 0)] = sqlite3_column_int64(s, 1);
     sqlite3_finalize(s);
     return codes;
-}
-
-/// The largest distance in metres of our points from PROJ's, forward (grid)
-/// and back (on the ellipsoid), through the system's own coordinate
-/// manager from its datum in radians to its grid and back; infinity where a
-/// side fails.
-std::pair<double, double> worst_distances(coordinate_manager& m, const std::vector<proj_point>& points,
-                                          double metres_per_unit, double meridian, std::string& detail)
-{
-    constexpr double radians = M_PI / 180.0;
-    const std::string datum = m.get_survey_datum() ? m.get_survey_datum()->name() : std::string();
-    const coordinate_kind grid_kind = m.native_kind(true);
-    double grid = 0.0, geographic = 0.0;
-    for (const proj_point& p : points)
-    {
-        std::uint16_t status = 0; // a warning bit, for points far out too
-        // The datum's longitudes count from its own prime meridian.
-        m.set_source({(p.lon - meridian) * radians, p.lat * radians, 0.0}, datum, kinds::geographic_radian);
-        // The manager's grid is in metres, PROJ's in the system's unit.
-        const xyz q = m.get_target(datum, grid_kind, status);
-        const double d = std::hypot(q.x - p.x * metres_per_unit, q.y - p.y * metres_per_unit);
-        if (!(d <= grid))
-        {
-            grid = std::isnan(d) ? INFINITY : d;
-            char text[200];
-            std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.4f %.4f PROJ %.4f %.4f", p.lon, p.lat, q.x, q.y, p.x,
-                          p.y);
-            detail = text;
-        }
-        m.set_source({p.x * metres_per_unit, p.y * metres_per_unit, 0.0}, datum, grid_kind);
-        const xyz r = m.get_target(datum, kinds::geographic_radian, status);
-        double dlon = r.x / radians + meridian - p.lon;
-        if (dlon > 180.0)
-            dlon -= 360.0;
-        else if (dlon < -180.0)
-            dlon += 360.0;
-        const double g =
-            std::hypot((r.y / radians - p.lat) * 110574.0, dlon * 111320.0 * std::cos(p.lat * radians));
-        if (!(g <= geographic))
-            geographic = std::isnan(g) ? INFINITY : g;
-    }
-    return {grid, geographic};
 }
 
 } // namespace
@@ -197,13 +133,6 @@ INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedShard, ::testing
 
 namespace
 {
-
-/// The bound in metres of the systems built as a nearby method.
-const std::map<epsg_code, double> nearby_method_bounds = {
-    {3139, 3.2},
-    {8441, 1.8},
-    {29701, 1.8},
-};
 
 /// Texts that do not read back alike, and why.
 const std::map<epsg_code, const char*> read_back_apart = {
@@ -345,49 +274,48 @@ TEST_P(EpsgProjectedReadBackShard, WrittenAndDatasetTextsReadBackAlikeInTheLibra
 
 INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedReadBackShard, ::testing::Values(0, 1, 2, 3));
 
-// The systems whose method the factory builds as a nearby one part from
-// PROJ by no more than their stated bound anywhere in their area of use:
-// a grid of 21 x 21 points over the area's box, forward and back.
-TEST(EpsgProjectedAgainstProj, NearbyMethodsWithinTheirBoundOverTheWholeArea)
+// The systems of the methods the library does not build (hyperbolic
+// Cassini-Soldner, Laborde oblique Mercator) are refused with the method
+// named, from their codes, from the texts other tools write of them, and
+// by pair: the nearby methods it once used part from EPSG's by metres.
+TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
 {
-    constexpr int steps = 20;
-    for (const auto& [code, bound] : nearby_method_bounds)
+    struct refused_case
     {
+        epsg_code code;
+        const char* method;
+    };
+    crs_description wgs84(dataset());
+    ASSERT_TRUE(wgs84.set_epsg_code(4326));
+    for (const refused_case& c : {refused_case{3139, "Hyperbolic Cassini-Soldner (EPSG 9833)"},
+                                  refused_case{8441, "Laborde Oblique Mercator (EPSG 9813)"},
+                                  refused_case{29701, "Laborde Oblique Mercator (EPSG 9813)"}})
+    {
+        SCOPED_TRACE(c.code);
         crs_description d(dataset());
-        ASSERT_TRUE(d.set_epsg_code(code)) << code;
-        area_of_use<double> area;
-        ASSERT_TRUE(dataset().get_area(d.identification()->area_code, area)) << code;
-        double east = area.east();
-        if (east < area.west())
-            east += 360.0;
-        std::vector<std::string> lines;
-        std::vector<proj_point> points;
-        for (int i = 0; i <= steps; ++i)
-            for (int j = 0; j <= steps; ++j)
-            {
-                double lon = area.west() + (east - area.west()) * i / steps;
-                if (lon > 180.0)
-                    lon -= 360.0;
-                const double lat = area.south() + (area.north() - area.south()) * j / steps;
-                char line[96];
-                std::snprintf(line, sizeof line, "%zu\t%.12f\t%.12f\tEPSG:%lld", lines.size(), lon, lat,
-                              static_cast<long long>(code));
-                lines.push_back(line);
-                points.push_back({lon, lat, 0.0, 0.0});
-            }
-        const auto answers = proj_text_points(lines);
-        ASSERT_EQ(answers.size(), points.size()) << code;
-        std::vector<proj_point> projected;
-        for (std::size_t k = 0; k < points.size(); ++k)
-            if (answers[k].size() >= 3 && std::isfinite(answers[k][1]))
-                projected.push_back({points[k].lon, points[k].lat, answers[k][1], answers[k][2]});
-        ASSERT_GT(projected.size(), points.size() / 2) << code;
-        std::string detail;
-        const auto [grid, back] =
-            worst_distances(*d.manager(), projected, d.horizontal_factor(), d.prime_meridian_degrees(), detail);
-        std::printf("EPSG:%lld over its area: %.3f m (grid), %.3f m (back)\n", static_cast<long long>(code), grid,
-                    back);
-        EXPECT_LE(std::max(grid, back), bound) << code << " " << detail;
+        EXPECT_FALSE(d.set_epsg_code(c.code));
+        EXPECT_NE(d.error_text().find(c.method), std::string::npos) << d.error_text();
+        std::string messages;
+        std::vector<std::string> texts{dataset().crs_to_wkt(c.code, 0, 0, messages)};
+        for (const std::string& line :
+             RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/other_tool_texts.py",
+                     {std::to_string(c.code)}))
+            if (const std::size_t tab = line.find('\t', line.find('\t') + 1); tab != std::string::npos)
+                texts.push_back(line.substr(tab + 1));
+        if (c.code != 3139)
+        {
+            EXPECT_GE(texts.size(), 3u) << "GDAL, PROJ and Esri write the Laborde grids";
+        }
+        for (const std::string& text : texts)
+        {
+            crs_description read(dataset(), text);
+            EXPECT_FALSE(read.valid()) << text;
+            crs_transformation t(dataset(), nullptr, &read, &wgs84, 0);
+            double x = 500000.0, y = 800000.0, z = 10.0;
+            t.transform_point(x, y, z);
+            EXPECT_NE(t.status(), 0) << text;
+            EXPECT_NE(t.refusal_text().find(c.method), std::string::npos) << t.refusal_text();
+        }
     }
 }
 

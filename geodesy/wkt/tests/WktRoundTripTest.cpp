@@ -120,9 +120,11 @@ TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
         GTEST_SKIP() << "projinfo not installed";
     // Not fully identified from projinfo's own text either: ESRI has no
     // compound CRS and no south-orientated TM of that code, calls UPS North
-    // 5041, and a few GDAL texts give 25 %.
+    // 5041, and a few GDAL texts give 25 %. GDAL's plain "Polar_Stereographic"
+    // off the pole is variant B, written back under that method's name and
+    // parameter, which projinfo identifies at 25 %.
     const std::set<std::string> partly = {"2046 ESRI", "5498 ESRI", "32661 ESRI", "2193 GDAL",
-                                          "3068 GDAL", "3388 GDAL", "31467 GDAL"};
+                                          "3068 GDAL", "3388 GDAL", "31467 GDAL", "3413 GDAL"};
     for (const Sample& s : Samples())
     {
         const std::string label = s.code + " " + s.dialect;
