@@ -45,6 +45,22 @@ public:
         (void)height;
         return side == TargetSurvey && GeographicToGrid(latitude, longitude, easting, northing);
     }
+    /// Latitude, longitude (degrees) and ellipsoidal height on a datum of
+    /// the survey's set-up (`side` as for DatumToGrid) to the same on the
+    /// target datum, in place; the height in the survey unit, as the shift
+    /// takes it. A shift moves latitude and longitude with the height, so
+    /// the position goes across whole, never through the grid at height 0.
+    /// False when unavailable. Hosts that know no other datum take only
+    /// the survey datum onto itself.
+    virtual bool DatumToGeographic(std::int32_t side, std::int32_t target, double& latitude, double& longitude,
+                                   double& height) const
+    {
+        (void)latitude, (void)longitude, (void)height;
+        return side == TargetSurvey && target == TargetSurvey;
+    }
+    /// Whether `side` names a datum of the set-up: a position recorded on
+    /// any other is on no datum the survey can place.
+    virtual bool HoldsDatum(std::int32_t side) const { return side == TargetSurvey; }
     /// Grid convergence (degrees) at a grid position.
     virtual double GetConvergenceAt(double easting, double northing) const = 0;
     /// Distance on the survey ellipsoid between two geographic positions
