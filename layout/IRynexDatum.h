@@ -5,6 +5,7 @@
 // conversion gets no data when the host has none.
 
 #include <cstdint>
+#include <limits>
 
 struct sDatumTrafoSetup;
 struct sNodeDef;
@@ -50,17 +51,27 @@ public:
     /// target datum, in place; the height in the survey unit, as the shift
     /// takes it. A shift moves latitude and longitude with the height, so
     /// the position goes across whole, never through the grid at height 0.
-    /// False when unavailable. Hosts that know no other datum take only
-    /// the survey datum onto itself.
+    /// False when unavailable. Hosts that know no shift of their own go
+    /// through their grid and have no height on another datum (NaN).
     virtual bool DatumToGeographic(std::int32_t side, std::int32_t target, double& latitude, double& longitude,
                                    double& height) const
     {
-        (void)latitude, (void)longitude, (void)height;
-        return side == TargetSurvey && target == TargetSurvey;
+        double easting = 0.0, northing = 0.0;
+        if (!DatumToGrid(side, latitude, longitude, height, easting, northing) ||
+            !GridToGeographic(easting, northing, target, latitude, longitude))
+            return false;
+        if (side != target)
+            height = std::numeric_limits<double>::quiet_NaN();
+        return true;
     }
     /// Whether `side` names a datum of the set-up: a position recorded on
-    /// any other is on no datum the survey can place.
-    virtual bool HoldsDatum(std::int32_t side) const { return side == TargetSurvey; }
+    /// any other is on no datum the survey can place. Hosts without datum
+    /// slots answer through their conversions alone.
+    virtual bool HoldsDatum(std::int32_t side) const
+    {
+        (void)side;
+        return true;
+    }
     /// Grid convergence (degrees) at a grid position.
     virtual double GetConvergenceAt(double easting, double northing) const = 0;
     /// Distance on the survey ellipsoid between two geographic positions

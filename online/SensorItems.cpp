@@ -603,7 +603,7 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         case 250:
         {
             double lat = 0.0, lon = 0.0, h = height;
-            if (UsesWgs84(sub) && !onTarget(IRynexDatum::TargetWgs84, lat, lon, h))
+            if (UsesWgs84(sub) && (!onTarget(IRynexDatum::TargetWgs84, lat, lon, h) || !std::isfinite(h)))
                 return;
             sub.SetValueDouble(h);
             break;
