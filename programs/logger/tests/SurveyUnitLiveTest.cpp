@@ -14,6 +14,7 @@
 #include "layout/CRynexXml.h"
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/GnssSurvey.h"
 #include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "programs/drivers/tests/RecordBytes.h"
@@ -46,31 +47,9 @@ constexpr std::int32_t kReceiverObservation = 90;
 constexpr double kChain = 20.1168; // metres
 constexpr double kLatitude = 52.0, kLongitude = 3.5, kHeight = 2000.0;
 
-/// ED50 / UTM zone 31N in a unit of `metres` metres (its false easting in
-/// that unit) with the shift `toWgs84` (position vector, as PROJ reads it).
-std::string Ed50Utm31In(const char* unit, double metres, const char* code, const char* toWgs84)
-{
-    char falseEasting[32];
-    std::snprintf(falseEasting, sizeof falseEasting, "%.12g", 500000.0 / metres);
-    char unitText[120];
-    std::snprintf(unitText, sizeof unitText, "UNIT[\"%s\",%.12g,AUTHORITY[\"EPSG\",\"%s\"]]", unit, metres, code);
-    return std::string("PROJCS[\"ED50 / UTM 31N\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\","
-                       "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],"
-                       "TOWGS84[") +
-           toWgs84 +
-           "],AUTHORITY[\"EPSG\",\"6230\"]],"
-           "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
-           "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]]],"
-           "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
-           "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
-           "PARAMETER[\"false_easting\"," +
-           falseEasting + "],PARAMETER[\"false_northing\",0]," + unitText +
-           ",AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
-}
-
 std::string Ed50Utm31InChains()
 {
-    return Ed50Utm31In("Gunter's chain", kChain, "9033", "-87,-98,-121,0,0,0,0");
+    return DriverTest::Ed50Utm31In("Gunter's chain", kChain, "9033", "-87,-98,-121,0,0,0,0");
 }
 
 /// PROJ's grid position in chains of the WGS 84 position at its height in
@@ -101,36 +80,14 @@ std::vector<std::uint8_t> Position(double latitude = kLatitude, double longitude
     return record;
 }
 
-/// A sub-item of the receiver's group: its id, its unit ("": the survey's)
-/// and whether it is asked for on WGS 84.
-struct GnssField
-{
-    int id;
-    const char* unit;
-    bool wgs84;
-};
+using DriverTest::GnssField;
 
-/// A fix-triggered log of the receiver's fields (3 decimals, angles in
-/// degrees).
+/// A fix-triggered log of the receiver's fields.
 void WriteLayout(const fs::path& layouts, const fs::path& out, const std::vector<GnssField>& fields)
 {
     CRynexXml layout;
     VastelTest::SetFixTriggeredLog(layout, "gnss.txt", out, "G,");
-    auto made = std::make_unique<CRynexItem>(241);
-    made->sourceIds[CRynexItem::SlotSystem1] = kReceiver;
-    CRynexItem& group = *made;
-    layout.AddItem(std::move(made));
-    for (const GnssField& field : fields)
-    {
-        auto sub = std::make_unique<CRynexItem>(field.id);
-        sub->property.SetFormatTypeByShortName(field.id == 248 || field.id == 249 ? "DDD" : "3");
-        if (*field.unit)
-            sub->property.SetUnitByName(field.unit);
-        if (field.wgs84)
-            sub->property.SetHeightReferenceText("WGS84");
-        sub->noDataText = "ND";
-        layout.AddSubItem(group, std::move(sub));
-    }
+    DriverTest::AddGnssGroup(layout, kReceiver, fields);
     ASSERT_TRUE(layout.Save((layouts / "gnss.xml").string()));
 }
 
@@ -147,24 +104,9 @@ void WriteLayout(const fs::path& layouts, const fs::path& out)
 std::vector<std::string> LoggedGnss(const fs::path& dir, const std::string& wkt, std::int32_t receiverDatum,
                                     const std::vector<std::uint8_t>& record, std::string& log)
 {
-    CHdrList header;
-    header.SetVersion(700, 18);
-    EXPECT_TRUE(SetGeodesyFromWkt(header, false, wkt)) << wkt;
-    legacy_survey_test::Bytes position(258);
-    position.Put<std::int32_t>(32, receiverDatum);
-    header.AddRecord(258, static_cast<std::int32_t>(position.data.size()), position.data.data(), -1);
-
-    DriverTest::ScenarioExtras extras;
-    const std::vector<std::uint8_t> images = header.IpcImage();
-    extras.blocks = {{23, static_cast<std::uint32_t>(images.size()), static_cast<std::uint32_t>(images.size())},
-                     {13, sizeof(sObsDef), sizeof(sObsDef)},
-                     {19, sizeof(sSysDef), sizeof(sSysDef)}};
-    extras.items = {{23, 1, images, static_cast<int>(header.GetCount())},
-                    {13, 1, DriverTest::BytesOf(DriverTest::ObservationRecord(kReceiverObservation, kReceiver, 20,
-                                                                              "GNSSRAW"))},
-                    {19, 1, DriverTest::SystemRecord(kReceiver, 12, "GNSS")}};
     const VastelTest::Run run("lc");
-    extras.buffers = DriverTest::BufferJson(run.Names() + "GNSSRAW", 35, 256, {record});
+    const DriverTest::ScenarioExtras extras =
+        DriverTest::GnssSurveyFeeds(run.Names(), wkt, receiverDatum, record, kReceiver, kReceiverObservation);
     EXPECT_EQ(run.Start(dir, dir / "layouts", extras), 0) << DriverTest::ReadFile(VastelTest::Run::Log(dir));
     log = DriverTest::ReadFile(VastelTest::Run::Log(dir));
     std::vector<std::string> fields;
@@ -251,56 +193,6 @@ TEST(SurveyUnitLive, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height)
 namespace
 {
 
-/// A survey unit of the GNSS tests.
-struct SurveyUnit
-{
-    const char* name;
-    double metres;
-    const char* code;
-};
-
-/// PROJ's values of a GNSS position (longitude, latitude, height in
-/// metres) in ED50 / UTM 31N with the shift `toWgs84`: recorded on ED50,
-/// its WGS 84 latitude, longitude and height, then its grid in metres;
-/// recorded on WGS 84, its ED50 latitude, longitude and height, then its
-/// grid. One row of ten a position.
-std::vector<std::array<double, 10>> ProjGnss(const std::vector<std::array<double, 3>>& points, const char* toWgs84)
-{
-    std::string list;
-    for (const auto& p : points)
-    {
-        char row[100];
-        std::snprintf(row, sizeof row, "(%.12g,%.12g,%.12g),", p[0], p[1], p[2]);
-        list += row;
-    }
-    const std::string script = std::string("from pyproj import CRS, Transformer\n"
-                                           "ed50 = CRS('+proj=longlat +ellps=intl +towgs84=") +
-                               toWgs84 +
-                               " +type=crs').to_3d()\n"
-                               "utm = CRS('+proj=utm +zone=31 +ellps=intl +towgs84=" +
-                               toWgs84 +
-                               " +units=m +type=crs')\n"
-                               "w = Transformer.from_crs(ed50, 'EPSG:4979', always_xy=True)\n"
-                               "b = Transformer.from_crs('EPSG:4979', ed50, always_xy=True)\n"
-                               "p = Transformer.from_crs(ed50, utm, always_xy=True)\n"
-                               "for lon, lat, h in [" +
-                               list +
-                               "]:\n"
-                               "  wlon, wlat, wh = w.transform(lon, lat, h)\n"
-                               "  e, n = p.transform(lon, lat)[:2]\n"
-                               "  elon, elat, eh = b.transform(lon, lat, h)\n"
-                               "  f, m = p.transform(elon, elat)[:2]\n"
-                               "  print(*map(repr, (wlat, wlon, wh, e, n, elat, elon, eh, f, m)))\n";
-    const fs::path path = fs::path(::testing::TempDir()) / ("kve_gnss_oracle_" + std::to_string(::getpid()) + ".py");
-    std::ofstream(path) << script;
-    std::vector<std::array<double, 10>> out;
-    std::istringstream in(transform_test::RunCommand("/usr/bin/python3 '" + path.string() + "'"));
-    for (std::array<double, 10> v{}; in >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >> v[7] >> v[8] >> v[9];)
-        out.push_back(v);
-    fs::remove(path);
-    return out;
-}
-
 bool Near(const std::string& field, double expected, double tolerance)
 {
     char* end = nullptr;
@@ -320,14 +212,14 @@ TEST(SurveyUnitLive, GnssPositionsGoAcrossTheShiftWithTheirHeights)
 {
     const char* const shift = "-89.5,-93.8,-123.1,1.2,-0.8,-0.156,1.2";
     const std::vector<std::array<double, 3>> points = {{3.0, 52.0, 0.0}, {3.4, 52.1, 120.0}, {2.6, 51.9, 2000.0}};
-    const auto proj = ProjGnss(points, shift);
+    const auto proj = DriverTest::ProjGnss(points, shift);
     ASSERT_EQ(proj.size(), points.size()) << "python3-pyproj must be installed";
     const fs::path dir = TestFolder("kve_logger_shift_");
     WriteLayout(dir / "layouts", dir / "out",
                 {{248, "", true}, {249, "", true}, {248, "", false}, {249, "", false}, {250, "", false},
                  {250, "", true}, {250, "Meters", true}, {246, "", false}, {247, "", false}});
     std::string failures;
-    for (const SurveyUnit& unit : {SurveyUnit{"foot", 0.3048, "9002"}, SurveyUnit{"Gunter's chain", kChain, "9033"}})
+    for (const DriverTest::SurveyUnit& unit : {DriverTest::SurveyUnit{"foot", 0.3048, "9002"}, DriverTest::SurveyUnit{"Gunter's chain", kChain, "9033"}})
         for (const std::int32_t receiverDatum : {0, 1})
             for (std::size_t i = 0; i < points.size(); ++i)
             {
@@ -342,7 +234,7 @@ TEST(SurveyUnitLive, GnssPositionsGoAcrossTheShiftWithTheirHeights)
                         : std::array<double, 9>{p[1], p[0], o[5], o[6], p[2] / u, p[2] / u, p[2], o[8] / u, o[9] / u};
                 std::string log;
                 const std::vector<std::string> got =
-                    LoggedGnss(dir, Ed50Utm31In(unit.name, u, unit.code, shift), receiverDatum,
+                    LoggedGnss(dir, DriverTest::Ed50Utm31In(unit.name, u, unit.code, shift), receiverDatum,
                                Position(p[1], p[0], p[2]), log);
                 std::string line;
                 for (const std::string& f : got)
