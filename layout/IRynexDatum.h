@@ -5,6 +5,7 @@
 // conversion gets no data when the host has none.
 
 #include <cstdint>
+#include <limits>
 
 struct sDatumTrafoSetup;
 struct sNodeDef;
@@ -44,6 +45,32 @@ public:
     {
         (void)height;
         return side == TargetSurvey && GeographicToGrid(latitude, longitude, easting, northing);
+    }
+    /// Latitude, longitude (degrees) and ellipsoidal height on a datum of
+    /// the survey's set-up (`side` as for DatumToGrid) to the same on the
+    /// target datum, in place; the height in the survey unit, as the shift
+    /// takes it. A shift moves latitude and longitude with the height, so
+    /// the position goes across whole, never through the grid at height 0.
+    /// False when unavailable. Hosts that know no shift of their own go
+    /// through their grid and have no height on another datum (NaN).
+    virtual bool DatumToGeographic(std::int32_t side, std::int32_t target, double& latitude, double& longitude,
+                                   double& height) const
+    {
+        double easting = 0.0, northing = 0.0;
+        if (!DatumToGrid(side, latitude, longitude, height, easting, northing) ||
+            !GridToGeographic(easting, northing, target, latitude, longitude))
+            return false;
+        if (side != target)
+            height = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    /// Whether `side` names a datum of the set-up: a position recorded on
+    /// any other is on no datum the survey can place. Hosts without datum
+    /// slots answer through their conversions alone.
+    virtual bool HoldsDatum(std::int32_t side) const
+    {
+        (void)side;
+        return true;
     }
     /// Grid convergence (degrees) at a grid position.
     virtual double GetConvergenceAt(double easting, double northing) const = 0;

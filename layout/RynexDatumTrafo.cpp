@@ -10,6 +10,7 @@
 #include "surveydb/DefinitionRecords.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -60,31 +61,67 @@ bool RynexDatumTrafo::GeographicToGrid(double latitude, double longitude, double
     return true;
 }
 
+bool RynexDatumTrafo::HoldsDatum(std::int32_t side) const
+{
+    if (trafo_.GetState() == 0)
+        return false;
+    if ((side < 0 && side >= kItrfSide) || side == trafo_.SurveyIndex() || side == trafo_.OtherIndex())
+        return true;
+    // Any other datum needs its slot in the set-up: an empty one would be
+    // taken for the survey datum.
+    constexpr std::int32_t kSlots = static_cast<std::int32_t>(std::size(sDatumTrafoSetup{}.datums));
+    return side >= 0 && side < kSlots && trafo_.Setup().datums[side].number != 0;
+}
+
+bool RynexDatumTrafo::Transform(double* point, std::int32_t side, int outKind, int target) const
+{
+    if (side == trafo_.SurveyIndex() || side == trafo_.OtherIndex() || side < 0)
+    {
+        if (outKind == kGeographicKind && trafo_.ResolveSide(side) == trafo_.ResolveSide(target))
+            return true;
+        return trafo_.TransformPoint(point, kGeographicKind, outKind, side, target, false) != kNotAvailable;
+    }
+    // A datum that is neither side of the survey's transformation gets a
+    // transformation of its own from the same set-up onto the survey datum.
+    CDatumTrafo other(&trafo_.Setup(), trafo_.SurveyIndex(), side);
+    if (other.GetState() < 2)
+        return false;
+    const int onSurvey = target == kSurveySide ? outKind : kGeographicKind;
+    if (other.TransformPoint(point, kGeographicKind, onSurvey, side, kSurveySide, false) == kNotAvailable)
+        return false;
+    return target == kSurveySide ||
+           trafo_.TransformPoint(point, kGeographicKind, outKind, kSurveySide, target, false) != kNotAvailable;
+}
+
 bool RynexDatumTrafo::DatumToGrid(std::int32_t side, double latitude, double longitude, double height,
                                   double& easting, double& northing) const
 {
-    if (trafo_.GetState() == 0)
+    if (!HoldsDatum(side))
         return false;
     double point[3] = {latitude, longitude, height};
     if (side == kWgs84Side && !Wgs84SideOf(trafo_, side))
         return false;
-    // A datum that is neither side of the survey's transformation gets a
-    // transformation of its own from the same set-up.
-    const bool ownSides = side < 0 || side == trafo_.SurveyIndex() || side == trafo_.OtherIndex();
-    double moved = 0.0;
-    if (ownSides)
-        moved = trafo_.TransformPoint(point, kGeographicKind, kGridKind, side, kSurveySide, false);
-    else
-    {
-        CDatumTrafo other(&trafo_.Setup(), trafo_.SurveyIndex(), side);
-        if (other.GetState() < 2)
-            return false;
-        moved = other.TransformPoint(point, kGeographicKind, kGridKind, side, kSurveySide, false);
-    }
-    if (moved == kNotAvailable)
+    if (!Transform(point, side, kGridKind, kSurveySide))
         return false;
     easting = point[0];
     northing = point[1];
+    return true;
+}
+
+bool RynexDatumTrafo::DatumToGeographic(std::int32_t side, std::int32_t target, double& latitude,
+                                        double& longitude, double& height) const
+{
+    if (!HoldsDatum(side) || !std::isfinite(latitude) || !std::isfinite(longitude))
+        return false;
+    int to = kSurveySide;
+    if ((side == kWgs84Side && !Wgs84SideOf(trafo_, side)) || (target == TargetWgs84 && !Wgs84SideOf(trafo_, to)))
+        return false;
+    double point[3] = {latitude, longitude, std::isfinite(height) ? height : 0.0};
+    if (!Transform(point, side, kGeographicKind, to) || !std::isfinite(point[0]) || !std::isfinite(point[1]))
+        return false;
+    latitude = point[0];
+    longitude = point[1];
+    height = point[2];
     return true;
 }
 

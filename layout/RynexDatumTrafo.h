@@ -39,6 +39,9 @@ public:
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override;
     bool DatumToGrid(std::int32_t side, double latitude, double longitude, double height, double& easting,
                      double& northing) const override;
+    bool DatumToGeographic(std::int32_t side, std::int32_t target, double& latitude, double& longitude,
+                           double& height) const override;
+    bool HoldsDatum(std::int32_t side) const override;
     double GetConvergenceAt(double easting, double northing) const override;
     bool GetEllipsoidalDistance(double latitude1, double longitude1, double latitude2, double longitude2,
                                 double& distance) const override;
@@ -47,6 +50,8 @@ public:
     const sDatumTrafoSetup* GetDatumSetup() const override;
 
 private:
+    /// `point` (geographic on datum `side`) to `outKind` on side `target`.
+    bool Transform(double* point, std::int32_t side, int outKind, int target) const;
     std::optional<double> ChartHeight(const sNodePosition& record) const;
 
     CDatumTrafo& trafo_;

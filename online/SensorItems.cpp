@@ -13,6 +13,7 @@
 #include "layout/MultibeamItems.h"
 #include "layout/SourceSelection.h"
 #include "geometry/CSurveyLine.h"
+#include "online/BufferDamage.h"
 #include "online/CFiredEvent.h"
 #include "online/CSoundVelocityObs.h"
 #include "online/GenericEventData.h"
@@ -37,6 +38,7 @@ using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
 using RynexEvaluation::SystemName;
+using RynexEvaluation::UsesWgs84;
 
 std::string ObservationName(const sObsDef& observation)
 {
@@ -561,12 +563,22 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
     const double longitude = Kve::GetLE<double>(record, 56);
     const double height = Kve::GetLE<double>(record, 72) * scale;
     // Positions need the receiver's datum and the survey's transformation.
+    const std::uint8_t* receiverDatum = entry->GetPositionDatum();
+    const std::int32_t side = receiverDatum ? Kve::GetLE<std::int32_t>(receiverDatum, 0) : 0;
+    const bool placed = receiverDatum && datum && datum->HoldsDatum(side);
+    if (receiverDatum && datum && datum->GetDatumSetup() && !placed)
+        Kve::Online::ReportOnce("the position system \"" + SystemName(entry->system) + "\" records on datum " +
+                                    std::to_string(side) + ", which the survey does not hold",
+                                "its positions show no data");
     double easting = 0.0;
     double northing = 0.0;
-    const std::uint8_t* receiverDatum = entry->GetPositionDatum();
-    const bool projected = receiverDatum && datum &&
-                           datum->DatumToGrid(Kve::GetLE<std::int32_t>(receiverDatum, 0), latitude, longitude, height,
-                                              easting, northing);
+    const bool projected = placed && datum->DatumToGrid(side, latitude, longitude, height, easting, northing);
+    // The position goes across whole: a shift moves latitude and longitude
+    // with the height. The height stays as recorded unless asked on WGS 84.
+    const auto onTarget = [&](std::int32_t target, double& lat, double& lon, double& h) {
+        lat = latitude, lon = longitude, h = height;
+        return placed && datum->DatumToGeographic(side, target, lat, lon, h);
+    };
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
@@ -581,17 +593,21 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         case 248:
         case 249:
         {
-            if (!projected)
-                return;
-            const std::int32_t target = (sub.property.flags & 0x2) ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey;
-            double lat = 0.0;
-            double lon = 0.0;
-            if (!datum->GridToGeographic(easting, northing, target, lat, lon))
+            const std::int32_t target = UsesWgs84(sub) ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey;
+            double lat = 0.0, lon = 0.0, h = 0.0;
+            if (!onTarget(target, lat, lon, h))
                 return;
             sub.SetValueGeo(id == 248 ? lat : lon);
             break;
         }
-        case 250: sub.SetValueDouble(height); break;
+        case 250:
+        {
+            double lat = 0.0, lon = 0.0, h = height;
+            if (UsesWgs84(sub) && (!onTarget(IRynexDatum::TargetWgs84, lat, lon, h) || !std::isfinite(h)))
+                return;
+            sub.SetValueDouble(h);
+            break;
+        }
         case 251: sub.SetValueDouble(age); break;
         case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
         case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;

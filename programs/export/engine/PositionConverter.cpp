@@ -60,14 +60,15 @@ bool PositionConverter::Convert(double* point, int outKind, int datum, int targe
 
 bool PositionConverter::DatumToGeographic(double& latitude, double& longitude, double height, int datum,
                                           bool toWgs84, double* heightOut) const {
-  int target = 0;
-  if (toWgs84 && !Wgs84Side(target)) return false;
-  double point[3] = {latitude, longitude, height};
-  if (!Convert(point, kGeographicKind, datum, target)) return false;
-  if (heightOut && !std::isfinite(point[2])) return false;
-  latitude = point[0];
-  longitude = point[1];
-  if (heightOut) *heightOut = point[2];
+  if (!HasProjection() || !HoldsDatum(datum)) return false;
+  // The live programs take the same road from a receiver's datum.
+  double lat = latitude, lon = longitude, h = height;
+  const std::int32_t target = toWgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey;
+  if (!m_datum.DatumToGeographic(SideOfDatum(datum), target, lat, lon, h)) return false;
+  if (heightOut && !std::isfinite(h)) return false;
+  latitude = lat;
+  longitude = lon;
+  if (heightOut) *heightOut = h;
   return true;
 }
 

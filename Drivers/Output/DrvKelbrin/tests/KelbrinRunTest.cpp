@@ -16,6 +16,7 @@
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/GnssSurvey.h"
 #include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 
@@ -359,6 +360,36 @@ TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
     // At least one datagram of the readiness fix updates, then one a fix update.
     ASSERT_GE(run.received.size(), 1u + DriverTest::ItemGroupFeeds(run.names).fixUpdates) << run.log;
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
+}
+
+// A GNSS position on ED50 at 2000 m in a survey kept in chains with a
+// seven-parameter shift: its WGS 84 latitude, longitude and height in the
+// datagram are PROJ's for the height in metres, its height as recorded.
+TEST(KelbrinRun, AGnssPositionGoesAcrossTheShiftWithItsHeight)
+{
+    constexpr double kChain = 20.1168;
+    const char* const shift = "-89.5,-93.8,-123.1,1.2,-0.8,-0.156,1.2";
+    const auto proj = DriverTest::ProjGnss({{2.6, 51.9, 2000.0}}, shift);
+    ASSERT_EQ(proj.size(), 1u) << "python3-pyproj must be installed";
+    const std::string wkt = DriverTest::Ed50Utm31In("Gunter's chain", kChain, "9033", shift);
+    std::vector<std::uint8_t> record = DriverTest::PositionRecord(90);
+    const double position[3] = {51.9, 2.6, 2000.0};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(record.data() + 40 + 16 * i, &position[i], 8);
+    const LayoutRun run = RunLayout(
+        "gnss",
+        [](const fs::path& dir) {
+            return WriteFixLayout(dir, "gnss.xml", "G;", "59", [](CRynexXml& layout) {
+                DriverTest::AddGnssGroup(layout, 10, {{248, "", true}, {249, "", true}, {250, "Meters", true}, {250, "", false}});
+            });
+        },
+        [&](const RunPaths& paths) { return DriverTest::GnssSurveyFeeds(paths.names, wkt, 0, record, 10, 90); });
+    ASSERT_FALSE(run.received.empty()) << run.log;
+    const std::vector<std::string> fields = FieldsOf(run.received.back());
+    ASSERT_EQ(fields.size(), 4u) << run.log;
+    const double want[4] = {proj[0][0], proj[0][1], proj[0][2], 2000.0 / kChain};
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(std::strtod(fields[k].c_str(), nullptr), want[k], k < 2 ? 1.5e-9 : 1.5e-3) << k << ": " << fields[k];
 }
 
 // The window hands the driver its outputs once the settings are in (the
