@@ -190,6 +190,34 @@ TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
+// The node results' buffer cut to 0 bytes under the logger, as a stray
+// ftruncate would cut it, once and then a thousand times while it reads:
+// the logger lives, says so once, acknowledges every command, and writes
+// the rows again once the memory is back.
+TEST(LoggerRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_cut_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteGroupLayout(layouts, out);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lc"));
+    const std::string names = buffers.name + "_";
+    const std::string log = (dir / "controller.log").string();
+    const std::string written = (out / "groups.txt").string();
+    DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(names);
+    extras.commands = DriverTest::SegmentCutCommands(names, "POSFILTER", log,
+                                                     DriverTest::ReadyByFixUpdate(names, written), 1000);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(log);
+    EXPECT_EQ(DriverTest::Occurrences(text, "its memory was cut short"), 1) << text;
+    EXPECT_EQ(DriverTest::Occurrences(text, "1000 cuts of " + names + "POSFILTER made"), 1) << text;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(Read(written)), "G;", ';'));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
 // The project of the project application names the files and fills the
 // template database item: "#P" its name, "#J" its job number, item 76 its
 // default storage path; the job number and project folder items show the

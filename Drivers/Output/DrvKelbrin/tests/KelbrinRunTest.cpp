@@ -350,6 +350,24 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
+// A sensor buffer's memory cut to 0 bytes under the driver, as a stray
+// ftruncate would cut it, once and then a thousand times while it reads:
+// the driver lives, says so once, acknowledges every command, and shows
+// the rows again once the memory is back.
+TEST(KelbrinRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
+{
+    const LayoutRun run = RunLayout("cut", WriteGroupLayout, [](const RunPaths& paths) {
+        DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(paths.names);
+        extras.commands = DriverTest::SegmentCutCommands(paths.names, "GYRAW", paths.log,
+                                                         DriverTest::ReadyByFixUpdate(paths.names, paths.received), 1000);
+        return extras;
+    });
+    EXPECT_EQ(DriverTest::Occurrences(run.log, "its memory was cut short"), 1) << run.log;
+    EXPECT_EQ(DriverTest::Occurrences(run.log, "1000 cuts of " + run.names + "GYRAW made"), 1) << run.log;
+    ASSERT_FALSE(run.received.empty()) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
+}
+
 // Every item group of the table, fed by the controller's records, reaches
 // the datagram with the value its record gives.
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
