@@ -262,6 +262,21 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
     return s.str();
 }
 
+/// Init and settings; fix updates every half second, with the fix
+/// generator's block 1 still empty (no fix: an invalid reference time),
+/// until `file` holds a line of the program's; record and one more such fix
+/// update; then a fix update with the fix record, another and exit.
+inline std::string NoFixCommands(const std::string& names, const std::string& file)
+{
+    std::ostringstream s;
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 11, " << Until(file, "\n", 1, 500) << "},\n"
+      << "    {\"code\": 10, \"delay_ms\": 50},\n    {\"code\": 11, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 7, \"delay_ms\": 50}";
+    return s.str();
+}
+
 /// What a program says once of a buffer whose memory was cut short.
 inline std::string CutReport(const std::string& buffer)
 {

@@ -1183,6 +1183,28 @@ inline std::vector<std::string> Fields(std::string line, const std::string& pref
     return fields;
 }
 
+/// Whether the row's text follows from the output's reference time (the
+/// fix): the ages counted to it and the times counted from it.
+inline bool FollowsTheReferenceTime(const ItemGroupRow& row)
+{
+    return row.item == 362 || row.item == 436 || row.item == 668;
+}
+
+/// Without a valid reference time every row that follows from it shows no
+/// data (the others are not checked).
+inline void ExpectNoReferenceTimeRows(const std::vector<std::string>& fields)
+{
+    const auto& rows = ItemGroupRows();
+    ASSERT_EQ(fields.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (!FollowsTheReferenceTime(rows[i]))
+            continue;
+        EXPECT_EQ(fields[i], "") << "group " << rows[i].group << ", item " << rows[i].item
+                                 << ", without a fix record in FIXGEN block 1";
+    }
+}
+
 /// Each field shows its row's text (the rows the display reads alike only,
 /// with `displayOnly`).
 inline void ExpectRowsShown(const std::vector<std::string>& fields, bool displayOnly = false)

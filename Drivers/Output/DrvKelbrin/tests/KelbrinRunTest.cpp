@@ -368,6 +368,26 @@ TEST(KelbrinRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
+// Fix updates that find no fix record: the cycle still runs and sends its
+// datagram, and every row made from the invalid reference time (an age or a
+// time) is no data; with the fix they show again.
+TEST(KelbrinRun, NoAgeOrTimeFromAnInvalidReferenceTime)
+{
+    const LayoutRun run = RunLayout("nofix", WriteGroupLayout, [](const RunPaths& paths) {
+        DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(paths.names);
+        extras.commands = DriverTest::NoFixCommands(paths.names, paths.received);
+        return extras;
+    });
+    // The readiness and the further fix update without a fix, then two with it.
+    ASSERT_GE(run.received.size(), 4u) << run.log;
+    for (std::size_t i = 0; i + 2 < run.received.size(); ++i)
+    {
+        SCOPED_TRACE("datagram " + std::to_string(i + 1) + " of the fix updates without a fix");
+        DriverTest::ExpectNoReferenceTimeRows(FieldsOf(run.received[i]));
+    }
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
+}
+
 // Every item group of the table, fed by the controller's records, reaches
 // the datagram with the value its record gives.
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
