@@ -137,11 +137,12 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
     EXPECT_EQ(image.pixelColor(image.width() - 12, 4), ColourOfRef(GetColourTableEntry(17, 1)));
     EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout")));
 
-    // The close wrote the options and the output list back.
+    // The close wrote the options and the output list back: the layout,
+    // outside the display folder, by its path, which the next start reads.
     CKVERegistry store("Ordune", "Golden", 2, 2);
     std::string message;
     EXPECT_TRUE(store.ReadString("Msg_00", message));
-    EXPECT_EQ(message, "fix_display.xml");
+    EXPECT_EQ(message, "\"" + layoutPath + "\"");
     std::int32_t grid = 0;
     EXPECT_TRUE(store.ReadInt("3_ShowGrid", grid));
     EXPECT_EQ(grid, 1);
@@ -246,6 +247,60 @@ TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// A layout opened from outside the project's display layout folder is
+// found again at the next start: it is stored by its full path. A stored
+// layout that is gone is said to be missing in the window.
+TEST(DisplayRun, ALayoutOutsideTheDisplayFolderIsFoundAtTheNextStart)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_outside_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Survey");
+    fs::create_directories(dir / "elsewhere");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    ASSERT_TRUE(CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (dir / "Survey" / "Survey.kvp").string()));
+    const std::string folder = CProjectSettings(0, 0).GetDisplaySettingsFolder(false);
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+    const std::string layoutPath = (dir / "elsewhere" / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dso"));
+    for (int run = 1; run <= 2; ++run)
+    {
+        const std::string snapshot = (dir / ("display" + std::to_string(run) + ".png")).string();
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        const ShownMap map(dir / "map.txt");
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot, kExitCommands, map.Ready());
+        const std::string log = (dir / "controller.log").string();
+        ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        std::string message;
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "\"" + layoutPath + "\"") << "run " << run;
+        const QImage image(QString::fromStdString(snapshot));
+        ASSERT_FALSE(image.isNull()) << DriverTest::ReadFile(log);
+        EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout"))) << "run " << run;
+    }
+    // Gone before the third start: the window says so.
+    fs::remove(layoutPath);
+    {
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        const ShownMap map(dir / "map.txt");
+        const std::string said = "{" + DriverTest::Until(map.path, "fix_display.xml\" is not found") + "}";
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (dir / "display3.png").string(), kExitCommands,
+                                                said);
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        EXPECT_FALSE(fs::exists(layoutPath));
+    }
+    CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
         fs::remove_all(dir);
 }
 
@@ -579,7 +634,8 @@ TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
         CKVERegistry store("Ordune", "Golden", 2, 2);
         std::string message;
         EXPECT_TRUE(store.ReadString("Msg_00", message));
-        EXPECT_EQ(message, "fix_display.xml");
+        // The layout lies outside the display folder: stored by its path.
+        EXPECT_EQ(message, "\"" + layoutPath + "\"");
         std::printf("[ figure ] Ordune, controller %s: ended %d ms after\n", c.name, endMs);
     }
 }
