@@ -303,6 +303,9 @@ inline std::string SegmentCutCommands(const std::string& names, const std::strin
       << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
       << "    {\"code\": 11, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
       << "    {\"code\": 7, \"delay_ms\": 50}";
     return s.str();
 }
