@@ -287,7 +287,7 @@ inline std::string CutReport(const std::string& buffer)
 /// bytes, a fix update sent again until the program has reported it (in
 /// `log`, the controller's log) and the segment restored; then `cuts` cuts
 /// and restores of it by a thread of the controller while fix updates go
-/// every 20 ms; then a fix update with the fix record, another and exit.
+/// every 20 ms; then a fix update with the fix record, four more and exit.
 inline std::string SegmentCutCommands(const std::string& names, const std::string& buffer, const std::string& log,
                                       const std::string& ready, int cuts)
 {

@@ -350,13 +350,33 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
+namespace
+{
+
+/// The gyro's group of the item-group table alone (its datagrams stay
+/// small at a fix every 20 ms).
+std::string WriteGyroLayout(const fs::path& dir)
+{
+    return WriteFixLayout(dir, "gyro.xml", "C;", "59", [](CRynexXml& layout) {
+        auto group = std::make_unique<CRynexItem>(166);
+        group->sourceIds[CRynexItem::SlotSystem1] = 6;
+        group->sourceIds[CRynexItem::SlotObservation1] = 60;
+        CRynexItem& gyro = *group;
+        layout.AddItem(std::move(group));
+        layout.AddSubItem(gyro, std::make_unique<CRynexItem>(168));
+        layout.AddSubItem(gyro, std::make_unique<CRynexItem>(173));
+    });
+}
+
+} // namespace
+
 // A sensor buffer's memory cut to 0 bytes under the driver, as a stray
 // ftruncate would cut it, once and then a thousand times while it reads:
-// the driver lives, says so once, acknowledges every command and sends its
-// datagrams to the end.
+// the driver lives, says so once, acknowledges every command, and shows
+// the sensor's value again once the memory is back.
 TEST(KelbrinRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
 {
-    const LayoutRun run = RunLayout("cut", WriteGroupLayout, [](const RunPaths& paths) {
+    const LayoutRun run = RunLayout("cut", WriteGyroLayout, [](const RunPaths& paths) {
         DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(paths.names);
         extras.commands = DriverTest::SegmentCutCommands(paths.names, "GYRAW", paths.log,
                                                          DriverTest::ReadyByFixUpdate(paths.names, paths.received), 1000);
@@ -365,7 +385,7 @@ TEST(KelbrinRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
     EXPECT_EQ(DriverTest::Occurrences(run.log, "its memory was cut short"), 1) << run.log;
     EXPECT_EQ(DriverTest::Occurrences(run.log, "1000 cuts of " + run.names + "GYRAW made"), 1) << run.log;
     ASSERT_FALSE(run.received.empty()) << run.log;
-    EXPECT_EQ(FieldsOf(run.received.back()).size(), DriverTest::ItemGroupRows().size());
+    EXPECT_EQ(run.received.back().bytes, Bytes("C;Gyro;87.50\r\n")) << run.log;
 }
 
 // Fix updates that find no fix record: the cycle still runs and sends its
