@@ -328,7 +328,10 @@ std::uint32_t MultiIPCBuffer::GetRecordCapacity(std::uint32_t index) const
 
 void* MultiIPCBuffer::GetBlockData(std::uint32_t index)
 {
-    return DataStart() + Writable(index).dataOffset;
+    // The offset from the checked copy: a reader's segment may be cut
+    // short between any two reads of it.
+    Writable(index);
+    return DataStart() + Checked(index).dataOffset;
 }
 
 const void* MultiIPCBuffer::GetBlockData(std::uint32_t index) const
@@ -338,7 +341,8 @@ const void* MultiIPCBuffer::GetBlockData(std::uint32_t index) const
 
 void* MultiIPCBuffer::GetRecordData(std::uint32_t index, std::uint32_t record)
 {
-    IpcBlockDescriptor& d = Writable(index);
+    Writable(index);
+    const IpcBlockDescriptor d = Checked(index);
     return DataStart() + d.dataOffset + std::size_t(record) * d.recordSize;
 }
 

@@ -255,6 +255,8 @@ int main(int argc, char** argv) {
                             std::to_string(::getpid());
   ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
   const int result = Run(scenario);
+  // A run that failed early leaves its cuts running: they end first.
+  JoinSegmentCuts();
   Kve::Platform::RemoveIpcObjectsWithPrefix("");
   return result;
 }
