@@ -1,6 +1,7 @@
 #include "core/MultiIPCBuffer.h"
 
 #include "core/IpcBufferErrors.h"
+#include "platform/CopyFromMapping.h"
 
 #include <boost/format.hpp>
 
@@ -65,28 +66,54 @@ IpcBufferHeader* MultiIPCBuffer::Header() const
     return reinterpret_cast<IpcBufferHeader*>(m_header);
 }
 
-char* MultiIPCBuffer::DataStart() const
+IpcBufferHeader MultiIPCBuffer::ReadHeader() const
 {
-    return m_header + TableSize(static_cast<std::uint32_t>(Header()->blockCount));
+    IpcBufferHeader header{};
+    ReadMapped(&header, m_header, sizeof header);
+    return header;
 }
 
-const IpcBlockDescriptor& MultiIPCBuffer::Checked(std::uint32_t index) const
+void MultiIPCBuffer::ReadMapped(void* destination, const void* source, std::size_t length) const
 {
-    if (!m_header || Header()->blockCount < 0 || index >= static_cast<std::uint32_t>(Header()->blockCount))
+    // Another process may cut the segment shorter than it was mapped with.
+    if (!Platform::CopyFromMapping(destination, source, length))
+        throw std::runtime_error("IPCBuffer: damaged block table in " + GetName() + ": its memory was cut short");
+}
+
+char* MultiIPCBuffer::DataStart() const
+{
+    return m_header + TableSize(static_cast<std::uint32_t>(ReadHeader().blockCount));
+}
+
+IpcBlockDescriptor* MultiIPCBuffer::DescriptorAt(std::uint32_t index) const
+{
+    return reinterpret_cast<IpcBlockDescriptor*>(m_header + kHeaderSize + kDescriptorSize * index);
+}
+
+IpcBlockDescriptor MultiIPCBuffer::Checked(std::uint32_t index) const
+{
+    if (!m_header)
+        throw std::out_of_range("IPCBuffer: Invalid block index");
+    const std::int32_t count = ReadHeader().blockCount;
+    if (count < 0 || index >= static_cast<std::uint32_t>(count))
         throw std::out_of_range("IPCBuffer: Invalid block index");
     // The table and the block must lie inside what is mapped: another
     // process may have written anything there.
     const std::uint64_t mapped = m_dataSegment ? m_dataSegment->MappedSize() : 0;
-    const std::uint64_t table = TableSize(static_cast<std::uint32_t>(Header()->blockCount));
-    const auto& d = *reinterpret_cast<const IpcBlockDescriptor*>(m_header + kHeaderSize + kDescriptorSize * index);
-    if (table > mapped || table + d.dataOffset + d.size > mapped)
+    const std::uint64_t table = TableSize(static_cast<std::uint32_t>(count));
+    if (table > mapped)
+        throw std::runtime_error("IPCBuffer: damaged block table in " + GetName());
+    IpcBlockDescriptor d{};
+    ReadMapped(&d, DescriptorAt(index), sizeof d);
+    if (table + d.dataOffset + d.size > mapped)
         throw std::runtime_error("IPCBuffer: damaged block table in " + GetName());
     return d;
 }
 
 IpcBlockDescriptor& MultiIPCBuffer::Writable(std::uint32_t index)
 {
-    return Touched(const_cast<IpcBlockDescriptor&>(Checked(index)));
+    Checked(index);
+    return Touched(*DescriptorAt(index));
 }
 
 IpcBlockDescriptor& MultiIPCBuffer::Touched(IpcBlockDescriptor& d)
@@ -103,27 +130,27 @@ IpcBlockDescriptor& MultiIPCBuffer::Moving(std::uint32_t index)
 {
     // While a layout change is under way the descriptors do not yet match
     // the new segment, so they are not checked against it here.
-    return Touched(*reinterpret_cast<IpcBlockDescriptor*>(m_header + kHeaderSize + kDescriptorSize * index));
+    return Touched(*DescriptorAt(index));
 }
 
 std::int32_t MultiIPCBuffer::GetBlockCount() const
 {
-    return Header()->blockCount;
+    return ReadHeader().blockCount;
 }
 
 std::int32_t MultiIPCBuffer::GetChangeCounter() const
 {
-    return Header()->changeCounter;
+    return ReadHeader().changeCounter;
 }
 
 TimeRecord MultiIPCBuffer::GetBufferTime() const
 {
-    return Header()->bufferTime;
+    return ReadHeader().bufferTime;
 }
 
 std::uint32_t MultiIPCBuffer::GetDescriptorTableSize() const
 {
-    return TableSize(static_cast<std::uint32_t>(Header()->blockCount));
+    return TableSize(static_cast<std::uint32_t>(ReadHeader().blockCount));
 }
 
 std::uint32_t MultiIPCBuffer::AddBlock(std::int32_t id, std::uint32_t size, std::uint32_t recordSize)
@@ -234,7 +261,7 @@ void MultiIPCBuffer::ResizeBlock(std::uint32_t index, std::uint32_t newSize, boo
 
 std::uint32_t MultiIPCBuffer::FindBlock(std::int32_t id) const
 {
-    const std::uint32_t count = static_cast<std::uint32_t>(std::max(Header()->blockCount, 0));
+    const std::uint32_t count = static_cast<std::uint32_t>(std::max(GetBlockCount(), 0));
     for (std::uint32_t i = 0; i < count; ++i)
         if (Checked(i).id == id)
             return i;
@@ -301,7 +328,10 @@ std::uint32_t MultiIPCBuffer::GetRecordCapacity(std::uint32_t index) const
 
 void* MultiIPCBuffer::GetBlockData(std::uint32_t index)
 {
-    return DataStart() + Writable(index).dataOffset;
+    // The offset from the checked copy: a reader's segment may be cut
+    // short between any two reads of it.
+    Writable(index);
+    return DataStart() + Checked(index).dataOffset;
 }
 
 const void* MultiIPCBuffer::GetBlockData(std::uint32_t index) const
@@ -311,7 +341,8 @@ const void* MultiIPCBuffer::GetBlockData(std::uint32_t index) const
 
 void* MultiIPCBuffer::GetRecordData(std::uint32_t index, std::uint32_t record)
 {
-    IpcBlockDescriptor& d = Writable(index);
+    Writable(index);
+    const IpcBlockDescriptor d = Checked(index);
     return DataStart() + d.dataOffset + std::size_t(record) * d.recordSize;
 }
 
@@ -328,7 +359,8 @@ IpcBlockDescriptor* MultiIPCBuffer::GetDescriptor(std::uint32_t index)
 
 const IpcBlockDescriptor* MultiIPCBuffer::GetDescriptor(std::uint32_t index) const
 {
-    return &Checked(index);
+    Checked(index);
+    return DescriptorAt(index);
 }
 
 std::uint32_t MultiIPCBuffer::AddRingRecord(std::uint32_t index, const void* record, std::uint32_t length,

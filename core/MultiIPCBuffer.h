@@ -104,6 +104,12 @@ public:
     const void* GetRecordData(std::uint32_t index, std::uint32_t record) const;
     IpcBlockDescriptor* GetDescriptor(std::uint32_t index);
     const IpcBlockDescriptor* GetDescriptor(std::uint32_t index) const;
+    /// Copies `length` bytes at `source`, inside this buffer's data (a
+    /// pointer the accessors above gave), to `destination`. Every read of a
+    /// peer's data goes through here: throws std::runtime_error "IPCBuffer:
+    /// damaged block table in " + name ... when another process cut the
+    /// segment shorter than it was mapped.
+    void ReadMapped(void* destination, const void* source, std::size_t length) const;
 
     /// Writes a record (and `extra` behind it) into the next slot of ring
     /// block `index`, first growing the records when they are too short.
@@ -122,7 +128,11 @@ public:
 
 private:
     IpcBufferHeader* Header() const;
-    const IpcBlockDescriptor& Checked(std::uint32_t index) const;
+    /// A copy of the header, read as ReadMapped reads.
+    IpcBufferHeader ReadHeader() const;
+    IpcBlockDescriptor* DescriptorAt(std::uint32_t index) const;
+    /// A copy of descriptor `index`, checked against what is mapped.
+    IpcBlockDescriptor Checked(std::uint32_t index) const;
     IpcBlockDescriptor& Writable(std::uint32_t index);
     IpcBlockDescriptor& Touched(IpcBlockDescriptor& d);
     IpcBlockDescriptor& Moving(std::uint32_t index);

@@ -41,8 +41,8 @@ bool ReadObjectFromBlock(CObject& object, MultiIPCBuffer& buffer, std::uint32_t 
     const std::uint32_t size = buffer.GetBlockSize(index);
     if (size == 0)
         return false;
-    const auto* data = static_cast<const std::uint8_t*>(buffer.GetBlockData(index));
-    const CByteArray bytes(data, data + size);
+    CByteArray bytes(size);
+    buffer.ReadMapped(bytes.data(), buffer.GetBlockData(index), size);
     return DeserializeObjectFromByteArray(object, bytes);
 }
 

@@ -67,7 +67,7 @@ std::vector<std::int32_t> EvaluateAdcpSystemValues(CRynexItem& item, const CKVET
                 sub.SetValueTime(time);
                 break;
             case 312:
-                sub.SetValueDouble(age);
+                SetAge(sub, age);
                 break;
             case 313:
                 sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 56));

@@ -314,7 +314,7 @@ void EvaluateCatenaryItem(CRynexShared& shared, CRynexItem& group, const CKVETim
         case 586: item.SetValueText(name); break;
         case 587: item.SetValueText(AnchorStatusText(*anchor)); break;
         case 588: item.SetValueTime(result->time); break;
-        case 589: item.SetValueDouble(age); break;
+        case 589: SetAge(item, age); break;
         case 590: item.SetValueUInt(static_cast<std::uint32_t>(result->catenary.vertices.size())); break;
         case 591: item.SetValueDouble(result->catenary.GetLength(onSeabed)); break;
         case 592:

@@ -96,7 +96,7 @@ void EvaluateEchosounderValues(CRynexItem& item, const CKVETime& referenceTime,
                 sub.SetValueUInt(Kve::GetLE<std::uint32_t>(record, 72));
                 break;
             case 192:
-                sub.SetValueDouble(age);
+                SetAge(sub, age);
                 break;
             case 193:
                 sub.SetValueDouble(Kve::GetLE<double>(record, 48));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace RynexEvaluation
 {
@@ -118,7 +119,19 @@ void ApplyStaleText(const CRynexItem& group, CRynexItem& sub)
 
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier)
 {
+    // An invalid reference time (a fix update without a fix) is day 0,
+    // -1 s: what follows from it would be a meaningless count of days.
+    if (!later.IsValid())
+        return std::numeric_limits<double>::quiet_NaN();
     return (later.Day() - earlier.Day()) * 86400.0 + (later.Seconds() - earlier.Seconds());
+}
+
+void SetAge(CRynexItem& sub, double age)
+{
+    if (std::isnan(age))
+        sub.SetNoData({}, false);
+    else
+        sub.SetValueDouble(age);
 }
 
 double Fold360(double degrees)

@@ -33,8 +33,11 @@ void StaleTextStep(CRynexItem& group, double age);
 /// stale text, "#V" replaced by its value text, shown as its no-data text.
 void ApplyStaleText(const CRynexItem& group, CRynexItem& sub);
 
-/// Seconds from `earlier` to `later`.
+/// Seconds from `earlier` to `later`; NaN (no age) when `later`, the
+/// reference time, is invalid.
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier);
+/// An age as the sub-item's value; no data for no age.
+void SetAge(CRynexItem& sub, double age);
 
 /// The system's name; empty without a system.
 std::string SystemName(const sSysDef* system);

@@ -244,7 +244,11 @@ void LineEvaluation::SetMotion(CRynexItem& item, int id)
     case 433: item.SetValueDouble(across); break;
     case 434: item.SetValueDouble(along); break;
     case 435: item.SetValueTimeSeconds(timeToGo); break;
-    case 436: item.SetValueTime(resultTime_ + timeToGo); break;
+    case 436:
+        // An invalid time plus the time to go would read as a valid one.
+        if (resultTime_.IsValid())
+            item.SetValueTime(resultTime_ + timeToGo);
+        break;
     }
 }
 

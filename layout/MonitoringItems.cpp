@@ -95,7 +95,7 @@ void EvaluateMonitoringItem(CRynexShared& shared, CRynexItem& group, const CKVET
             if (results)
                 item.SetValueTime(resultTime);
             break;
-        case 668: item.SetValueDouble(age); break;
+        case 668: SetAge(item, age); break;
         case 669:
             if (settings)
                 item.SetValueText(Kve::Monitor::monitoring_type_name(settings->GetType()));

@@ -133,7 +133,7 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
                 sub.SetValueInt(beamCount);
                 break;
             case 213:
-                sub.SetValueDouble(age);
+                SetAge(sub, age);
                 break;
             case 214:
                 sub.SetValueDouble(pingRate);

@@ -107,7 +107,7 @@ void EvaluateAdcpItem(CRynexShared& shared, CRynexItem& group, const CKVETime& r
             switch (id)
             {
             case 503: item.SetValueTime(PingTime(record)); break;
-            case 504: item.SetValueDouble(age); break;
+            case 504: SetAge(item, age); break;
             case 505: item.SetValueUInt(static_cast<std::uint32_t>(record.PingNumber())); break;
             case 506: item.SetValueUInt(static_cast<std::uint32_t>(record.CellCount())); break;
             case 507: item.SetValueDouble(record.CellLength()); break;

@@ -6,6 +6,7 @@
 #include "session/CVelocityProfile.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace RynexEvaluation;
 
@@ -19,7 +20,9 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
     double easting = 0, northing = 0;
     const bool converted =
         shared.datum && shared.datum->GeographicToGrid(profile->latitude, profile->longitude, easting, northing);
-    const double age = referenceTime.ToUnixSeconds() - profile->GetTime();
+    // No age without a valid reference time.
+    const double age = referenceTime.IsValid() ? referenceTime.ToUnixSeconds() - profile->GetTime()
+                                               : std::numeric_limits<double>::quiet_NaN();
 
     ForEachSubItem(group, [&](CRynexItem& item, int id) {
         switch (id)
@@ -29,7 +32,10 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
             if (profile->GetTime() > 0)
                 item.SetValueTime(CKVETime::FromUnixSeconds(profile->GetTime()));
             break;
-        case 157: item.SetValueTimeSeconds(age); break;
+        case 157:
+            if (!std::isnan(age))
+                item.SetValueTimeSeconds(age);
+            break;
         case 158:
             if (result && converted)
                 item.SetValueDouble(std::hypot(result->easting - easting, result->northing - northing));

@@ -141,8 +141,8 @@ bool ReadRingObject(Kve::Tovra::Data::TovraData& object, CIpcBlockBuffer& buffer
   if (item < 1 || static_cast<std::uint32_t>(item) > raw.GetRecordCount(index) ||
       static_cast<std::uint32_t>(item) > raw.GetRecordCapacity(index))
     return false;
-  const auto* record = static_cast<const char*>(raw.GetRecordData(index, static_cast<std::uint32_t>(item - 1)));
-  const std::vector<char> bytes(record, record + recordSize);
+  std::vector<char> bytes(recordSize);
+  raw.ReadMapped(bytes.data(), raw.GetRecordData(index, static_cast<std::uint32_t>(item - 1)), recordSize);
   try {
     Kve::ByteVectorArchive archive(bytes);
     archive.Consume(kRingHeaderSize);

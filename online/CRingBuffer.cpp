@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/TimeTexts.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -161,8 +162,12 @@ bool CRingBuffer::Refresh(std::int32_t observationId, CIpcBlockBuffer& rawBuffer
       // Records of another size are not ours to copy.
       if (raw.GetRecordSize(b) != m_recordSize) continue;
       const std::uint32_t held = std::min(valid, raw.GetRecordCapacity(b));
-      const auto* data = static_cast<const std::uint8_t*>(raw.GetBlockData(b));
-      if (held == 0 || ObservationIdOf(data) != observationId) continue;
+      if (held == 0) continue;
+      // Worked on in a copy: the peer's memory may be cut short under us.
+      std::vector<std::uint8_t> copy(std::size_t(held) * m_recordSize);
+      raw.ReadMapped(copy.data(), raw.GetBlockData(b), copy.size());
+      const std::uint8_t* data = copy.data();
+      if (ObservationIdOf(data) != observationId) continue;
       // The block's records in its own time order, of which the newest are kept.
       std::vector<std::uint32_t> slots;
       for (std::uint32_t s = 0; s < held; ++s)
@@ -423,7 +428,7 @@ bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t obser
           std::memcpy(item.data() + 24, &tag, 4);
           std::memcpy(item.data() + 76, &one, 4);
         }
-        std::memcpy(item.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, item.size()));
+        raw.ReadMapped(item.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, item.size()));
         auto id = [&](std::size_t at) {
           std::int32_t v;
           std::memcpy(&v, item.data() + at, 4);
@@ -458,7 +463,7 @@ bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t observationId, std::arra
       const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
       for (std::uint32_t i = 0; i < n; ++i) {
         std::array<std::uint8_t, 256> candidate{};
-        std::memcpy(candidate.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, candidate.size()));
+        raw.ReadMapped(candidate.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, candidate.size()));
         auto id = [&](std::size_t at) {
           std::int32_t v;
           std::memcpy(&v, candidate.data() + at, 4);

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace
@@ -220,6 +221,23 @@ void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings) const
     settings.WriteInt("Msg Count", GetSize());
     for (int i = 0; i < GetSize(); ++i)
         settings.WriteString(MessageValueName(i), FileNamePart(outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath()));
+}
+
+void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings, int layoutKind,
+                                      const LayoutProject& project) const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = (fs::path(GetLayoutFolder(layoutKind, project)) / "").lexically_normal();
+    settings.WriteInt("Msg Count", GetSize());
+    for (int i = 0; i < GetSize(); ++i)
+    {
+        const std::string path = outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath();
+        const fs::path parent = fs::path(path).parent_path();
+        // A bare name is looked up in the folder at the next start: a layout
+        // opened from anywhere else would not be found there.
+        const bool inFolder = parent.empty() || (parent / "").lexically_normal() == folder;
+        settings.WriteString(MessageValueName(i), inFolder ? FileNamePart(path) : "\"" + path + "\"");
+    }
 }
 
 

@@ -114,7 +114,12 @@ public:
     std::vector<std::string> ReloadLayouts(int kind = -1);
     /// The outputs named in the settings; their layouts are not loaded yet.
     void LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project);
+    /// Stores each output by its layout's file name.
     void SaveToSettings(Kve::ISettingsProvider& settings) const;
+    /// Stores each output as LoadFromSettings finds it again: by its file
+    /// name when the layout lies in the kind's layout folder, else by its
+    /// full path in double quotes.
+    void SaveToSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project) const;
 
     /// Binds every output's fields to its layout: rebuilds `Items` and
     /// assigns the JSON group paths.
@@ -139,7 +144,9 @@ public:
         std::unique_ptr<CIpcBlockBuffer> buffer;
         std::uint64_t lastReadTick = 0;
         std::uint64_t readIntervalMs = 500;
-        std::array<std::uint8_t, 16> ppsTime{};
+        /// The pulse time of the record last handed on; none when forgotten
+        /// (new or blanked items are waiting for the record).
+        std::optional<std::array<std::uint8_t, 16>> ppsTime;
         /// The 128-byte record of the last read.
         std::array<std::uint8_t, 128> record{};
     };

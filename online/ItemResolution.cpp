@@ -111,6 +111,10 @@ void CRynexOutputList::ResolveItems()
     }
     RawObs.RemoveAll();
     RawObs.namePrefix = bufferNamePrefix;
+    // The items of a layout (re)loaded are new and wait for the pulse
+    // record, which may keep its time for long while pulses are missing.
+    if (GpsTimeBuffer)
+        GpsTimeBuffer->ppsTime.reset();
     DredgeSystemCount = -1;
     DredgeDesignText.clear();
     DredgeLayerText.clear();

@@ -32,6 +32,7 @@ using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SetNodeHeight;
 using RynexEvaluation::SecondsBetween;
+using RynexEvaluation::SetAge;
 using RynexEvaluation::Bearing;
 using RynexEvaluation::TrueHeading;
 using RynexEvaluation::Heading;
@@ -129,7 +130,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 352: if (!computation) return false; sub.SetValueText(computation->GetName()); return true;
         case 353: if (!computation) return false; sub.SetValueInt(computation->GetId()); return true;
         case 354: sub.SetValueTime(time); return true;
-        case 362: sub.SetValueDouble(age); return true;
+        case 362: SetAge(sub, age); return true;
         case 363: sub.SetValueText(FormatStatusFlags(first.qualityState, " ")); return true;
         case 364: sub.SetValueInt(firstRecord.solutionMode); return true;
         default: return false;

@@ -323,6 +323,9 @@ void CRynexOutputList::ReadPpsRecord(CallState& call)
     {
         Kve::Online::ReportIfDamaged(error);
         call.ppsRead = false;
+        // The items the damage blanked get the record at the next read,
+        // whether or not its time changed by then.
+        reader.ppsTime.reset();
     }
     reader.buffer->Unlock();
 }
@@ -430,7 +433,10 @@ bool CRynexOutputList::EvaluateGeneralItem(CRynexEncode& output, CRynexItem& ite
         return true;
     case kTime:
     case kDate:
-        item.SetValueTime(referenceTime);
+        if (referenceTime.IsValid())
+            item.SetValueTime(referenceTime);
+        else
+            item.SetNoData({}, false);
         return true;
     case kRecordingStatus:
         item.SetValueInt(RecordingStateValue());

@@ -42,6 +42,7 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
+using RynexEvaluation::SetAge;
 
 std::string FixedName(const char* text, std::size_t room)
 {
@@ -423,7 +424,7 @@ void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& 
         {
         case 491: sub.SetValueText(GetTideSourceText(sourceId, tideSettings, nodes, observations, systems)); break;
         case 492: sub.SetValueTime(time); break;
-        case 493: sub.SetValueDouble(age); break;
+        case 493: SetAge(sub, age); break;
         case 494: sub.SetValueDouble((sub.property.flags & 0x4) ? result->GetFirstValue() : result->GetSecondValue()); break;
         case 495: sub.SetValueDouble(result->GetSd()); break;
         case 496: sub.SetValueDouble(result->GetQuality()); break;
@@ -505,7 +506,7 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         switch (id)
         {
         case 469: if (!result || !time.IsValid()) return; sub.SetValueTime(time); break;
-        case 470: if (!result || !time.IsValid()) return; sub.SetValueDouble(age); break;
+        case 470: if (!result || !time.IsValid()) return; SetAge(sub, age); break;
         case 471: sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
         case 472: if (!strategy) return; sub.SetValueText(strategy->GetName()); break;
         case 473: if (!strategy) return; sub.SetValueText(TideSourceTypeText(strategy->GetKind())); break;

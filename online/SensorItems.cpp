@@ -37,6 +37,7 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
+using RynexEvaluation::SetAge;
 using RynexEvaluation::SystemName;
 using RynexEvaluation::UsesWgs84;
 
@@ -102,7 +103,7 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
             sub.SetValueDouble(ToUnits(value, observation));
             break;
         }
-        case 174: sub.SetValueDouble(age); break;
+        case 174: SetAge(sub, age); break;
         case 175: sub.SetValueDouble(Kve::GetLE<float>(record, 32)); break;
         case 176:
             if (!observation)
@@ -163,7 +164,7 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
             sub.SetValueDouble(value);
         }
         else if (id == 274)
-            sub.SetValueDouble(age);
+            SetAge(sub, age);
         else if (id >= 275 && id <= 277)
             sub.SetValueDouble(Kve::GetLE<float>(record, kQuality[id - 275]));
         else if (id >= 278 && id <= 280)
@@ -294,7 +295,7 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
             break;
         }
         case 647: sub.SetValueTime(time); break;
-        case 648: sub.SetValueDouble(age); break;
+        case 648: SetAge(sub, age); break;
         case 649: sub.SetValueInt(event.EventNumber); break;
         case 656:
         case 660:
@@ -436,7 +437,7 @@ void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVET
         case 293:
             sub.SetValueDouble((sub.property.flags & 0x200) ? std::sqrt(x * x + y * y + z * z) : std::hypot(x, y));
             break;
-        case 294: sub.SetValueDouble(age); break;
+        case 294: SetAge(sub, age); break;
         case 295: sub.SetValueDouble(Kve::GetLE<float>(record, 76)); break;
         default: return;
         }
@@ -506,7 +507,7 @@ void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CK
             if (!firstNode || !secondNode) return;
             sub.SetValueDouble(second.heights[1] - first.heights[1]);
             break;
-        case 305: sub.SetValueDouble(age); break;
+        case 305: SetAge(sub, age); break;
         default: return;
         }
         StaleAfterSet(item, stale, sub);
@@ -608,7 +609,7 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
             sub.SetValueDouble(h);
             break;
         }
-        case 251: sub.SetValueDouble(age); break;
+        case 251: SetAge(sub, age); break;
         case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
         case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
         case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;

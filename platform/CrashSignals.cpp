@@ -1,5 +1,6 @@
 #include "platform/CrashSignals.h"
 
+#include "platform/CopyFromMapping.h"
 #include "platform/Futex.h"
 
 #include <execinfo.h>
@@ -72,6 +73,9 @@ void Capture(int sig, siginfo_t* info, void* uc)
 
 void OnCrash(int sig, siginfo_t* info, void* uc)
 {
+    // A cut-short mapping met by a guarded copy is no crash.
+    if (sig == SIGBUS)
+        Detail::ResumeFaultedMappingCopy();
     if (g_busy.exchange(1) != 0)
     {
         // Another thread is being handled; that handling ends the process.

@@ -1,5 +1,6 @@
 #include "platform/SharedMemory.h"
 
+#include "platform/CopyFromMapping.h"
 #include "platform/IpcName.h"
 
 #include <fcntl.h>
@@ -29,6 +30,8 @@ struct Header
 };
 constexpr std::size_t kHeaderBytes = 64;
 static_assert(sizeof(Header) <= kHeaderBytes);
+// Read as four 32-bit words: ready, kind and the two halves of the size.
+static_assert(sizeof(Header) == 16 && sizeof(std::atomic<std::uint32_t>) == 4);
 constexpr std::uint32_t kReady = 0x4B564531; // "KVE1"
 
 // A creator that died between creating and marking the segment ready leaves
@@ -126,10 +129,18 @@ std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, 
             auto* header = static_cast<Header*>(MapAll(file.fd, kHeaderBytes));
             if (!header)
                 Fail("Could not create view of shared memory: ", name, errno);
-            const bool ready = header->ready.load(std::memory_order_acquire) == kReady;
-            const std::uint32_t foundKind = header->kind;
-            const std::uint64_t foundSize = header->size;
+            // Read as a copy: another process may cut the file short after
+            // the size was taken.
+            std::uint32_t fields[4] = {};
+            const bool read = CopyFromMapping(fields, header, sizeof fields);
+            std::atomic_thread_fence(std::memory_order_acquire);
             ::munmap(header, kHeaderBytes);
+            if (!read)
+                throw std::runtime_error("Shared memory " + std::string(name) + " is damaged");
+            const bool ready = fields[0] == kReady;
+            const std::uint32_t foundKind = fields[1];
+            std::uint64_t foundSize = 0;
+            std::memcpy(&foundSize, &fields[2], sizeof foundSize);
             if (ready)
             {
                 if (foundKind != static_cast<std::uint32_t>(kind))

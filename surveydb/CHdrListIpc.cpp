@@ -4,6 +4,7 @@
 // followed by the payload; the block's record count is the entry count.
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -54,7 +55,10 @@ bool CHdrList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
   const std::uint32_t index = Index(blockNumber);
   const std::uint32_t count = mb.GetRecordCount(index);
   const std::uint64_t blockSize = mb.GetBlockSize(index);
-  const auto* in = static_cast<const std::uint8_t*>(mb.GetBlockData(index));
+  // Worked on in a copy: the peer's memory may be cut short under us.
+  std::vector<std::uint8_t> copy(blockSize);
+  mb.ReadMapped(copy.data(), mb.GetBlockData(index), copy.size());
+  const std::uint8_t* in = copy.data();
   std::uint64_t at = 0;
   for (std::uint32_t n = 0; n < count; ++n) {
     // The writer is another process: every image and payload must lie

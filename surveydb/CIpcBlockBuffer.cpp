@@ -11,6 +11,17 @@ constexpr std::int32_t kWholeBlockId = 85;
 
 [[noreturn]] void InvalidBlock() { throw std::out_of_range("IPCBuffer: Invalid block index"); }
 
+// Whether a locked buffer holds blocks. One whose memory was cut short
+// counts as holding them: the read that follows meets the damage, where
+// the reader reports it.
+bool AnyBlocks(const Kve::MultiIPCBuffer& buffer) {
+  try {
+    return buffer.GetBlockCount() > 0;
+  } catch (const std::runtime_error&) {
+    return true;
+  }
+}
+
 }  // namespace
 
 CIpcBlockBuffer::CIpcBlockBuffer(const std::string& name, int mode)
@@ -23,7 +34,7 @@ CIpcBlockBuffer::~CIpcBlockBuffer() {
 bool CIpcBlockBuffer::Lock() {
   if (m_owner) return m_buffer.LockExclusive(-1);
   if (!m_buffer.LockShared(-1)) return false;
-  if (m_buffer.GetBlockCount() > 0) return true;
+  if (AnyBlocks(m_buffer)) return true;
   m_buffer.Unlock();
   return false;
 }
@@ -34,10 +45,10 @@ bool CIpcBlockBuffer::Unlock() {
 }
 
 bool CIpcBlockBuffer::HasBlocks() {
-  if (m_buffer.IsLocked()) return m_buffer.GetBlockCount() > 0;
+  if (m_buffer.IsLocked()) return AnyBlocks(m_buffer);
   const bool taken = m_owner ? m_buffer.LockExclusive(-1) : m_buffer.LockShared(-1);
   if (!taken) return false;
-  const bool any = m_buffer.GetBlockCount() > 0;
+  const bool any = AnyBlocks(m_buffer);
   m_buffer.Unlock();
   return any;
 }
@@ -59,7 +70,7 @@ int CIpcBlockBuffer::ReadItem(int block, int item, void* destination) {
   const std::uint32_t size = m_buffer.GetRecordSize(i);
   if (item < 1) throw std::out_of_range("IPCBuffer: invalid item number");
   CheckRange(block, static_cast<std::uint64_t>(item - 1) * size, size);
-  std::memcpy(destination, m_buffer.GetRecordData(i, static_cast<std::uint32_t>(item - 1)), size);
+  m_buffer.ReadMapped(destination, m_buffer.GetRecordData(i, static_cast<std::uint32_t>(item - 1)), size);
   return 1;
 }
 
@@ -109,7 +120,7 @@ int CIpcBlockBuffer::GetBlockDataSize(int block) {
 
 int CIpcBlockBuffer::ReadBlock(int block, void* destination) {
   const int size = GetBlockDataSize(block);
-  if (size > 0) std::memcpy(destination, m_buffer.GetBlockData(Index(block)), static_cast<std::size_t>(size));
+  if (size > 0) m_buffer.ReadMapped(destination, m_buffer.GetBlockData(Index(block)), static_cast<std::size_t>(size));
   return 1;
 }
 
@@ -175,7 +186,7 @@ CKVETime CIpcBlockBuffer::GetBufferTime() { return CKVETime::FromTimeRecord(m_bu
 bool CIpcBlockBuffer::Exists(const std::string& name) {
   Kve::MultiIPCBuffer probe(name);
   const bool locked = probe.LockShared(1000);
-  const bool any = locked && probe.GetBlockCount() > 0;
+  const bool any = locked && AnyBlocks(probe);
   if (locked) probe.Unlock();
   return any;
 }

@@ -37,7 +37,7 @@ bool CopyBlock(const Kve::MultiIPCBuffer& b, std::uint32_t index, std::uint64_t 
   const std::uint32_t size = b.GetBlockSize(index);
   if (length > size) return false;
   if (bytes.size() < size) bytes.resize(size, 0);
-  if (length) std::memcpy(bytes.data(), b.GetBlockData(index), static_cast<std::size_t>(length));
+  if (length) b.ReadMapped(bytes.data(), b.GetBlockData(index), static_cast<std::size_t>(length));
   return true;
 }
 

@@ -40,8 +40,9 @@ ScenarioWrite WriteOf(const Json::Value& w, const std::string& path) {
   write.count = IntMember(w, "count", 0, path);
   if (write.block < 1 || write.item < 1) Bad(path, "a write names no block or item");
   write.table = w.get("table", "").asString();
-  if (!write.table.empty() && write.table != "damage" && write.table != "repair")
-    Bad(path, "\"table\" is \"damage\" or \"repair\"");
+  if (!write.table.empty() && write.table != "damage" && write.table != "repair" && write.table != "cut" &&
+      write.table != "restore")
+    Bad(path, "\"table\" is \"damage\", \"repair\", \"cut\" or \"restore\"");
   if (write.table.empty()) write.bytes = HexBytes(w["hex"], path);
   return write;
 }
@@ -172,7 +173,14 @@ ControllerScenario LoadScenario(const std::string& path) {
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     if (c.isMember("until")) command.until = UntilOf(c["until"], path);
     command.lock = c.get("lock", "").asString();
-    command.send = c.isMember("code") || !(c.isMember("until") || c.isMember("lock"));
+    if (c.isMember("cuts")) {
+      const auto& cuts = c["cuts"];
+      if (!cuts.isObject() || !cuts["buffer"].isString()) Bad(path, "\"cuts\" needs a \"buffer\"");
+      command.cutsBuffer = cuts["buffer"].asString();
+      command.cutCount = IntMember(cuts, "count", 1, path);
+      if (command.cutCount < 1) Bad(path, "\"cuts\" needs a count above 0");
+    }
+    command.send = c.isMember("code") || !(c.isMember("until") || c.isMember("lock") || c.isMember("cuts"));
     s.commands.push_back(command);
   }
   return s;

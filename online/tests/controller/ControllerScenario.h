@@ -32,7 +32,13 @@
 // that shows by itself that it is ready).
 // A write with "table": "damage" (and no "hex") points the block's entry in
 // the buffer's block table beyond the mapped memory, as a stray write of
-// another process would; "table": "repair" puts the entry back.
+// another process would; "table": "repair" puts the entry back. "table":
+// "cut" cuts the buffer's data segment to 0 bytes (its block is not read),
+// as a stray ftruncate would; "restore" gives it its size and bytes back.
+// An entry {"cuts": {"buffer": "P_OBS", "count": 1000}} sends nothing: a
+// thread of the controller cuts and restores that buffer's segment so many
+// times while the commands after it go on, and then says
+// "<count> cuts of <buffer> made".
 // The history goes to the controller's session history buffer, with the
 // statistics as its three rows of five figures, the two speeds and the
 // speed selector. The session's lines, each a straight section between
@@ -66,7 +72,7 @@ struct ScenarioWrite {
   int block = 0;
   int item = 0;
   int count = 0;  // above 0: the block's record count afterwards
-  std::string table;  // "damage", "repair" or empty (a record write)
+  std::string table;  // "damage", "repair", "cut", "restore" or empty (a record write)
   std::vector<std::uint8_t> bytes;
 };
 
@@ -110,6 +116,8 @@ struct ScenarioCommand {
   std::vector<ScenarioWrite> writes;
   ScenarioUntil until;
   std::string lock;  // a buffer whose lock the controller takes here
+  std::string cutsBuffer;  // a buffer whose segment a thread cuts cutCount times
+  int cutCount = 0;
 };
 
 struct ScenarioFiredEvent {

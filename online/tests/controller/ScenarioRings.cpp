@@ -10,6 +10,7 @@
 #include "online/CFiredEvent.h"
 #include "online/SessionBuffers.h"
 #include "online/SessionHistory.h"
+#include "online/tests/controller/SegmentCuts.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveysession/CSession.h"
 
@@ -156,6 +157,11 @@ bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
   if (!buffer || !buffer->Lock()) return false;
   bool ok = true;
   try {
+    if (write.table == "cut" || write.table == "restore") {
+      ok = write.table == "cut" ? CutSegment(*buffer) : RestoreSegment(*buffer);
+      buffer->Unlock();
+      return ok;
+    }
     if (!write.table.empty()) {
       ok = ChangeTable(write, buffer);
       buffer->Unlock();

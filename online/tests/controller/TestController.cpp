@@ -23,6 +23,7 @@
 #include "online/tests/controller/ChildDiagnosis.h"
 #include "online/tests/controller/ControllerScenario.h"
 #include "online/tests/controller/ScenarioRings.h"
+#include "online/tests/controller/SegmentCuts.h"
 #include "platform/IpcName.h"
 #include "platform/ProcessSpawn.h"
 
@@ -129,6 +130,13 @@ int Occurrences(const std::string& path, const std::string& text) {
 bool SendAndAwait(CChildProcess& link, const ScenarioCommand& c) {
   const ScenarioUntil& until = c.until;
   if (!c.lock.empty() && !TakeLock(link, c.lock)) return false;
+  if (!c.cutsBuffer.empty()) {
+    CIpcBlockBuffer* buffer = ScenarioBuffer(c.cutsBuffer, link.GetSettingsBuffer());
+    if (!buffer || !StartSegmentCuts(*buffer, c.cutCount)) {
+      std::printf("the cuts of %s not started\n", c.cutsBuffer.c_str());
+      return false;
+    }
+  }
   if (c.send && !Send(link, c)) return false;
   if (until.file.empty()) return true;
   using Clock = std::chrono::steady_clock;
@@ -197,6 +205,7 @@ int Run(const ControllerScenario& s) {
     std::printf("controller continued\n");
   }
   for (CIpcBlockBuffer* held : HeldBuffers()) held->Unlock();
+  const bool cutsMade = JoinSegmentCuts();
   const auto lastCommand = std::chrono::steady_clock::now();
   const bool ended = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0;
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);
@@ -219,7 +228,7 @@ int Run(const ControllerScenario& s) {
     std::printf("child used %lld us of processor time\n", us);
   }
   std::fflush(stdout);
-  return exitCode == 0 ? 0 : 1;
+  return exitCode == 0 && cutsMade ? 0 : 1;
 }
 
 }  // namespace
@@ -246,6 +255,8 @@ int main(int argc, char** argv) {
                             std::to_string(::getpid());
   ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
   const int result = Run(scenario);
+  // A run that failed early leaves its cuts running: they end first.
+  JoinSegmentCuts();
   Kve::Platform::RemoveIpcObjectsWithPrefix("");
   return result;
 }

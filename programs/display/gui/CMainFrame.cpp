@@ -382,8 +382,17 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
     // A stored layout that no longer loads as a display layout drops out
     // of the list and is left as it is: nothing saves over it at close.
     for (const std::string& path : doc_.Outputs().ReloadLayouts(LayoutKindDisplay))
+    {
         std::fprintf(stderr, "Ordune: the stored layout \"%s\" does not load as a display layout; not shown\n",
                      path.c_str());
+        // The display would stay empty without a word in the window: said
+        // once the window runs, so that the start is not held by a box.
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            QTimer::singleShot(0, this, [this, path] {
+                ShowWarning(QStringLiteral("The stored layout \"%1\" is not found; it is not shown.")
+                                .arg(QString::fromStdString(path)));
+            });
+    }
     doc_.RefreshLayout();
     if (lock.owns_lock())
         lock.unlock();
@@ -394,7 +403,7 @@ void CMainFrame::SaveOptions(ISettingsProvider& store)
 {
     state_.options = document_.Options();
     state_.Save(store);
-    doc_.Outputs().SaveToSettings(store);
+    doc_.Outputs().SaveToSettings(store, LayoutKindDisplay, LayoutProject());
 }
 
 void CMainFrame::changeEvent(QEvent* event)

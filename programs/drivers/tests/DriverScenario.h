@@ -262,6 +262,54 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
     return s.str();
 }
 
+/// Init and settings; fix updates every half second, with the fix
+/// generator's block 1 still empty (no fix: an invalid reference time),
+/// until `file` holds a line of the program's; record and one more such fix
+/// update; then a fix update with the fix record, another and exit.
+inline std::string NoFixCommands(const std::string& names, const std::string& file)
+{
+    std::ostringstream s;
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 11, " << Until(file, "\n", 1, 500) << "},\n"
+      << "    {\"code\": 10, \"delay_ms\": 50},\n    {\"code\": 11, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 7, \"delay_ms\": 50}";
+    return s.str();
+}
+
+/// What a program says once of a buffer whose memory was cut short.
+inline std::string CutReport(const std::string& buffer)
+{
+    return "damaged block table in " + buffer + ": its memory was cut short;";
+}
+
+/// Init, settings (then `ready`) and record; `buffer`'s segment cut to 0
+/// bytes, a fix update sent again until the program has reported it (in
+/// `log`, the controller's log) and the segment restored; then `cuts` cuts
+/// and restores of it by a thread of the controller while fix updates go
+/// every 20 ms; then a fix update with the fix record, four more and exit.
+inline std::string SegmentCutCommands(const std::string& names, const std::string& buffer, const std::string& log,
+                                      const std::string& ready, int cuts)
+{
+    const std::string cut = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
+    std::ostringstream s;
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n    " << ready << ",\n    {\"code\": 10, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"writes\": [" << cut << "\"cut\"}], " << Until(log, CutReport(names + buffer), 1, 250)
+      << "},\n"
+      << "    {\"code\": 11, \"writes\": [" << cut << "\"restore\"}]},\n"
+      << "    {\"cuts\": {\"buffer\": \"" << names << buffer << "\", \"count\": " << cuts << "}},\n"
+      << "    {\"code\": 11, "
+      << Until(log, std::to_string(cuts) + " cuts of " + names + buffer + " made", 1, 20) << "},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
+      << "    {\"code\": 11, \"delay_ms\": 200},\n"
+      << "    {\"code\": 7, \"delay_ms\": 50}";
+    return s.str();
+}
+
 /// How often `text` holds `part`.
 inline int Occurrences(const std::string& text, const std::string& part)
 {

@@ -137,6 +137,8 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.position.speed = 4.5f;
     result.position.course = 90.0f;
     result.position.heading = 45.25;
+    // PROJ's meridian convergence of UTM 32N at the node's 54.4 N 8.1 E.
+    result.position.convergence = -0.7318112204564375;
     result.rateOfTurn = 0.5f;
     result.position.roll = 1.5f;
     // 0.2 m across, 0.3 m in height.

@@ -158,6 +158,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {639, 642, "survey.evt", "event-settings header, QEvtSettings block 1", true, 15},
         {639, 644, "PX", "event template of the event's id, QEvtSettings block 5", true, 15},
         {639, 645, "PXG", "event template of the event's id, QEvtSettings block 5", true, 15},
+        {639, 646, "Pipe crossing event", "event template of the event's id, QEvtSettings block 5", true, 15},
         {663, 666, "Seabed watch", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 669, "Seabed Collision Avoidance", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 672, "Warning", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
@@ -335,7 +336,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 374, "Combined", "pitch priority -3 of the vessel node result"},
         {343, 365, "4.50", "vessel node result, POSFILTER block 2"},
         {343, 366, "90.00", "vessel node result, POSFILTER block 2"},
-        {343, 368, "45.25", "vessel node result, POSFILTER block 2"},
+        // The heading is true; the row's grid heading takes the convergence
+        // (-0.7318, below) off: 45.25 + 0.7318.
+        {343, 368, "45.98", "vessel node result, POSFILTER block 2, less its convergence"},
         {343, 371, "1.50", "vessel node result, POSFILTER block 2"},
         {343, 373, "-0.75", "vessel node result, POSFILTER block 2"},
         {343, 375, "0.20", "vessel node result, POSFILTER block 2"},
@@ -345,7 +348,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 379, "3", "vessel node result, POSFILTER block 2"},
         {343, 361, "-1.25", "chart datum height less the survey height of the vessel node result"},
         {343, 367, "30.00", "vessel node result, POSFILTER block 2: 0.5 deg/s, shown in the default deg/min"},
-        {343, 369, "-44.75", "heading less course of the vessel node result"},
+        {343, 369, "-44.02", "grid heading less course of the vessel node result"},
+        {343, 380, "-0.73", "vessel node result, POSFILTER block 2: PROJ's convergence of UTM 32N there"},
         {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
         {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
         // The error ellipsoid's axes, largest first: sqrt(chi2(0.95, 3)) =
@@ -365,12 +369,12 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 343, .item = 398, .expected = "-45.25", .source = "tow node's COG less the vessel node's heading 45.25, POSFILTER block 2", .compareNode = kTowNode},
         {.group = 343, .item = 399, .expected = "-1.50", .source = "tow node's roll less the vessel node's 1.5, POSFILTER block 2", .compareNode = kTowNode},
         {.group = 343, .item = 400, .expected = "0.75", .source = "tow node's pitch less the vessel node's -0.75, POSFILTER block 2", .compareNode = kTowNode},
-        // (30, 40, -1.5) turned into the vessel's frame by its heading
-        // 45.25: x = 30 cos h - 40 sin h, y = 30 sin h + 40 cos h (numpy).
-        {.group = 343, .item = 401, .expected = "-7.29", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
-        {.group = 343, .item = 402, .expected = "49.47", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        // (30, 40, -1.5) turned into the vessel's frame by its grid heading
+        // 45.9818: x = 30 cos h - 40 sin h, y = 30 sin h + 40 cos h (numpy).
+        {.group = 343, .item = 401, .expected = "-7.92", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 402, .expected = "49.37", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
         {.group = 343, .item = 403, .expected = "-1.50", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
-        {.group = 343, .item = 404, .expected = "351.62", .source = "bearing 36.87 of the deltas less the heading 45.25", .compareNode = kTowNode},
+        {.group = 343, .item = 404, .expected = "350.89", .source = "bearing 36.87 of the deltas less the grid heading 45.9818 (numpy)", .compareNode = kTowNode},
         // The fix (the reference time) is 12 d 7 h 28 min 30 s after the
         // computation's header time.
         {343, 362, "1063710.00", "result header of computation 7, POSFILTER block 1, and the fix record"},
@@ -1181,6 +1185,28 @@ inline std::vector<std::string> Fields(std::string line, const std::string& pref
             field += c;
     fields.push_back(field);
     return fields;
+}
+
+/// Whether the row's text follows from the output's reference time (the
+/// fix): the ages counted to it and the times counted from it.
+inline bool FollowsTheReferenceTime(const ItemGroupRow& row)
+{
+    return row.item == 362 || row.item == 436 || row.item == 668;
+}
+
+/// Without a valid reference time every row that follows from it shows no
+/// data (the others are not checked).
+inline void ExpectNoReferenceTimeRows(const std::vector<std::string>& fields)
+{
+    const auto& rows = ItemGroupRows();
+    ASSERT_EQ(fields.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (!FollowsTheReferenceTime(rows[i]))
+            continue;
+        EXPECT_EQ(fields[i], "") << "group " << rows[i].group << ", item " << rows[i].item
+                                 << ", without a fix record in FIXGEN block 1";
+    }
 }
 
 /// Each field shows its row's text (the rows the display reads alike only,

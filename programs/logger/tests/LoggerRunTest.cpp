@@ -190,6 +190,68 @@ TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
+// Fix updates that find no fix record: the logger still writes its line,
+// and every row made from the invalid reference time (an age or a time)
+// is no data; with the fix they show again.
+TEST(LoggerRun, NoAgeOrTimeFromAnInvalidReferenceTime)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_nofix_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteGroupLayout(layouts, out);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ln"));
+    const std::string names = buffers.name + "_";
+    const std::string log = (dir / "controller.log").string();
+    const std::string written = (out / "groups.txt").string();
+    DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(names);
+    extras.commands = DriverTest::NoFixCommands(names, written);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    std::vector<std::string> lines;
+    std::istringstream text(Read(written));
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && line != "\r") lines.push_back(line);
+    // The readiness and the further fix update without a fix, then two with it.
+    ASSERT_GE(lines.size(), 4u) << Read(written);
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
+    {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + " of the fix updates without a fix");
+        DriverTest::ExpectNoReferenceTimeRows(DriverTest::Fields(lines[i], "G;", ';'));
+    }
+    DriverTest::ExpectRowsShown(DriverTest::Fields(lines.back(), "G;", ';'));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// The node results' buffer cut to 0 bytes under the logger, as a stray
+// ftruncate would cut it, once and then a thousand times while it reads:
+// the logger lives, says so once, acknowledges every command, and writes
+// the rows again once the memory is back.
+TEST(LoggerRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_cut_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteGroupLayout(layouts, out);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lc"));
+    const std::string names = buffers.name + "_";
+    const std::string log = (dir / "controller.log").string();
+    const std::string written = (out / "groups.txt").string();
+    DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(names);
+    extras.commands = DriverTest::SegmentCutCommands(names, "POSFILTER", log,
+                                                     DriverTest::ReadyByFixUpdate(names, written), 1000);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(log);
+    EXPECT_EQ(DriverTest::Occurrences(text, "its memory was cut short"), 1) << text;
+    EXPECT_EQ(DriverTest::Occurrences(text, "1000 cuts of " + names + "POSFILTER made"), 1) << text;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(Read(written)), "G;", ';'));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
 // The project of the project application names the files and fills the
 // template database item: "#P" its name, "#J" its job number, item 76 its
 // default storage path; the job number and project folder items show the

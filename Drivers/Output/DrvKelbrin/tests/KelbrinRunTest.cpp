@@ -351,6 +351,64 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
+namespace
+{
+
+/// The gyro's group of the item-group table alone (its datagrams stay
+/// small at a fix every 20 ms).
+std::string WriteGyroLayout(const fs::path& dir)
+{
+    return WriteFixLayout(dir, "gyro.xml", "C;", "59", [](CRynexXml& layout) {
+        auto group = std::make_unique<CRynexItem>(166);
+        group->sourceIds[CRynexItem::SlotSystem1] = 6;
+        group->sourceIds[CRynexItem::SlotObservation1] = 60;
+        CRynexItem& gyro = *group;
+        layout.AddItem(std::move(group));
+        layout.AddSubItem(gyro, std::make_unique<CRynexItem>(168));
+        layout.AddSubItem(gyro, std::make_unique<CRynexItem>(173));
+    });
+}
+
+} // namespace
+
+// A sensor buffer's memory cut to 0 bytes under the driver, as a stray
+// ftruncate would cut it, once and then a thousand times while it reads:
+// the driver lives, says so once, acknowledges every command, and shows
+// the sensor's value again once the memory is back.
+TEST(KelbrinRun, ABufferCutShortIsReportedOnceAndTheRunGoesOn)
+{
+    const LayoutRun run = RunLayout("cut", WriteGyroLayout, [](const RunPaths& paths) {
+        DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(paths.names);
+        extras.commands = DriverTest::SegmentCutCommands(paths.names, "GYRAW", paths.log,
+                                                         DriverTest::ReadyByFixUpdate(paths.names, paths.received), 1000);
+        return extras;
+    });
+    EXPECT_EQ(DriverTest::Occurrences(run.log, "its memory was cut short"), 1) << run.log;
+    EXPECT_EQ(DriverTest::Occurrences(run.log, "1000 cuts of " + run.names + "GYRAW made"), 1) << run.log;
+    ASSERT_FALSE(run.received.empty()) << run.log;
+    EXPECT_EQ(run.received.back().bytes, Bytes("C;Gyro;87.50\r\n")) << run.log;
+}
+
+// Fix updates that find no fix record: the cycle still runs and sends its
+// datagram, and every row made from the invalid reference time (an age or a
+// time) is no data; with the fix they show again.
+TEST(KelbrinRun, NoAgeOrTimeFromAnInvalidReferenceTime)
+{
+    const LayoutRun run = RunLayout("nofix", WriteGroupLayout, [](const RunPaths& paths) {
+        DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(paths.names);
+        extras.commands = DriverTest::NoFixCommands(paths.names, paths.received);
+        return extras;
+    });
+    // The readiness and the further fix update without a fix, then two with it.
+    ASSERT_GE(run.received.size(), 4u) << run.log;
+    for (std::size_t i = 0; i + 2 < run.received.size(); ++i)
+    {
+        SCOPED_TRACE("datagram " + std::to_string(i + 1) + " of the fix updates without a fix");
+        DriverTest::ExpectNoReferenceTimeRows(FieldsOf(run.received[i]));
+    }
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
+}
+
 // Every item group of the table, fed by the controller's records, reaches
 // the datagram with the value its record gives.
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -137,11 +138,12 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
     EXPECT_EQ(image.pixelColor(image.width() - 12, 4), ColourOfRef(GetColourTableEntry(17, 1)));
     EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout")));
 
-    // The close wrote the options and the output list back.
+    // The close wrote the options and the output list back: the layout,
+    // outside the display folder, by its path, which the next start reads.
     CKVERegistry store("Ordune", "Golden", 2, 2);
     std::string message;
     EXPECT_TRUE(store.ReadString("Msg_00", message));
-    EXPECT_EQ(message, "fix_display.xml");
+    EXPECT_EQ(message, "\"" + layoutPath + "\"");
     std::int32_t grid = 0;
     EXPECT_TRUE(store.ReadInt("3_ShowGrid", grid));
     EXPECT_EQ(grid, 1);
@@ -246,6 +248,145 @@ TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// A layout opened from outside the project's display layout folder is
+// found again at the next start: it is stored by its full path. A stored
+// layout that is gone is said to be missing in the window.
+TEST(DisplayRun, ALayoutOutsideTheDisplayFolderIsFoundAtTheNextStart)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_outside_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Survey");
+    fs::create_directories(dir / "elsewhere");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    ASSERT_TRUE(CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (dir / "Survey" / "Survey.kvp").string()));
+    const std::string folder = CProjectSettings(0, 0).GetDisplaySettingsFolder(false);
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+    const std::string layoutPath = (dir / "elsewhere" / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dso"));
+    for (int run = 1; run <= 2; ++run)
+    {
+        const std::string snapshot = (dir / ("display" + std::to_string(run) + ".png")).string();
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        const ShownMap map(dir / "map.txt");
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot, kExitCommands, map.Ready());
+        const std::string log = (dir / "controller.log").string();
+        ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        std::string message;
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "\"" + layoutPath + "\"") << "run " << run;
+        const QImage image(QString::fromStdString(snapshot));
+        ASSERT_FALSE(image.isNull()) << DriverTest::ReadFile(log);
+        EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout"))) << "run " << run;
+    }
+    // Gone before the third start: the window says so.
+    fs::remove(layoutPath);
+    {
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        const ShownMap map(dir / "map.txt");
+        const std::string said = "{" + DriverTest::Until(map.path, "fix_display.xml\" is not found") + "}";
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (dir / "display3.png").string(), kExitCommands,
+                                                said);
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        EXPECT_FALSE(fs::exists(layoutPath));
+    }
+    CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
+        fs::remove_all(dir);
+}
+
+// The layout saved again unchanged while fixes run: the display loads it
+// anew, and the pulse items show the pulse record in every line of the
+// layout's log, before and after, though the record's time stays the same
+// (the pulses are missing: "Wait for pulses"). The fixes come further
+// apart than the pulse buffer's read interval, so that each one reads it.
+TEST(DisplayRun, PulseItemsStayFilledWhenTheLayoutIsSavedAgain)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_pulses_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Survey");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    // The display watches the project's display layout folder.
+    ASSERT_TRUE(CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (dir / "Survey" / "Survey.kvp").string()));
+    const std::string folder = CProjectSettings(0, 0).GetDisplaySettingsFolder(false);
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+    const std::string layoutPath = (fs::path(folder) / "pulses.xml").string();
+    const std::vector<int> pulseItems = {73, 135, 696, 698};
+    {
+        CRynexXml layout;
+        SetFixDisplayHeader(layout, "Pulses", 10);
+        CQOutput& output = layout.header.output;
+        output.outputFlags |= COrduneDoc::FlagLogToDisk;
+        output.folder = dir.string();
+        output.fileNamePattern = "pulses.txt";
+        output.prefix = "P;";
+        output.delimiter = ";";
+        output.terminator = 1;
+        // The counter starts again with the layout loaded anew.
+        layout.AddItem(Item(70, 1, 1));
+        for (std::size_t i = 0; i < pulseItems.size(); ++i)
+            layout.AddItem(Item(pulseItems[i], static_cast<int>(i) + 2, 1));
+        ASSERT_TRUE(layout.Save(layoutPath));
+    }
+    WriteStore(layoutPath);
+    const std::string logged = (dir / "pulses.txt").string();
+    const std::string snapshot = (dir / "display.png").string();
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    const std::string log = (dir / "controller.log").string();
+    const ShownMap map(dir / "map.txt");
+    // Fixes until the layout has been loaded anew (its counter's first
+    // line again), then two more.
+    const std::string fix = "{\"code\": 11, \"delay_ms\": 600";
+    std::ofstream(scenarioPath) << ItemGroupScenario(
+        snapshot, "    {\"code\": 0},\n    {\"code\": 4},\n    " + map.Ready() + ",\n    " + fix + ", " +
+                      DriverTest::Until(logged, "\nP;1;", 1, 600) + "},\n    " + fix + "},\n    " + fix +
+                      "},\n    {\"code\": 7, \"delay_ms\": 50}");
+    int status = -1;
+    std::thread controller([&] { status = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log); });
+    // Saved again as it is once two lines are logged, as an editor's save
+    // without a change would: only its time changes. The wait's bound only
+    // guards a hang.
+    for (int wait = 0; wait < 2400 && DriverTest::Occurrences(DriverTest::ReadFile(logged), "\r\n") < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string bytes = DriverTest::ReadFile(layoutPath);
+    std::ofstream(layoutPath, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(layoutPath, fs::last_write_time(layoutPath) + std::chrono::seconds(2));
+    controller.join();
+    ASSERT_EQ(status, 0) << DriverTest::ReadFile(log);
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(DriverTest::ReadFile(logged));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(DriverTest::Fields(line, "P;", ';'));
+    std::size_t reloadedAt = 0;
+    for (std::size_t i = 1; i < lines.size() && !reloadedAt; ++i)
+        if (lines[i][0] == "1")
+            reloadedAt = i;
+    ASSERT_GT(reloadedAt, 0u) << DriverTest::ReadFile(logged);
+    EXPECT_GE(lines.size() - reloadedAt, 3u) << DriverTest::ReadFile(logged);
+    // Status 4 is "Wait for pulses".
+    const std::vector<std::string> expected = {"4", "00:01:40", "10000000", "1000000000"};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        ASSERT_EQ(lines[i].size(), 1 + pulseItems.size());
+        EXPECT_EQ(std::vector<std::string>(lines[i].begin() + 1, lines[i].end()), expected)
+            << "line " << i + 1 << (i >= reloadedAt ? ", after the layout was loaded anew" : "");
+    }
+    CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
         fs::remove_all(dir);
 }
 
@@ -579,7 +720,8 @@ TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
         CKVERegistry store("Ordune", "Golden", 2, 2);
         std::string message;
         EXPECT_TRUE(store.ReadString("Msg_00", message));
-        EXPECT_EQ(message, "fix_display.xml");
+        // The layout lies outside the display folder: stored by its path.
+        EXPECT_EQ(message, "\"" + layoutPath + "\"");
         std::printf("[ figure ] Ordune, controller %s: ended %d ms after\n", c.name, endMs);
     }
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Reading from a file mapping whose file another process may cut short: a
+// page beyond the file's end raises SIGBUS on the read that touches it,
+// whatever size the mapping was made with, and no check made before the
+// read can rule that out. The copy here survives it.
+
+#include <cstddef>
+
+namespace Kve::Platform
+{
+
+/// Copies `length` bytes from `source`, which lies in a file mapping, to
+/// `destination`; false when part of the source lay beyond the mapped
+/// file's end (what was copied before that point is in `destination`).
+/// Safe to call from any thread; the first call installs the process's
+/// SIGBUS handler, which hands any other bus error on as before.
+bool CopyFromMapping(void* destination, const void* source, std::size_t length);
+
+namespace Detail
+{
+/// For another SIGBUS handler of this layer: when the faulting thread is
+/// in a CopyFromMapping, resumes it there (the copy returns false) and does
+/// not return.
+void ResumeFaultedMappingCopy();
+} // namespace Detail
+
+} // namespace Kve::Platform

@@ -1,0 +1,88 @@
+// A copy out of a file mapping survives the file being cut short under the
+// mapping: the pages beyond its new end raise SIGBUS on a plain read.
+#include "platform/CopyFromMapping.h"
+
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/// A file of `pages` pages of `fill`, mapped shared for reading.
+struct MappedFile
+{
+    explicit MappedFile(std::size_t pages, char fill = 'x')
+        : path((std::filesystem::path(::testing::TempDir()) / ("kve_mapping_" + std::to_string(::getpid()))).string()),
+          size(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)))
+    {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        const std::vector<char> bytes(size, fill);
+        EXPECT_EQ(::write(fd, bytes.data(), size), static_cast<ssize_t>(size));
+        data = static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0));
+    }
+    ~MappedFile()
+    {
+        ::munmap(const_cast<char*>(data), size);
+        ::close(fd);
+        std::filesystem::remove(path);
+    }
+    void Cut(std::size_t bytes) const { ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(bytes)), 0); }
+
+    std::string path;
+    std::size_t size;
+    int fd = -1;
+    const char* data = nullptr;
+};
+
+} // namespace
+
+TEST(CopyFromMapping, AFileCutShortFailsTheCopyOfWhatIsGoneOnly)
+{
+    const MappedFile file(3);
+    const std::size_t page = file.size / 3;
+    std::vector<char> out(file.size, 0);
+    ASSERT_TRUE(Kve::Platform::CopyFromMapping(out.data(), file.data, file.size));
+    EXPECT_EQ(out.back(), 'x');
+    file.Cut(page);
+    // Again and again: each fault is caught where it happens.
+    for (int round = 0; round < 1000; ++round)
+    {
+        EXPECT_FALSE(Kve::Platform::CopyFromMapping(out.data(), file.data + page, 16)) << round;
+        EXPECT_FALSE(Kve::Platform::CopyFromMapping(out.data(), file.data, file.size)) << round;
+        std::memset(out.data(), 0, 16);
+        ASSERT_TRUE(Kve::Platform::CopyFromMapping(out.data(), file.data + page - 16, 16)) << round;
+        EXPECT_EQ(std::string(out.data(), 16), std::string(16, 'x'));
+    }
+    file.Cut(file.size);
+    EXPECT_TRUE(Kve::Platform::CopyFromMapping(out.data(), file.data, file.size));
+}
+
+// A bus error outside a copy is left to what handled it before: the
+// process does not go on as if nothing happened.
+TEST(CopyFromMapping, ABusErrorOutsideACopyStillEndsTheProcess)
+{
+    KveTest::Child child([] {
+        const MappedFile file(2);
+        char byte = 0;
+        if (!Kve::Platform::CopyFromMapping(&byte, file.data, 1))
+            return 3;
+        file.Cut(0);
+        volatile char read = file.data[0];
+        (void)read;
+        return 0;
+    });
+    const int status = child.Wait();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, 3);
+    EXPECT_NE(status, -1);
+}
