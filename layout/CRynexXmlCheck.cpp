@@ -452,7 +452,8 @@ void CRynexXml::CheckItem(const CRynexItem& item)
 void CRynexXml::CheckOperators(const CRynexItem& item, const std::string& name)
 {
     const std::string text = GetAttrib("Operator");
-    if (text.empty())
+    // An unknown item is named already; its operators are no further news.
+    if (text.empty() || item.itemId == -1)
         return;
     if (!item.property.nrFormat)
     {
@@ -526,11 +527,16 @@ void CRynexXml::CheckItemWords(const CRynexItem& item, const std::string& name)
     const CRynexTimeFormat* time = item.property.timeFormat.get();
     if (!time)
         return;
-    if (const std::string zone = GetAttrib("Zone");
-        !zone.empty() && !EqualsNoCase(zone, "Local") && !EqualsNoCase(zone, "UD") && !IsNumber(zone))
-        Warn("word Zone " + name + " " + zone,
-             "Zone " + Quoted(zone) + " of item " + Quoted(name) +
-                 " is none of Local, UD or a number; it is read as " + std::to_string(time->zone) + ".");
+    // Older files keep the zone in Offset, read after Zone.
+    for (const char* attribute : {"Zone", "Offset"})
+    {
+        const std::string zone = GetAttrib(attribute);
+        if (zone.empty() || EqualsNoCase(zone, "Local") || EqualsNoCase(zone, "UD") || IsNumber(zone))
+            continue;
+        Warn(std::string("word ") + attribute + " " + name + " " + zone,
+             std::string(attribute) + " " + Quoted(zone) + " of item " + Quoted(name) +
+                 " is none of Local, UD or a number; it is read as " + std::to_string(ReadInt(zone)) + ".");
+    }
     if (const std::string offset = GetAttrib("TimeOffset"); !offset.empty() && !IsNumber(offset))
         Warn("number TimeOffset " + name, "TimeOffset " + Quoted(offset) + " of item " + Quoted(name) +
                                               " is not a number; it is read as " +
