@@ -524,6 +524,18 @@ void CRynexXml::CheckItemWords(const CRynexItem& item, const std::string& name)
     check("Orientation", OrientationWords(), false, "takes the heading (" + OrientationWords().front() + ")");
     check("Rotation", {"XYZ"}, true, "takes the standard rotation");
     check("Range", {"2D", "3D"}, true, "takes the horizontal range (2D)");
+    if (!HasAttribute("TranslatorCount"))
+    {
+        // A rule runs to its last ':'; what follows the last rule has none.
+        const std::string rules = GetAttrib("Translator");
+        const std::size_t end = rules.rfind(':');
+        const std::size_t tail = end == std::string::npos ? 0 : rules.find(',', end);
+        const std::size_t rest = tail == std::string::npos ? tail : rules.find_first_not_of(", ", tail);
+        if (rest != std::string::npos)
+            Warn("word Translator " + name + " " + rules,
+                 "Translator " + Quoted(rules) + " of item " + Quoted(name) + ": " + Quoted(rules.substr(rest)) +
+                     " holds no ':' between input and output; it is no rule and is left out.");
+    }
     const CRynexTimeFormat* time = item.property.timeFormat.get();
     if (!time)
         return;

@@ -381,6 +381,11 @@ void AddItemWordMistakes(std::vector<Mistake>& table) {
                    {"Mistake.xml, line 19: unknown Range \"Slant\" (known: 2D, 3D, with this case)",
                     "takes the horizontal range (2D)."},
                    on(depth, "Range=\"2D\""), nullptr});
+  table.push_back({"translator rule without a colon", "SampleExport.xml",
+                   on(depth, "Translator=\"0.00:zero,-1.00\""), 0,
+                   {"Mistake.xml, line 19: Translator \"0.00:zero,-1.00\" of item \"SBE Depth\": \"-1.00\" holds no "
+                    "':' between input and output; it is no rule and is left out."},
+                   on(depth, "Translator=\"0.00:zero\""), nullptr});
   table.push_back({"zone word", "SampleExport.xml", on(time, "Zone=\"UTC+1\""), 0,
                    {"Mistake.xml, line 11: Zone \"UTC+1\" of item \"Time\" is none of Local, UD or a number; it is "
                     "read as 0."},
