@@ -99,6 +99,8 @@ private:
     void CheckAttributeNames(const std::string& tag, bool inLayout);
     void CheckOutputWords();
     void CheckItem(const CRynexItem& item);
+    void CheckOperators(const CRynexItem& item, const std::string& name);
+    void CheckItemWords(const CRynexItem& item, const std::string& name);
     bool HasAttribute(const std::string& name) const;
 
     std::string BuildDocument();

@@ -7,12 +7,15 @@
 
 #include "core/AnsiText.h"
 
+#include "layout/CRynexNrFormat.h"
+#include "layout/CRynexTimeFormat.h"
 #include "layout/CRynexXmlShared.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutWords.h"
 #include "layout/NearestName.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_set>
@@ -212,6 +215,32 @@ bool IsDelimiterCodes(const std::string& text)
     return true;
 }
 
+/// What an operator left without its operand does to every value.
+std::string WithoutOperand(std::int32_t type)
+{
+    using Op = CRynexNrFormat::COperator;
+    switch (type)
+    {
+    case Op::Add:
+    case Op::Sub: return "the value is unchanged";
+    case Op::Mul: return "every value becomes 0";
+    case Op::Mask: return "every value becomes 1";
+    default: return "every value is written as \"#invalid\"";
+    }
+}
+
+/// The words after an operator's name that it reads: operand and item uid,
+/// one operand, a window length, or none.
+std::size_t OperandWords(std::int32_t type)
+{
+    using Op = CRynexNrFormat::COperator;
+    if (type >= Op::Add && type <= Op::Div)
+        return 2;
+    if (type == Op::Mod || type == Op::Mask || (type >= Op::Min && type <= Op::Std))
+        return 1;
+    return 0;
+}
+
 } // namespace
 
 bool CRynexXml::HasAttribute(const std::string& name) const
@@ -340,6 +369,21 @@ void CRynexXml::CheckOutputWords()
                                 "5 P2/11); the file begins with a header line that holds no item name.");
     if (HasAttribute("Filename") && GetAttrib("Filename").empty())
         Warn("word Filename", "Filename is empty; the file-name pattern stays " + Quoted(out.fileNamePattern) + ".");
+    for (const char* attribute : {"SysId1", "Update"})
+    {
+        const std::string text = GetAttrib(attribute);
+        std::string read;
+        bool numbers = true;
+        for (const std::string& field : SplitText(text, ' ', true))
+        {
+            numbers = numbers && IsNumber(field);
+            read += (read.empty() ? "" : " ") + std::to_string(ReadInt(field));
+        }
+        if (!numbers)
+            Warn(std::string("numbers ") + attribute, std::string(attribute) + " " + Quoted(text) +
+                                                          " is not a list of blank-separated numbers; it is read as " +
+                                                          Quoted(read) + ".");
+    }
     for (const char* attribute : {"Enabled", "NodeId1", "AdjId1", "Event", "Terminated", "Overwrite", "Header",
                                   "UpdateRate", "UseCRSFile", "UseCommentsFile"})
     {
@@ -369,6 +413,8 @@ void CRynexXml::CheckItem(const CRynexItem& item)
         Warn("unit " + unit, "unknown Unit " + Quoted(unit) + DidYouMean(NearestName(unit, UnitNames())) +
                                  " (known: " + Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
                                  " is written in the survey's unit.");
+    CheckOperators(item, name);
+    CheckItemWords(item, name);
     if (item.parentIndex >= 0 && static_cast<std::size_t>(item.parentIndex) < items.size() && item.itemId >= 0)
     {
         const CRynexItem& parent = *items[static_cast<std::size_t>(item.parentIndex)];
@@ -401,4 +447,110 @@ void CRynexXml::CheckItem(const CRynexItem& item)
              "item " + Quoted(name) + ": the format mask " + Quoted(p.GetFormatSpecifier()) +
                  " takes the value more than once; every conversion writes the same value (" +
                  Quoted(SampleText(item)) + " for 1234.5678).");
+}
+
+void CRynexXml::CheckOperators(const CRynexItem& item, const std::string& name)
+{
+    const std::string text = GetAttrib("Operator");
+    // An unknown item is named already; its operators are no further news.
+    if (text.empty() || item.itemId == -1)
+        return;
+    if (!item.property.nrFormat)
+    {
+        Warn("operator " + name, "item " + Quoted(name) + " writes no number and takes no Operator; " +
+                                     Quoted(text) + " is ignored.");
+        return;
+    }
+    const std::vector<std::string> known = OperatorWords();
+    // Split as the reader splits, keeping the case the user wrote.
+    for (const std::string& piece : SplitText(text, ',', true))
+    {
+        const std::vector<std::string> words = SplitText(piece, ' ', true);
+        if (words.empty())
+            continue;
+        const std::string key = "operator " + name + " " + piece;
+        const auto type = std::find(known.begin(), known.end(), ToUpper(words[0]));
+        if (type == known.end())
+        {
+            Warn(key, "unknown Operator " + Quoted(words[0]) + " in " + Quoted(text) +
+                          DidYouMean(NearestName(words[0], known)) + " (known: " + Joined(known) + "); item " +
+                          Quoted(name) + " is written without it" +
+                          (IsNumber(piece) ? " (a comma separates operators, a decimal separator is a point)" : "") +
+                          ".");
+            continue;
+        }
+        const std::int32_t opType = static_cast<std::int32_t>(type - known.begin()) + 1;
+        const std::string what = "Operator " + Quoted(Trim(piece)) + " of item " + Quoted(name);
+        const std::size_t takes = OperandWords(opType);
+        CRynexNrFormat::COperator op;
+        op.type = opType;
+        if (words.size() == 1 && op.HasOperand())
+            Warn(key, what + " has no operand; it is read as 0, and " + WithoutOperand(opType) + ".");
+        for (std::size_t w = 1; w < words.size() && w <= takes; ++w)
+        {
+            if (IsNumber(words[w]))
+                continue;
+            const std::string read =
+                w == 1 ? FormatText("%g", ReadDouble(words[w])) : std::to_string(ReadInt(words[w]));
+            Warn(key + " " + std::to_string(w),
+                 what + ": " + Quoted(words[w]) + " is not a number; it is read as " + read + ".");
+        }
+        if (words.size() > takes + 1)
+        {
+            const char* reads = takes == 0 ? "no operand" : takes == 1 ? "one number" : "an operand and an item uid";
+            Warn(key + " extra", what + ": " + known[static_cast<std::size_t>(opType - 1)] + " reads " + reads +
+                                     "; " + Quoted(words[takes + 1]) + " and what follows are ignored.");
+        }
+    }
+}
+
+void CRynexXml::CheckItemWords(const CRynexItem& item, const std::string& name)
+{
+    const auto check = [&](const char* attribute, std::vector<std::string> words, bool withCase,
+                           const std::string& fallback) {
+        const std::string text = GetAttrib(attribute);
+        if (!HasAttribute(attribute))
+            return;
+        for (const std::string& word : words)
+            if (withCase ? text == word : EqualsNoCase(text, word))
+                return;
+        Warn(std::string("word ") + attribute + " " + name + " " + text,
+             "unknown " + std::string(attribute) + " " + Quoted(text) + DidYouMean(NearestName(text, words)) +
+                 " (known: " + Joined(words) + (withCase ? ", with this case" : "") + "); item " + Quoted(name) +
+                 " " + fallback + ".");
+    };
+    check("Reference", {GetReferenceText(false), GetReferenceText(true)}, false,
+          "takes the " + GetReferenceText(false) + " reference");
+    check("Orientation", OrientationWords(), false, "takes the heading (" + OrientationWords().front() + ")");
+    check("Rotation", {"XYZ"}, true, "takes the standard rotation");
+    check("Range", {"2D", "3D"}, true, "takes the horizontal range (2D)");
+    if (!HasAttribute("TranslatorCount"))
+    {
+        // A rule runs to its last ':'; what follows the last rule has none.
+        const std::string rules = GetAttrib("Translator");
+        const std::size_t end = rules.rfind(':');
+        const std::size_t tail = end == std::string::npos ? 0 : rules.find(',', end);
+        const std::size_t rest = tail == std::string::npos ? tail : rules.find_first_not_of(", ", tail);
+        if (rest != std::string::npos)
+            Warn("word Translator " + name + " " + rules,
+                 "Translator " + Quoted(rules) + " of item " + Quoted(name) + ": " + Quoted(rules.substr(rest)) +
+                     " holds no ':' between input and output; it is no rule and is left out.");
+    }
+    const CRynexTimeFormat* time = item.property.timeFormat.get();
+    if (!time)
+        return;
+    // Older files keep the zone in Offset, read after Zone.
+    for (const char* attribute : {"Zone", "Offset"})
+    {
+        const std::string zone = GetAttrib(attribute);
+        if (zone.empty() || EqualsNoCase(zone, "Local") || EqualsNoCase(zone, "UD") || IsNumber(zone))
+            continue;
+        Warn(std::string("word ") + attribute + " " + name + " " + zone,
+             std::string(attribute) + " " + Quoted(zone) + " of item " + Quoted(name) +
+                 " is none of Local, UD or a number; it is read as " + std::to_string(ReadInt(zone)) + ".");
+    }
+    if (const std::string offset = GetAttrib("TimeOffset"); !offset.empty() && !IsNumber(offset))
+        Warn("number TimeOffset " + name, "TimeOffset " + Quoted(offset) + " of item " + Quoted(name) +
+                                              " is not a number; it is read as " +
+                                              FormatText("%g", time->userOffset) + ".");
 }

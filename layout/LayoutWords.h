@@ -9,3 +9,7 @@
 std::vector<std::string> DatumWords();
 /// The `Unit` names in the order of their unit types.
 std::vector<std::string> UnitNames();
+/// The `Orientation` words, the heading's own first ("Hdg", written for none).
+std::vector<std::string> OrientationWords();
+/// The `Operator` words (long names) in the order of their types.
+std::vector<std::string> OperatorWords();

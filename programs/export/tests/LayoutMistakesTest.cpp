@@ -163,6 +163,7 @@ class ResultsAway {
 
 void AddSourceMistakes(std::vector<Mistake>& table);
 void AddWordMistakes(std::vector<Mistake>& table);
+void AddItemWordMistakes(std::vector<Mistake>& table);
 void AddOutputMistakes(std::vector<Mistake>& table);
 
 // The ASCII sample's fields: time, latitude, longitude, easting,
@@ -243,6 +244,7 @@ std::vector<Mistake> Mistakes() {
                    {"UseCRSFile is set but CRSFilename \"/no/such/crs.txt\" does not exist"}, {}, nullptr});
   AddSourceMistakes(table);
   AddWordMistakes(table);
+  AddItemWordMistakes(table);
   AddOutputMistakes(table);
   return table;
 }
@@ -330,6 +332,69 @@ void AddWordMistakes(std::vector<Mistake>& table) {
                    {}, EveryRecordHolds(6, "-")});
 }
 
+// Operator lists and item option words the reader does not know: each
+// named; the item is written as with the fallback spelt out.
+void AddItemWordMistakes(std::vector<Mistake>& table) {
+  const std::string depth = "uid=\"8\" NoData=\"-\"";
+  const std::string time = "uid=\"1\" StrategyId=\"-1\"";
+  const auto on = [](const std::string& anchor, const std::string& attributes) {
+    return Edits{{anchor, anchor + " " + attributes}};
+  };
+  const Edits asIs = {{"Order=\"6\"", "Order=\"6\""}};
+  table.push_back({"unknown operator", "SampleExport.xml", on(depth, "Operator=\"ADDD 1\""), 0,
+                   {"Mistake.xml, line 19: unknown Operator \"ADDD\" in \"ADDD 1\" (did you mean \"ADD\"?)",
+                    "item \"SBE Depth\" is written without it."},
+                   asIs, nullptr});
+  table.push_back({"decimal comma in an operand", "SampleExport.xml", on(depth, "Operator=\"MUL 0,5\""), 0,
+                   {"Mistake.xml, line 19: unknown Operator \"5\" in \"MUL 0,5\"",
+                    "a comma separates operators, a decimal separator is a point"},
+                   on(depth, "Operator=\"MUL 0\""), nullptr});
+  table.push_back({"operator without its operand", "SampleExport.xml", on(depth, "Operator=\"div\""), 0,
+                   {"Mistake.xml, line 19: Operator \"div\" of item \"SBE Depth\" has no operand; it is read as 0, "
+                    "and every value is written as \"#invalid\"."},
+                   on(depth, "Operator=\"DIV 0\""), EveryRecordHolds(6, "#invalid")});
+  table.push_back({"operand that is no number", "SampleExport.xml", on(depth, "Operator=\"MUL 1O0\""), 0,
+                   {"Mistake.xml, line 19: Operator \"MUL 1O0\" of item \"SBE Depth\": \"1O0\" is not a number; it "
+                    "is read as 1."},
+                   on(depth, "Operator=\"MUL 1\""), nullptr});
+  table.push_back({"operand on an operator that takes none", "SampleExport.xml", on(depth, "Operator=\"ABS 2\""), 0,
+                   {"Mistake.xml, line 19: Operator \"ABS 2\" of item \"SBE Depth\": ABS reads no operand; \"2\" and "
+                    "what follows are ignored."},
+                   on(depth, "Operator=\"ABS\""), nullptr});
+  table.push_back({"operator on a time", "SampleExport.xml", on(time, "Operator=\"ADD 3600\""), 0,
+                   {"Mistake.xml, line 11: item \"Time\" writes no number and takes no Operator; \"ADD 3600\" is "
+                    "ignored."},
+                   asIs, nullptr});
+  table.push_back({"reference word", "SampleExport.xml", on(depth, "Reference=\"Tru\""), 0,
+                   {"Mistake.xml, line 19: unknown Reference \"Tru\" (did you mean \"True\"?)",
+                    "item \"SBE Depth\" takes the Grid reference."},
+                   on(depth, "Reference=\"Grid\""), nullptr});
+  table.push_back({"orientation word", "SampleExport.xml", on(depth, "Orientation=\"Heading\""), 0,
+                   {"Mistake.xml, line 19: unknown Orientation \"Heading\" (known: Hdg, COG, Hdg+MRU, Line, Fixed)",
+                    "takes the heading (Hdg)."},
+                   on(depth, "Orientation=\"Hdg\""), nullptr});
+  table.push_back({"rotation in lower case", "SampleExport.xml", on(depth, "Rotation=\"xyz\""), 0,
+                   {"Mistake.xml, line 19: unknown Rotation \"xyz\" (did you mean \"XYZ\"?)", "with this case",
+                    "takes the standard rotation."},
+                   asIs, nullptr});
+  table.push_back({"range word", "SampleExport.xml", on(depth, "Range=\"Slant\""), 0,
+                   {"Mistake.xml, line 19: unknown Range \"Slant\" (known: 2D, 3D, with this case)",
+                    "takes the horizontal range (2D)."},
+                   on(depth, "Range=\"2D\""), nullptr});
+  table.push_back({"translator rule without a colon", "SampleExport.xml",
+                   on(depth, "Translator=\"0.00:zero,-1.00\""), 0,
+                   {"Mistake.xml, line 19: Translator \"0.00:zero,-1.00\" of item \"SBE Depth\": \"-1.00\" holds no "
+                    "':' between input and output; it is no rule and is left out."},
+                   on(depth, "Translator=\"0.00:zero\""), nullptr});
+  table.push_back({"zone word", "SampleExport.xml", on(time, "Zone=\"UTC+1\""), 0,
+                   {"Mistake.xml, line 11: Zone \"UTC+1\" of item \"Time\" is none of Local, UD or a number; it is "
+                    "read as 0."},
+                   asIs, nullptr});
+  table.push_back({"time offset with a unit", "SampleExport.xml", on(time, "Zone=\"UD\" TimeOffset=\"1.5h\""), 0,
+                   {"Mistake.xml, line 11: TimeOffset \"1.5h\" of item \"Time\" is not a number; it is read as 1.5."},
+                   on(time, "Zone=\"UD\" TimeOffset=\"1.5\""), nullptr});
+}
+
 // Output settings that write otherwise than they say, and the messages
 // of a lost export.
 void AddOutputMistakes(std::vector<Mistake>& table) {
@@ -343,6 +408,9 @@ void AddOutputMistakes(std::vector<Mistake>& table) {
                      ASSERT_EQ(records.size(), 3602u);
                      EXPECT_EQ(records.front(), "*Checksum");
                    }});
+  table.push_back({"system list with commas", "SampleExport.xml", {{"SysId1=\"0\" Update", "SysId1=\"0,1\" Update"}},
+                   0, {"Mistake.xml, line 7: SysId1 \"0,1\" is not a list of blank-separated numbers; it is read as \"0\"."},
+                   {{"SysId1=\"0\" Update", "SysId1=\"0\" Update"}}, nullptr});
   table.push_back({"empty file name", "SampleExport.xml", {{kPattern, "Filename=\"\""}}, 0,
                    {"Mistake.xml, line 7: Filename is empty; the file-name pattern stays \"#S.txt\""},
                    {{kPattern, ""}}, nullptr});
