@@ -1098,6 +1098,22 @@ flow_tarnik_wizard_ogp() {
   click_button "Export OGP" '&Next >'
   wait_for "the layout page" '$1=="window" && $2 ~ /Layout Properties/'
   snapshot 'Layout Properties' wizard-ogp-layout
+  # A CRS file named with a degree sign, chosen in the file dialog: the
+  # layout stores it in its own character set and the row finds it.
+  local crs="$WORK/CRS Tiefe°.txt"
+  echo "CRS records" >"$crs"
+  double_click_cell 'Layout Properties' 1013 4 1
+  wait_for "the file dialog" '$1=="window" && $2=="Open"'
+  wait_for "the dialog's file name field" '$1=="field" && $2=="Open"'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$crs"
+  wait_for "the typed file" '$1=="field" && $2=="Open" && $3 ~ /CRS Tiefe°.txt$/'
+  snapshot '^Open$' wizard-ogp-crs-dialog
+  press_key Return
+  wait_gone "the file dialog" '$1=="window" && $2=="Open"'
+  wait_for "the CRS file in its row" '$1=="cell" && $2 ~ /Layout Properties/ && $3=="1013" && $4==4 && $5==1 && $11 ~ /CRS Tiefe°.txt$/'
+  snapshot 'Layout Properties' wizard-ogp-crs-file
   click_button "Export OGP" '&Next >'
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
   snapshot Summary wizard-ogp-summary
@@ -1113,6 +1129,8 @@ flow_tarnik_wizard_ogp() {
   local layout
   layout=$(find "$project/Settings/Export" -name '*p1.xml' | head -n 1)
   [ -n "$layout" ] || fail "the OGP wizard left no P1/11 layout in $project/Settings/Export"
+  grep -qF "CRSFilename=\"$WORK/CRS Tiefe"$'\xb0'".txt\"" "$layout" ||
+    fail "the layout holds the CRS file not in its own character set: $(grep -ao 'CRSFilename="[^"]*"' "$layout" | od -c | head)"
   "$BUILD/programs/export/tarnik" P111 "$layout" "$project/Database/Sample.db" >"$WORK/command-line.log" 2>&1 ||
     fail "the command-line export of $layout failed: $(cat "$WORK/command-line.log")"
   local file name
