@@ -79,13 +79,14 @@ bool DiskPathToStored(const std::string& utf8, std::string& stored)
     return true;
 }
 
-std::string StoredPathRefusal(const std::string& utf8)
+std::string StoredPathRefusal(const std::string& utf8, StoredPathKind kind)
 {
     // (messages are texts of the layouts' character set: the letter it
     // lacks shows as "?")
-    return "The folder \"" + Utf8ToAnsi(utf8) +
+    const std::string what = kind == StoredPathKind::Folder ? "folder" : "file";
+    return "The " + what + " \"" + Utf8ToAnsi(utf8) +
            "\" holds a character that a layout cannot store (layouts hold Western European letters only).\n\n"
-           "Please choose or create a folder whose name uses none.";
+           "Please choose or create a " + what + " whose name uses none.";
 }
 
 } // namespace Kve

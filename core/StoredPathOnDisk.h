@@ -23,8 +23,14 @@ std::string StoredPathOnDisk(const std::string& stored);
 /// character of it has no byte in the layouts' character set (the path
 /// cannot be stored, the caller says so).
 bool DiskPathToStored(const std::string& utf8, std::string& stored);
+/// What a refused path names: the refusal says a folder or a file.
+enum class StoredPathKind
+{
+    Folder,
+    File,
+};
 /// The message (in the layouts' character set) for a path DiskPathToStored
 /// cannot store.
-std::string StoredPathRefusal(const std::string& utf8);
+std::string StoredPathRefusal(const std::string& utf8, StoredPathKind kind = StoredPathKind::Folder);
 
 } // namespace Kve

@@ -1,6 +1,8 @@
 #include "editor/CMosvaneDlg.h"
 
+#include "core/AnsiText.h"
 #include "core/MessageNotifier.h"
+#include "core/StoredPathOnDisk.h"
 #include "ui/WindowInScreen.h"
 #include "editor/CGenericProperty.h"
 #include "editor/CIMCAGenerator.h"
@@ -69,6 +71,18 @@ std::vector<std::string> InstalledFonts()
     for (const QString& family : QFontDatabase::families())
         names.push_back(family.toLatin1().toStdString());
     return names;
+}
+
+// A file a dialog hands over (a path on disk, UTF-8) as the layouts keep
+// their paths and names, in their own character set; one they cannot hold
+// there is refused with a message.
+bool StoredFromDialog(const std::string& chosen, std::string& stored)
+{
+    if (Kve::DiskPathToStored(chosen, stored))
+        return true;
+    Kve::ShowMessage(Kve::StoredPathRefusal(chosen, Kve::StoredPathKind::File), "Mosvane",
+                     Kve::kMbOk | Kve::kMbIconWarning);
+    return false;
 }
 
 // The layout's own reason stays unsaid: one message names the file.
@@ -725,9 +739,10 @@ void CMosvaneDlg::OpenLayout(int kind)
         return;
     const std::string current =
         Layout.header.kind == kind ? FileNameOf(GetLayoutPath()) : std::string();
-    const std::string path = AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current,
-                                         "Generic Layout XML Files (*.xml)");
-    if (path.empty())
+    const std::string chosen = AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current,
+                                           "Generic Layout XML Files (*.xml)");
+    std::string path;
+    if (chosen.empty() || !StoredFromDialog(chosen, path))
         return;
     Layout.Clear();
     if (Layout.LoadQuietly(path, -1))
@@ -750,7 +765,7 @@ bool CMosvaneDlg::SaveLayout(const std::string& target)
     const std::string path = target.empty() ? GetLayoutPath() : target;
     if (NeedsSaveAs(path, GetLayoutFolder(Layout.header.kind, Layout.Project())))
         return SaveLayoutAs();
-    Layout.header.database = TemplateDatabase;
+    Layout.header.database = Kve::Utf8ToAnsi(TemplateDatabase);
     if (!Layout.Save(path))
     {
         Kve::ShowMessage(
@@ -769,10 +784,13 @@ bool CMosvaneDlg::SaveLayoutAs()
     const std::string folder = GetLayoutFolder(Layout.header.kind, Layout.Project());
     const std::string current = GetLayoutPath();
     const std::string name = current.empty() ? Layout.header.name : FileNameOf(current);
-    const std::string path = AskSaveAsPath(folder, name);
-    if (path.empty())
+    // (the dialog shows the names the disk has; an unnamed layout is named
+    // after the file it is saved to)
+    const std::string chosen = AskSaveAsPath(Kve::StoredPathOnDisk(folder), Kve::AnsiToUtf8(name));
+    std::string path;
+    if (chosen.empty() || !StoredFromDialog(chosen, path))
         return false;
-    Layout.header.database = TemplateDatabase;
+    Layout.header.database = Kve::Utf8ToAnsi(TemplateDatabase);
     const bool written = Layout.Save(path);
     if (!written)
         Kve::ShowMessage(
@@ -819,15 +837,22 @@ void CMosvaneDlg::InitTemplateDatabase(const std::string& proposed)
                 "from for the layout\n\nPlease browse for a database\n(See also View Properties, "
                 "General, Always load active template...)",
                 "Mosvane", Kve::kMbIconInformation);
-            return AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase),
-                               "Database Files (*.db)");
+            return AskTemplateDatabasePath();
         });
+}
+
+std::string CMosvaneDlg::AskTemplateDatabasePath()
+{
+    const std::string path =
+        AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+    // (a layout keeps the database's file name)
+    std::string stored;
+    return path.empty() || StoredFromDialog(FileNameOf(path), stored) ? path : std::string();
 }
 
 bool CMosvaneDlg::ChooseTemplateDatabase()
 {
-    const std::string path =
-        AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+    const std::string path = AskTemplateDatabasePath();
     if (path.empty())
         return false;
     TemplateDatabase = path;

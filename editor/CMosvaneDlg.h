@@ -181,6 +181,9 @@ private:
     NewLayoutSettings MakeNewLayoutSettings() const;
     void SelectBarEntry(int groupPage, int page);
     void ReadBarSelection();
+    /// The template database the user browses for; empty when cancelled or
+    /// refused (a name the layout cannot hold).
+    std::string AskTemplateDatabasePath();
 
     std::vector<ShortcutGroup> m_groups;
     CShortcutBarCtrl* m_bar = nullptr;

@@ -221,6 +221,10 @@ open_file_menu() {
 flow_editor_save_as_suffix() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
+  # An unnamed layout takes the name typed for its file, in the layout's
+  # character set: one byte for the degree sign.
+  sed -i 's/<Layout Name="General"/<Layout/' "$layout"
+  grep -q '<Layout Version' "$layout" || fail "the layout kept its name: $(grep '<Layout ' "$layout")"
   edit_removing_third_item "$layout"
   open_file_menu "$EDITOR_TITLE"
   wait_for "the File menu" '$1=="action" && $3=="Save &As..."'
@@ -230,13 +234,17 @@ flow_editor_save_as_suffix() {
   wait_for "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
   sleep 0.5
   press_key ctrl+a
-  xdotool type --delay 20 "$WORK/NewOne"
+  xdotool type --delay 20 "$WORK/NewOne°"
+  wait_for "the typed name" '$1=="field" && $2 ~ /Save Generic Layout As/ && $3 ~ /NewOne°$/'
   snapshot 'Save Generic Layout As' save-as-name
   press_key Return
   wait_gone "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
-  wait_for "the saved name in the title" "\$1==\"window\" && \$2 ~ /^NewOne.xml$EDITOR_TITLE/"
-  [ ! -e "$WORK/NewOne" ] || fail "Save As wrote NewOne without the extension"
-  [ "$(items_in_file "$WORK/NewOne.xml")" = "Time Date " ] || fail "saved items: $(items_in_file "$WORK/NewOne.xml")"
+  wait_for "the saved name in the title" "\$1==\"window\" && \$2 ~ /^NewOne°.xml$EDITOR_TITLE/"
+  snapshot "$EDITOR_TITLE" save-as-saved
+  [ ! -e "$WORK/NewOne°" ] || fail "Save As wrote NewOne° without the extension"
+  [ "$(items_in_file "$WORK/NewOne°.xml")" = "Time Date " ] || fail "saved items: $(items_in_file "$WORK/NewOne°.xml")"
+  grep -q "<Layout Name=\"NewOne$(printf '\260')\"" "$WORK/NewOne°.xml" ||
+    fail "the layout's name is not NewOne° in ISO-8859-1: $(grep -a '<Layout ' "$WORK/NewOne°.xml" | od -c | head -n 5)"
   click_button "$EDITOR_TITLE" Cancel
   wait_program 0
 }
@@ -524,6 +532,54 @@ flow_kelbrin_wizard() {
   check_geometry Kelbrin "DrvKelbrin's window"
   end_run
   wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
+# DrvKelbrin on a 1024x768 screen with a placement stored on a larger
+# one (1600x900 from 600,500, reaching past the screen's right and bottom
+# edges): a first run writes the driver's store, the placement is put
+# into it, and the second run's window opens wholly inside the screen.
+prepare_kelbrin_small_screen() {
+  XVFB_SCREEN=1024x768x24
+}
+flow_kelbrin_small_screen() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_kelbrin_scenario 300
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  end_run
+  TIMEOUT=60 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the first run's controller reported status $LAST_STATUS"
+  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" <<'PY' || fail "no placement of DrvKelbrin in its store"
+import sqlite3, struct, sys
+db = sqlite3.connect(sys.argv[1])
+rows = db.execute("SELECT root, key, data FROM registry_values WHERE name = 'Window' AND key LIKE '%Kelbrin%'").fetchall()
+if len(rows) != 1:
+    sys.exit("no single placement of DrvKelbrin in the store: %r" % [(r[0], r[1]) for r in rows])
+root, key, data = rows[0]
+# The normal rectangle (left, top, right, bottom) at byte 28 of the placement.
+data = bytearray(data)
+data[8:12] = struct.pack("<i", 1)
+data[28:44] = struct.pack("<4i", 600, 500, 600 + 1600, 500 + 900)
+db.execute("UPDATE registry_values SET data = ? WHERE root = ? AND key = ? AND name = 'Window'", (bytes(data), root, key))
+db.commit()
+PY
+  write_kelbrin_scenario 300
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output again" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  # (the window's place settles once the X server has mapped it)
+  wait_for "the driver's window mapped" '$1=="window" && $2 ~ /Kelbrin/ && $5 > 0'
+  snapshot_screen kelbrin-small-screen
+  snapshot Kelbrin kelbrin-small-screen-window
+  local x y w h
+  read -r x y w h <<<"$(map_lines '$1=="window" && $2 ~ /Kelbrin/ {print $3, $4, $5, $6}' | tail -n 1)"
+  echo "DrvKelbrin's window: $x,$y ${w}x$h"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+    fail "DrvKelbrin's window lies at $x,$y ${w}x$h on a 1024x768 screen"
+  [ "$w" -gt 900 ] || fail "DrvKelbrin's window lost its stored width: ${w}x$h"
+  check_geometry Kelbrin "DrvKelbrin's window on a small screen"
+  end_run
+  TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
@@ -1042,6 +1098,22 @@ flow_tarnik_wizard_ogp() {
   click_button "Export OGP" '&Next >'
   wait_for "the layout page" '$1=="window" && $2 ~ /Layout Properties/'
   snapshot 'Layout Properties' wizard-ogp-layout
+  # A CRS file named with a degree sign, chosen in the file dialog: the
+  # layout stores it in its own character set and the row finds it.
+  local crs="$WORK/CRS Tiefe°.txt"
+  echo "CRS records" >"$crs"
+  double_click_cell 'Layout Properties' 1013 4 1
+  wait_for "the file dialog" '$1=="window" && $2=="Open"'
+  wait_for "the dialog's file name field" '$1=="field" && $2=="Open"'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$crs"
+  wait_for "the typed file" '$1=="field" && $2=="Open" && $3 ~ /CRS Tiefe°.txt$/'
+  snapshot '^Open$' wizard-ogp-crs-dialog
+  press_key Return
+  wait_gone "the file dialog" '$1=="window" && $2=="Open"'
+  wait_for "the CRS file in its row" '$1=="cell" && $2 ~ /Layout Properties/ && $3=="1013" && $4==4 && $5==1 && $11 ~ /CRS Tiefe°.txt$/'
+  snapshot 'Layout Properties' wizard-ogp-crs-file
   click_button "Export OGP" '&Next >'
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
   snapshot Summary wizard-ogp-summary
@@ -1057,6 +1129,8 @@ flow_tarnik_wizard_ogp() {
   local layout
   layout=$(find "$project/Settings/Export" -name '*p1.xml' | head -n 1)
   [ -n "$layout" ] || fail "the OGP wizard left no P1/11 layout in $project/Settings/Export"
+  grep -qF "CRSFilename=\"$WORK/CRS Tiefe"$'\xb0'".txt\"" "$layout" ||
+    fail "the layout holds the CRS file not in its own character set: $(grep -ao 'CRSFilename="[^"]*"' "$layout" | od -c | head)"
   "$BUILD/programs/export/tarnik" P111 "$layout" "$project/Database/Sample.db" >"$WORK/command-line.log" 2>&1 ||
     fail "the command-line export of $layout failed: $(cat "$WORK/command-line.log")"
   local file name

@@ -10,7 +10,7 @@
 # editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, editor-typed-comma,
 # editor-small-screen, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # ordune-stopped-controller, ordune-locale,
-# kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
+# kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale,
 # tarnik-wizard-names, tarnik-wizard-rows.
 set -euo pipefail

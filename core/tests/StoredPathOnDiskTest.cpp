@@ -77,4 +77,5 @@ TEST(StoredPathOnDisk, ADialogsPathIsStoredInTheLayoutsCharacterSet)
     EXPECT_EQ(stored, "kept");
     EXPECT_FALSE(Kve::DiskPathToStored("/data/\xFF", stored)) << "not UTF-8";
     EXPECT_NE(Kve::StoredPathRefusal("/data/\xC5\x81\xC3\xB3" "d").find("\"/data/?\xF3" "d\""), std::string::npos);
+    EXPECT_EQ(Kve::StoredPathRefusal("/data/\xC5\x81" "eba.db", Kve::StoredPathKind::File).rfind("The file \"/data/?eba.db\"", 0), 0u);
 }

@@ -28,6 +28,8 @@
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -247,6 +249,69 @@ TEST(EditorQuestions, FileProblemsAreReportedWithTheirIcons)
     EXPECT_EQ(script.asked[2].text, "Could not save to /nonexistent/dir/L.xml\n\nMake sure that the path and filename "
                                     "are correct and that the file is not write-protected");
     EXPECT_EQ(script.asked[2].type, Kve::kMbOk | Kve::kMbIconWarning);
+}
+
+// Names the layout keeps from the dialogs (its own from its file, its
+// template database's) reach it in its character set, one byte for "°";
+// a name it cannot hold there (the L with stroke) is refused with a
+// message, and nothing is written or taken.
+TEST(EditorQuestions, NamesFromTheDialogsAreStoredInTheLayoutsCharacterSet)
+{
+    EditedInDialog edited(-1);
+    CMosvaneDlg& dialog = *edited.dialog;
+    const auto folder = EditorTestFolder("stored_names");
+    std::string chosen;
+    std::vector<std::string> offered;
+    dialog.AskSaveAsPath = [&](const std::string&, const std::string& name) {
+        offered.push_back(name);
+        return chosen;
+    };
+    ScriptedAnswers script({});
+
+    dialog.TemplateDatabase = (folder / "Pr\xC3\xBC" "fung.db").string();
+    chosen = (folder / "Tiefe\xC2\xB0.xml").string();
+    ASSERT_TRUE(dialog.SaveLayoutAs());
+    EXPECT_EQ(dialog.GetLayoutPath(), (folder / "Tiefe\xB0.xml").string());
+    {
+        std::ifstream in(chosen, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find("Database=\"Pr\xFC" "fung.db\""), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("\xC3\xBC"), std::string::npos) << "UTF-8 bytes in the layout: " << bytes;
+    }
+
+    // An unnamed layout takes its file's name.
+    dialog.Layout.header.name.clear();
+    dialog.SetModified(true);
+    chosen = (folder / "M\xC3\xBC" "ritz.xml").string();
+    ASSERT_TRUE(dialog.SaveLayoutAs());
+    EXPECT_EQ(offered.back(), "Tiefe\xC2\xB0.xml") << "the dialog offers the name as the disk spells it";
+    CRynexXml reread;
+    ASSERT_TRUE(reread.Load(dialog.GetLayoutPath(), -1));
+    EXPECT_EQ(reread.header.name, "M\xFC" "ritz");
+    EXPECT_TRUE(script.asked.empty());
+
+    dialog.Layout.header.name.clear();
+    dialog.SetModified(true);
+    chosen = (folder / "\xC5\x81" "eba.xml").string();
+    EXPECT_FALSE(dialog.SaveLayoutAs());
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+        << "a file under another name";
+    EXPECT_TRUE(dialog.IsModified());
+    dialog.AskOpenPath = [&](const std::string&, const std::string&, const std::string&) {
+        return (folder / "\xC5\x81" "eba.db").string();
+    };
+    const std::string before = dialog.TemplateDatabase;
+    EXPECT_FALSE(dialog.ChooseTemplateDatabase());
+    EXPECT_EQ(dialog.TemplateDatabase, before);
+    std::erase_if(script.asked, [](const Asked& a) { return a.caption != "Mosvane"; });
+    ASSERT_EQ(script.asked.size(), 2u);
+    for (const Asked& asked : script.asked)
+    {
+        EXPECT_EQ(asked.text.rfind("The file \"", 0), 0u) << asked.text;
+        EXPECT_NE(asked.text.find("?eba."), std::string::npos) << asked.text;
+        EXPECT_EQ(asked.type, Kve::kMbOk | Kve::kMbIconWarning);
+    }
 }
 
 // Remove on the item pages: Yes removes, No keeps; one item or several.

@@ -12,6 +12,7 @@
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
 #include "ui/SysColours.h"
+#include "ui/WindowInScreen.h"
 
 #include <QDesktopServices>
 #include <QCloseEvent>
@@ -469,6 +470,9 @@ void CKelbrinDlg::ApplyPlacement(const Kve::WindowPlacement& placement)
     // A placement too small for the window's minimum is not one it had.
     if (r.right - r.left >= minimumWidth() && r.bottom - r.top >= minimumHeight())
         setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // A placement stored on a larger screen, or beyond this one's edge,
+    // opens inside the screen the window starts on.
+    Kve::FitWindowInScreen(*this);
     if (placement.showCmd == kShowMinimized || placement.showCmd == kShowMinNoActive)
     {
         setAttribute(Qt::WA_ShowWithoutActivating, placement.showCmd == kShowMinNoActive);

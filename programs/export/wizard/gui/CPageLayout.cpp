@@ -477,15 +477,16 @@ void CPageLayout::EditExportFileName() {
 void CPageLayout::BrowseHeaderRecordsFile(int row) {
   CRynexHeader* h = m_model->Selected();
   if (!h || (row != 4 && row != 5)) return;
-  std::string& file = row == 4 ? h->output.crsFileName : h->output.commentsFileName;
+  // (the dialog shows the file as the disk names it)
+  const std::string file = Kve::StoredPathOnDisk(row == 4 ? h->output.crsFileName : h->output.commentsFileName);
   CKVEFileDialog dialog(true, "*", FilePart(file), 0, "User-defined ASCII OGP file (*.*)|*.*|", this);
   if (!file.empty()) dialog.SetInitialFolder(FolderPart(file), true);
   if (dialog.DoModal() != 1) return;
   std::vector<std::string> paths;
   dialog.GetPathNames(paths);
   if (paths.empty()) return;
-  file = paths.front();
-  h->modified = 1;
+  if (const std::string refusal = m_model->EditHeaderRecordsFile(row, paths.front()); !refusal.empty())
+    Sheet().ShowMessage(0, refusal);
   FillPropertyValues();
 }
 

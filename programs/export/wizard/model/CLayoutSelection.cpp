@@ -146,6 +146,16 @@ bool CLayoutSelection::SetHeaderRecordFilesUsed(bool crs, bool comments) {
   return true;
 }
 
+std::string CLayoutSelection::EditHeaderRecordsFile(int row, const std::string& chosen) {
+  CRynexHeader* h = Selected();
+  if (!h || (row != 4 && row != 5)) return {};
+  std::string stored;
+  if (!Kve::DiskPathToStored(chosen, stored)) return Kve::StoredPathRefusal(chosen, Kve::StoredPathKind::File);
+  (row == 4 ? h->output.crsFileName : h->output.commentsFileName) = stored;
+  h->modified = 1;
+  return {};
+}
+
 bool CLayoutSelection::EditTriggerKind(std::int32_t kind) {
   CRynexHeader* h = Selected();
   if (!h || h->output.triggerKind == kind) return false;

@@ -65,6 +65,10 @@ class CLayoutSelection {
   bool StorePropertyEdit(int row, const std::string& text, std::int32_t value);
   // The check boxes of rows 4 and 5: use the OGP header record files.
   bool SetHeaderRecordFilesUsed(bool crs, bool comments);
+  // Rows 4 and 5: the file a dialog chose (a path on disk, UTF-8), stored
+  // in the layout's character set. The message when the layout cannot hold
+  // it there (nothing is stored), else empty.
+  std::string EditHeaderRecordsFile(int row, const std::string& chosen);
   void SetDatabaseName(const std::string& databasePath) { m_database = databasePath; }
 
   // Next's check (messages and the row to select); `ok` when it passes.

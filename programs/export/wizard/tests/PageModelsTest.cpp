@@ -10,6 +10,7 @@
 
 #include "programs/export/wizard/model/CBatchTable.h"
 #include "programs/export/wizard/model/CFinishFindings.h"
+#include "core/StoredPathOnDisk.h"
 #include "programs/export/wizard/model/CLayoutSelection.h"
 #include "programs/export/wizard/model/CNodeSelection.h"
 #include "programs/export/wizard/model/CSettingsValues.h"
@@ -339,6 +340,25 @@ TEST(LayoutSelection, ExportFileTakesOldExtension) {
   EXPECT_EQ(headers[0]->header.output.fileNamePattern, "data.txt");
   EXPECT_EQ(headers[0]->header.modified, 1);
   EXPECT_EQ(headers[0]->header.database, "Line1.db");
+}
+
+TEST(LayoutSelection, HeaderRecordFilesAreStoredInTheLayoutsCharacterSet) {
+  // As the file dialog hands them over (UTF-8): "°" stored as its one byte
+  // and found on disk again; a name the layout cannot hold is refused.
+  HeaderList headers;
+  headers.push_back(MakeLayout("L", 0, "/tmp"));
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  const std::string crs = "/data/Pr\xC3\xBC" "fung/CRS Tiefe\xC2\xB0.txt";
+  EXPECT_EQ(page.EditHeaderRecordsFile(4, crs), "");
+  EXPECT_EQ(headers[0]->header.output.crsFileName, "/data/Pr\xFC" "fung/CRS Tiefe\xB0.txt");
+  EXPECT_EQ(Kve::StoredPathOnDisk(headers[0]->header.output.crsFileName), crs);
+  EXPECT_EQ(headers[0]->header.modified, 1);
+  EXPECT_EQ(page.EditHeaderRecordsFile(5, "/data/Notes \xE2\x82\xAC.txt"), "");
+  EXPECT_EQ(headers[0]->header.output.commentsFileName, "/data/Notes \x80.txt");
+  const std::string refusal = page.EditHeaderRecordsFile(5, "/data/\xC5\x81" "eba.txt");
+  EXPECT_EQ(refusal.rfind("The file \"/data/?eba.txt\"", 0), 0u) << refusal;
+  EXPECT_EQ(headers[0]->header.output.commentsFileName, "/data/Notes \x80.txt");
 }
 
 TEST(LayoutSelection, PropertyRowsAndSelection) {

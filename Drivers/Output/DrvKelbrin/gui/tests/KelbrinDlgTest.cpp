@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QSpontaneKeyEvent>
 #include <QImage>
+#include <QScreen>
 
 #include "core/CKVERegistry.h"
 #include "core/MessageNotifier.h"
@@ -148,6 +149,23 @@ TEST(KelbrinDlg, PlacementIsKeptAndCommandLineLayoutsStartMinimised)
         EXPECT_EQ(dialog.size(), QSize(640, 300));
         dialog.resize(700, 320);
         // Closing stores the placement beside the options.
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    {
+        // A placement from a larger screen, reaching past this one's edge:
+        // the window opens inside the screen.
+        Kve::WindowPlacement stored;
+        stored.showCmd = CKelbrinDlg::kShowNormal;
+        stored.normalPosition = {300, 200, 300 + 4000, 200 + 3000};
+        Kve::CKVERegistry("DrvKelbrin", "Large UDP", 2, 3).WriteWindowPlacement(stored);
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Large UDP");
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "screen " << screen.width() << "x" << screen.height();
         dialog.OnNotice(CKelbrinModel::ExitHandled);
         dialog.reject();
     }
