@@ -321,10 +321,14 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   RawDataBlock& block = m_exportList.rawObsMap.Block();
   CQTriggerList held;
   std::optional<BatchTriggers> made;
-  if (ordered)
+  if (ordered) {
     made.emplace(plan, block);
-  else
+  } else {
+    // Sorting drops the repeats that a clock step brought together: the
+    // count of the walk in recorded order no longer holds.
     plan.Fill(block, held);
+    count = held.size();
+  }
   const auto sourceName = [&plan](std::int32_t index) -> const std::string& {
     static const std::string kNone;
     const auto it = plan.sourceNames.find(index);

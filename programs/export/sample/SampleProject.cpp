@@ -117,9 +117,19 @@ T Get(const std::uint8_t* p, std::size_t at) {
   return v;
 }
 
+// A receiver that steps its clock: what it records from `from` seconds
+// after the recording's start, for `length` seconds, carries times
+// `shift` seconds off (none by default).
+struct ClockStep {
+  double from = 0, length = 0, shift = 0;
+};
+ClockStep g_clockStep;
+
 // A time `seconds` after the start of the recording's first day: a
 // recording of many hours runs on into the days after it.
 CKVETime At(double seconds) {
+  const double since = seconds - kStart;
+  if (since >= g_clockStep.from && since < g_clockStep.from + g_clockStep.length) seconds += g_clockStep.shift;
   const double days = std::floor(seconds / 86400.0);
   return CKVETime::FromTimeRecord(TimeRecord{kDay + static_cast<std::int32_t>(days), 0, seconds - 86400.0 * days});
 }
@@ -853,13 +863,17 @@ struct Arguments {
   bool registerGeoid = false;
   bool overwrite = false;
   int hours = 1;
+  ClockStep clockStep;
   fs::path source, project;
 };
 
 constexpr const char* kUsage =
     "Usage: tarnik-sample [--register-geoid] [--hours N] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
-    "  --overwrite    replace the sample project already in PROJECT_FOLDER\n";
+    "  --overwrite    replace the sample project already in PROJECT_FOLDER\n"
+    "  --clock-step FROM,LENGTH,SHIFT\n"
+    "                 what is recorded FROM seconds after the start, for LENGTH\n"
+    "                 seconds, carries times SHIFT seconds off (a stepped clock)\n";
 
 // The arguments, or why they are refused.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why) {
@@ -871,6 +885,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
       arguments.registerGeoid = true;
     } else if (a == "--overwrite") {
       arguments.overwrite = true;
+    } else if (a == "--clock-step") {
+      ClockStep& c = arguments.clockStep;
+      char tail = 0;
+      if (i + 1 >= argc ||
+          std::sscanf(argv[++i], "%lf,%lf,%lf%c", &c.from, &c.length, &c.shift, &tail) != 3) {
+        why = "--clock-step needs FROM,LENGTH,SHIFT in seconds";
+        return std::nullopt;
+      }
     } else if (a == "--hours") {
       if (i + 1 >= argc) {
         why = "--hours needs a number of hours";
@@ -921,6 +943,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool registerGeoid = arguments->registerGeoid;
+  g_clockStep = arguments->clockStep;
   const fs::path source = arguments->source, project = arguments->project;
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
