@@ -14,6 +14,7 @@
 #include "programs/export/engine/ComposeRecord.h"
 #include "programs/export/engine/EvaluateTrigger.h"
 #include "layout/OutputFileHeader.h"
+#include "platform/FileChangeWatch.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
 #include "programs/export/engine/TriggerPlan.h"
@@ -114,6 +115,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
   }
   CloseKmlDocuments();
+  DiscardOutputsOfChangedFiles();
   // Before the run says it is over, its files are complete and named on
   // disk: a wizard waiting at its end (or killed there, or losing its X
   // session) must not hold them unwritten. The next run opens them again
@@ -135,6 +137,20 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     m_progress.SetLowerProgress(1, 1, false);
   }
   return showWizard && !EndRequested() && RunSummary(start, m_cancelled);
+}
+
+// A grid (or any file the run read values from) changed on disk during the
+// run may have given some values from the old file and some from the new
+// one, or from a half-written copy: the run's files are not kept (the old
+// files stay as they were) and the file is named.
+void CTarnikApp::DiscardOutputsOfChangedFiles() {
+  const std::vector<std::string> changed = Kve::Platform::ChangedReadFiles();
+  Kve::Platform::ForgetReadFiles();
+  for (const std::string& path : changed)
+    Report(path + ": the file changed on disk during the export (its size, time or inode); the values read from "
+                  "it cannot be trusted and the run's output files are not kept: export again");
+  if (changed.empty()) return;
+  for (auto& [path, output] : m_outputs.Entries()) output->failed = true;
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
