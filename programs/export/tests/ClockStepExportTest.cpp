@@ -54,7 +54,8 @@ void WriteSystemLayout(const fs::path& layouts) {
 // The seconds of day of a line's first time of day (hh:mm:ss[.ff]); none
 // where the line has none.
 bool SecondsOf(const std::string& line, double& seconds) {
-  static const std::regex time("([0-9]{2}):([0-9]{2}):([0-9]{2}(\\.[0-9]+)?)");
+  // The last three fields of "2026:12:17:10:00:00.00" too.
+  static const std::regex time("([0-9]{2}):([0-9]{2}):([0-9]{2}(\\.[0-9]+)?)(?![0-9:])");
   std::smatch m;
   if (!std::regex_search(line, m, time)) return false;
   seconds = std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60.0 + std::stod(m[3]);
