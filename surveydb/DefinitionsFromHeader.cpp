@@ -73,18 +73,10 @@ sSysDef* ObjectSystem(CSysDefList& systems, CHdrList& header, const sObjDef& o, 
   return s;
 }
 
-// The recorder's ids are 32-bit sums that wrap: a damaged number gives the
-// id the recorder gave it, not an overflow.
-std::int32_t WrappedId(std::int32_t base, std::int32_t number) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(number));
-}
-
 }  // namespace
 
 std::int32_t NodeId(sNodeDef& n) {
-  if (InRange(n.nNodeType, 1, 4)) n.nNodeId = WrappedId(n.nNodeType * 10000, n.nNodeNumber);
-  else if (n.nNodeType == 5) n.nNodeId = WrappedId(50000, n.nPrn);
-  else n.nNodeId = -1;
+  n.nNodeId = NodeIdFor(n);
   return n.nNodeId;
 }
 
