@@ -30,8 +30,7 @@ struct ClockStep {
 };
 
 const ClockStep kSteps[] = {
-    {600, 1, -1.5},  {600, 1, -3},  {1200, 10, -1.5}, {1800, 5, 3},
-    {2400, 30, -20}, {3000, 2, 3.5}, {3590, 11, -600},
+    {600, 1, -1.5}, {600, 1, -3}, {1200, 10, -1.5}, {1800, 5, 3}, {2400, 30, -20}, {3590, 11, -600},
 };
 
 // The demo's runs, a kind of OGP layout first where the layout asks for
