@@ -9,6 +9,7 @@
 #include "fuzz/FuzzInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,10 @@ int Import(Kve::TM::CTMEngine& engine, bool dgn, const std::string& file, const 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The module reads in this process (not in its time-bounded child), so
+    // that a fault in its reading is found here.
+    static const bool inProcess = [] { return ::setenv("KVE_CAD_GDAL_READ_IN_PROCESS", "1", 1) == 0; }();
+    (void)inProcess;
     if (size < 3)
         return 0;
     const bool dgn = data[0] & 1;

@@ -38,8 +38,15 @@ build() {
   cmake --build "$BUILD" -j "$JOBS" --target "${programs[@]}"
 }
 
+# Targets that read a dataset the project makes (./kve setup), not one it ships.
+needs_dataset() { [ "$1" = epsg_rows ] && [ ! -f "$ROOT/data/geodesy/EPSGGeodeticDataset.db" ]; }
+
 fuzz_one() { # <target> <minutes>
   local t=$1 seconds
+  if needs_dataset "$t"; then
+    echo "$t: not run, the EPSG dataset data/geodesy/EPSGGeodeticDataset.db is missing: run ./kve setup"
+    return 1
+  fi
   case $2 in *s) seconds=${2%s} ;; *) seconds=$(($2 * 60)) ;; esac
   local dict=()
   # Folders and files by absolute path: a target may change its directory.
@@ -70,7 +77,11 @@ fuzz_one() { # <target> <minutes>
 }
 
 executions() { # libFuzzer's own count of the inputs it ran (its final stats)
-  sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$BUILD/logs/$1.log" | tail -1
+  local n
+  n=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$BUILD/logs/$1.log" | tail -1)
+  # With -fork the jobs keep their stats: the parent's last "#N: cov: ..." line counts them all.
+  [ -n "$n" ] || n=$(sed -n 's/^#\([0-9][0-9]*\): cov: .*/\1/p' "$BUILD/logs/$1.log" | tail -1)
+  echo "$n"
 }
 
 summary() { # the last status line: inputs, coverage, corpus
@@ -113,7 +124,7 @@ case "$cmd" in
     minutes=${2:?minutes}
     list=$([ "$cmd" = all ] && targets || echo "$cmd")
     build $list
-    export -f fuzz_one summary max_len executions
+    export -f fuzz_one summary max_len executions needs_dataset
     export BUILD ROOT
     export LIMITS_TEXT="${LIMITS[*]}"
     # xargs exits non-zero when any target failed.

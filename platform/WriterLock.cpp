@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Kve::Platform
 {
@@ -29,7 +34,13 @@ std::string ProcessName(long pid)
 // writes (block files stop far below 2^62 bytes).
 constexpr off_t kSaveLockByte = off_t{1} << 62;
 
-bool SetSaveLock(int fd, short type, bool wait)
+// Set from a signal handler: a program asked to stop waits out no save.
+volatile std::sig_atomic_t g_waitsEnded = 0;
+
+// How long a wait goes on before it says whose lock it waits for.
+constexpr std::chrono::seconds kSayAfter{5};
+
+bool SetSaveLock(int fd, short type)
 {
     struct flock lock = {};
     lock.l_type = type;
@@ -38,27 +49,84 @@ bool SetSaveLock(int fd, short type, bool wait)
     lock.l_len = 1;
     for (;;)
     {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return true;
         if (errno != EINTR)
             return false;
     }
 }
 
+std::string FilePath(int fd)
+{
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    return ec ? "a file" : path.string();
+}
+
+// Said once per wait: the save lock's own holder is not known (the system
+// reports no process for it), the writer lock beside it names the program
+// that saves.
+void SayWhoHoldsIt(int fd, bool writing)
+{
+    const std::string path = FilePath(fd);
+    if (writing)
+        std::fprintf(stderr, "%s: %s is locked: another program is reading it; waiting for it to finish\n",
+                     program_invocation_short_name, path.c_str());
+    else
+        std::fprintf(stderr, "%s: %s is locked: %s is saving it; waiting for the save to finish\n",
+                     program_invocation_short_name, path.c_str(), WriterLockHolder(fd).c_str());
+}
+
 } // namespace
 
+// Polled rather than waited on by the system: a blocking wait cannot be
+// told after some seconds to speak, and a stop signal would only restart it.
 bool HoldSaveLock(int fd, bool writing, std::string* error)
 {
-    if (SetSaveLock(fd, writing ? F_WRLCK : F_RDLCK, true))
-        return true;
-    if (error)
-        *error = std::strerror(errno);
-    return false;
+    const short type = writing ? F_WRLCK : F_RDLCK;
+    const auto start = std::chrono::steady_clock::now();
+    bool said = false;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;)
+    {
+        if (SetSaveLock(fd, type))
+            return true;
+        if (errno != EAGAIN && errno != EACCES)
+        {
+            if (error)
+                *error = std::strerror(errno);
+            return false;
+        }
+        if (g_waitsEnded)
+        {
+            if (error)
+                *error = "stopped while waiting for another program's lock";
+            errno = EINTR;
+            return false;
+        }
+        if (!said && std::chrono::steady_clock::now() - start >= kSayAfter)
+        {
+            SayWhoHoldsIt(fd, writing);
+            said = true;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 void ReleaseSaveLock(int fd)
 {
-    SetSaveLock(fd, F_UNLCK, false);
+    SetSaveLock(fd, F_UNLCK);
+}
+
+void EndSaveLockWaits()
+{
+    g_waitsEnded = 1;
+}
+
+bool SaveLockWaitsEnded()
+{
+    return g_waitsEnded != 0;
 }
 
 std::string TakeWriterLock(int fd)

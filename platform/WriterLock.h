@@ -28,8 +28,17 @@ std::string WriterLockHolder(int fd);
 
 /// Waits for the save lock of the open file `fd`, exclusive (`writing`, the
 /// file open for writing) or shared; false with the system's reason in
-/// `error` when the lock cannot be taken at all. Closing the file drops it.
+/// `error` when the lock cannot be taken at all, or when waits were ended
+/// (errno EINTR). A wait of more than a few seconds says once on standard
+/// error which file is locked and by whom. Closing the file drops it.
 bool HoldSaveLock(int fd, bool writing, std::string* error = nullptr);
+
+/// Ends every wait for a save lock in this process, now and from now on:
+/// what a stop signal's handler calls (it is safe there).
+void EndSaveLockWaits();
+
+/// Whether EndSaveLockWaits was called.
+bool SaveLockWaitsEnded();
 
 /// Gives the save lock of `fd` back.
 void ReleaseSaveLock(int fd);

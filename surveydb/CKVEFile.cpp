@@ -47,9 +47,13 @@ void CKVEFile::Close() {
 
 std::string CKVEFile::TakeWriterLock() { return Kve::Platform::TakeWriterLock(m_fd); }
 
-// A file system without these locks still reads and writes, as before.
+// A file system without these locks still reads and writes, as before; a
+// program told to stop while it waited reads and writes nothing more.
 CKVEFile::SaveSection::SaveSection(CKVEFile& file) : m_file(file), m_fd(file.m_fd) {
-  if (m_fd >= 0 && !Kve::Platform::HoldSaveLock(m_fd, file.m_writable)) m_fd = -1;
+  if (m_fd >= 0 && !Kve::Platform::HoldSaveLock(m_fd, file.m_writable)) {
+    m_fd = -1;
+    if (Kve::Platform::SaveLockWaitsEnded()) file.Fail("stopped while waiting for another program's save");
+  }
 }
 
 // A closed file gave the lock back with its descriptor, whose number may

@@ -76,9 +76,7 @@ sSysDef* ObjectSystem(CSysDefList& systems, CHdrList& header, const sObjDef& o, 
 }  // namespace
 
 std::int32_t NodeId(sNodeDef& n) {
-  if (InRange(n.nNodeType, 1, 4)) n.nNodeId = n.nNodeType * 10000 + n.nNodeNumber;
-  else if (n.nNodeType == 5) n.nNodeId = 50000 + n.nPrn;
-  else n.nNodeId = -1;
+  n.nNodeId = NodeIdFor(n);
   return n.nNodeId;
 }
 

@@ -109,8 +109,18 @@ bool NodeFromOlderNode(const std::uint8_t* r, sNodeDef& node) {
   return true;
 }
 
+namespace {
+
+// The recorder's ids are 32-bit sums that wrap: a damaged number gives the
+// id the recorder gave it, not an overflow.
+std::int32_t WrappedId(std::int32_t base, std::int32_t number) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(number));
+}
+
+}  // namespace
+
 std::int32_t NodeIdFor(const sNodeDef& node) {
-  if (node.nNodeType >= 1 && node.nNodeType <= 4) return node.nNodeType * 10000 + node.nNodeNumber;
-  if (node.nNodeType == 5) return 50000 + node.nPrn;
+  if (node.nNodeType >= 1 && node.nNodeType <= 4) return WrappedId(node.nNodeType * 10000, node.nNodeNumber);
+  if (node.nNodeType == 5) return WrappedId(50000, node.nPrn);
   return -1;
 }

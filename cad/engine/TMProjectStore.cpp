@@ -609,6 +609,10 @@ std::size_t SlotsToRead(sqlite3* db, std::size_t slots)
     const bool row = Row(db, s.get());
     const sqlite3_int64 last = row ? sqlite3_column_int64(s.get(), 0) : 0;
     const sqlite3_int64 stored = row ? sqlite3_column_int64(s.get(), 1) : 0;
+    // Refused before the slots are made: a record past them would be
+    // refused only after every slot was filled.
+    if (stored > 0 && (last < 1 || static_cast<std::uint64_t>(last) > slots))
+        throw BadProject("record number " + std::to_string(last) + " is out of range");
     if (last > 0 && stored > 0 && static_cast<std::uint64_t>(last) <= slots)
     {
         const auto held = static_cast<std::uint64_t>(stored);
@@ -616,7 +620,7 @@ std::size_t SlotsToRead(sqlite3* db, std::size_t slots)
             throw BadProject("record number " + std::to_string(last) + " lies beyond what its " + std::to_string(held) +
                              " stored records can number");
     }
-    if (last < 0 || static_cast<std::uint64_t>(last) >= slots)
+    if (static_cast<std::uint64_t>(last) >= slots)
         return slots;
     return std::min(slots, static_cast<std::size_t>(last) + kKeptFreeNumbers);
 }

@@ -112,6 +112,7 @@ const std::vector<SeedSource>& SeedSources()
         {"session_archives", SessionArchiveSeeds},
         {"controller_definitions", ControllerDefinitionSeeds},
         {"export_database", ExportDatabaseSeeds},
+        {"export_run", ExportDatabaseSeeds},
         {"export_results", ExportResultsSeeds},
         {"export_pointdata", ExportPointDataSeeds},
         {"raw_records", RawRecordSeeds},

@@ -33,6 +33,15 @@ ran|#2 INITED cov: 5\n#4096 DONE cov: 9\nstat::number_of_executed_units: 4096\n|
 refused_dictionary|ParseDictionaryFile: error in line 1\n|no|no|no input executed
 ran_none|stat::number_of_executed_units: 0\n|no|no|no input executed
 crashed|==1==ERROR: AddressSanitizer: heap-buffer-overflow\nstat::number_of_executed_units: 17\n|yes|no|FINDING
+forked|INFO: -fork=1: fuzzing in separate process(s)\n#1024: cov: 9 ft: 12 corp: 4 exec/s 512 oom/timeout/crash: 0/0/0 time: 2s job: 1 dft_time: 0\n#5000: cov: 9 ft: 12 corp: 4 exec/s 990 oom/timeout/crash: 0/0/0 time: 6s job: 2 dft_time: 0\nINFO: fuzzed for 6 seconds, wrapping up soon\n|no|yes|done, 5000 executions
 CASES
+# A target whose dataset ./kve setup makes is not run without it, and says so.
+ROOT=$BUILD
+status=0
+line=$(fuzz_one epsg_rows 0) || status=$?
+if [ $status -eq 0 ] || [[ "$line" != *"run ./kve setup"* ]] || [ -e "$BUILD/logs/epsg_rows.log" ]; then
+  echo "epsg_rows without its dataset: status $status, said: $line" >&2
+  failures=$((failures + 1))
+fi
 [ $failures -eq 0 ] || exit 1
 echo "run.sh counts executions"

@@ -1,5 +1,7 @@
 #include "geodesy/legacy_geoid/CGeoidFile.h"
 
+#include "platform/FileChangeWatch.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,6 +32,9 @@ bool CGeoidFile::OpenWith(const char* mode, int lock)
         m_file = nullptr;
         return false;
     }
+    // A copy over the file while it is read (no lock stops one) shows at
+    // the end of the run that read it.
+    Kve::Platform::NoteFileRead(name, fileno(m_file));
     return true;
 }
 

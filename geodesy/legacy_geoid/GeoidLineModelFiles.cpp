@@ -11,6 +11,7 @@
 #include "pointdata/IProgress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -107,7 +108,8 @@ int CGeoidModel::ReadLineRecords(int code, IProgress* progress, int& sets)
             ++count;
             // The extra value is the line number; lines 2, 3 and 4 are the places 0, 1 and 2.
             const double number = record.attr2;
-            const int place = static_cast<int>(number) - 2;
+            // A damaged number (beyond int's range, not a number) has no place.
+            const int place = std::fabs(number) < 1e9 ? static_cast<int>(number) - 2 : -1;
             if (number != previousNumber)
                 while (place >= 0 && place < 3 && source.LineCount() <= place && source.BeginLine(KpLabel(record.kp2)) >= 0)
                     ++sets;

@@ -7,6 +7,7 @@
 #include "geodesy/shifts/gtx_loader.h"
 
 #include "core/LittleEndian.h"
+#include "platform/FileChangeWatch.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +30,8 @@ FilePtr OpenDenyWrite(const std::string& path)
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (f && ::flock(fileno(f.get()), LOCK_SH | LOCK_NB) != 0)
         f.reset();
+    if (f)
+        Kve::Platform::NoteFileRead(path, fileno(f.get()));
     return f;
 }
 

@@ -1,6 +1,8 @@
 #include "geodesy/shifts/grid_loader.h"
 
 #include "geodesy/operations/settings.h"
+#include "platform/FileChangeWatch.h"
+#include "platform/CopyFromMapping.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -227,6 +229,7 @@ bool grid_loader::open_file()
     stream.clear();
     if (!stream.is_open())
         return false;
+    Kve::Platform::NoteFileRead(file_path);
     m_file_size = std::filesystem::file_size(file_path, error);
     if (error)
         m_file_size = 0;
@@ -255,6 +258,7 @@ void grid_loader::map_file()
     m_map_size = static_cast<std::size_t>(st.st_size);
     m_map_fd = fd;
     m_file_size = m_map_size;
+    Kve::Platform::NoteFileRead(file_path, fd);
 }
 
 void grid_loader::unmap_file()
@@ -296,10 +300,10 @@ bool grid_loader::read_at(std::uint64_t offset, void* target, std::size_t n)
 {
     if (!open_file() || offset > m_file_size || n > m_file_size - offset)
         return false;
-    if (m_map) {
-        std::memcpy(target, m_map + offset, n);
-        return true;
-    }
+    // A file cut shorter under the mapping (a copy over it) fails the read
+    // instead of ending the program with SIGBUS.
+    if (m_map)
+        return Kve::Platform::CopyFromMapping(target, m_map + offset, n);
     stream.clear();
     stream.seekg(static_cast<std::streamoff>(offset));
     stream.read(static_cast<char*>(target), static_cast<std::streamsize>(n));

@@ -552,3 +552,28 @@ TEST(DefinitionDerivation, SavedDatabaseReadsBackWithHeadingsAtTheReferenceNode)
   ASSERT_NE(back.objects.FindObject(1), nullptr);
   EXPECT_EQ(back.objects.FindObject(1)->nObjectType, 10);
 }
+
+// A damaged node number wraps as a 32-bit sum does, as the recorder's ids
+// did: the same ids as before, with no overflow for the checks to find.
+TEST(DefinitionDerivation, ANodeIdWrapsAtThirtyTwoBits) {
+  struct Case {
+    std::int32_t type, number, prn, id;
+  };
+  const Case cases[] = {
+      {4, 1, 0, 40001},
+      {1, INT32_MAX, 0, static_cast<std::int32_t>(10000u + static_cast<std::uint32_t>(INT32_MAX))},
+      {4, INT32_MAX - 39999, 0, INT32_MIN},
+      {5, 0, 12, 50012},
+      {5, 0, INT32_MAX, static_cast<std::int32_t>(50000u + static_cast<std::uint32_t>(INT32_MAX))},
+      {5, 0, INT32_MIN, INT32_MIN + 50000},
+      {7, 3, 3, -1},
+  };
+  for (const Case& c : cases) {
+    sNodeDef n{};
+    n.nNodeType = c.type;
+    n.nNodeNumber = c.number;
+    n.nPrn = c.prn;
+    EXPECT_EQ(NodeId(n), c.id) << c.type << " " << c.number << " " << c.prn;
+    EXPECT_EQ(n.nNodeId, c.id);
+  }
+}

@@ -7,6 +7,18 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -180,8 +192,8 @@ void AddShapes(const OGRGeometry& g, const std::string& text, std::vector<Exchan
     }
 }
 
-ExchangeResult Read(const char* driverName, const std::string& path, std::vector<ExchangeInFeature>& features,
-                    std::string& detail)
+ExchangeResult ReadInProcess(const char* driverName, const std::string& path,
+                             std::vector<ExchangeInFeature>& features, std::string& detail)
 {
     RegisterDrivers();
     const char* drivers[] = {driverName, nullptr};
@@ -228,6 +240,226 @@ ExchangeResult Read(const char* driverName, const std::string& path, std::vector
         return ExchangeResult::kDamaged;
     }
     return ExchangeResult::kOk;
+}
+
+// GDAL reads some small files for ever (its own ogrinfo too), and offers no
+// way to stop a read: the read runs in a child process that hands the
+// features back through a pipe, and is ended when it takes longer than a
+// file of its size can need.
+constexpr int kBaseSeconds = 10;
+constexpr std::uintmax_t kBytesPerSecond = 100 * 1024;
+
+int SecondsFor(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return kBaseSeconds + static_cast<int>(std::min<std::uintmax_t>(error ? 0 : size / kBytesPerSecond, 3600));
+}
+
+class Packer
+{
+public:
+    void Int(std::int64_t v) { Raw(&v, sizeof v); }
+    void Text(const std::string& t)
+    {
+        Int(static_cast<std::int64_t>(t.size()));
+        Raw(t.data(), t.size());
+    }
+    void Raw(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }
+    std::string bytes;
+};
+
+class Unpacker
+{
+public:
+    explicit Unpacker(const std::string& b) : bytes(b) {}
+    bool Int(std::int64_t& v) { return Raw(&v, sizeof v); }
+    bool Text(std::string& t)
+    {
+        std::int64_t n = 0;
+        if (!Int(n) || n < 0 || static_cast<std::size_t>(n) > bytes.size() - at)
+            return false;
+        t.assign(bytes, at, static_cast<std::size_t>(n));
+        at += static_cast<std::size_t>(n);
+        return true;
+    }
+    bool Raw(void* p, std::size_t n)
+    {
+        if (n > bytes.size() - at)
+            return false;
+        std::memcpy(p, bytes.data() + at, n);
+        at += n;
+        return true;
+    }
+    bool Count(std::size_t& n, std::size_t least)
+    {
+        std::int64_t v = 0;
+        if (!Int(v) || v < 0 || static_cast<std::uint64_t>(v) > (bytes.size() - at) / least)
+            return false;
+        n = static_cast<std::size_t>(v);
+        return true;
+    }
+
+private:
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+std::string Pack(ExchangeResult result, const std::string& detail, const std::vector<ExchangeInFeature>& features)
+{
+    Packer p;
+    p.Int(static_cast<int>(result));
+    p.Text(detail);
+    p.Int(static_cast<std::int64_t>(features.size()));
+    for (const ExchangeInFeature& f : features)
+    {
+        p.Int(f.hasLayer);
+        p.Text(f.layer);
+        p.Int(f.hasLevel);
+        p.Int(f.level);
+        p.Text(f.text);
+        p.Int(static_cast<std::int64_t>(f.shapes.size()));
+        for (const ExchangeShape& shape : f.shapes)
+        {
+            p.Int(shape.line);
+            p.Text(shape.text);
+            p.Int(static_cast<std::int64_t>(shape.points.size()));
+            p.Raw(shape.points.data(), shape.points.size() * sizeof(ExchangePoint));
+        }
+    }
+    return std::move(p.bytes);
+}
+
+bool Unpack(const std::string& bytes, ExchangeResult& result, std::string& detail,
+            std::vector<ExchangeInFeature>& features)
+{
+    Unpacker u(bytes);
+    std::int64_t r = 0, flag = 0, level = 0;
+    std::size_t count = 0;
+    if (!u.Int(r) || !u.Text(detail) || !u.Count(count, 8))
+        return false;
+    result = static_cast<ExchangeResult>(r);
+    features.resize(count);
+    for (ExchangeInFeature& f : features)
+    {
+        std::size_t shapes = 0;
+        if (!u.Int(flag) || !u.Text(f.layer))
+            return false;
+        f.hasLayer = flag != 0;
+        if (!u.Int(flag) || !u.Int(level) || !u.Text(f.text) || !u.Count(shapes, 8))
+            return false;
+        f.hasLevel = flag != 0;
+        f.level = static_cast<int>(level);
+        f.shapes.resize(shapes);
+        for (ExchangeShape& shape : f.shapes)
+        {
+            std::size_t points = 0;
+            if (!u.Int(flag) || !u.Text(shape.text) || !u.Count(points, sizeof(ExchangePoint)))
+                return false;
+            shape.line = flag != 0;
+            shape.points.resize(points);
+            if (!u.Raw(shape.points.data(), points * sizeof(ExchangePoint)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();)
+    {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void ReadInChild(int fd, const char* driverName, const std::string& path)
+{
+    // A stand-in for a file GDAL never finishes: the tests' own.
+    if (std::getenv("KVE_CAD_GDAL_IMPORT_STALLS"))
+        for (;;)
+            ::pause();
+    std::vector<ExchangeInFeature> features;
+    std::string detail;
+    const ExchangeResult result = ReadInProcess(driverName, path, features, detail);
+    ::_exit(WriteAll(fd, Pack(result, detail, features)) ? 0 : 1);
+}
+
+ExchangeResult Read(const char* driverName, const std::string& path, std::vector<ExchangeInFeature>& features,
+                    std::string& detail)
+{
+    // The fuzz target's: a fault in the read must show in the process that
+    // fuzzes it, whose own time limit stands in for the bound.
+    if (std::getenv("KVE_CAD_GDAL_READ_IN_PROCESS"))
+        return ReadInProcess(driverName, path, features, detail);
+    const int seconds = SecondsFor(path);
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return ReadInProcess(driverName, path, features, detail);
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return ReadInProcess(driverName, path, features, detail);
+    }
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        ReadInChild(channel[1], driverName, path);
+    }
+    ::close(channel[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string bytes;
+    bool ended = false, late = false;
+    while (!ended)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+        {
+            late = true;
+            break;
+        }
+        pollfd p{channel[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        char block[65536];
+        const ssize_t n = ::read(channel[0], block, sizeof block);
+        if (n > 0)
+            bytes.append(block, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            ended = true;
+    }
+    ::close(channel[0]);
+    if (late)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (late)
+    {
+        detail = " (GDAL did not finish reading it within " + std::to_string(seconds) +
+                 " s, more than a file of its size needs; the import was stopped)";
+        return ExchangeResult::kDamaged;
+    }
+    ExchangeResult result = ExchangeResult::kCannotOpen;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Unpack(bytes, result, detail, features))
+    {
+        features.clear();
+        detail = " (GDAL ended while reading it)";
+        return ExchangeResult::kDamaged;
+    }
+    return result;
 }
 
 constexpr ExchangeModule kModule{kExchangeModuleVersion, &Write, &Read};

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <cstdlib>
+
 using namespace EngineTest;
 
 namespace
@@ -147,6 +149,30 @@ TEST(Exchange, GarbageDxfIsRefusedAndNothingOnDiskChanges)
         EXPECT_NE(messages.messages[0].find(dir.File("junk.dxf")), std::string::npos) << messages.messages[0];
     }
     EXPECT_EQ(Listing(dir.File("")), before);
+}
+
+// GDAL reads some files for ever (its own ogrinfo too) and cannot be told to
+// stop: an import that takes longer than a file of its size can need is
+// ended and the file named, the project left as it was. The stall is the
+// tests' stand-in for such a file.
+TEST(Exchange, AnImportThatNeverEndsIsStoppedAndTheFileNamed)
+{
+    TempDir dir;
+    {
+        CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+        Fill(p);
+        ASSERT_TRUE(p.ExportDwg(true, dir.File("ours.dxf").c_str(), false, true));
+    }
+    ::setenv("KVE_CAD_GDAL_IMPORT_STALLS", "1", 1);
+    MessageCatcher messages;
+    CTMProjectFile q(dir.File("ours.dxf").c_str(), 1, 1, 1);
+    ::unsetenv("KVE_CAD_GDAL_IMPORT_STALLS");
+    EXPECT_NE(q.m_nLastError, 0);
+    ASSERT_EQ(messages.messages.size(), 1u) << q.m_strMessage;
+    EXPECT_NE(messages.messages[0].find(dir.File("ours.dxf")), std::string::npos) << messages.messages[0];
+    EXPECT_NE(messages.messages[0].find("GDAL did not finish reading it within 10 s"), std::string::npos)
+        << messages.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ours.pro")));
 }
 
 TEST(Exchange, DwgAndDgnV8AreNotAvailable)

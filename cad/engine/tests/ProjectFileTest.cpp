@@ -223,6 +223,23 @@ TEST(ProjectFile, RecordCountBeyondWhatTheFileStoresNeitherFloodsMemoryNorLosesA
         EXPECT_NE(messages.messages[0].find("record number 9999990 lies beyond"), std::string::npos) << messages.messages[0];
     }
 
+    // A record numbered past the stated count is refused before a slot is
+    // made for each number up to the count.
+    const std::string past = damaged("past.pro", "UPDATE project SET value = 9999999 WHERE key = CAST('slots' AS BLOB);"
+                                                 "DELETE FROM records WHERE rec <> (SELECT max(rec) FROM records);"
+                                                 "UPDATE records SET rec = 10000000");
+    {
+        KveTest::AllocationGuard guard;
+        MessageCatcher messages;
+        CTMProjectFile p(past.c_str(), 1, 1, 1);
+        EXPECT_LE(guard.Largest(), 16u << 20);
+        EXPECT_NE(p.m_nLastError, 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].find(past), std::string::npos);
+        EXPECT_NE(messages.messages[0].find("record number 10000000 is out of range"), std::string::npos)
+            << messages.messages[0];
+    }
+
     // The project's own limit, stored with it, bounds the count.
     const std::string beyond = damaged("beyond.pro", "UPDATE project SET value = 0 WHERE key = CAST('max_objects0' AS BLOB);"
                                                      "UPDATE project SET value = 1000001 WHERE key = CAST('slots' AS BLOB)");

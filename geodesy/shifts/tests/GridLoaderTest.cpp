@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include <unistd.h>
 #include <numbers>
 
 using namespace Kve::geo2;
@@ -182,6 +184,30 @@ TEST(GridLoader, WindowsStayInsideTheGridAndShrinkToFit)
     l.max_bytes = 8 * 25;
     l.set_dynamic_cell_edge(16);
     EXPECT_EQ(l.half_edge, 2u);
+}
+
+// The loader maps its file: a copy over it truncates the file first, and a
+// mapped page past the new end raises SIGBUS. The read fails instead, and
+// reads once the file is whole again see it as it is.
+TEST(GridLoader, AFileCutUnderItsMappingFailsTheReadWithoutACrash)
+{
+    ScratchFile file("mapped.gtx");
+    const auto grid = KveShiftTest::GtxFile(0, 0, 1, 1, 400, 500, [](double lon, double lat) { return float(lon + 1000 * lat); }, true);
+    grid.Save(file.path);
+    gtx_loader l;
+    l.set_file(file.path);
+    ASSERT_TRUE(l.prepare());
+    l.set_dynamic_cell_edge(3);
+    std::vector<double> v;
+    ASSERT_TRUE(l.read_window_at(1, 1, v));
+    ASSERT_EQ(v.size(), 49u);
+    EXPECT_DOUBLE_EQ(v[0], 0);
+    ASSERT_EQ(::truncate(file.path.c_str(), 40), 0);
+    EXPECT_FALSE(l.read_window_at(450, 350, v));
+    EXPECT_NE(l.error_text.find(file.path), std::string::npos) << l.error_text;
+    grid.Save(file.path);
+    ASSERT_TRUE(l.read_window_at(450, 350, v));
+    EXPECT_DOUBLE_EQ(v[0], 447 + 1000 * 347);
 }
 
 TEST(GridLoader, MissingFilesFailQuietlyOrThrow)

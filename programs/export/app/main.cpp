@@ -24,6 +24,7 @@
 
 #include "platform/CrashSignals.h"
 #include "platform/SettingsStore.h"
+#include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -41,8 +42,13 @@ namespace {
 
 CDiaProgress* g_progress = nullptr;
 
-// Sticky: a signal that comes before the run has started stops it too.
+volatile std::sig_atomic_t g_stopSignalled = 0;
+
+// Sticky: a signal that comes before the run has started stops it too; one
+// that comes while the run waits for another program's save ends the wait.
 void OnStopSignal(int) {
+  g_stopSignalled = 1;
+  Kve::Platform::EndSaveLockWaits();
   if (g_progress) g_progress->OnEnd();
 }
 
@@ -91,7 +97,26 @@ void StartGuiProgram(char** argv) {
 
 }  // namespace
 
+namespace {
+
+int Export(int argc, char** argv);
+
+}  // namespace
+
+// A stop signal that ends a wait for another program's save ends the read
+// that waited with an exception: the run was stopped, not failed.
 int main(int argc, char** argv) {
+  try {
+    return Export(argc, argv);
+  } catch (const std::exception&) {
+    if (g_stopSignalled) return CTarnikApp::StatusCancelled;
+    throw;
+  }
+}
+
+namespace {
+
+int Export(int argc, char** argv) {
   bool window = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -166,7 +191,7 @@ int main(int argc, char** argv) {
     std::int32_t asked = 0;
     if (WizardArguments(args, asked))
       std::fputs("tarnik: the export wizard needs a layout and a database that both load; nothing exported\n", stderr);
-    return CTarnikApp::StatusRefused;
+    return g_stopSignalled ? CTarnikApp::StatusCancelled : CTarnikApp::StatusRefused;
   }
   app.ReadSettings();
   const int status = app.Run();
@@ -175,5 +200,9 @@ int main(int argc, char** argv) {
   for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", w.c_str());
   for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
   for (const std::string& f : app.WrittenFiles()) std::fprintf(stdout, "Output file:\t%s\n", f.c_str());
-  return status;
+  // A stop that ended a wait for another program's save ends the run as
+  // any stop does, whatever the read that waited made of it.
+  return g_stopSignalled && status != CTarnikApp::StatusFinished ? CTarnikApp::StatusCancelled : status;
 }
+
+}  // namespace

@@ -221,12 +221,18 @@ std::string CTarnikApp::ExportFolderProblem(const CRynexXml& layout) {
     return {};
   const std::string& written = layout.GetWrittenFolder();
   const std::string relative = " (a relative Folder is taken from the directory tarnik is started in)";
+  // A file where the folder should be is not a missing folder.
+  const std::filesystem::file_status there = std::filesystem::status(folder, ec);
+  const std::string missing = std::filesystem::is_regular_file(there) ? " is a file, not a folder"
+                              : std::filesystem::exists(there) && !std::filesystem::is_directory(there)
+                                  ? " is not a folder"
+                                  : " does not exist";
   if (written.empty())
     return "layout " + layout.header.name + " has no Folder in its <Output>" +
            (noProject ? " and no project is configured whose export folder it would use"
-                      : " and the project's export folder \"" + folder + "\" does not exist") +
+                      : " and the project's export folder \"" + folder + "\"" + missing) +
            "; add Folder=\"/path/to/folder\"" + relative;
-  return "the export folder \"" + written + "\" of layout " + layout.header.name + " does not exist" + relative +
+  return "the export folder \"" + written + "\" of layout " + layout.header.name + missing + relative +
          (noProject ? "; no project is configured whose export folder could take its place" : "");
 }
 

@@ -194,6 +194,7 @@ class CTarnikApp {
   // `kmlNameAt` to its KML name field when it has one.
   std::string LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
+  void DiscardOutputsOfChangedFiles();
   bool StopRequested();
   // Lists a closed output among the run's files (once, when it exists).
   void NoteWritten(const std::string& path);

@@ -18,6 +18,7 @@
 #include "programs/export/engine/EvaluateTrigger.h"
 #include "layout/LayoutText.h"
 #include "layout/OutputFileHeader.h"
+#include "platform/FileChangeWatch.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
 #include "programs/export/engine/TriggerPlan.h"
@@ -119,6 +120,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   }
   if (!m_cancelled && !m_writeFailed) WarnUntriggeredExports();
   CloseKmlDocuments();
+  DiscardOutputsOfChangedFiles();
   // Before the run says it is over, its files are complete and named on
   // disk: a wizard waiting at its end (or killed there, or losing its X
   // session) must not hold them unwritten. The next run opens them again
@@ -156,6 +158,20 @@ void CTarnikApp::WarnUntriggeredExports() {
          (out.triggerKind == 0 || out.triggerKind == 5 ? ", UpdateRate " + FormatText("%g", out.updateRate) : std::string()) +
          "); nothing is written for it.");
   }
+}
+
+// A grid (or any file the run read values from) changed on disk during the
+// run may have given some values from the old file and some from the new
+// one, or from a half-written copy: the run's files are not kept (the old
+// files stay as they were) and the file is named.
+void CTarnikApp::DiscardOutputsOfChangedFiles() {
+  const std::vector<std::string> changed = Kve::Platform::ChangedReadFiles();
+  Kve::Platform::ForgetReadFiles();
+  for (const std::string& path : changed)
+    Report(path + ": the file changed on disk during the export (its size, time or inode); the values read from "
+                  "it cannot be trusted and the run's output files are not kept: export again");
+  if (changed.empty()) return;
+  for (auto& [path, output] : m_outputs.Entries()) output->failed = true;
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
@@ -346,10 +362,14 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   RawDataBlock& block = m_exportList.rawObsMap.Block();
   CQTriggerList held;
   std::optional<BatchTriggers> made;
-  if (ordered)
+  if (ordered) {
     made.emplace(plan, block);
-  else
+  } else {
+    // Sorting drops the repeats that a clock step brought together: the
+    // count of the walk in recorded order no longer holds.
     plan.Fill(block, held);
+    count = held.size();
+  }
   const auto sourceName = [&plan](std::int32_t index) -> const std::string& {
     static const std::string kNone;
     const auto it = plan.sourceNames.find(index);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "core/StoredPathOnDisk.h"
 #include "platform/WriterLock.h"
@@ -28,8 +30,13 @@ void SyncFolder(const std::string& path) {
   }
 }
 
+// A hidden name beside the output that fits wherever the output's own name
+// does: a long name gives up its end to the mark (the random part keeps
+// it apart from another output's).
 std::string AsidePattern(const std::filesystem::path& output) {
-  return (output.parent_path() / ("." + output.filename().string() + ".tarnik-XXXXXX")).string();
+  constexpr std::string_view kMark = ".tarnik-XXXXXX";
+  const std::size_t room = NAME_MAX - 1 - kMark.size();
+  return (output.parent_path() / ("." + output.filename().string().substr(0, room) + std::string(kMark))).string();
 }
 
 // Links the complete unnamed file to a fresh hidden name beside the output,

@@ -148,9 +148,19 @@ T Get(const std::uint8_t* p, std::size_t at) {
   return v;
 }
 
+// A receiver that steps its clock: what it records from `from` seconds
+// after the recording's start, for `length` seconds, carries times
+// `shift` seconds off (none by default).
+struct ClockStep {
+  double from = 0, length = 0, shift = 0;
+};
+ClockStep g_clockStep;
+
 // A time `seconds` after the start of the recording's first day: a
 // recording of many hours runs on into the days after it.
 CKVETime At(double seconds) {
+  const double since = seconds - kStart;
+  if (since >= g_clockStep.from && since < g_clockStep.from + g_clockStep.length) seconds += g_clockStep.shift;
   const double days = std::floor(seconds / 86400.0);
   return CKVETime::FromTimeRecord(TimeRecord{kDay + static_cast<std::int32_t>(days), 0, seconds - 86400.0 * days});
 }
@@ -919,15 +929,20 @@ struct Arguments {
   bool overwrite = false;
   int hours = 1;
   const SurveyUnit* unit = nullptr;
+  ClockStep clockStep;
   fs::path source, project;
 };
 
 constexpr const char* kUsage =
-    "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER\n"
+    "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] [--clock-step FROM,LENGTH,SHIFT]\n"
+    "                    SOURCE_LAYOUT PROJECT_FOLDER\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
     "  --unit UNIT    the survey unit: metre, foot, us-foot, link or chain; GNSS heights\n"
     "                 then climb from 0 to 2000 m (default: metres, heights near 45 m)\n"
-    "  --overwrite    replace the sample project already in PROJECT_FOLDER\n";
+    "  --overwrite    replace the sample project already in PROJECT_FOLDER\n"
+    "  --clock-step FROM,LENGTH,SHIFT\n"
+    "                 what is recorded FROM seconds after the start, for LENGTH\n"
+    "                 seconds, carries times SHIFT seconds off (a stepped clock)\n";
 
 // The arguments, or why they are refused.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why) {
@@ -949,6 +964,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
         if (name == u.option) arguments.unit = &u;
       if (!arguments.unit) {
         why = "--unit \"" + name + "\" is none of metre, foot, us-foot, link and chain";
+        return std::nullopt;
+      }
+    } else if (a == "--clock-step") {
+      ClockStep& c = arguments.clockStep;
+      char tail = 0;
+      if (i + 1 >= argc ||
+          std::sscanf(argv[++i], "%lf,%lf,%lf%c", &c.from, &c.length, &c.shift, &tail) != 3) {
+        why = "--clock-step needs FROM,LENGTH,SHIFT in seconds";
         return std::nullopt;
       }
     } else if (a == "--hours") {
@@ -1002,6 +1025,7 @@ int main(int argc, char** argv) {
   }
   const bool registerGeoid = arguments->registerGeoid;
   g_unit = arguments->unit;
+  g_clockStep = arguments->clockStep;
   const fs::path source = arguments->source, project = arguments->project;
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);

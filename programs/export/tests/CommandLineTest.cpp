@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +94,17 @@ class Tarnik {
       buffer.clear();
     }
     return false;
+  }
+
+  // Reads stderr until it holds `text`; false when it closed first.
+  bool WaitForError(const std::string& text) {
+    char block[512];
+    while (m_result.err.find(text) == std::string::npos) {
+      const ssize_t n = ::read(m_err, block, sizeof block);
+      if (n <= 0) return false;
+      m_result.err.append(block, static_cast<std::size_t>(n));
+    }
+    return true;
   }
 
   void Signal(int signal) { ::kill(m_pid, signal); }
@@ -320,6 +332,25 @@ TEST_F(CommandLine, OverlongNamesAreReported) {
   EXPECT_TRUE(fs::is_empty(Export()));
 }
 
+// An output name that the file system takes is written in either mode: the
+// name that overwriting writes aside fits wherever the output's does.
+TEST_F(CommandLine, ALongOutputNameIsWrittenByOverwritingAsByAppending) {
+  for (const std::size_t length : {240u, 241u, 250u, 255u}) {
+    for (const bool overwrite : {false, true}) {
+      fs::remove_all(Export());
+      fs::create_directories(Export());
+      const std::string name = std::string(length - 4, 'n') + ".txt";
+      const fs::path layout = TimeLayout("Names", "600.00", name, "<Item Id=\"Counter\" Format=\"\"/>\n",
+                                         overwrite ? "Overwrite=\"1\" " : "");
+      const Result r = Run({layout.string(), Database()});
+      EXPECT_EQ(r.status, 0) << length << " " << overwrite << ": " << r.err;
+      const std::string text = ReadFile(Export() / name);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << length << " " << overwrite;
+      for (const auto& e : fs::directory_iterator(Export())) EXPECT_EQ(e.path().filename(), name);
+    }
+  }
+}
+
 // A time step too small to count would never end, a negative one or one
 // longer than the trigger arithmetic holds would export nothing: all are
 // refused before anything is written, as a rate that is not a number is.
@@ -366,6 +397,18 @@ TEST_F(CommandLine, AMissingExportFolderIsRefusedWithoutWritingElsewhere) {
   EXPECT_NE(r.err.find("export folder"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(fs::exists("/Export"), rootExportBefore);
+  EXPECT_TRUE(fs::is_empty(Export()));
+}
+
+TEST_F(CommandLine, AnExportFolderThatIsAFileIsSaidToBeOne) {
+  const fs::path file = m_home / "a-file";
+  WriteFile(file, "not a folder\n");
+  const Result r = Run({WithFolder(Ascii(), file), Database()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\"" + file.string() + "\" of layout Sample Position Export is a file, not a folder"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("does not exist"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(file), "not a folder\n");
   EXPECT_TRUE(fs::is_empty(Export()));
 }
 
@@ -1030,6 +1073,82 @@ TEST_F(CommandLine, ADatabaseCutShortIsReportedOnce) {
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the file at " + std::to_string(keep) + ")", at), std::string::npos) << r.err;
+  }
+}
+
+// A program that stalls inside its save of the database holds the save
+// lock: the export waits for it, says after some seconds which file is
+// locked and by whom, and a stop signal ends the wait at once with the
+// cancelled status.
+TEST_F(CommandLine, AStopSignalEndsTheWaitForAStalledSave) {
+  const std::string database = Database();
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+      ::close(held[0]);
+      ::close(release[1]);
+      // What an exclusive save holds while it changes the file.
+      const int fd = ::open(database.c_str(), O_RDWR);
+      struct flock save = {};
+      save.l_type = F_WRLCK;
+      save.l_whence = SEEK_SET;
+      save.l_start = off_t{1} << 62;
+      save.l_len = 1;
+      const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fcntl(fd, F_OFD_SETLK, &save) == 0;
+      (void)!::write(held[1], locked ? "y" : "n", 1);
+      char c;
+      (void)!::read(release[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    Tarnik t({Ascii(), database}, m_home.path());
+    const bool said = t.WaitForError(" is locked: ");
+    t.Signal(signal);
+    const Result r = t.Wait();
+    ::close(release[1]);
+    ::close(held[0]);
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(said) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(database + " is locked: process " + std::to_string(saver)), std::string::npos) << r.err;
+    std::size_t told = 0;
+    for (std::size_t at = r.err.find(" is locked: "); at != std::string::npos; at = r.err.find(" is locked: ", at + 1))
+      ++told;
+    EXPECT_EQ(told, 1u) << r.err;
+  }
+}
+
+// A tail overwritten with zeros (the file's length kept) loses what its
+// blocks held as a cut one does: named once with the run's status one. The
+// zeroed blocks read as empty blocks of id 0, which a whole database has
+// too (the sample's fifth block is one): the sample itself has no report.
+TEST_F(CommandLine, ADatabaseWithAZeroedTailIsReportedAsACutOne) {
+  const fs::path database = Database();
+  const std::string bytes = ReadFile(database);
+  const Result whole = Run({Ascii(), database.string()});
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err.find("Sample.db"), std::string::npos) << whole.err;
+  for (const std::size_t zeroed : {std::size_t{801}, std::size_t{852}, std::size_t{900}}) {
+    SCOPED_TRACE(zeroed);
+    WriteFile(database, bytes.substr(0, bytes.size() - zeroed) + std::string(zeroed, '\0'));
+    const Result r = Run({Ascii(), database.string()});
+    WriteFile(database, bytes);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string said = "Sample.db: the survey database is cut short: ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("only zeros from byte ", at), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("to its end at " + std::to_string(bytes.size()) + ")", at), std::string::npos) << r.err;
   }
 }
 
