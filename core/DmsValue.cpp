@@ -1,6 +1,8 @@
 #include "core/DmsValue.h"
 
+#include "core/StringUtilities.h"
 #include "core/TextFields.h"
+#include "core/TextTrim.h"
 #include "core/ValueTexts.h"
 
 #include <algorithm>
@@ -99,12 +101,7 @@ bool IsSouthOrWest(char c) { return c == 'S' || c == 'W' || c == 's' || c == 'w'
 
 std::string Trimmed(const std::string& text)
 {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
+    return Kve::TrimText(text, Kve::kCSpaceBlanks);
 }
 
 std::string Upper(std::string text)
@@ -117,15 +114,11 @@ std::string Upper(std::string text)
 // The format is one of the fixed style formats above, never outside text.
 std::string PrintStyle(const char* format, ...)
 {
-    char buffer[128];
     va_list args;
     va_start(args, format);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-#pragma GCC diagnostic pop
+    std::string text = Kve::vformat_string(format, args);
     va_end(args);
-    return buffer;
+    return text;
 }
 
 // A whole text as one number; nothing else may follow but blanks.

@@ -1,5 +1,6 @@
 #include "core/TextFields.h"
 
+#include "core/TextTrim.h"
 #include "platform/LocaleInfo.h"
 #include "platform/ResourceText.h"
 
@@ -17,12 +18,7 @@ bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 std::string Trimmed(std::string_view text)
 {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
+    return Kve::TrimText(text, Kve::kCSpaceBlanks);
 }
 
 unsigned char Upper(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }

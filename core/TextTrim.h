@@ -9,6 +9,10 @@
 namespace Kve
 {
 
+/// The characters std::isspace takes in the C locale, for the readers
+/// that trimmed with it.
+inline constexpr std::string_view kCSpaceBlanks = " \t\n\v\f\r";
+
 /// The text without the leading and trailing characters of `blanks`.
 std::string TrimText(std::string_view text, std::string_view blanks = " \t\r\n");
 

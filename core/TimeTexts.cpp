@@ -1,6 +1,7 @@
 #include "core/TimeTexts.h"
 
 #include "core/StrftimeText.h"
+#include "core/StringUtilities.h"
 
 #include "platform/LocaleInfo.h"
 
@@ -18,12 +19,11 @@ namespace
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printf(const char* format, ...)
 {
-    char buffer[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string text = Kve::vformat_string(format, args);
     va_end(args);
-    return buffer;
+    return text;
 }
 
 const char* const invalidText = "Invalid";

@@ -1,6 +1,7 @@
 #include "core/ValueTexts.h"
 
 #include "core/TextFields.h"
+#include "core/StringUtilities.h"
 #include "platform/LocaleInfo.h"
 
 #include <algorithm>
@@ -20,12 +21,11 @@ int ClampDecimals(int decimals) { return std::clamp(decimals, 0, 20); }
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printf(const char* format, ...)
 {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string text = Kve::vformat_string(format, args);
     va_end(args);
-    return buffer;
+    return text;
 }
 
 std::string Fixed(double value, int decimals) { return Printf("%.*f", ClampDecimals(decimals), value); }

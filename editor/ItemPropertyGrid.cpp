@@ -1,5 +1,6 @@
 #include "editor/ItemPropertyGrid.h"
 
+#include "core/TextTrim.h"
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/ItemValueRules.h"
 #include "layout/ChoiceLists.h"
@@ -861,9 +862,7 @@ ItemPropertyGrid::ReadResult ItemPropertyGrid::Read(int row, const std::string& 
         store(p.textFormat->type, value);
         if (value == 4)
         {
-            std::string list = item.GetIdListText();
-            list.erase(0, list.find_first_not_of(" \t"));
-            list.erase(list.find_last_not_of(" \t") + 1);
+            const std::string list = Kve::TrimText(item.GetIdListText(), " \t");
             if (list != "13, 10")
             {
                 item.SetIdListText("13, 10");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TypedNumber.h"
+#include "core/TextTrim.h"
 
 namespace
 {
@@ -25,11 +26,7 @@ std::vector<std::string> SplitNumbers(std::string text)
 
 std::string Trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return Kve::TrimText(text, " \t\r\n");
 }
 
 std::int32_t ClampPercent(std::int32_t value)

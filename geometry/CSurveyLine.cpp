@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/CountedStrings.h"
+#include "core/FileNameOf.h"
 #include "core/IArchive.h"
 #include "geometry/AngleFolding.h"
 #include "geometry/CRealPolygon.h"
@@ -149,8 +150,7 @@ bool CSurveyLine::IsBfzFile() const
 {
     if (m_fileName.empty())
         return false;
-    std::size_t slash = m_fileName.find_last_of("/\\");
-    std::string leaf = slash == std::string::npos ? m_fileName : m_fileName.substr(slash + 1);
+    std::string leaf(Kve::FileNameOf(m_fileName, "/\\"));
     std::size_t dot = leaf.rfind('.');
     return dot != std::string::npos && leaf.compare(dot, 4, ".bfz") == 0;
 }

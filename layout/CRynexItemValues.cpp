@@ -1,6 +1,7 @@
 // The typed value setters of a layout item and its no-data and stale marks.
 
 #include "layout/CRynexItem.h"
+#include "core/FileNameOf.h"
 #include "core/TimeTexts.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutTimeTexts.h"
@@ -65,9 +66,7 @@ void CRynexItem::SetValueText(const std::string& text)
     const bool fullPath = (property.textFormat->flags & CRynexTextFormat::FlagFullPath) != 0;
     if ((GetItemTypeFlags(itemId) & ItemFlag::FileName) && !fullPath)
     {
-        const std::size_t slash = value.rfind('\\');
-        if (slash != std::string::npos)
-            value.erase(0, slash + 1);
+        value = std::string(Kve::FileNameOf(value, "\\"));
     }
     property.valueKind = kKindText;
     property.textFormat->Format(valueText, value);

@@ -1,6 +1,7 @@
 #include "online/CRynexOutputList.h"
 
 #include "core/CCpuLoadMeter.h"
+#include "core/FileNameOf.h"
 #include "core/ISettingsProvider.h"
 #include "online/CSoundVelocityObs.h"
 #include "core/PathText.h"
@@ -32,8 +33,7 @@ std::string MessageValueName(int index)
 
 std::string FileNamePart(const std::string& path)
 {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+    return std::string(Kve::FileNameOf(path, "\\/"));
 }
 
 CRynexOutputList::CRynexOutputList()

@@ -1,5 +1,7 @@
 #include "online/DriverTrace.h"
 
+#include "core/StringUtilities.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -27,17 +29,7 @@ void DriverTrace(const char* format, ...)
         return;
     va_list arguments;
     va_start(arguments, format);
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string text;
-    if (length > 0)
-    {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
-        text.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
+    const std::string text = Kve::vformat_string(format, arguments);
     va_end(arguments);
     Sink()(text);
 }

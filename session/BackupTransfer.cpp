@@ -9,9 +9,11 @@
 
 #include "core/AnsiPath.h"
 #include "core/CSysInfo.h"
+#include "core/FileNameOf.h"
 #include "core/FileSystemUtilities.h"
 #include "core/MessageNotifier.h"
 #include "core/ProgramInfo.h"
+#include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "platform/SystemTime.h"
 
@@ -45,10 +47,7 @@ std::atomic<bool> g_firstLogOfProcess{true};
 template <class... Args>
 std::string Printf(const char* format, const Args&... args)
 {
-    const int size = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
+    return Kve::format_string(format, args...);
 }
 
 std::string Trimmed(std::string folder)
@@ -60,8 +59,7 @@ std::string Trimmed(std::string folder)
 
 std::string FileNameOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(Kve::FileNameOf(path, "/"));
 }
 
 std::string FolderOf(const std::string& path)

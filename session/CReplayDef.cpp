@@ -1,6 +1,7 @@
 #include "session/CReplayDef.h"
 
 #include "core/CArchive.h"
+#include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "platform/SystemTime.h"
 #include "session/SettingsSection.h"
@@ -49,9 +50,7 @@ void WriteTimeValue(Kve::CKVERegistry& reg, const char* name, const CKVETime& ti
 
 std::string Printf(const char* format, auto... values)
 {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, values...);
-    return buffer;
+    return Kve::format_string(format, values...);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "core/CArchive.h"
 #include "core/CKVERegistry.h"
 #include "core/ProductKeys.h"
+#include "core/StringUtilities.h"
 #include "core/ValueTexts.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CKVEFile.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr const char* kSection = "FixDef";
 
 std::string Format(const char* format, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
+  return Kve::format_string(format, values...);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Klog.h"
+#include "core/FileNameOf.h"
 #include "core/LittleEndian.h"
 #include "core/TimeTexts.h"
 #include "surveydb/CHdrList.h"
@@ -83,8 +84,7 @@ bool CKVEResultsFile::Open(const std::string& path, bool forReading, bool exclus
   Close();
   m_path = path;
   if (path.empty()) return false;
-  const auto slash = path.find_last_of("\\/");
-  m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  m_fileName = std::string(Kve::FileNameOf(path, "\\/"));
   if (m_fileName.empty()) return false;
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);

@@ -1,5 +1,6 @@
 #include "ui/CKVEFileDialog.h"
 
+#include "core/FileNameOf.h"
 #include "geometry/LineTypeNames.h"
 
 #include <QComboBox>
@@ -60,8 +61,7 @@ FolderBrowser& BrowserSlot()
 
 std::string AfterLastSeparator(const std::string& name)
 {
-    const auto at = name.find_last_of("\\/");
-    return at == std::string::npos ? name : name.substr(at + 1);
+    return std::string(Kve::FileNameOf(name, "\\/"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ColourTable.h"
 #include "core/ProductFolders.h"
+#include "core/TextTrim.h"
 #include "ui/ComboBoxColor.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridDraw.h"
@@ -25,11 +26,7 @@ constexpr const char* kVgaNames[16] = {"Black",      "Dark blue", "Green",      
 
 std::string Trim(const std::string& s)
 {
-    const char* ws = " \t\r\n\v\f";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+    return Kve::TrimText(s, " \t\r\n\v\f");
 }
 
 /// A decimal field of a fixed column range, leading blanks allowed.

@@ -3,6 +3,7 @@
 // Windows-1252.
 #include "ui/GridCtrl.h"
 
+#include "core/TextTrim.h"
 #include "ui/GridCellCombo.h"
 #include "ui/GridDraw.h"
 
@@ -17,11 +18,7 @@ namespace
 
 std::string TrimBlanks(const std::string& s)
 {
-    const char* ws = " \t\r\n\v\f";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+    return Kve::TrimText(s, " \t\r\n\v\f");
 }
 
 std::vector<std::string> SplitAny(const std::string& text, const char* separators)

@@ -1,6 +1,7 @@
 #include "ui/TitleTip.h"
 
 #include "core/AnsiText.h"
+#include "core/TextTrim.h"
 #include "ui/FontRecord.h"
 #include "ui/SysColours.h"
 
@@ -46,11 +47,7 @@ protected:
 
 std::string Trim(const std::string& s)
 {
-    const char* ws = " \t\r\n\v\f";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+    return Kve::TrimText(s, " \t\r\n\v\f");
 }
 
 } // namespace

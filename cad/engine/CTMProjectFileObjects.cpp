@@ -4,6 +4,7 @@
 
 #include "core/MessageNotifier.h"
 #include "core/StringUtilities.h"
+#include "core/TextTrim.h"
 
 #include <strings.h>
 
@@ -36,10 +37,7 @@ int KindMask(int kind, bool forCounting)
 
 std::string Trim(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return Kve::TrimText(text, " \t\r\n");
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending)

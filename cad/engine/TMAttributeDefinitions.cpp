@@ -1,6 +1,7 @@
 #include "cad/engine/TMAttributeDefinitions.h"
 
 #include "core/FileUtilities.h"
+#include "core/TextTrim.h"
 
 #include <cctype>
 #include <cstring>
@@ -15,10 +16,7 @@ namespace
 
 std::string Trim(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    return Kve::TrimText(text, " \t\r");
 }
 
 bool IsName(const std::string& name)

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/Klog.h"
+#include "core/TextTrim.h"
 
 namespace
 {
@@ -31,12 +32,7 @@ std::string Token(const std::vector<std::string>& t, std::size_t i)
 
 std::string Trimmed(const std::string& s)
 {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    std::string out = s.substr(a, b - a);
+    std::string out = Kve::TrimText(s, Kve::kCSpaceBlanks);
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/DmsValue.h"
+#include "core/TextTrim.h"
 #include "geodesy/legacy_datum/ShiftFileChecks.h"
 
 namespace
@@ -65,11 +66,7 @@ std::string Dms(double radians, bool latitude)
 
 std::string Trim(const std::string& s)
 {
-    const char* blanks = " \t\r\n\v\f";
-    auto first = s.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+    return Kve::TrimText(s, " \t\r\n\v\f");
 }
 } // namespace
 

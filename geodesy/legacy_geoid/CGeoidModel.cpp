@@ -1,6 +1,7 @@
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 
 #include "core/Klog.h"
+#include "core/StringUtilities.h"
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_projections/ModelSettings.h"
 #include "pointdata/IProgress.h"
@@ -597,12 +598,10 @@ void CGeoidModel::Report(bool always, const char* format, ...) const
     const auto at = pattern.find("%s");
     if (at != std::string::npos)
         pattern.replace(at, 2, "%%s");
-    char buffer[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, pattern.c_str(), args);
+    std::string text = Kve::vformat_string(pattern.c_str(), args);
     va_end(args);
-    std::string text(buffer);
     const auto mark = text.find("%s");
     if (mark != std::string::npos)
         text.replace(mark, 2, shortName);

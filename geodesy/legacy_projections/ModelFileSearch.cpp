@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FileNameOf.h"
 #include "core/ProductFolders.h"
 
 namespace
@@ -42,8 +43,7 @@ std::string SearchShared(const std::string& name, std::string* tried, const std:
 
 std::string ExtractFileName(const std::string& path, bool withoutExtension)
 {
-    const auto slash = path.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name(Kve::FileNameOf(path, "\\/"));
     if (withoutExtension)
     {
         const auto dot = name.find_last_of('.');

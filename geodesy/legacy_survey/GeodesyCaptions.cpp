@@ -1,5 +1,6 @@
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 
+#include "core/TextTrim.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "geodesy/legacy_datum/ShiftFileChecks.h"
@@ -344,10 +345,5 @@ void ReplaceSecondDatumItem(ISetupCombo* combo, const std::string& text, std::in
 
 std::string TrimSpaces(std::string text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    text.erase(0, first);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return Kve::TrimText(text, " ");
 }

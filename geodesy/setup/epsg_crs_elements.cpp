@@ -4,6 +4,7 @@
 
 #include "geodesy/setup/epsg_dataset.h"
 
+#include "core/TextTrim.h"
 #include "geodesy/wkt/wkt_keywords.h"
 
 #include <sqlite3.h>
@@ -25,14 +26,7 @@ constexpr int helmert_selector = 2;
 
 std::string trimmed(const std::string& text)
 {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return Kve::TrimText(text, Kve::kCSpaceBlanks);
 }
 
 /// Pieces between the separator, empty ones kept.

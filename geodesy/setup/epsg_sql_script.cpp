@@ -4,6 +4,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 
 #include "core/Klog.h"
+#include "core/TextTrim.h"
 
 #include <sqlite3.h>
 
@@ -23,14 +24,7 @@ constexpr int file_error = 1000;
 
 std::string trimmed(const std::string& line)
 {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && blank(line[begin]))
-        ++begin;
-    while (end > begin && blank(line[end - 1]))
-        --end;
-    return line.substr(begin, end - begin);
+    return Kve::TrimText(line, Kve::kCSpaceBlanks);
 }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to)

@@ -1,5 +1,6 @@
 #include "geodesy/setup/vertical_datum_definition.h"
 
+#include "core/FileNameOf.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/grid_keywords.h"
 #include "geodesy/operations/vertical_model.h"
@@ -70,8 +71,7 @@ double offset_accuracy(const vertical_datum_definition& d, double unit)
 
 std::string last_component(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(Kve::FileNameOf(path, "/\\"));
 }
 
 bool same_model_files(const std::string& a, const std::string& b)

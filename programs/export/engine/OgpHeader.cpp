@@ -15,6 +15,7 @@
 #include "core/CFileVersion.h"
 #include "core/CKVERegistry.h"
 #include "core/ProductKeys.h"
+#include "core/StringUtilities.h"
 #include "layout/RynexNodeResult.h"
 #include "session/CProjectSettings.h"
 #include "programs/export/engine/CRynexExport.h"
@@ -28,10 +29,9 @@
 namespace {
 
 std::string Printf(const char* mask, ...) {
-  char text[2048];
   va_list args;
   va_start(args, mask);
-  std::vsnprintf(text, sizeof text, mask, args);
+  std::string text = Kve::vformat_string(mask, args);
   va_end(args);
   return text;
 }
