@@ -240,12 +240,17 @@ std::string string_mid(const std::string& text, std::size_t position)
 
 std::string vformat_string(const char* format, va_list arguments)
 {
-    va_list measure;
-    va_copy(measure, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
+    // Most texts fit a small buffer: those take one formatting pass, as the
+    // fixed buffers this replaces did, and only a longer one is measured.
+    char buffer[512];
+    va_list first;
+    va_copy(first, arguments);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, first);
+    va_end(first);
     if (length <= 0)
         return {};
+    if (static_cast<std::size_t>(length) < sizeof buffer)
+        return std::string(buffer, static_cast<std::size_t>(length));
     std::string out(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, arguments);
     out.resize(static_cast<std::size_t>(length));
