@@ -1106,8 +1106,21 @@ flow_tarnik_wizard_ogp() {
   wait_for "the file dialog" '$1=="window" && $2=="Open"'
   wait_for "the dialog's file name field" '$1=="field" && $2=="Open"'
   sleep 0.5
-  press_key ctrl+a
-  xdotool type --delay 20 "$crs"
+  # xdotool types the degree sign through a key it maps for the moment: on a
+  # loaded machine the dialog can read that key before the mapping and drop
+  # the sign, so the name is typed again (a user would) until it shows whole.
+  local tries=0 waited
+  while :; do
+    press_key ctrl+a
+    xdotool type --delay 20 "$crs"
+    waited=0
+    while [ -z "$(map_lines '$1=="field" && $2=="Open" && $3 ~ /CRS Tiefe°.txt$/')" ] && [ $waited -lt 50 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    tries=$((tries + 1))
+    [ -z "$(map_lines '$1=="field" && $2=="Open" && $3 ~ /CRS Tiefe°.txt$/')" ] && [ $tries -lt 4 ] || break
+  done
   wait_for "the typed file" '$1=="field" && $2=="Open" && $3 ~ /CRS Tiefe°.txt$/'
   snapshot '^Open$' wizard-ogp-crs-dialog
   press_key Return
