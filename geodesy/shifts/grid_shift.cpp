@@ -209,9 +209,8 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     // The window starts at the tile's first node (the loader centres it).
     const std::int64_t half = side / 2;
     // Points far apart read only their cell's nodes: a tile is read whole
-    // when a second point in a row falls in it.
-    if (reads_blocks() && key != cache.last_miss) {
-        cache.last_miss = key;
+    // when it is missed again soon.
+    if (reads_blocks() && !cache.missed_lately(key)) {
         return load_stencil(x, y, grid_loader::window_start(ti * step + half, f.columns, side),
                             grid_loader::window_start(tj * step + half, f.rows, side), side);
     }

@@ -23,6 +23,7 @@
 #include "geodesy/shifts/grid_2d_loader.h"
 #include "geodesy/shifts/grid_interpolate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -53,8 +54,20 @@ struct grid_tile_cache
     /// the back, found without a search however many tiles are held.
     std::list<std::int64_t> by_use;
     std::int64_t current = -1;
-    /// The tile last missed: a second miss in a row on it loads it whole.
-    std::int64_t last_miss = -1;
+    /// The tiles missed last: a second miss on one of them loads it whole
+    /// (work that goes back and forth between a few tiles keeps them).
+    std::array<std::int64_t, 8> recent_misses = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::size_t next_miss = 0;
+
+    /// Whether the tile was missed lately; notes it when not.
+    bool missed_lately(std::int64_t key)
+    {
+        if (std::find(recent_misses.begin(), recent_misses.end(), key) != recent_misses.end())
+            return true;
+        recent_misses[next_miss] = key;
+        next_miss = (next_miss + 1) % recent_misses.size();
+        return false;
+    }
 
     /// Marks the tile used now.
     void touch(tile& t) { by_use.splice(by_use.begin(), by_use, t.place); }
