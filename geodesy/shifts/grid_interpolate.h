@@ -11,6 +11,7 @@
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/shifts/grid_data_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -79,8 +80,14 @@ public:
     /// spacing beyond the last node, columns × rows nodes.
     void resize(std::uint32_t columns, std::uint32_t rows)
     {
+        reshape(columns, rows);
+        std::fill(values.begin(), values.end(), node{});
+    }
+    /// The geometry of resize; the nodes keep what they held.
+    void reshape(std::uint32_t columns, std::uint32_t rows)
+    {
         stride = columns;
-        values.assign(std::size_t{columns} * rows, node{});
+        values.resize(std::size_t{columns} * rows);
         lower[0] = origin[0];
         lower[1] = origin[1];
         upper[0] = origin[0] + columns * spacing[0];

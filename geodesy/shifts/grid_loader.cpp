@@ -605,6 +605,81 @@ bool grid_loader::read_all(std::vector<double>& values)
     return loaded;
 }
 
+std::int64_t grid_loader::window_side() const
+{
+    return std::min<std::int64_t>({2ll * half_edge + 1, columns, rows});
+}
+
+std::int64_t grid_loader::window_start(std::int64_t centre, std::int64_t count, std::int64_t side)
+{
+    const std::int64_t start = std::max<std::int64_t>(centre - side / 2, 0);
+    return start + side - 1 >= count ? count - side : start;
+}
+
+void grid_loader::window_limits(std::int64_t c0, std::int64_t r0, std::int64_t side, axis_limits& x,
+                                axis_limits& y) const
+{
+    x = {x_limits.minimum + c0 * x_limits.step, x_limits.minimum + (c0 + side - 1) * x_limits.step, x_limits.step};
+    y = {y_limits.minimum + r0 * y_limits.step, y_limits.minimum + (r0 + side - 1) * y_limits.step, y_limits.step};
+}
+
+bool grid_loader::copy_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                             std::uint32_t s, unsigned char* target)
+{
+    m_row_bytes.resize(static_cast<std::size_t>(width) * s);
+    const int direction = columns_ascending() ? 1 : -1;
+    for (std::int64_t i = 0; i < height; ++i, target += static_cast<std::size_t>(width) * s) {
+        const std::int64_t grid_row = r0 + i;
+        const std::uint64_t storage_row = rows_ascending() ? grid_row : rows - 1 - grid_row;
+        // Read the row's nodes as runs of consecutive storage columns; a run
+        // ends where the storage order wraps (the closed seam).
+        std::int64_t j = 0;
+        while (j < width) {
+            std::int64_t run = 1;
+            const std::uint32_t first = storage_column(c0 + j);
+            while (j + run < width &&
+                   static_cast<std::int64_t>(storage_column(c0 + j + run)) == first + direction * run)
+                ++run;
+            const std::uint32_t low = columns_ascending() ? first : first - static_cast<std::uint32_t>(run - 1);
+            const std::uint64_t offset =
+                data_offset + std::uint64_t{s} * ((std::uint64_t{stored_columns} + record_skip) * storage_row +
+                                                  record_skip + low);
+            if (!read_at(offset, m_row_bytes.data(), static_cast<std::size_t>(run) * s)) {
+                error_text = file_path + ": cannot read the grid's node records";
+                return false;
+            }
+            for (std::int64_t k = 0; k < run; ++k) {
+                const std::int64_t from = columns_ascending() ? k : run - 1 - k;
+                std::copy_n(m_row_bytes.data() + from * s, s, target + (j + k) * s);
+            }
+            j += run;
+        }
+    }
+    return true;
+}
+
+bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                             double* values)
+{
+    if (!header_read || !open_file() || c0 < 0 || r0 < 0 || width <= 0 || height <= 0 || c0 + width > columns ||
+        r0 + height > rows)
+        return false;
+    if (!m_map && !m_map_tried) {
+        m_map_tried = true;
+        map_file();
+    }
+    const std::uint32_t s = value_size();
+    m_block.resize(static_cast<std::size_t>(width * height) * s);
+    if (!copy_block(c0, r0, width, height, s, m_block.data()))
+        return false;
+    double unused = 0.0;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(width * height); ++k)
+        convert(m_block.data() + k * s, false, values[k], unused);
+    // The caller's grid no longer holds this loader's window.
+    loaded = false;
+    return true;
+}
+
 bool grid_loader::load_window(std::int64_t c, std::int64_t r, std::uint32_t s, std::uint32_t& edge)
 {
     if (!open_file()) {
@@ -617,58 +692,18 @@ bool grid_loader::load_window(std::int64_t c, std::int64_t r, std::uint32_t s, s
         m_map_tried = true;
         map_file();
     }
-    std::int64_t n = 2ll * half_edge + 1;
-    n = std::min<std::int64_t>({n, columns, rows});
-    const std::int64_t h = n / 2;
-    auto place = [n, h](std::int64_t centre, std::int64_t count) {
-        std::int64_t start = centre - h;
-        if (start < 0)
-            start = 0;
-        if (start + n - 1 >= count)
-            start = count - n;
-        return start;
-    };
-    const std::int64_t c0 = place(c, columns);
-    const std::int64_t r0 = place(r, rows);
+    const std::int64_t n = window_side();
+    const std::int64_t c0 = window_start(c, columns, n);
+    const std::int64_t r0 = window_start(r, rows, n);
     buffer.resize(static_cast<std::size_t>(n * n) * s);
-    std::vector<unsigned char> row_bytes(static_cast<std::size_t>(n) * s);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const std::int64_t grid_row = r0 + i;
-        unsigned char* target = buffer.data() + static_cast<std::size_t>(i * n) * s;
-        // Read the row's nodes as runs of consecutive storage columns; a run
-        // ends where the storage order wraps (the closed seam).
-        std::int64_t j = 0;
-        while (j < n) {
-            std::int64_t run = 1;
-            const std::uint32_t first = storage_column(c0 + j);
-            const int direction = columns_ascending() ? 1 : -1;
-            while (j + run < n &&
-                   static_cast<std::int64_t>(storage_column(c0 + j + run)) == first + direction * run)
-                ++run;
-            const std::uint32_t low = columns_ascending() ? first : first - static_cast<std::uint32_t>(run - 1);
-            const std::uint64_t storage_row = rows_ascending() ? grid_row : rows - 1 - grid_row;
-            const std::uint64_t offset =
-                data_offset + std::uint64_t{s} * ((std::uint64_t{stored_columns} + record_skip) * storage_row +
-                                                  record_skip + low);
-            if (!read_at(offset, row_bytes.data(), static_cast<std::size_t>(run) * s)) {
-                error_text = file_path + ": cannot read the grid's node records";
-                buffer.clear();
-                return false;
-            }
-            for (std::int64_t k = 0; k < run; ++k) {
-                const std::int64_t from = columns_ascending() ? k : run - 1 - k;
-                std::copy_n(row_bytes.data() + from * s, s, target + (j + k) * s);
-            }
-            j += run;
-        }
+    if (!copy_block(c0, r0, n, n, s, buffer.data())) {
+        buffer.clear();
+        return false;
     }
     window_column = static_cast<std::int32_t>(c0);
     window_row = static_cast<std::int32_t>(r0);
     window_columns = window_rows = static_cast<std::int32_t>(n);
-    x_loaded = {x_limits.minimum + c0 * x_limits.step, x_limits.minimum + (c0 + n - 1) * x_limits.step,
-                x_limits.step};
-    y_loaded = {y_limits.minimum + r0 * y_limits.step, y_limits.minimum + (r0 + n - 1) * y_limits.step,
-                y_limits.step};
+    window_limits(c0, r0, n, x_loaded, y_loaded);
     edge = static_cast<std::uint32_t>(n);
     return true;
 }

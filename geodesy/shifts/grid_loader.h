@@ -116,6 +116,16 @@ public:
     std::int64_t nearest_column(double x) const;
     std::int64_t nearest_row(double y) const;
     bool load_window(std::int64_t column, std::int64_t row, std::uint32_t record, std::uint32_t& edge);
+    /// Nodes along each side of a window.
+    std::int64_t window_side() const;
+    /// The first index of a window of `side` nodes around `centre` within
+    /// `count` nodes.
+    static std::int64_t window_start(std::int64_t centre, std::int64_t count, std::int64_t side);
+    /// The limits of the window of `side` nodes from grid node (c0, r0).
+    void window_limits(std::int64_t c0, std::int64_t r0, std::int64_t side, axis_limits& x, axis_limits& y) const;
+    /// One-value records of a block of grid nodes, row by row, converted,
+    /// without moving the window; the loader counts as not loaded after it.
+    bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, double* values);
 
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
@@ -174,6 +184,9 @@ private:
     std::uint64_t record_offset(std::int64_t column, std::int64_t row, std::uint32_t record) const;
     std::uint32_t storage_column(std::int64_t column) const;
     bool load_data(std::uint32_t record);
+    /// Raw records of a block of grid nodes into target, row by row.
+    bool copy_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, std::uint32_t s,
+                    unsigned char* target);
     template <typename Sink>
     bool convert_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
                         std::uint32_t record, Sink sink);
@@ -186,6 +199,8 @@ private:
     int m_map_fd = -1;
     bool m_map_tried = false;
     std::uint32_t m_data_record = 0; // record size the buffer holds
+    std::vector<unsigned char> m_row_bytes;
+    std::vector<unsigned char> m_block;
 };
 
 } // namespace Kve::geo2

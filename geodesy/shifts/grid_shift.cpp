@@ -70,7 +70,7 @@ void grid_shift<N>::set_up()
 }
 
 template <std::size_t N>
-void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y)
+void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y, bool clear)
 {
     grid->origin[0] = x.minimum;
     grid->origin[1] = y.minimum;
@@ -81,7 +81,10 @@ void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y)
             return 0;
         return static_cast<std::uint32_t>((a.maximum - a.minimum) / a.step + 1.5);
     };
-    grid->resize(count(x), count(y));
+    if (clear)
+        grid->resize(count(x), count(y));
+    else
+        grid->reshape(count(x), count(y));
 }
 
 template <std::size_t N>
@@ -124,6 +127,44 @@ bool grid_shift<N>::load_all()
 }
 
 template <std::size_t N>
+bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64_t r0, std::int64_t side)
+{
+    const grid_loader& f = first_file();
+    axis_limits xl;
+    axis_limits yl;
+    f.window_limits(c0, r0, side, xl, yl);
+    // Only the nodes read below are ever looked at: the rest is not cleared.
+    set_grid_from(xl, yl, false);
+    // The cell's indexes as the interpolation finds them, and the spline's
+    // ring around them.
+    const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
+    const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
+    const std::int64_t last_c = std::int64_t{grid->stride} - 1;
+    const std::int64_t last_r = std::int64_t{grid->row_count()} - 1;
+    if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
+        return true;
+    const std::int64_t i0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) - 1, 0, last_c);
+    const std::int64_t i1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) + 2, 0, last_c);
+    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - 1, 0, last_r);
+    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 2, 0, last_r);
+    const std::int64_t width = i1 - i0 + 1;
+    const std::int64_t height = j1 - j0 + 1;
+    std::array<std::array<double, 16>, N> values{};
+    std::array<double*, N> out{};
+    for (std::size_t k = 0; k < N; ++k)
+        out[k] = values[k].data();
+    if (width <= 0 || height <= 0 || width * height > 16 || !read_block(c0 + i0, r0 + j0, width, height, out))
+        return false;
+    for (std::int64_t r = 0; r < height; ++r)
+        for (std::int64_t c = 0; c < width; ++c) {
+            node& n = grid->at(static_cast<std::uint32_t>(i0 + c), static_cast<std::uint32_t>(j0 + r));
+            for (std::size_t k = 0; k < N; ++k)
+                n[k] = values[k][static_cast<std::size_t>(r * width + c)];
+        }
+    return true;
+}
+
+template <std::size_t N>
 void grid_shift<N>::park_tile()
 {
     grid_tile_cache<N>& cache = *m_tiles;
@@ -138,8 +179,7 @@ template <std::size_t N>
 bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
 {
     const grid_loader& f = first_file();
-    const std::int64_t side =
-        std::min<std::int64_t>({2 * std::int64_t{f.half_edge} + 1, f.columns, f.rows});
+    const std::int64_t side = f.window_side();
     // A tile must hold the 4 × 4 stencil with room to step.
     tiled = side >= 8;
     if (!tiled)
@@ -168,6 +208,12 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     }
     // The window starts at the tile's first node (the loader centres it).
     const std::int64_t half = side / 2;
+    // Points far apart read only their cell's nodes: a tile is read whole
+    // when it is missed again soon.
+    if (reads_blocks() && !cache.missed_lately(key)) {
+        return load_stencil(x, y, grid_loader::window_start(ti * step + half, f.columns, side),
+                            grid_loader::window_start(tj * step + half, f.rows, side), side);
+    }
     if (!load_window_at_node(static_cast<std::int32_t>(ti * step + half),
                              static_cast<std::int32_t>(tj * step + half)))
         return false;
@@ -368,6 +414,12 @@ bool grid_height_shift::read_whole(std::array<std::vector<double>, 1>& out) { re
 bool grid_height_shift::read_window(double x, double y, std::array<std::vector<double>, 1>& out)
 {
     return m_loader->read_window_around(x, y, out[0]);
+}
+
+bool grid_height_shift::read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                                   std::array<double*, 1> out)
+{
+    return m_loader->read_block(c0, r0, width, height, out[0]);
 }
 
 bool grid_height_shift::read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 1>& out)

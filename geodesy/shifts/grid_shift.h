@@ -23,6 +23,7 @@
 #include "geodesy/shifts/grid_2d_loader.h"
 #include "geodesy/shifts/grid_interpolate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -53,6 +54,20 @@ struct grid_tile_cache
     /// the back, found without a search however many tiles are held.
     std::list<std::int64_t> by_use;
     std::int64_t current = -1;
+    /// The tiles missed last: a second miss on one of them loads it whole
+    /// (work that goes back and forth between a few tiles keeps them).
+    std::array<std::int64_t, 8> recent_misses = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::size_t next_miss = 0;
+
+    /// Whether the tile was missed lately; notes it when not.
+    bool missed_lately(std::int64_t key)
+    {
+        if (std::find(recent_misses.begin(), recent_misses.end(), key) != recent_misses.end())
+            return true;
+        recent_misses[next_miss] = key;
+        next_miss = (next_miss + 1) % recent_misses.size();
+        return false;
+    }
 
     /// Marks the tile used now.
     void touch(tile& t) { by_use.splice(by_use.begin(), by_use, t.place); }
@@ -120,7 +135,7 @@ public:
 protected:
     /// Bounds, kinds and check from the loader (after a read header).
     void set_up();
-    void set_grid_from(const axis_limits& x, const axis_limits& y);
+    void set_grid_from(const axis_limits& x, const axis_limits& y, bool clear = true);
 
     virtual const grid_loader& first_file() const = 0;
     virtual bool loader_too_large() const { return first_file().too_large; }
@@ -129,6 +144,15 @@ protected:
     virtual bool read_whole(std::array<std::vector<double>, N>& out) = 0;
     virtual bool read_window(double x, double y, std::array<std::vector<double>, N>& out) = 0;
     virtual bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, N>& out) = 0;
+    /// A block of grid nodes (at most 16), values per component; false
+    /// where the loader reads no blocks (the whole tile is read then).
+    virtual bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                            std::array<double*, N> out)
+    {
+        (void)c0, (void)r0, (void)width, (void)height, (void)out;
+        return false;
+    }
+    virtual bool reads_blocks() const { return false; }
 
 private:
     bool stencil_in_window(double x, double y) const;
@@ -137,6 +161,9 @@ private:
     /// false when the window is too small for tiles (the caller moves the
     /// window then) or the file fails.
     bool load_tile_at(double x, double y, bool& tiled);
+    /// Only the nodes the interpolation at the point uses, in a grid of the
+    /// tile's geometry (so the values are those of the whole tile).
+    bool load_stencil(double x, double y, std::int64_t c0, std::int64_t r0, std::int64_t side);
     /// The values of the tile in use back to its slot.
     void park_tile();
 
@@ -164,6 +191,9 @@ protected:
     bool read_whole(std::array<std::vector<double>, 1>& out) override;
     bool read_window(double x, double y, std::array<std::vector<double>, 1>& out) override;
     bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 1>& out) override;
+    bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                    std::array<double*, 1> out) override;
+    bool reads_blocks() const override { return true; }
 
 private:
     std::unique_ptr<grid_loader> m_loader;

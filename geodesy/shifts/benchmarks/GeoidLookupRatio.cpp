@@ -9,14 +9,26 @@
 // (default /tmp). KVE_BENCH_GEOID_POINTS sets the number of points
 // (default 10^6 on 15', 10^5 on 2.5', where libproj reads the file for
 // nearly every point).
+//
+// A plain bilinear interpolation on the mapped file (no checks, no masks)
+// runs beside them as the floor of what a look-up can cost; the time per
+// point of all three is printed with ours over the floor's.
 
 #include "core/testing/InterleavedRatio.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 
 #include <proj.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -74,6 +86,81 @@ private:
     PJ_CONTEXT* m_context;
     PJ* m_pj;
 };
+
+/// Bilinear interpolation straight from the mapped GTX file.
+class DirectGtx
+{
+public:
+    explicit DirectGtx(const std::string& grid)
+    {
+        const int fd = ::open(grid.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size < 40) {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map == MAP_FAILED)
+            return;
+        m_map = static_cast<const unsigned char*>(map);
+        m_size = static_cast<std::size_t>(st.st_size);
+        m_lat0 = Double(0) * deg;
+        m_lon0 = Double(8) * deg;
+        m_dlat = Double(16) * deg;
+        m_dlon = Double(24) * deg;
+        m_rows = Int(32);
+        m_columns = Int(36);
+    }
+    ~DirectGtx()
+    {
+        if (m_map)
+            ::munmap(const_cast<unsigned char*>(m_map), m_size);
+    }
+    double height(const xyz& p) const
+    {
+        double u = (p.x - m_lon0) / m_dlon;
+        if (u < 0)
+            u += 2 * M_PI / m_dlon;
+        const double v = (p.y - m_lat0) / m_dlat;
+        const auto i = static_cast<std::int64_t>(u);
+        const auto j = std::min<std::int64_t>(static_cast<std::int64_t>(v), m_rows - 2);
+        const double fu = u - i, fv = v - j;
+        const std::int64_t i0 = i % m_columns, i1 = (i + 1) % m_columns;
+        const double a = Node(i0, j), b = Node(i1, j), c = Node(i0, j + 1), d = Node(i1, j + 1);
+        return p.z - ((a + (b - a) * fu) * (1 - fv) + (c + (d - c) * fu) * fv);
+    }
+
+private:
+    std::uint64_t Bits(std::size_t at, std::size_t n) const
+    {
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            value = value << 8 | m_map[at + k];
+        return value;
+    }
+    double Double(std::size_t at) const { return std::bit_cast<double>(Bits(at, 8)); }
+    std::int64_t Int(std::size_t at) const { return static_cast<std::int32_t>(Bits(at, 4)); }
+    double Node(std::int64_t column, std::int64_t row) const
+    {
+        return std::bit_cast<float>(static_cast<std::uint32_t>(Bits(40 + 4 * (row * m_columns + column), 4)));
+    }
+    const unsigned char* m_map = nullptr;
+    std::size_t m_size = 0;
+    double m_lat0 = 0, m_lon0 = 0, m_dlat = 1, m_dlon = 1;
+    std::int64_t m_rows = 0, m_columns = 0;
+};
+
+/// Seconds per point of one pass of f over the points.
+template <class F>
+double MicrosecondsPerPoint(const std::vector<xyz>& points, F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / static_cast<double>(points.size());
+}
 
 /// The height of one point through the operation; false where it has none.
 bool OurHeight(grid_height_operation& op, coordinate& c, const xyz& p, double& z)
@@ -147,7 +234,22 @@ int Compare(const std::string& title, const std::string& grid, std::size_t count
                                        return bytes;
                                    },
                                    target};
-    return KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
+    const int status = KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
+    const DirectGtx direct(grid);
+    double sum = 0.0;
+    const double direct_time = MicrosecondsPerPoint(points, [&] {
+        for (const xyz& p : points)
+            sum += direct.height(p);
+    });
+    volatile double keep = sum;
+    (void)keep;
+    std::uint64_t unused = 0;
+    const double ours_time = MicrosecondsPerPoint(points, [&] { unused = ours.run(); });
+    const double proj_time = MicrosecondsPerPoint(points, [&] { unused = peer.run(); });
+    std::printf("  time per point: ours %.3f us, libproj %.3f us, direct bilinear on the mapped file %.3f us; "
+                "ours / direct %.1f\n",
+                ours_time, proj_time, direct_time, ours_time / direct_time);
+    return status;
 }
 
 } // namespace

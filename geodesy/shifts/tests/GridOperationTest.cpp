@@ -220,6 +220,30 @@ TEST(GridHeightOperation, Egm96AgreesWithProjWholeAndWindowed)
     }
 }
 
+TEST(GridHeightOperation, ScatteredPointsGetTheWholeTilesValuesBitForBit)
+{
+    // A point far from the one before reads only its cell's nodes; a second
+    // point in the same tile reads the tile whole; the point again then
+    // comes from the cached tile. All three readings must be the same bits.
+    const std::string path = proj_data + "egm96_15.gtx";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
+    std::vector<Point> points = Spread(-180, 180, -90, 90, 3000, 11);
+    for (const Point& p : std::vector<Point>{{-180, -90, 5}, {180, 90, 5}, {180, 0, 5}, {-180, 12.25, 5},
+                                             {179.99, 45, 5}, {0.25, 0.5, 5}, {-179.875, 89.99, 5}})
+        points.push_back(p);
+    WindowLimit limit("1");
+    grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, path);
+    ASSERT_FALSE(op.shifts.empty());
+    ASSERT_TRUE(op.height_shift_at_index(0)->is_windowed());
+    for (const Point& p : points) {
+        const Point near{p.lon + (p.lon > 0 ? -1e-7 : 1e-7), p.lat + (p.lat > 0 ? -1e-7 : 1e-7), p.h};
+        const double alone = Through(op, p, false).h;
+        Through(op, near, false);
+        const double tiled = Through(op, p, false).h;
+        EXPECT_EQ(std::memcmp(&alone, &tiled, sizeof alone), 0) << Line(p) << ": " << alone << " " << tiled;
+    }
+}
+
 TEST(GridHeightOperation, OutsidePointsTakeThePolicyAndRepeatsAreCached)
 {
     ScratchFile file("small.gtx");
