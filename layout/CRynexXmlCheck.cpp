@@ -96,6 +96,13 @@ std::string DidYouMean(const std::string& nearest)
     return nearest.empty() ? std::string() : " (did you mean " + Quoted(nearest) + "?)";
 }
 
+// The start of every warning about a word the reader does not know: the
+// word, and the known word nearest to it.
+std::string UnknownWord(const std::string& attribute, const std::string& text, const std::vector<std::string>& words)
+{
+    return "unknown " + attribute + " " + Quoted(text) + DidYouMean(NearestName(text, words));
+}
+
 std::vector<std::string> Candidates(const NameSet& names)
 {
     return {names.begin(), names.end()};
@@ -320,8 +327,7 @@ void CRynexXml::CheckOutputWords()
         if (text.empty() || text == "1" || EqualsNoCase(text, now))
             return;
         Warn(std::string("word ") + attribute,
-             "unknown " + std::string(attribute) + " " + Quoted(text) + DidYouMean(NearestName(text, words)) +
-                 " (known: " + Joined(words) + "); " + fallback + ".");
+             UnknownWord(attribute, text, words) + " (known: " + Joined(words) + "); " + fallback + ".");
     };
     std::vector<std::string> checksums, triggers, transfers;
     for (std::int32_t kind = 1; kind <= 4; ++kind)
@@ -406,12 +412,12 @@ void CRynexXml::CheckItem(const CRynexItem& item)
     const std::string name = item.itemId == -1 ? id : GetItemName(item.itemId);
     if (const std::string datum = GetAttrib("Datum");
         !datum.empty() && p.GetHeightReferenceText() == DatumWords().front() && !EqualsNoCase(datum, DatumWords().front()))
-        Warn("datum " + datum, "unknown Datum " + Quoted(datum) + DidYouMean(NearestName(datum, DatumWords())) +
-                                   " (known: " + Joined(DatumWords()) + "); item " + Quoted(name) +
+        Warn("datum " + datum, UnknownWord("Datum", datum, DatumWords()) + " (known: " + Joined(DatumWords()) +
+                                   "); item " + Quoted(name) +
                                    " is written on the survey datum.");
     if (const std::string unit = GetAttrib("Unit"); !unit.empty() && p.unitType == 0)
-        Warn("unit " + unit, "unknown Unit " + Quoted(unit) + DidYouMean(NearestName(unit, UnitNames())) +
-                                 " (known: " + Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
+        Warn("unit " + unit, UnknownWord("Unit", unit, UnitNames()) + " (known: " +
+                                 Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
                                  " is written in the survey's unit.");
     CheckOperators(item, name);
     CheckItemWords(item, name);
@@ -515,8 +521,8 @@ void CRynexXml::CheckItemWords(const CRynexItem& item, const std::string& name)
             if (withCase ? text == word : EqualsNoCase(text, word))
                 return;
         Warn(std::string("word ") + attribute + " " + name + " " + text,
-             "unknown " + std::string(attribute) + " " + Quoted(text) + DidYouMean(NearestName(text, words)) +
-                 " (known: " + Joined(words) + (withCase ? ", with this case" : "") + "); item " + Quoted(name) +
+             UnknownWord(attribute, text, words) + " (known: " + Joined(words) +
+                 (withCase ? ", with this case" : "") + "); item " + Quoted(name) +
                  " " + fallback + ".");
     };
     check("Reference", {GetReferenceText(false), GetReferenceText(true)}, false,
