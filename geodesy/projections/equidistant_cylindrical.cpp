@@ -12,8 +12,9 @@ namespace Kve::geo2
 
 namespace
 {
-/// The meridian arc and its footpoint: the e^2 series to sin 6 phi.
-constexpr int arc_order = 6;
+/// The meridian arc and its footpoint: the e^2 series to sin 10 phi (the
+/// series to sin 6 phi leaves 2 mm in the footpoint).
+constexpr int arc_order = 10;
 constexpr std::int32_t variant_a = 1;
 constexpr std::int32_t variant_b = 2;
 constexpr std::int32_t variant_c = 3;

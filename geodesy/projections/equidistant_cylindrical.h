@@ -7,9 +7,10 @@
 //
 // Input of the forward classes: longitude and latitude in radians with an
 // ellipsoidal height (kind 274); output easting and northing in metres
-// (kind 4116). The ellipsoidal reverse is closed (footpoint series of order
-// 6) and returns the latitude within 2 mm of arc; with the latitude of true
-// scale at a pole it throws undefined_result.
+// (kind 4116). The meridian arc and its closed reverse (the footpoint) are
+// the long series, to e^10: the reverse returns the latitude within 0.1 mm
+// of arc (the short series left 2 mm, more than a survey's millimetre);
+// with the latitude of true scale at a pole it throws undefined_result.
 
 #include "geodesy/projections/map_projection.h"
 

@@ -166,9 +166,9 @@ TEST(EquidistantCylindrical, WorkedExampleAndMeridianArc)
         ASSERT_EQ(v.size(), 3u);
         EXPECT_NEAR(world.apply({10 * deg, lat * deg, 0}).y, v[2], 1e-3) << lat;
         EXPECT_NEAR(world.apply({10 * deg, -lat * deg, 0}).y, -v[2], 1e-3) << lat;
-        // The closed reverse returns the latitude within 2 mm of arc.
+        // The closed reverse returns the latitude within 0.1 mm of arc.
         const vertex3d back = reverse->apply(world.apply({10 * deg, lat * deg, 0}));
-        EXPECT_NEAR((back.y - lat * deg) * 6.4e6, 0.0, 2e-3) << lat;
+        EXPECT_NEAR((back.y - lat * deg) * 6.4e6, 0.0, 1e-4) << lat;
         EXPECT_NEAR(back.x, 10 * deg, 1e-15);
     }
 }

@@ -43,7 +43,9 @@ constexpr int sampled = 1;
 
 /// Texts PROJ reads otherwise than its own system of the code, and why.
 const std::map<epsg_code, const char*> listed_apart = {
-    {31300, "Lambert Conic Conformal (2SP Belgium): PROJ applies the Belgian adjustment to the text, not to the code"},
+    // PROJ's lcc leaves out EPSG's turn of 29.2985" about the apex (745 m),
+    // reading the text as reading the code; the library turns the cone.
+    {31300, "Lambert Conic Conformal (2SP Belgium): PROJ leaves out the Belgian turn"},
     // PROJ's "eqc" is spherical: reading the text it drops EPSG's
     // ellipsoidal method, which the library computes (as PROJ does from the code).
     {4087, "equidistant cylindrical (ellipsoidal): PROJ reads the text as its spherical eqc"},
