@@ -6,6 +6,9 @@
 #include "geodesy/setup/crs_identification.h"
 #include "geodesy/wkt/wkt_object.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace Kve::geo2
 {
 
@@ -68,6 +71,9 @@ private:
     }
     /// The projected CRS on the geographic base whose parameters equal the text's.
     epsg_code matching_projected_crs(const wkt_object* p);
+    /// The system on the text's prime meridian that the dataset rotates to
+    /// `greenwich`; `greenwich` itself where the text is on its meridian.
+    epsg_code twin_on_meridian_of(epsg_code greenwich, const wkt_object* g);
 
     epsg_dataset& dataset_;
     crs_identification& found_;
@@ -92,6 +98,32 @@ epsg_code crs_identifier::datum_of(const wkt_object* node)
             code = dataset_.code_by_name(dataset_.geodetic_datum_codes(), name + " ensemble");
     }
     return code;
+}
+
+epsg_code crs_identifier::twin_on_meridian_of(epsg_code greenwich, const wkt_object* g)
+{
+    // Esri names a datum without its meridian ("D_Gunung_Segara" on
+    // Jakarta): the name finds the Greenwich datum, whose transformations
+    // are not those of the system the text describes.
+    const wkt_object* primem = first(g, "PRIMEM");
+    const auto twin = dataset_.rotation_sources().find(greenwich);
+    if (!primem || primem->attribute_count() < 2 || twin == dataset_.rotation_sources().end())
+        return greenwich;
+    const double degrees = std::numbers::pi / 180.0;
+    double text_meridian = primem->attribute_as_double(1);
+    // Tools write the meridian in degrees or in the system's angular unit (NTF's grads).
+    const wkt_object* unit = g->find_child("UNIT");
+    const double unit_factor = unit && unit->attribute_count() >= 2 ? unit->attribute_as_double(1) : degrees;
+    datum_meridian meridian;
+    const epsg_code meridian_code = dataset_.select_code("datum_code", crs_value(twin->second, "datum_code"),
+                                                         "prime_meridian_code", "epsg_datum", "");
+    if (text_meridian == 0.0 || !dataset_.get_meridian(meridian_code, "", meridian))
+        return greenwich;
+    constexpr double tolerance = 1e-9; // radians, some 6 mm
+    for (const double factor : {degrees, unit_factor})
+        if (std::fabs(text_meridian * factor - meridian.longitude()) < tolerance)
+            return twin->second;
+    return greenwich;
 }
 
 void crs_identifier::geographic_part(const wkt_object* g)
@@ -121,6 +153,9 @@ void crs_identifier::geographic_part(const wkt_object* g)
             found_.geographic_crs = dataset_.select_code(
                 "datum_code", found_.geodetic_datum_code, "coord_ref_sys_code", crs_table,
                 "COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0 AND COORD_SYS_CODE=6422");
+        found_.geographic_crs = twin_on_meridian_of(found_.geographic_crs, g);
+        if (found_.geographic_crs != 0)
+            found_.geodetic_datum_code = crs_value(found_.geographic_crs, "datum_code");
     }
     if (found_.geographic_crs != 0 && found_.geocentric_crs == 0)
     {

@@ -139,6 +139,7 @@ void epsg_dataset::fill_name_tables()
         {"D_Australian_1984", "Australian Geodetic Datum 1984"},
         {"D_Lisbon", "Lisbon 1937"},
         {"D_Belge_1950", "Reseau National Belge 1950"},
+        {"D_Bogota", "Bogota 1975"},
         {"D_European_1950", "European Datum 1950"},
         {"D_European_1987", "European Datum 1987"},
         {"D_Hungarian_1972", "Hungarian Datum 1972"},

@@ -433,7 +433,8 @@ TEST_F(EpsgDataset, NameAndCodeTables)
 TEST_F(EpsgDataset, DatumAliasTables)
 {
     EXPECT_EQ(dataset->datum_aliases().size(), 78u);
-    EXPECT_EQ(dataset->esri_datum_aliases().size(), 35u);
+    EXPECT_EQ(dataset->esri_datum_aliases().size(), 36u);
+    EXPECT_EQ(dataset->aliased_datum_name("D_Bogota"), "Bogota 1975");
     EXPECT_EQ(dataset->aliased_datum_name("D_NAD_1983_2011"), "NAD83 (National Spatial Reference System 2011)");
     EXPECT_EQ(dataset->parameter_aliases().size(), 19u);
     EXPECT_EQ(dataset->skipped_projection_method_codes().size(), 14u);
