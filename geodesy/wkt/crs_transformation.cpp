@@ -189,12 +189,22 @@ bool crs_transformation::prepare_via_wgs84()
     transformation_endpoint* t = m_target.get();
     if (s && t && s->description.manager() && t->description.manager())
     {
+        // A plain geographic side on a datum the other side holds needs no
+        // way to WGS 84: the other side's own text (its TRANSFORM to WGS 84)
+        // reaches it on that datum.
+        const auto plain_geographic = [](const transformation_endpoint& side) {
+            return (side.kind & 0x0F) == kind_bits::geographic && !(side.kind & kind_bits::vertical_height);
+        };
+        const auto on_datum_of = [&](const transformation_endpoint& side, const transformation_endpoint& other) {
+            return plain_geographic(side) && other.description.manager()->find_datum_index(side.datum_name) >= 0;
+        };
         for (transformation_endpoint* side : {s, t})
         {
-            if (!side->is_wgs84_geographic && !complete_to_wgs84(*side, m_registry) && !knows_wgs84(*side))
-                m_refusal = no_shift_known(*side, side == s ? *t : *s);
-            // A geoid model that is not installed fails the heights the other side holds.
             const transformation_endpoint& other = side == s ? *t : *s;
+            if (!side->is_wgs84_geographic && !complete_to_wgs84(*side, m_registry) && !knows_wgs84(*side) &&
+                !on_datum_of(*side, other))
+                m_refusal = no_shift_known(*side, other);
+            // A geoid model that is not installed fails the heights the other side holds.
             if (!side->refusal.empty() && m_refusal.empty() &&
                 ((other.kind & kind_bits::vertical_height) || has_ellipsoidal_heights(other)))
                 m_refusal = side->refusal;
@@ -202,10 +212,7 @@ bool crs_transformation::prepare_via_wgs84()
         coordinate_manager* sm = s->description.manager();
         coordinate_manager* tm = t->description.manager();
         // A side whose heights go through its geoid model is no pass-through.
-        const auto plain_geographic = [](const transformation_endpoint& side) {
-            return (side.kind & 0x0F) == kind_bits::geographic && !(side.kind & kind_bits::vertical_height);
-        };
-        if (plain_geographic(*t) && sm->find_datum_index(t->datum_name) >= 0)
+        if (on_datum_of(*t, *s))
         {
             s->wgs84_datum_name = t->datum_name;
             t->wgs84_datum_name = t->datum_name;
@@ -213,7 +220,7 @@ bool crs_transformation::prepare_via_wgs84()
             t->is_wgs84_geographic = true;
             t->description.set_valid(true);
         }
-        if (plain_geographic(*s) && tm->find_datum_index(s->datum_name) >= 0)
+        if (on_datum_of(*s, *t))
         {
             s->wgs84_datum_name = s->datum_name;
             t->wgs84_datum_name = s->datum_name;

@@ -39,14 +39,14 @@ struct system_points
     std::vector<std::pair<double, double>> points;
 };
 
-/// The projected and geographic 2D systems (not deprecated) of the shard,
-/// with three points of each one's area.
-std::vector<system_points> systems_of_shard(int shard)
+/// The systems (not deprecated) of the shard of the kinds given (an SQL
+/// list), with three points of each one's area.
+std::vector<system_points> systems_of_shard(int shard, const std::string& kinds = "'projected', 'geographic 2D'")
 {
     std::vector<system_points> rows;
     int index = 0;
-    for (const epsg_rows::system_row& row : epsg_rows::system_rows(
-             dataset(), "c.coord_ref_sys_kind IN ('projected', 'geographic 2D') AND c.deprecated = 0"))
+    for (const epsg_rows::system_row& row :
+         epsg_rows::system_rows(dataset(), "c.coord_ref_sys_kind IN (" + kinds + ") AND c.deprecated = 0"))
     {
         if (index++ % shards != shard || (index / shards) % sampled != 0)
             continue;
@@ -131,3 +131,113 @@ TEST_P(WriterTowgs84ReadBackShard, WrittenTextReadBackMovesPointsAsItsSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(WriterTowgs84ReadBack, WriterTowgs84ReadBackShard, ::testing::Range(0, shards));
+
+namespace
+{
+
+epsg_code base_of(epsg_code projected)
+{
+    return dataset().select_code("coord_ref_sys_code", projected, "source_geogcrs_code",
+                                 "epsg_coordinatereferencesystem", "");
+}
+
+/// Methods the library refuses with a message naming them: hyperbolic
+/// Cassini-Soldner and Laborde.
+bool refused_method(epsg_code projected)
+{
+    const epsg_code conversion = dataset().select_code("coord_ref_sys_code", projected, "projection_conv_code",
+                                                       "epsg_coordinatereferencesystem", "");
+    const epsg_code method =
+        dataset().select_code("coord_op_code", conversion, "coord_op_method_code", "epsg_coordoperation", "");
+    return method == 9833 || method == 9813;
+}
+
+} // namespace
+
+class WriterTextFromItsBaseShard : public ::testing::TestWithParam<int>
+{
+};
+
+// The writer's text of a projected system, in both its forms, read back and
+// asked for by pair from the system's own base: the grid positions the
+// system's projection gives the area's points, within a millimetre, heights
+// passing through; refused only where the method is, with its message.
+TEST_P(WriterTextFromItsBaseShard, WrittenTextReadBackProjectsFromItsBaseAsItsSource)
+{
+    const std::vector<system_points> rows = systems_of_shard(GetParam(), "'projected'");
+    ASSERT_GT(rows.size(), 200u);
+    int compared = 0, agreed = 0, failed = 0, refused_methods = 0, unbuilt = 0, base_refused = 0;
+    std::string failures;
+    for (const system_points& row : rows)
+    {
+        crs_description source(dataset()), base(dataset());
+        if (!source.set_epsg_code(row.code) || source.manager() == nullptr)
+        {
+            // No text without a message: a refused method names itself; a
+            // method the library does not build (Krovak, Colombia Urban,
+            // Equal Earth, ...) has no projection to write.
+            const bool refused = refused_method(row.code);
+            const bool said = refused ? source.error_text().find("is not supported") != std::string::npos
+                                      : !source.error_text().empty();
+            if (said)
+                ++(refused ? refused_methods : unbuilt);
+            else if (++failed <= 30)
+                failures += std::to_string(row.code) + ": not built from its code: " + source.error_text() + "\n";
+            continue;
+        }
+        if (!base.set_epsg_code(base_of(row.code)))
+        {
+            ++base_refused;
+            continue;
+        }
+        crs_transformation to_grid(dataset(), nullptr, &base, &source, 0);
+        for (const bool towgs84_form : {true, false})
+        {
+            const std::string text = wkt_writer().coordinate_manager_to_text(*source.manager(), towgs84_form);
+            crs_description read(dataset(), text);
+            crs_transformation from_base(dataset(), nullptr, &base, &read, 0);
+            ++compared;
+            double worst = 0.0;
+            std::string detail;
+            for (const auto& [lon, lat] : row.points)
+            {
+                // The base's own units and meridian, as the system's projection takes them.
+                double x = (lon - base.prime_meridian_degrees()) / base.horizontal_factor() * M_PI / 180.0;
+                double y = lat / base.horizontal_factor() * M_PI / 180.0, z = 12.5;
+                double e = x, n = y, h = z;
+                to_grid.transform_arrays(1, &e, &n, &h);
+                if (to_grid.status() != 0)
+                    continue; // outside what the projection reaches
+                double e2 = x, n2 = y, h2 = z;
+                from_base.transform_arrays(1, &e2, &n2, &h2);
+                const double d = from_base.status() != 0
+                                     ? INFINITY
+                                     : std::hypot(e2 - e, n2 - n) * read.horizontal_factor() +
+                                           std::fabs(h2 - h);
+                if (!(d <= worst))
+                {
+                    worst = std::isnan(d) ? INFINITY : d;
+                    char text_point[200];
+                    std::snprintf(text_point, sizeof text_point, "at (%.6f %.6f): code (%.4f %.4f) text (%.4f %.4f) %s",
+                                  lat, lon, e, n, e2, n2, from_base.status_text().c_str());
+                    detail = text_point + (from_base.status() != 0 ? " " + from_base.refusal_text() : "");
+                }
+            }
+            if (worst < 0.001)
+            {
+                ++agreed;
+                continue;
+            }
+            if (++failed <= 30)
+                failures += std::to_string(row.code) + (towgs84_form ? " (TOWGS84 form)" : "") + ": " +
+                            std::to_string(worst) + " m " + detail + "\n  " + text + "\n";
+        }
+    }
+    std::printf("%d writer texts of projected systems from their own base: %d within 1 mm, %d apart or refused; "
+                "%d systems of a refused method, %d of a method not built, %d whose base is not built\n",
+                compared, agreed, failed, refused_methods, unbuilt, base_refused);
+    EXPECT_EQ(failed, 0) << failures;
+    EXPECT_EQ(base_refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WriterTextFromItsBase, WriterTextFromItsBaseShard, ::testing::Range(0, shards));
