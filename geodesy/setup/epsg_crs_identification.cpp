@@ -107,18 +107,19 @@ epsg_code crs_identifier::twin_on_meridian_of(epsg_code greenwich, const wkt_obj
     // are not those of the system the text describes.
     const wkt_object* primem = first(g, "PRIMEM");
     const auto twin = dataset_.rotation_sources().find(greenwich);
-    if (!primem || primem->attribute_count() < 2 || twin == dataset_.rotation_sources().end())
+    if (!primem || primem->attribute_count() < 2 || primem->attribute_as_double(1) == 0.0 ||
+        twin == dataset_.rotation_sources().end())
         return greenwich;
-    const double degrees = std::numbers::pi / 180.0;
-    double text_meridian = primem->attribute_as_double(1);
-    // Tools write the meridian in degrees or in the system's angular unit (NTF's grads).
-    const wkt_object* unit = g->find_child("UNIT");
-    const double unit_factor = unit && unit->attribute_count() >= 2 ? unit->attribute_as_double(1) : degrees;
     datum_meridian meridian;
     const epsg_code meridian_code = dataset_.select_code("datum_code", crs_value(twin->second, "datum_code"),
                                                          "prime_meridian_code", "epsg_datum", "");
-    if (text_meridian == 0.0 || !dataset_.get_meridian(meridian_code, "", meridian))
+    if (!dataset_.get_meridian(meridian_code, "", meridian))
         return greenwich;
+    const double degrees = std::numbers::pi / 180.0;
+    const double text_meridian = primem->attribute_as_double(1);
+    // Tools write the meridian in degrees or in the system's angular unit (NTF's grads).
+    const wkt_object* unit = g->find_child("UNIT");
+    const double unit_factor = unit && unit->attribute_count() >= 2 ? unit->attribute_as_double(1) : degrees;
     constexpr double tolerance = 1e-9; // radians, some 6 mm
     for (const double factor : {degrees, unit_factor})
         if (std::fabs(text_meridian * factor - meridian.longitude()) < tolerance)
