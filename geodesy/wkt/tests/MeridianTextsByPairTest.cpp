@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -95,7 +96,8 @@ verdict as_its_code(crs_transformation& by_text, crs_transformation& by_code, bo
     verdict v;
     for (const proj_answer& p : points)
     {
-        double x1 = p.x, y1 = p.y, z1 = 0.0, x2 = p.x, y2 = p.y, z2 = 0.0;
+        // A height above the ellipsoid moves with the position through the shift.
+        double x1 = p.x, y1 = p.y, z1 = 250.0, x2 = p.x, y2 = p.y, z2 = 250.0;
         if (text_valid)
             by_text.transform_arrays(1, &x1, &y1, &z1);
         if (code_valid)
@@ -104,7 +106,10 @@ verdict as_its_code(crs_transformation& by_text, crs_transformation& by_code, bo
         v.refused = v.refused || (ok2 && !ok1);
         v.answered = v.answered || (ok1 && !ok2);
         if (ok1 && ok2)
+        {
             v.worst.take(p.lat, p.lon, y1, x1, y2, x2);
+            v.worst.metres = std::max(v.worst.metres, std::fabs(z1 - z2));
+        }
     }
     v.refusal = by_text.refusal_text();
     return v;
