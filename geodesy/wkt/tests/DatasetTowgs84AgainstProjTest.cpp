@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <array>
 #include <cmath>
@@ -31,20 +30,22 @@ using epsg_rows::dataset;
 namespace
 {
 
+// The sanitizer build takes every fourth system; the Release build all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t sampled = 4;
+#else
+constexpr std::size_t sampled = 1;
+#endif
+
 /// Seven parameters, or none.
 using shift = std::optional<std::array<double, 7>>;
 
 std::vector<epsg_code> projected_geographic_and_compound_systems()
 {
     std::vector<epsg_code> codes;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(dataset().connection(),
-                       "SELECT coord_ref_sys_code FROM epsg_coordinatereferencesystem WHERE deprecated = 0 "
-                       "AND coord_ref_sys_kind IN ('projected', 'geographic 2D', 'compound') ORDER BY 1",
-                       -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        codes.push_back(sqlite3_column_int64(s, 0));
-    sqlite3_finalize(s);
+    for (const epsg_rows::system_row& row : epsg_rows::system_rows(
+             dataset(), "c.deprecated = 0 AND c.coord_ref_sys_kind IN ('projected', 'geographic 2D', 'compound')"))
+        codes.push_back(row.code);
     return codes;
 }
 
@@ -153,8 +154,11 @@ bool is_listed_shift(const shift& library, epsg_code operation)
 
 TEST(DatasetTowgs84AgainstProj, EveryTextCarriesTheShiftProjGivesTheSystem)
 {
-    const std::vector<epsg_code> codes = projected_geographic_and_compound_systems();
-    ASSERT_GT(codes.size(), 6000u);
+    const std::vector<epsg_code> all = projected_geographic_and_compound_systems();
+    ASSERT_GT(all.size(), 6000u);
+    std::vector<epsg_code> codes;
+    for (std::size_t i = 0; i < all.size(); i += sampled)
+        codes.push_back(all[i]);
     std::vector<std::string> lines;
     for (const epsg_code code : codes)
         lines.push_back(std::to_string(code));
