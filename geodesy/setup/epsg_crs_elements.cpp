@@ -21,9 +21,6 @@ namespace
 
 namespace kw = wkt::keywords;
 
-constexpr epsg_code wgs84_code = 4326;
-constexpr int helmert_selector = 2;
-
 std::string trimmed(const std::string& text)
 {
     return Kve::TrimText(text, Kve::kCSpaceBlanks);
@@ -95,24 +92,8 @@ std::string epsg_dataset::datum_to_wkt(epsg_code datum_code, epsg_code crs_code,
                        quote(normalized_name(m_name_prefixes[4], row.name, m_name_style)) +
                        kw::comma_text;
     if (towgs84 != 0)
-    {
-        // A CRS on another prime meridian is matched through its Greenwich
-        // twin. Of several, where the first has no shift covering the area
-        // (only one of any area: Slovenia's for Austria's grids), another
-        // twin's that covers it.
-        const auto twin = m_rotation_targets.find(crs_code);
-        epsg_code search = twin != m_rotation_targets.end() ? twin->second : crs_code;
-        if (const auto partners = m_rotation_partners.find(crs_code);
-            partners != m_rotation_partners.end() && partners->second.size() > 1 &&
-            best_covering_partner({search}, area, 0) == 0)
-        {
-            std::string version;
-            if (find_transformation(search, wgs84_code, area, helmert_selector, version) != 0)
-                search = best_covering_partner(partners->second, area, search);
-        }
-        if (const std::string element = towgs84_to_wkt(search, area, messages); !element.empty())
+        if (const std::string element = towgs84_to_wkt(crs_code, area, messages); !element.empty())
             text += element + kw::comma_text;
-    }
     datum_ellipsoid ellipsoid;
     if (get_ellipsoid(row.ellipsoid, "", ellipsoid))
         text += m_writer.spheroid_to_text(ellipsoid) + kw::comma_text;
@@ -190,27 +171,20 @@ epsg_code epsg_dataset::unit_code_of_words(std::string value) const
     return 0;
 }
 
-epsg_code epsg_dataset::best_covering_partner(const std::vector<epsg_code>& partners, epsg_code area,
-                                             epsg_code fallback)
-{
-    std::string version;
-    for (const double threshold : {1.0, 0.75})
-        for (const epsg_code partner : partners)
-            if (find_transformation_with_overlap(partner, wgs84_code, area, helmert_selector, version, threshold) != 0)
-                return partner;
-    return fallback;
-}
-
 std::string epsg_dataset::towgs84_to_wkt(epsg_code crs_code, epsg_code area,
                                          std::string& messages)
 {
     std::string text;
-    std::string version;
     std::array<double, 7> values{};
-    if (const epsg_code found =
-            find_transformation(crs_code, wgs84_code, area, helmert_selector, version);
+    bool inverse = false;
+    if (const epsg_code found = text_shift_operation(crs_code, area, inverse);
         found != 0 && towgs84_values(found, values))
     {
+        // The seven values of the reverse turn all their signs: the
+        // rotations are small enough for that to be the inverse.
+        if (inverse)
+            for (double& value : values)
+                value = value == 0.0 ? 0.0 : -value;
         char buffer[256];
         // Twelve digits: "%g" keeps six, which cuts sub-millimetre and
         // micro-arc-second parts of the published values.

@@ -267,7 +267,9 @@ std::string epsg_dataset::compound_crs_to_wkt(epsg_code code, int towgs84, int n
     if (horizontal->kind == names::projected_kind)
         text += projected_crs_to_wkt(row.horizontal, towgs84, name_form, *horizontal, messages);
     else if (horizontal->kind == names::geographic_2d_kind)
-        text += geographic_crs_to_wkt(row.horizontal, row.area, towgs84, name_form, *horizontal,
+        // The horizontal system's shift is the one of its own area, as its
+        // own text and a projected horizontal system's have it.
+        text += geographic_crs_to_wkt(row.horizontal, 0, towgs84, name_form, *horizontal,
                                       messages);
     else
     {

@@ -395,13 +395,18 @@ public:
     /// ","), and the code of its unit (0 when none is recognised).
     std::string axes_to_wkt(const std::string& coordinate_system_name, epsg_code& unit_code,
                             std::string& messages) const;
-    /// TOWGS84 of the best transformation of the CRS to WGS 84; empty (and
-    /// "No TOWGS84 found. ") when there is none.
+    /// TOWGS84 of the system's own transformation to WGS 84 over the area
+    /// (its own area where 0); empty (and "No TOWGS84 found. ") when there
+    /// is none.
     std::string towgs84_to_wkt(epsg_code crs_code, epsg_code area, std::string& messages);
-    /// Of a system's Greenwich twins, the first whose Helmert to WGS 84
-    /// covers the area (all of it first, then three quarters); `fallback`
-    /// where none does.
-    epsg_code best_covering_partner(const std::vector<epsg_code>& partners, epsg_code area, epsg_code fallback);
+    /// The Helmert to WGS 84 a text of the system carries over the area
+    /// (the system's own where 0), or 0; `inverse` where it is stated from
+    /// WGS 84.
+    epsg_code text_shift_operation(epsg_code crs_code, epsg_code area, bool& inverse);
+    /// The Helmert to WGS 84 whose area holds `own` and that no other as
+    /// good rivals (those of just that area decide where there are any), or 0.
+    epsg_code sole_shift_operation(epsg_code crs_code, epsg_code area, const area_of_use<double>& own,
+                                   bool& inverse);
     /// The seven position-vector values (m, arc-seconds, ppm) of a Helmert
     /// transformation to WGS 84, converted from the units the dataset keeps
     /// them in; false when its parameters cannot be read.

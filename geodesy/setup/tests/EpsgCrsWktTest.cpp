@@ -237,11 +237,11 @@ TEST(EpsgTowgs84, TextOfEachGeographicCrsHoldsTheChosenOperation)
     std::map<epsg_code, epsg_code> chosen;
     for (const epsg_code code : crs)
     {
-        const auto twin = reader.rotation_targets().find(code);
-        std::string version;
-        const epsg_code operation = reader.find_transformation(
-            twin != reader.rotation_targets().end() ? twin->second : code, 4326, 0, 2, version);
-        if (operation != 0)
+        // PROJ's Helmert values are those of the operation stated towards
+        // WGS 84: one stated from it carries the reverse.
+        bool inverse = false;
+        const epsg_code operation = reader.text_shift_operation(code, 0, inverse);
+        if (operation != 0 && !inverse)
         {
             chosen[code] = operation;
             chosen_codes.push_back(operation);
@@ -273,7 +273,7 @@ TEST(EpsgTowgs84, CoordinateFrameRowsInMillimetresAndMilliArcSeconds)
 {
     // proj.db has no geocentric coordinate-frame (1032) row to WGS 84 2D: a
     // copy of the dataset gets one, with the values of EPSG 7667 (mm, mas,
-    // ppb), as the most accurate way from ED50 to WGS 84.
+    // ppb), as the way from ED50 to WGS 84 of just ED50's area.
     const fs::path folder = fs::temp_directory_path() /
                             ("kve_epsg_frame_" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -285,7 +285,8 @@ TEST(EpsgTowgs84, CoordinateFrameRowsInMillimetresAndMilliArcSeconds)
         const char* rows =
             "INSERT INTO epsg_coordoperation (coord_op_code,coord_op_name,coord_op_type,"
             "source_crs_code,target_crs_code,coord_op_accuracy,area_of_use_code,"
-            "coord_op_method_code) VALUES (99001,'test','transformation',4230,4326,0.001,0,1032);"
+            "coord_op_method_code) SELECT 99001,'test','transformation',4230,4326,0.001,"
+            "area_of_use_code,1032 FROM epsg_coordinatereferencesystem WHERE coord_ref_sys_code=4230;"
             "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
             "parameter_code,parameter_value,uom_code) SELECT 99001,1032,parameter_code,"
             "parameter_value,uom_code FROM epsg_coordoperationparamvalue WHERE coord_op_code=7667;";

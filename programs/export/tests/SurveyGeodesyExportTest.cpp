@@ -582,6 +582,30 @@ TEST(SurveyGeodesyExport, NonMetreCrssWithHeightsPrintProjsValues) {
   EXPECT_EQ(failures, "");
 }
 
+// The survey's WGS 84 values are cs2cs's by code (latitude first on WGS 84;
+// the heights in metres whatever the grid's unit), within print precision.
+void ExpectCs2csByCode(const Survey& s, bool northingFirst, const fs::path& folder) {
+  std::string input;
+  for (const Point& p : s.points) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%.6f %.6f %.3f\n", northingFirst ? p.y : p.x, northingFirst ? p.x : p.y,
+                  p.height);
+    input += line;
+  }
+  const fs::path points = folder / ("cs2cs " + s.id + ".in");
+  std::ofstream(points) << input;
+  const std::vector<std::string> answers =
+      Lines(transform_test::RunCommand("cs2cs -f %.10f EPSG:" + s.id + " EPSG:4326 <'" + points.string() + "'"));
+  ASSERT_EQ(answers.size(), s.points.size()) << s.id;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    std::istringstream in(answers[i]);
+    double lat = 0.0, lon = 0.0;
+    in >> lat >> lon;
+    EXPECT_NEAR(s.points[i].wgs84Lat, lat, 1e-9) << s.id << " " << answers[i];
+    EXPECT_NEAR(s.points[i].wgs84Lon, lon, 1e-9) << s.id << " " << answers[i];
+  }
+}
+
 // Austria's grids on MGI (Ferro) as the dataset writes them (the shift of
 // MGI to WGS 84 (3), Austria's, where the text once took Slovenia's, 300 m
 // away), set up as survey databases and exported by tarnik: cs2cs's values
@@ -603,21 +627,46 @@ TEST(SurveyGeodesyExport, AustrianGridsFromTheDatasetsTextsPrintCs2csValues) {
   std::string failures;
   for (Survey& s : surveys) {
     ASSERT_FALSE(s.points.empty()) << s.id << ": " << refused[&s - surveys.data()];
-    // cs2cs by code (northing first on these grids; latitude first on WGS 84).
-    std::string input;
-    for (const Point& p : s.points) input += std::to_string(p.y) + " " + std::to_string(p.x) + "\n";
-    const fs::path points = dir.path() / ("cs2cs " + s.id + ".in");
-    std::ofstream(points) << input;
-    const std::vector<std::string> answers = Lines(transform_test::RunCommand(
-        "cs2cs -f %.10f EPSG:" + s.id + " EPSG:4326 <'" + points.string() + "'"));
-    ASSERT_EQ(answers.size(), s.points.size()) << s.id;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-      std::istringstream in(answers[i]);
-      double lat = 0.0, lon = 0.0;
-      in >> lat >> lon;
-      EXPECT_NEAR(s.points[i].wgs84Lat, lat, 1e-9) << s.id << " " << answers[i];
-      EXPECT_NEAR(s.points[i].wgs84Lon, lon, 1e-9) << s.id << " " << answers[i];
-    }
+    ExpectCs2csByCode(s, true, dir.path());  // northing first on these grids
+    s.header = RecordsOf(s.wkt);
+    if (const std::string problems = ExportAndCompare(s, dir.path()); !problems.empty())
+      failures += s.id + ":\n" + problems;
+  }
+  EXPECT_EQ(failures, "");
+}
+
+// Systems whose dataset text once carried another shift than the one PROJ
+// takes for their area (New Caledonia's IGN53 Mare, IGN56 Lifou and IGN72
+// Grande Terre, Timbalai 1948 in Sarawak, MGI 1901 in Slovenia, RT90 in
+// Sweden: 59 to 773 m apart), set up as survey databases from the texts at
+// heights up to 2000 m and exported by tarnik: PROJ's values by code within
+// print precision.
+TEST(SurveyGeodesyExport, DatasetTextsCarryTheShiftProjTakesForTheirArea) {
+  struct Case {
+    std::int64_t code;
+    bool northingFirst;  // the order cs2cs reads the grid's coordinates in
+  };
+  Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
+  TempDir dir;
+  std::vector<Survey> surveys;
+  const std::vector<Case> cases = {{2995, false}, {2981, false}, {3060, false},
+                                   {29874, false}, {3912, false}, {3019, true}};
+  for (const Case& c : cases) {
+    Survey s = EpsgSurvey(c.code);
+    std::string messages;
+    s.wkt = dataset.crs_to_wkt(c.code, 1, 0, messages);
+    ASSERT_NE(s.wkt.find("TOWGS84"), std::string::npos) << c.code << ": " << s.wkt;
+    s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\"";
+    s.heights = {0.0, 120.0, 500.0, 1000.0, 2000.0};
+    surveys.push_back(std::move(s));
+  }
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  std::string failures;
+  for (std::size_t k = 0; k < surveys.size(); ++k) {
+    Survey& s = surveys[k];
+    ASSERT_FALSE(s.points.empty()) << s.id << ": " << refused[k];
+    ExpectCs2csByCode(s, cases[k].northingFirst, dir.path());
     s.header = RecordsOf(s.wkt);
     if (const std::string problems = ExportAndCompare(s, dir.path()); !problems.empty())
       failures += s.id + ":\n" + problems;
