@@ -243,3 +243,25 @@ TEST_P(GeocentricToWgs84Shard, ToAndFromWgs84AsProj)
 
 INSTANTIATE_TEST_SUITE_P(GeocentricPairsAgainstProj, GeocentricToWgs84Shard,
                          ::testing::Range(std::size_t{0}, shards));
+
+// Realisations of an ensemble pass points to their ensemble and to WGS 84
+// unchanged, as PROJ does (ETRF2000 9067 and ETRF2014 9069 through ETRS89,
+// WGS 84 (G1762) 9057); a frame with ellipsoidal heights reaches WGS 84
+// through the realisation its transformation names (ITRF2014 through
+// WGS 84 (G2139)). Before, all of these were refused. (In North America
+// PROJ chains ITRF2014 through NAD83(2011) instead, which the direct path
+// does not build.)
+TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleAndFramesToWgs84AsProj)
+{
+    KveTest::ShiftFolder grids;
+    const std::vector<pair_point> points = {
+        {9067, 4326, 10.0, 50.0, 120.0},  {9067, 4326, 25.0, 60.0, 2000.0}, {9069, 4326, -5.0, 40.0, 2000.0},
+        {4326, 9067, 10.0, 50.0, 120.0},  {4326, 9069, 20.0, 60.0, -35.5},  {9069, 4258, 10.0, 50.0, 120.0},
+        {9067, 4258, 10.0, 50.0, 120.0},  {9057, 4326, 10.0, 50.0, 120.0},  {4326, 9057, 140.0, -30.0, 120.0},
+        {7912, 4979, 10.0, 50.0, 120.0},  {7912, 4979, 140.0, -30.0, 2000.0}, {4979, 7912, -40.0, -20.0, 120.0},
+        {7789, 4326, 140.0, -30.0, 2000.0}, {4978, 7789, 10.0, 50.0, 120.0}};
+    const tally t = check(points);
+    print("realisations and frames to WGS 84", t);
+    EXPECT_EQ(t.agreeing, static_cast<int>(points.size()));
+    EXPECT_EQ(t.failures, "");
+}
