@@ -61,6 +61,8 @@ CREATE TABLE epsg_coordoperationpath (concat_operation_code INTEGER,
   PRIMARY KEY (concat_operation_code, op_path_step));
 CREATE TABLE epsg_supersession (superseded_code INTEGER, replacement_code INTEGER,
   same_source_target_crs SMALLINT, PRIMARY KEY (superseded_code, replacement_code));
+CREATE TABLE epsg_datumensemblemember (ensemble_code INTEGER, member_code INTEGER,
+  sequence SMALLINT, PRIMARY KEY (ensemble_code, member_code));
 """
 
 BASE_UNITS = {"length": 9001, "angle": 9101, "scale": 9201, "time": 1040}
@@ -280,6 +282,11 @@ def build(src, dst):
         "WHERE superseded_auth_name='EPSG' AND replacement_auth_name='EPSG' AND superseded_table_name IN "
         "('grid_transformation', 'helmert_transformation', 'other_transformation', "
         "'concatenated_operation')"))
+    # The realisations of a datum ensemble (WGS 84, ETRS89): PROJ passes a
+    # point between a member and its ensemble unchanged.
+    dst.executemany("INSERT OR IGNORE INTO epsg_datumensemblemember VALUES (?,?,?)", src.execute(
+        "SELECT ensemble_code, member_code, sequence FROM geodetic_datum_ensemble_member "
+        "WHERE ensemble_auth_name='EPSG' AND member_auth_name='EPSG'"))
 
     meta = dict(src.execute("SELECT key, value FROM metadata"))
     dst.execute("INSERT INTO epsg_versionhistory VALUES (1,?,?)",

@@ -70,10 +70,21 @@ void crs_transformation::finish()
                                    !m_source_projection_inverse &&
                                    !m_target_projection && has_ellipsoidal_heights(*m_source) &&
                                    has_ellipsoidal_heights(*m_target);
+    m_position_at_source_height = m_ready && (m_datum_part || !m_candidates.empty()) && !m_grid_shift &&
+                                  !m_heights_through_datum_part && has_ellipsoidal_heights(*m_source);
     if (m_valid)
     {
+        // A side without heights of its own (geographic 2D, projected) takes
+        // and gives the height as it stands, as PROJ does: the other side's
+        // geoid model moves only heights that are ellipsoidal or of a
+        // vertical system.
+        const auto holds_heights = [this](const transformation_endpoint& side) {
+            return side.description.compound() || (side.kind & kind_bits::vertical_height) ||
+                   has_ellipsoidal_heights(side);
+        };
         m_vertical_through_managers =
-            m_source->description.compound() || m_target->description.compound();
+            (m_source->description.compound() || m_target->description.compound()) &&
+            holds_heights(*m_source) && holds_heights(*m_target);
         m_same_system = is_same_system(false);
         return;
     }
@@ -90,6 +101,7 @@ void crs_transformation::reset()
     m_time_dependent_node.reset();
     m_height_offset = 0.0;
     m_heights_through_datum_part = false;
+    m_position_at_source_height = false;
     m_source_projection_inverse.reset();
     m_target_projection.reset();
     m_datum_part.reset();
@@ -410,15 +422,16 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
         return;
     const crs_description& sd = m_source->description;
     const crs_description& td = m_target->description;
-    if (m_ready && m_heights_through_datum_part)
+    if (m_ready && (m_heights_through_datum_part || m_position_at_source_height))
     {
         double height = z * sd.vertical_factor();
+        const double carried = height + m_height_offset;
         direct_2d(x, y, &height);
         if (m_status != 0)
             m_status = 3;
         if (m_wraps && x < 0.0)
             x += 360.0;
-        z = height / td.vertical_factor();
+        z = (m_heights_through_datum_part ? height : carried) / td.vertical_factor();
         return;
     }
     if (m_ready)

@@ -84,8 +84,9 @@ private:
 /// rebuilds it; false when nothing was found or the rebuild failed.
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
 std::string wgs84_name_of(coordinate_manager* manager);
-/// The geographic 2D system of a geographic 3D system's datum (the
-/// dataset's transformations are between those); any other code itself.
+/// The geographic 2D system of a geographic 3D or geocentric system's
+/// datum (the dataset's transformations are between those); any other
+/// code itself.
 epsg_code geographic_2d_twin(epsg_dataset& dataset, epsg_code code);
 /// Two transformations that link two systems through a third datum (the
 /// least summed accuracy); middle 0 when the dataset has none.
@@ -98,6 +99,13 @@ struct third_datum_link
     bool second_forward = true;
 };
 third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area);
+/// The datum of the system, the ensemble it is a realisation of and the
+/// ensemble's realisations, or those of the ensemble it is: the datums
+/// PROJ passes its points to unchanged.
+std::vector<epsg_code> ensemble_relatives(epsg_dataset& dataset, epsg_code system);
+/// The geocentric system of the system's datum (the frames' transformations
+/// are between those); 0 when the dataset has none.
+epsg_code geocentric_system_of(epsg_dataset& dataset, epsg_code system);
 /// The dataset's text of the transformation; one the search found for the
 /// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
 /// from the system itself, so that it links to that system's datum.
@@ -218,8 +226,18 @@ private:
     /// The same through the given grid, in either direction.
     bool shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q);
     /// The pair's own transformations as candidates chosen at each point;
-    /// false when the pair has none the direct path runs.
-    bool set_up_by_point(epsg_code from, epsg_code to);
+    /// false when the pair has none the direct path runs. Given the datums
+    /// of each end, those between any systems of them.
+    bool set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums = nullptr,
+                         const std::vector<epsg_code>* to_datums = nullptr);
+    /// Where the two datums have no transformation of their own: none
+    /// between realisations of one ensemble (or two WGS 84 datums); with a
+    /// side of ellipsoidal heights, the transformations between the
+    /// datums' ensembles' realisations.
+    bool set_up_across_datums(epsg_code from, epsg_code to);
+    /// set_up_by_point; where a side holds ellipsoidal heights, over the
+    /// transformations between any systems of the two datums.
+    bool set_up_by_point_of_frames(epsg_code from, epsg_code to);
     /// The steps of a concatenated operation chained as the datum part;
     /// `text` the steps' texts.
     bool concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to, std::string& text);
@@ -269,6 +287,10 @@ private:
     /// Both ends hold ellipsoidal heights: the direct path's datum part
     /// changes them, where between other systems heights are carried.
     bool m_heights_through_datum_part = false;
+    /// The source holds ellipsoidal heights, the target does not: the datum
+    /// part moves the position from the point's height, as PROJ does, and
+    /// the height is carried.
+    bool m_position_at_source_height = false;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;

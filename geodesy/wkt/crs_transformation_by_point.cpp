@@ -44,6 +44,11 @@ struct pair_operation
     bool concatenated = false;
 };
 
+/// The rows of the statement (the pair's ends bound to ?1 and ?2) of a
+/// method the library runs.
+std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* statement, epsg_code from,
+                                            epsg_code to);
+
 /// The pair's transformations either way round of a method the library
 /// runs, neither deprecated nor superseded by another of the pair.
 std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code from, epsg_code to)
@@ -58,9 +63,52 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
         "ON r.coord_op_code = s.replacement_code WHERE s.superseded_code = o.coord_op_code AND r.deprecated = 0 AND "
         "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR (r.source_crs_code = ?2 AND r.target_crs_code = ?1))) "
         "ORDER BY 1";
+    return read_operations(dataset, with_supersession, from, to);
+}
+
+std::string code_list(const std::vector<epsg_code>& codes)
+{
+    std::string list;
+    for (const epsg_code code : codes)
+        list += (list.empty() ? "" : ",") + std::to_string(code);
+    return list;
+}
+
+/// As operations_of_pair, between any systems of the datums of either end.
+std::vector<pair_operation> operations_across_datums(epsg_dataset& dataset, epsg_code from, epsg_code to,
+                                                     const std::vector<epsg_code>& from_datums,
+                                                     const std::vector<epsg_code>& to_datums)
+{
+    const std::string a = "(" + code_list(from_datums) + ")", b = "(" + code_list(to_datums) + ")";
+    const auto between = [&](const char* op, const char* source, const char* target) {
+        return std::string("((") + source + ".datum_code IN " + a + " AND " + target + ".datum_code IN " + b +
+               ") OR (" + source + ".datum_code IN " + b + " AND " + target + ".datum_code IN " + a + ")) AND " +
+               op + ".deprecated = 0";
+    };
+    const std::string statement =
+        "SELECT o.coord_op_code, CASE WHEN cs.datum_code IN " + a + " THEN ?1 ELSE ?2 END, o.coord_op_accuracy, "
+        "IFNULL(o.coord_op_method_code, 0), a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
+        "a.area_north_bound_lat, a.area_name LIKE '%offshore%' FROM epsg_coordoperation o "
+        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+        "WHERE o.coord_op_type = 'transformation' AND " +
+        between("o", "cs", "ct") +
+        " AND NOT EXISTS (SELECT 1 FROM epsg_supersession s JOIN epsg_coordoperation r "
+        "ON r.coord_op_code = s.replacement_code "
+        "JOIN epsg_coordinatereferencesystem rs ON rs.coord_ref_sys_code = r.source_crs_code "
+        "JOIN epsg_coordinatereferencesystem rt ON rt.coord_ref_sys_code = r.target_crs_code "
+        "WHERE s.superseded_code = o.coord_op_code AND " +
+        between("r", "rs", "rt") + ") ORDER BY 1";
+    return read_operations(dataset, statement.c_str(), from, to);
+}
+
+std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* statement, epsg_code from,
+                                            epsg_code to)
+{
     std::vector<pair_operation> found;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(), with_supersession, -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) != SQLITE_OK)
     {
         sqlite3_finalize(s);
         return found;
@@ -243,12 +291,15 @@ double crs_transformation::point_candidate::size() const
     return width * (north - south);
 }
 
-bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
+bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums,
+                                         const std::vector<epsg_code>* to_datums)
 {
     m_candidates.clear();
     if (from == 0 || to == 0)
         return false;
-    const std::vector<pair_operation> operations = operations_of_pair(*m_dataset, from, to);
+    const std::vector<pair_operation> operations =
+        from_datums && to_datums ? operations_across_datums(*m_dataset, from, to, *from_datums, *to_datums)
+                                 : operations_of_pair(*m_dataset, from, to);
     for (const pair_operation& row : operations)
     {
         std::string text = row.concatenated ? std::string()

@@ -177,7 +177,10 @@ std::string wgs84_name_of(coordinate_manager* manager)
 epsg_code geographic_2d_twin(epsg_dataset& dataset, epsg_code code)
 {
     static const std::string table = "epsg_coordinatereferencesystem";
-    if (code == 0 || dataset.select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", table, "") != "geographic 3D")
+    if (code == 0)
+        return code;
+    if (const std::string kind = dataset.select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", table, "");
+        kind != "geographic 3D" && kind != "geocentric")
         return code;
     const epsg_code datum = dataset.select_code("coord_ref_sys_code", code, "datum_code", table, "");
     // EPSG's latitude, longitude order first, as the identification takes it.

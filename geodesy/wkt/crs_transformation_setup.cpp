@@ -412,8 +412,8 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (area == user_area)
             register_common_area();
     }
-    // A geographic 3D side is its datum's 2D system here: one datum, and the
-    // dataset's transformations between those.
+    // A geographic 3D or geocentric side is its datum's 2D system here: one
+    // datum, and the dataset's transformations between those.
     const epsg_code sg = geographic_2d_twin(*m_dataset, S.description.identification()->geographic_crs);
     const epsg_code tg = geographic_2d_twin(*m_dataset, T.description.identification()->geographic_crs);
     bool grid_used = false;
@@ -425,7 +425,16 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         std::string version;
         if (from == 0 || to == 0)
             return 0;
-        return m_dataset->find_transformation(from, to, in_area, parametric_selector, version);
+        if (const epsg_code found = m_dataset->find_transformation(from, to, in_area, parametric_selector, version))
+            return found;
+        // The frames' transformations are between their geocentric systems
+        // (ITRF2005 to ETRF2005): a side with ellipsoidal heights reaches them.
+        if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
+            return 0;
+        const epsg_code gf = geocentric_system_of(*m_dataset, from), gt = geocentric_system_of(*m_dataset, to);
+        return gf == 0 || gt == 0 || (gf == from && gt == to)
+                   ? 0
+                   : m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version);
     };
 
     epsg_code op = 0;
@@ -459,7 +468,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             reverse_search = true;
         // A text's own shift (TOWGS84 or TRANSFORM) stays its one shift, as
         // PROJ reads such a text.
-        else if (!s_node && !t_node && set_up_by_point(sg, tg))
+        else if (!s_node && !t_node && (set_up_by_point_of_frames(sg, tg) || set_up_across_datums(sg, tg)))
             return true;
         else
         {

@@ -130,6 +130,36 @@ TEST(CompoundPairsAgainstProj, GeoidAppliedWhereInstalledAsProjAppliesIt)
     }
 }
 
+// A side without heights of its own (geographic 2D, projected) gives and
+// takes the height as it stands: PROJ applies no geoid model between it and
+// a compound system, on one datum or two, where before the library moved
+// 4326 -> 9707 by the geoid (100 m became 51.97 m at (10, 50)).
+TEST(CompoundPairsAgainstProj, ASideWithoutHeightsKeepsTheHeightAsProjDoes)
+{
+    egm96_registry registry("egm96_15.gtx");
+    const std::vector<pair_point> points = {
+        {4326, 9707, 10.0, 50.0, 100.0},     {4326, 9707, 92.81, -4.75, 2000.0}, {9707, 4326, 92.81, -4.75, 151.376},
+        {4258, 9707, 10.0, 50.0, 120.0},     {9707, 4258, 10.0, 50.0, -35.5},    {4283, 9707, 134.0, -25.0, 120.0},
+        {32632, 9707, 500000.0, 5540000.0, 100.0}};
+    const auto answers = proj_answers(points);
+    ASSERT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const pair_point& p = points[i];
+        SCOPED_TRACE(std::to_string(p.source) + " -> " + std::to_string(p.target) + " at " + std::to_string(p.x) +
+                     " " + std::to_string(p.y) + " " + std::to_string(p.z));
+        ASSERT_EQ(answers[i].size(), 4u);
+        const auto source = described(p.source), target = described(p.target);
+        crs_transformation t(dataset(), registry.get(), source.get(), target.get(), 0);
+        double x = p.x, y = p.y, z = p.z;
+        t.transform_point(x, y, z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        EXPECT_LT(epsg_rows::metres_apart(y, x, answers[i][2], answers[i][1]), 0.001);
+        EXPECT_NEAR(z, answers[i][3], 0.001);
+        EXPECT_NEAR(z, p.z, 0.001);
+    }
+}
+
 // Without the model, with its description but not its file, and for every
 // compound system of the dataset with no registry at all: the points fail
 // with status 3 and the reason names the model or its vertical system.

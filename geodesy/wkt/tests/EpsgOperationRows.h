@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +151,24 @@ inline double metres_apart(double lat1, double lon1, double lat2, double lon2)
     else if (dlon < -180.0)
         dlon += 360.0;
     return std::hypot((lat1 - lat2) * 111320.0, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
+}
+
+/// The pairs a list of the test data holds, "<source> <target> <reason>"
+/// a line ("#" starts a note), by pair.
+inline std::map<std::pair<epsg_code, epsg_code>, std::string> listed_pairs(const std::string& file)
+{
+    std::map<std::pair<epsg_code, epsg_code>, std::string> listed;
+    std::ifstream in(std::string(KVE_TEST_DATA_DIR "/") + file);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        long long source = 0, target = 0;
+        std::string reason;
+        if (fields >> source >> target >> reason)
+            listed[{source, target}] = reason;
+    }
+    return listed;
 }
 
 /// The largest distance of our positions from PROJ's over a run of

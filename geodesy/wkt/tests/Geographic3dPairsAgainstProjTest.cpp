@@ -1,7 +1,9 @@
 // Geographic 3D systems by pair: to their 2D twin (one datum) as PROJ, the
-// position unchanged and the height carried, and to WGS 84 as their twin
-// goes there, where before every one was refused ("No datum shift is known
-// between WGS_84 and WGS 84" for 4979 -> 4326).
+// position unchanged and the height carried, and to WGS 84 where their twin
+// goes there as PROJ does, the position moved from the point's height
+// (100 m) as PROJ moves it, where before every one was refused ("No datum
+// shift is known between WGS_84 and WGS 84" for 4979 -> 4326). A pair whose
+// twin's pair is listed apart from PROJ parts as that one does.
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/setup/epsg_dataset.h"
@@ -38,23 +40,27 @@ TEST(Geographic3dPairsAgainstProj, ToTheirTwinAsProjAndToWgs84AsTheirTwin)
     }
     ASSERT_GT(rows.size(), 150u);
 
+    // Each system to its twin, then to WGS 84.
     std::vector<std::string> lines;
     for (const twin_row& r : rows)
-    {
-        char line[160];
-        std::snprintf(line, sizeof line, "%zu\tEPSG:%lld\tEPSG:%lld\t%.12f\t%.12f\t100", lines.size(),
-                      static_cast<long long>(r.code), static_cast<long long>(r.twin), r.lon, r.lat);
-        lines.push_back(line);
-    }
-    std::vector<std::vector<double>> answers;
+        for (const epsg_code target : {r.twin, epsg_code{4326}})
+        {
+            char line[160];
+            std::snprintf(line, sizeof line, "%zu\tEPSG:%lld\tEPSG:%lld\t%.12f\t%.12f\t100", lines.size(),
+                          static_cast<long long>(r.code), static_cast<long long>(target), r.lon, r.lat);
+            lines.push_back(line);
+        }
+    std::vector<std::vector<double>> answers, to_wgs84;
     for (const std::string& line :
          RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pair_points.py", lines))
-        answers.push_back(Numbers(line));
+        (answers.size() == to_wgs84.size() ? answers : to_wgs84).push_back(Numbers(line));
     ASSERT_EQ(answers.size(), rows.size()) << "an oracle error fails the test";
+    ASSERT_EQ(to_wgs84.size(), rows.size()) << "an oracle error fails the test";
+    const auto apart = epsg_rows::listed_pairs("pairs_apart_from_proj.txt");
 
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
-    int to_twin = 0, to_wgs84 = 0, twin_refused = 0, compared = 0;
+    int to_twin = 0, to_wgs84_agreeing = 0, twin_refused = 0, compared = 0, listed = 0;
     std::string failures;
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
@@ -86,16 +92,18 @@ TEST(Geographic3dPairsAgainstProj, ToTheirTwinAsProjAndToWgs84AsTheirTwin)
         crs_transformation t(dataset(), nullptr, &three, &wgs84, 0);
         double x = r.lon, y = r.lat, z = 100.0;
         t.transform_point(x, y, z);
-        const double d = epsg_rows::metres_apart(y, x, y2, x2);
+        const double d = to_wgs84[i].size() < 4 ? NAN : epsg_rows::metres_apart(y, x, to_wgs84[i][2], to_wgs84[i][1]);
         if (t.status() == 0 && d < 0.001)
-            ++to_wgs84;
+            ++to_wgs84_agreeing;
+        else if (t.status() == 0 && apart.count({r.twin, 4326}) != 0)
+            ++listed;
         else if (failures.size() < 4000)
             failures += std::to_string(r.code) + " -> 4326: status " + std::to_string(t.status()) + " [" +
-                        t.refusal_text() + "] " + std::to_string(d) + " m from its twin's answer\n";
+                        t.refusal_text() + "] " + std::to_string(d) + " m from PROJ's answer\n";
     }
-    std::printf("%d geographic 3D systems: to their twin as PROJ %d; to WGS 84 as their twin %d (%d twins refused "
-                "to WGS 84)\n",
-                compared, to_twin, to_wgs84, twin_refused);
+    std::printf("%d geographic 3D systems: to their twin as PROJ %d; to WGS 84 as PROJ %d, apart as their twin's "
+                "listed pair %d (%d twins refused to WGS 84)\n",
+                compared, to_twin, to_wgs84_agreeing, listed, twin_refused);
     EXPECT_GT(compared, 150);
     EXPECT_EQ(failures, "");
 }

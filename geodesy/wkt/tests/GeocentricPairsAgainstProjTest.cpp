@@ -1,0 +1,267 @@
+// Geocentric systems by pair: to and from their geographic 3D twin, and to
+// and from WGS 84 (4326, 4979 and 4978), at points of the system's area and
+// heights other than 0, against PROJ by pair with the same grids: each
+// within 1 mm in position and height, or refused where PROJ has only a
+// ballpark, no answer or only an operation whose area does not hold the
+// point. Pairs that part from PROJ for a known reason are listed in
+// data/geocentric_pairs_apart_from_proj.txt; a listed pair that agrees now
+// is reported. Before, every one of these pairs was refused ("No datum
+// shift is known between WGS_84 and WGS 84").
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
+
+namespace
+{
+
+// The sweep to WGS 84 in shards (PROJ takes a tenth of a second to set up a
+// pair); the sanitizer build checks every fourth system of a shard.
+constexpr std::size_t shards = 4;
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t stride = 4;
+#else
+constexpr std::size_t stride = 1;
+#endif
+
+struct pair_point
+{
+    epsg_code source, target;
+    double lon, lat, height; // on the source's own datum
+};
+
+/// The geographic 3D system of the geocentric system's datum; 0 when the
+/// dataset has none.
+epsg_code geographic_3d_twin(epsg_code geocentric)
+{
+    static const std::string table = "epsg_coordinatereferencesystem";
+    const epsg_code datum = dataset().select_code("coord_ref_sys_code", geocentric, "datum_code", table, "");
+    return datum == 0 ? 0
+                      : dataset().select_code("datum_code", datum, "coord_ref_sys_code", table,
+                                              "COORD_REF_SYS_KIND='geographic 3D' AND DEPRECATED=0");
+}
+
+struct tally
+{
+    int pairs = 0, points = 0, agreeing = 0, refused_real = 0, refused_ballpark = 0, refused_outside = 0, wrong = 0;
+    int listed = 0;
+    /// One line a failing pair: its first failing point.
+    std::string failures, listed_agreeing;
+    std::string pair_failure;
+
+    void fail(const std::string& line)
+    {
+        if (pair_failure.empty())
+            pair_failure = line;
+    }
+    /// The pair's first failure, unless the list gives the pair's reason.
+    void end_pair(epsg_code source, epsg_code target)
+    {
+        static const auto apart = epsg_rows::listed_pairs("geocentric_pairs_apart_from_proj.txt");
+        const bool is_listed = apart.count({source, target}) != 0;
+        if (is_listed && pair_failure.empty())
+            listed_agreeing += std::to_string(source) + " " + std::to_string(target) + "\n";
+        else if (is_listed)
+            ++listed;
+        else if (!pair_failure.empty() && failures.size() < 20000)
+            failures += pair_failure + "\n";
+        pair_failure.clear();
+    }
+};
+
+/// Ours against PROJ's answer at every point, within 1 mm in position and
+/// in height. A geocentric system is its geographic 3D twin to the library:
+/// longitude, latitude and ellipsoidal height on its datum.
+tally check(const std::vector<pair_point>& points)
+{
+    std::vector<std::string> lines;
+    for (const pair_point& p : points)
+    {
+        char line[200];
+        std::snprintf(line, sizeof line, "%zu\t%lld\t%lld\t%.12f\t%.12f\t%.4f", lines.size(),
+                      static_cast<long long>(p.source), static_cast<long long>(p.target), p.lon, p.lat, p.height);
+        lines.push_back(line);
+    }
+    const auto answers =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_geocentric_pairs.py", lines);
+    tally result;
+    EXPECT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
+    if (answers.size() != points.size())
+        return result;
+    for (std::size_t i = 0; i < points.size();)
+    {
+        // The points of one pair share its transformation.
+        const pair_point& first = points[i];
+        crs_description source(dataset()), target(dataset());
+        const bool built = source.set_epsg_code(first.source) && target.set_epsg_code(first.target);
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        ++result.pairs;
+        for (; i < points.size() && points[i].source == first.source && points[i].target == first.target; ++i)
+        {
+            const pair_point& p = points[i];
+            std::istringstream fields(answers[i]);
+            std::string id, kind;
+            double proj[3];
+            fields >> id >> proj[0] >> proj[1] >> proj[2] >> kind;
+            if (kind.empty())
+            {
+                ADD_FAILURE() << "oracle line: " << answers[i];
+                continue;
+            }
+            ++result.points;
+            double x = p.lon, y = p.lat, z = p.height;
+            if (built && t.valid())
+                t.transform_point(x, y, z);
+            const bool ok = built && t.valid() && t.status() == 0;
+            char where[200];
+            std::snprintf(where, sizeof where, "%lld -> %lld at (%.9f %.9f %.4f)", static_cast<long long>(p.source),
+                          static_cast<long long>(p.target), p.lon, p.lat, p.height);
+            if (kind == "none" || !ok)
+            {
+                if (kind == "real")
+                {
+                    ++result.refused_real;
+                    result.fail(std::string(where) + ": refused where PROJ answers [" + t.refusal_text() + "]");
+                }
+                else if (ok)
+                {
+                    ++result.wrong;
+                    result.fail(std::string(where) + ": status OK where PROJ has no answer");
+                }
+                else if (kind == "outside")
+                    ++result.refused_outside;
+                else
+                    ++result.refused_ballpark;
+                continue;
+            }
+            const double apart = epsg_rows::metres_apart(y, x, proj[1], proj[0]);
+            const double height_apart = std::abs(z - proj[2]);
+            if (apart < 0.001 && height_apart < 0.001)
+            {
+                ++result.agreeing;
+                continue;
+            }
+            ++result.wrong;
+            char text[400];
+            std::snprintf(text, sizeof text, "%s: ours (%.9f %.9f %.4f) PROJ (%s, %.9f %.9f %.4f): %.4f m, height %.4f m",
+                          where, x, y, z, kind.c_str(), proj[0], proj[1], proj[2], apart, height_apart);
+            result.fail(text);
+        }
+        result.end_pair(first.source, first.target);
+    }
+    return result;
+}
+
+void print(const char* what, const tally& t)
+{
+    std::printf("%s: %d pairs, %d points: %d within 1 mm, %d refused where PROJ answers, %d refused where PROJ has "
+                "only a ballpark or none, %d refused where no operation PROJ has holds the point (PROJ takes one "
+                "anyway), %d off with status OK; %d pairs listed apart\n",
+                what, t.pairs, t.points, t.agreeing, t.refused_real, t.refused_ballpark, t.refused_outside, t.wrong,
+                t.listed);
+    if (!t.listed_agreeing.empty())
+        std::printf("agree now, drop from the list:\n%s", t.listed_agreeing.c_str());
+}
+
+/// Three points of the system's area, at heights other than 0.
+std::vector<pair_point> points_of(const epsg_rows::system_row& row, epsg_code source, epsg_code target)
+{
+    const auto inside = epsg_rows::points_in(row.west, row.east, row.south, row.north,
+                                             {{0.5, 0.5}, {0.3, 0.7}, {0.7, 0.3}});
+    const double heights[] = {120.0, 2000.0, -35.5};
+    std::vector<pair_point> points;
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        points.push_back({source, target, inside[i].first, inside[i].second, heights[i]});
+    return points;
+}
+
+std::vector<epsg_rows::system_row> geocentric_systems(std::size_t first, std::size_t step)
+{
+    std::vector<epsg_rows::system_row> rows;
+    const auto all = epsg_rows::system_rows(dataset(), "c.coord_ref_sys_kind = 'geocentric' AND c.deprecated = 0");
+    for (std::size_t i = first; i < all.size(); i += step)
+        rows.push_back(all[i]);
+    return rows;
+}
+
+} // namespace
+
+TEST(GeocentricPairsAgainstProj, ToAndFromTheirGeographic3dTwinAsProj)
+{
+    KveTest::ShiftFolder grids;
+    std::vector<pair_point> points;
+    for (const epsg_rows::system_row& row : geocentric_systems(0, stride))
+        if (const epsg_code twin = geographic_3d_twin(row.code))
+            for (const auto& [from, to] : {std::pair{row.code, twin}, std::pair{twin, row.code}})
+                for (const pair_point& p : points_of(row, from, to))
+                    points.push_back(p);
+    ASSERT_GT(points.size(), 300u / stride);
+    const tally t = check(points);
+    print("geocentric <-> geographic 3D twin", t);
+    EXPECT_EQ(t.failures, "");
+}
+
+class GeocentricToWgs84Shard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(GeocentricToWgs84Shard, ToAndFromWgs84AsProj)
+{
+    KveTest::ShiftFolder grids;
+    std::vector<pair_point> points;
+    for (const epsg_rows::system_row& row : geocentric_systems(GetParam(), shards * stride))
+    {
+        for (const epsg_code to : {4326, 4979, 4978})
+            if (to != row.code)
+                for (const pair_point& p : points_of(row, row.code, to))
+                    points.push_back(p);
+        if (row.code != 4978)
+            for (const epsg_code from : {4979, 4978})
+                for (const pair_point& p : points_of(row, from, row.code))
+                    points.push_back(p);
+    }
+    ASSERT_GT(points.size(), 200u / stride);
+    const tally t = check(points);
+    print("geocentric <-> WGS 84", t);
+    EXPECT_EQ(t.failures, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GeocentricPairsAgainstProj, GeocentricToWgs84Shard,
+                         ::testing::Range(std::size_t{0}, shards));
+
+// Realisations of an ensemble pass points to their ensemble and to WGS 84
+// unchanged, as PROJ does (ETRF2000 9067 and ETRF2014 9069 through ETRS89,
+// WGS 84 (G1762) 9057); a frame with ellipsoidal heights reaches WGS 84
+// through the realisation its transformation names (ITRF2014 through
+// WGS 84 (G2139)). Before, all of these were refused. (In North America
+// PROJ chains ITRF2014 through NAD83(2011) instead, which the direct path
+// does not build.)
+TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleAndFramesToWgs84AsProj)
+{
+    KveTest::ShiftFolder grids;
+    const std::vector<pair_point> points = {
+        {9067, 4326, 10.0, 50.0, 120.0},  {9067, 4326, 25.0, 60.0, 2000.0}, {9069, 4326, -5.0, 40.0, 2000.0},
+        {4326, 9067, 10.0, 50.0, 120.0},  {4326, 9069, 20.0, 60.0, -35.5},  {9069, 4258, 10.0, 50.0, 120.0},
+        {9067, 4258, 10.0, 50.0, 120.0},  {9057, 4326, 10.0, 50.0, 120.0},  {4326, 9057, 140.0, -30.0, 120.0},
+        {7912, 4979, 10.0, 50.0, 120.0},  {7912, 4979, 140.0, -30.0, 2000.0}, {4979, 7912, -40.0, -20.0, 120.0},
+        {7789, 4326, 140.0, -30.0, 2000.0}, {4978, 7789, 10.0, 50.0, 120.0}};
+    const tally t = check(points);
+    print("realisations and frames to WGS 84", t);
+    EXPECT_EQ(t.agreeing, static_cast<int>(points.size()));
+    EXPECT_EQ(t.failures, "");
+}

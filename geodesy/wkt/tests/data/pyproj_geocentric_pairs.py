@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>" lines
+(EPSG codes; the point in degrees and ellipsoidal metres on the source's
+own datum) and writes "<id> <longitude> <latitude> <height> <kind>": PROJ's
+answer by pair, Transformer.from_crs(source, target, always_xy=True), on the
+target's datum, and "real" or "ballpark" for the operation PROJ used there
+("outside" for a real one whose area of use does not hold the point);
+"<id> nan nan nan none" where PROJ gives no answer. The library takes a
+geocentric system as its geographic 3D twin: PROJ is given the point's
+X, Y, Z on the source's ellipsoid and its X, Y, Z on the target's are
+turned back to longitude, latitude and height. Any other error of PROJ's
+stops the script: the test fails."""
+import math
+import sys
+import warnings
+
+from pyproj import CRS, Transformer
+from pyproj.exceptions import ProjError
+
+warnings.simplefilter("ignore")
+
+KEPT = 64
+crs_cache = {}
+transformers = {}
+to_cartesian = {}
+
+
+def kept(cache, key, make):
+    if key not in cache:
+        if len(cache) >= KEPT:
+            cache.clear()
+        cache[key] = make()
+    return cache[key]
+
+
+def crs_of(code):
+    return kept(crs_cache, code, lambda: CRS.from_epsg(int(code)))
+
+
+def cartesian(crs):
+    e = crs.ellipsoid
+    return Transformer.from_pipeline(
+        "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=cart +a=%r +rf=%r" % (e.semi_major_metre, e.inverse_flattening)
+        if e.inverse_flattening else
+        "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=cart +a=%r +b=%r" % (e.semi_major_metre, e.semi_minor_metre))
+
+
+def holds(area, lon, lat):
+    if area is None:
+        return True
+    west, south, east, north = area.west, area.south, area.east, area.north
+    if not south - 1e-9 <= lat <= north + 1e-9:
+        return False
+    if west <= east:
+        return west - 1e-9 <= lon <= east + 1e-9
+    return lon >= west - 1e-9 or lon <= east + 1e-9
+
+
+def main():
+    for line in sys.stdin:
+        fields = line.rstrip("\n").split("\t")
+        if len(fields) < 6:
+            continue
+        ident, source, target = fields[0], fields[1], fields[2]
+        lon, lat, h = float(fields[3]), float(fields[4]), float(fields[5])
+        crs, out = crs_of(source), crs_of(target)
+        if crs.is_geocentric:
+            x, y, z = kept(to_cartesian, source, lambda: cartesian(crs)).transform(lon, lat, h)
+        else:
+            x, y, z = lon, lat, h
+        t = kept(transformers, (source, target), lambda: Transformer.from_crs(crs, out, always_xy=True))
+        try:
+            a, b, c = t.transform(x, y, z, errcheck=True)
+            if out.is_geocentric:
+                a, b, c = kept(to_cartesian, target, lambda: cartesian(out)).transform(
+                    a, b, c, direction="INVERSE", errcheck=True)
+        except ProjError:
+            a = b = c = math.nan
+        if not all(math.isfinite(v) for v in (a, b, c)):
+            print("%s nan nan nan none" % ident)
+            continue
+        try:
+            used = t.get_last_used_operation()
+        except ProjError:
+            used = t  # a transformer of one operation keeps no last one
+        kind = "ballpark" if "ballpark" in used.description.lower() else "real"
+        if kind == "real" and not holds(used.area_of_use, lon, lat):
+            kind = "outside"  # no operation's area holds the point: PROJ takes one anyway
+        print("%s %r %r %r %s" % (ident, a, b, c, kind))
+        sys.stdout.flush()
+
+
+main()
