@@ -7,11 +7,9 @@
 //   of WGS 84) and its ensemble are one datum: points pass between them
 //   unchanged, where the two datums have no transformation of their own.
 // - A frame's transformations to WGS 84 are to a realisation of it
-//   (ITRF2014 to WGS 84 (G2139)); where a side holds ellipsoidal heights
-//   those of the realisations are the pair's candidates. Between geographic
-//   2D systems PROJ chains such links with others the direct path does not
-//   build (ITRF2014 through NAD83(2011) in North America): those pairs stay
-//   refused.
+//   (ITRF2014 to WGS 84 (G2139)); PROJ chains such links with regional ones
+//   the direct path does not build (ITRF2014 through NAD83(2011) in North
+//   America): those pairs stay refused.
 
 #include <sqlite3.h>
 
@@ -111,8 +109,11 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
         for (const epsg_code b : to_datums)
             if (a == b || (wgs84_equivalent_datum(*m_dataset, a) && wgs84_equivalent_datum(*m_dataset, b)))
                 return true;
-    return (has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target)) &&
-           set_up_by_point(from, to, &from_datums, &to_datums);
+    // A frame reaching WGS 84 through a realisation's world-wide operation
+    // (ITRF2014 through WGS 84 (G2139)) stays refused: in North America and
+    // elsewhere PROJ chains such a frame through a regional system instead
+    // (ITRF2014 through NAD83(2011)), metres from the world-wide answer.
+    return false;
 }
 
 } // namespace Kve::geo2::wkt

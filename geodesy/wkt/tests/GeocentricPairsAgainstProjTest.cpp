@@ -246,22 +246,39 @@ INSTANTIATE_TEST_SUITE_P(GeocentricPairsAgainstProj, GeocentricToWgs84Shard,
 
 // Realisations of an ensemble pass points to their ensemble and to WGS 84
 // unchanged, as PROJ does (ETRF2000 9067 and ETRF2014 9069 through ETRS89,
-// WGS 84 (G1762) 9057); a frame with ellipsoidal heights reaches WGS 84
-// through the realisation its transformation names (ITRF2014 through
-// WGS 84 (G2139)). Before, all of these were refused. (In North America
-// PROJ chains ITRF2014 through NAD83(2011) instead, which the direct path
-// does not build.)
-TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleAndFramesToWgs84AsProj)
+// WGS 84 (G1762) 9057). Before, all of these were refused.
+TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleToWgs84AsProj)
 {
     KveTest::ShiftFolder grids;
     const std::vector<pair_point> points = {
         {9067, 4326, 10.0, 50.0, 120.0},  {9067, 4326, 25.0, 60.0, 2000.0}, {9069, 4326, -5.0, 40.0, 2000.0},
         {4326, 9067, 10.0, 50.0, 120.0},  {4326, 9069, 20.0, 60.0, -35.5},  {9069, 4258, 10.0, 50.0, 120.0},
-        {9067, 4258, 10.0, 50.0, 120.0},  {9057, 4326, 10.0, 50.0, 120.0},  {4326, 9057, 140.0, -30.0, 120.0},
-        {7912, 4979, 10.0, 50.0, 120.0},  {7912, 4979, 140.0, -30.0, 2000.0}, {4979, 7912, -40.0, -20.0, 120.0},
-        {7789, 4326, 140.0, -30.0, 2000.0}, {4978, 7789, 10.0, 50.0, 120.0}};
+        {9067, 4258, 10.0, 50.0, 120.0},  {9057, 4326, 10.0, 50.0, 120.0},  {4326, 9057, 140.0, -30.0, 120.0}};
     const tally t = check(points);
-    print("realisations and frames to WGS 84", t);
+    print("realisations to WGS 84", t);
     EXPECT_EQ(t.agreeing, static_cast<int>(points.size()));
     EXPECT_EQ(t.failures, "");
+}
+
+// A frame whose only way to WGS 84 is a realisation's world-wide operation
+// (ITRF2014 through WGS 84 (G2139)) is refused: in North America PROJ
+// chains it through NAD83(2011) instead, about 1.5 m from the world-wide
+// answer, and a wrong position must not pass as right.
+TEST(GeocentricPairsAgainstProj, AFrameOnlyARealisationLinksToWgs84IsRefused)
+{
+    for (const pair_point& p : std::vector<pair_point>{{7912, 4979, -100.0, 40.0, 120.0},
+                                                       {7912, 4979, 10.0, 50.0, 2000.0},
+                                                       {4979, 7912, -40.0, -20.0, 120.0},
+                                                       {7789, 4326, -100.0, 40.0, 2000.0},
+                                                       {4978, 7789, 10.0, 50.0, 120.0}})
+    {
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target));
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        double x = p.lon, y = p.lat, z = p.height;
+        if (t.valid())
+            t.transform_point(x, y, z);
+        EXPECT_TRUE(!t.valid() || t.status() != 0) << p.source << " -> " << p.target << " answered " << x << " " << y;
+        EXPECT_FALSE(t.refusal_text().empty()) << p.source << " -> " << p.target;
+    }
 }
