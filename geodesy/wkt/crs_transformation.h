@@ -323,6 +323,14 @@ private:
     /// A point no candidate holds passes unchanged (both systems WGS 84
     /// alike, and PROJ's null ballpark serves where no candidate does).
     bool m_outside_candidates_unchanged = false;
+    /// The pair's transformations that run here (with `parametric_only`,
+    /// neither grids nor concatenated ones) as candidates, without those a
+    /// candidate supersedes; false when one depends on time.
+    bool pair_candidates(epsg_code from, epsg_code to, bool parametric_only, std::vector<point_candidate>& found);
+    /// Chains of two parametric transformations through a third geographic
+    /// system, each leg the dataset's, whose areas meet within the area of
+    /// interest (west, east, south, north).
+    void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4]);
     /// The candidate that serves the point, as PROJ picks it; the count of
     /// candidates where none does.
     std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,

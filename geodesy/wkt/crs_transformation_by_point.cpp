@@ -248,17 +248,24 @@ bool projected_box(const transform& projection, double west, double east, double
     return box[0] <= box[2] && box[1] <= box[3];
 }
 
-/// Runs the statement with the code bound to ?1, each row to `read`.
-template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
+/// Runs the statement with the codes bound to ?1 and ?2, each row to `read`.
+template <typename Read>
+void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, epsg_code other, Read read)
 {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
     {
         sqlite3_bind_int64(s, 1, code);
+        sqlite3_bind_int64(s, 2, other);
         while (sqlite3_step(s) == SQLITE_ROW)
             read(s);
     }
     sqlite3_finalize(s);
+}
+
+template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
+{
+    each_row(dataset, statement, code, 0, read);
 }
 
 /// Degrees east of Greenwich of the system's prime meridian.
@@ -405,16 +412,17 @@ void drop_needless(std::vector<crs_transformation::point_candidate>& candidates)
 
 } // namespace
 
-bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
+bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool parametric_only,
+                                         std::vector<point_candidate>& found)
 {
-    m_candidates.clear();
-    m_outside_candidates_unchanged = false;
-    if (from == 0 || to == 0)
-        return false;
+    found.clear();
     const std::vector<pair_operation> operations = operations_of_pair(*m_dataset, from, to);
     std::vector<std::vector<epsg_code>> replacements;
+    bool time_dependent = false;
     for (const pair_operation& row : operations)
     {
+        if (parametric_only && (row.concatenated || !epsg_dataset::is_not_grid_file_method(row.method)))
+            continue;
         std::string text = row.concatenated ? std::string()
                                             : epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
         const wkt_object tree(text);
@@ -427,12 +435,9 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
                                : node && datum_part_from_node(*node, row.forward, grid_used);
         if (m_time_dependent_node)
         {
-            // A point's epoch is not carried by a candidate: the pair keeps its one operation.
             m_time_dependent_node.reset();
-            m_candidates.clear();
-            m_datum_part.reset();
-            m_grid_shift.reset();
-            return false;
+            time_dependent = true;
+            break;
         }
         // A missing grid, or a method or direction the library does not run.
         if (!built)
@@ -452,27 +457,95 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
         candidate.datum_part = std::move(m_datum_part);
         candidate.grid = std::move(m_grid_shift);
         candidate.grid_reverse = m_grid_reverse;
-        m_candidates.push_back(std::move(candidate));
+        found.push_back(std::move(candidate));
         replacements.push_back(row.replacements);
     }
     m_datum_part.reset();
     m_grid_shift.reset();
     m_grid_reverse = false;
+    if (time_dependent)
+    {
+        found.clear();
+        return false;
+    }
     // Superseded by a candidate that runs here; one whose replacement
     // cannot run (its grid missing) stays, as in PROJ.
+    std::vector<epsg_code> codes;
+    for (const point_candidate& candidate : found)
+        codes.push_back(candidate.code);
+    std::vector<point_candidate> current;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (std::none_of(replacements[i].begin(), replacements[i].end(), [&](epsg_code r) {
+                return std::find(codes.begin(), codes.end(), r) != codes.end();
+            }))
+            current.push_back(std::move(found[i]));
+    found = std::move(current);
+    return true;
+}
+
+void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4])
+{
+    // The legs turn about each end's own meridian: Greenwich throughout.
+    if (m_source->description.prime_meridian() != 0.0 || m_target->description.prime_meridian() != 0.0)
+        return;
+    const lonlat_box interest{interest_box[0], interest_box[1], interest_box[2], interest_box[3]};
+    std::vector<epsg_code> middles;
+    each_row(*m_dataset,
+             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
+             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
+             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
+             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
+             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
+             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    for (const epsg_code middle : middles)
     {
-        std::vector<point_candidate> current;
-        for (std::size_t i = 0; i < m_candidates.size(); ++i)
-        {
-            const bool superseded = std::any_of(replacements[i].begin(), replacements[i].end(), [&](epsg_code r) {
-                return std::any_of(m_candidates.begin(), m_candidates.end(),
-                                   [r](const point_candidate& c) { return c.code == r; });
-            });
-            if (!superseded)
-                current.push_back(std::move(m_candidates[i]));
-        }
-        m_candidates = std::move(current);
+        std::vector<point_candidate> first, second;
+        if (prime_meridian_of(*m_dataset, middle) != 0.0 || !pair_candidates(from, middle, true, first) ||
+            !pair_candidates(middle, to, true, second))
+            continue;
+        for (const point_candidate& a : first)
+            for (const point_candidate& b : second)
+            {
+                if (!a.datum_part || !b.datum_part)
+                    continue;
+                const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
+                lonlat_box common, part;
+                // The chain holds what both legs' areas hold.
+                if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+                    continue;
+                point_candidate chain;
+                chain.text = a.text + "," + b.text;
+                chain.name = a.name + " + " + b.name;
+                chain.steps = 2;
+                chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
+                chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
+                chain.west = common.west;
+                chain.east = common.east;
+                chain.south = common.south;
+                chain.north = common.north;
+                // Its area is a leg's where that leg's area is the whole of it.
+                chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
+                chain.area_of_interest_part = pseudo_area(part);
+                combine steps;
+                steps.append(*a.datum_part);
+                steps.append(*b.datum_part);
+                chain.datum_part = std::make_unique<combine>(std::move(steps));
+                m_candidates.push_back(std::move(chain));
+            }
     }
+}
+
+bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
+{
+    m_candidates.clear();
+    m_outside_candidates_unchanged = false;
+    if (from == 0 || to == 0)
+        return false;
+    // A point's epoch is not carried by a candidate: the pair keeps its one operation.
+    if (!pair_candidates(from, to, false, m_candidates))
+        return false;
     // The area of interest: the smaller of the two systems' areas, as PROJ
     // takes it for a pair without one.
     lonlat_box interest;
@@ -502,14 +575,21 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
         if (!overlapping.empty())
             m_candidates = std::move(overlapping);
     }
+    const bool covered = std::any_of(m_candidates.begin(), m_candidates.end(), [&](const point_candidate& c) {
+        return !c.grid && contains({c.west, c.east, c.south, c.north}, interest);
+    });
+    // Where none of the pair's own transformations runs (their grids
+    // missing, or none at all), PROJ chains two through a third system.
+    if (m_candidates.empty())
+    {
+        const double box[4] = {interest.west, interest.east, interest.south, interest.north};
+        add_third_system_chains(from, to, box);
+    }
     if (m_candidates.empty())
         return false;
     // Where no candidate holds all the area of interest without a grid,
     // PROJ adds its null ballpark shift for the points the others leave.
-    m_outside_candidates_unchanged = wgs84_equivalent(from) && wgs84_equivalent(to) &&
-                                     std::none_of(m_candidates.begin(), m_candidates.end(), [&](const point_candidate& c) {
-        return !c.grid && contains({c.west, c.east, c.south, c.north}, interest);
-    });
+    m_outside_candidates_unchanged = wgs84_equivalent(from) && wgs84_equivalent(to) && !covered;
     // A projected source's points are held against each area as the
     // projection draws it, as PROJ holds them.
     const crs_description& source = m_source->description;

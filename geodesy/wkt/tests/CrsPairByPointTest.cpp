@@ -137,6 +137,39 @@ TEST(CrsPairByPoint, SystemsAlikeToWgs84TakeThePairsOwnTransformations)
     EXPECT_EQ(t.status(), 3);
 }
 
+// A pair none of whose own transformations runs (their grids are not
+// installed) chains two through a third system, as PROJ does, each point
+// through the chain whose legs' areas hold it; a point no chain holds has
+// only PROJ's ballpark and is refused.
+TEST(CrsPairByPoint, PairsWithoutARunningTransformationChainThroughAThirdSystem)
+{
+    expect_as_proj({
+        {4670, 4230, 37.228, 16.378, "IGM95 to ED50 in Calabria: IGM95 to WGS 84 (1), then ED50 to WGS 84 (1)"},
+        {4152, 4269, 28.405, -94.692, "NAD83(HARN) to NAD83 in Texas through WGS 84"},
+        {4269, 4267, 38.5, -98.0, "NAD83 to NAD27 in Kansas without the NADCON grids: through WGS 84"},
+    });
+    const KveTest::ShiftFolder proj_data;
+    const struct
+    {
+        epsg_code source, target;
+        double longitude, latitude;
+        const char* why;
+    } beyond[] = {
+        {4269, 4267, -162.026, 50.685, "NAD83 to NAD27 south of the Aleutians: no chain's legs hold it"},
+        {4230, 4265, 16.255, 37.514, "ED50 to Monte Mario in the Ionian Sea"},
+    };
+    for (const auto& p : beyond)
+    {
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << p.why;
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        ASSERT_TRUE(t.valid()) << p.why;
+        double x = p.longitude, y = p.latitude;
+        t.transform_arrays(1, &x, &y, nullptr);
+        EXPECT_EQ(t.status(), 3) << p.why << ": " << x << " " << y;
+    }
+}
+
 TEST(CrsPairByPoint, APointNoTransformationOfThePairHoldsIsRefused)
 {
     const KveTest::ShiftFolder proj_data;
