@@ -6,7 +6,8 @@
 // tie, fewer steps, and the names; a candidate that follows one of the same
 // area with no better accuracy and more steps brings nothing and goes. At a
 // point the first candidate in that order whose area holds it serves,
-// unless a later one holding it has a better accuracy and is not offshore.
+// unless a later one holding it has a better accuracy, or the same and an
+// area strictly within the first's, and is not offshore.
 // A transformation whose grid is not installed, that is deprecated or that
 // another candidate supersedes is none of them; a point none of them holds
 // has no answer.
@@ -84,7 +85,8 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
         "instr(IFNULL(a.area_of_use, a.area_name), '- offshore') > 0, o.coord_op_name, "
         "(SELECT group_concat(s.replacement_code) FROM epsg_supersession s JOIN epsg_coordoperation r "
         "ON r.coord_op_code = s.replacement_code WHERE s.superseded_code = o.coord_op_code AND r.deprecated = 0 AND "
-        "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR (r.source_crs_code = ?2 AND r.target_crs_code = ?1))), "
+        "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR "
+        "(r.source_crs_code = ?2 AND r.target_crs_code = ?1))), "
         "(SELECT COUNT(*) > 0 AND SUM(v.parameter_value <> 0 OR IFNULL(v.param_value_file_ref, '') <> '') = 0 "
         "FROM epsg_coordoperationparamvalue v WHERE v.coord_op_code = o.coord_op_code) "
         "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
@@ -399,7 +401,8 @@ void drop_needless(std::vector<crs_transformation::point_candidate>& candidates)
         if (!kept.empty())
         {
             const crs_transformation::point_candidate& last = kept.back();
-            const bool no_better = last.accuracy >= 0.0 && (candidate.accuracy < 0.0 || candidate.accuracy >= last.accuracy);
+            const bool no_better =
+                last.accuracy >= 0.0 && (candidate.accuracy < 0.0 || candidate.accuracy >= last.accuracy);
             if (no_better && candidate.steps > last.steps &&
                 same_box({candidate.west, candidate.east, candidate.south, candidate.north},
                          {last.west, last.east, last.south, last.north}))
@@ -629,16 +632,15 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to)
 namespace
 {
 
-/// Whether a's box lies within b's and is not the same, in the source's coordinates as PROJ
-/// holds points against them (the drawn boxes of a projected source).
+/// Whether a's box lies strictly within b's (an edge in common is not), in
+/// the source's coordinates as PROJ holds points against them (the drawn
+/// boxes of a projected source).
 bool within(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
             bool drawn)
 {
     if (drawn && a.projected_box && b.projected_box)
-        return a.min_x >= b.min_x && a.min_y >= b.min_y && a.max_x <= b.max_x && a.max_y <= b.max_y &&
-               (a.min_x != b.min_x || a.min_y != b.min_y || a.max_x != b.max_x || a.max_y != b.max_y);
-    return a.west >= b.west && a.south >= b.south && a.east <= b.east && a.north <= b.north &&
-           (a.west != b.west || a.south != b.south || a.east != b.east || a.north != b.north);
+        return a.min_x > b.min_x && a.min_y > b.min_y && a.max_x < b.max_x && a.max_y < b.max_y;
+    return a.west > b.west && a.south > b.south && a.east < b.east && a.north < b.north;
 }
 
 } // namespace
@@ -660,8 +662,8 @@ std::size_t crs_transformation::candidate_at(double longitude, double latitude, 
         if (!in_drawn_box && !candidate.holds(longitude, latitude))
             continue;
         // The first that holds the point serves it unless a later one is
-        // more accurate, or as accurate within the first one's box, and not
-        // offshore: an offshore area's box holds land too.
+        // more accurate, or as accurate strictly within the first one's
+        // box, and not offshore: an offshore area's box holds land too.
         if (best == m_candidates.size())
         {
             best = i;

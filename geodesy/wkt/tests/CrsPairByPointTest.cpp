@@ -98,7 +98,7 @@ TEST(CrsPairByPoint, EachPointTakesTheOperationPROJTakesThere)
 // Where several transformations hold a point, the order PROJ gives them for
 // the pair decides: the larger part of the area first, then the better
 // accuracy; a later one serves only when more accurate, or as accurate
-// within the first's area, and not offshore.
+// and strictly within the first's area, and not offshore.
 TEST(CrsPairByPoint, CandidatesRankAsProjRanksThem)
 {
     expect_as_proj({
@@ -108,6 +108,8 @@ TEST(CrsPairByPoint, CandidatesRankAsProjRanksThem)
         {2088, 4326, 37.372, 12.498, "Carthage / TM 11 NE: the offshore (2) ranks first there"},
         {4202, 4326, -38.02, 152.406, "AGD66 off New South Wales: (13) within the offshore (18), both 3 m"},
         {4202, 4326, -35.5, 149.0, "AGD66 in the Capital Territory: (12) within (13)"},
+        {4664, 4326, 37.742, -25.32, "Azores Oriental: (5) stays; (3), as accurate, shares two of its edges"},
+        {4665, 4326, 38.484, -28.514, "Azores Central: (11) stays over Pico's (7)"},
         {4267, 4326, 22.354, -76.662, "NAD27 in Cuba: (88), onshore and offshore, is no offshore candidate"},
         {29168, 4326, 2.462, -73.2, "SAD69 / UTM 18N: Brazil's (16), 5 m, over Colombia's (6)"},
         {4283, 4326, -25.0, 135.0, "GDA94: the null (1) before the Helmert (2) of the same area"},
