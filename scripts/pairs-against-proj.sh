@@ -20,11 +20,12 @@ for shard in 0 1 2 3 4 5 6 7; do
 done
 grep -E '^\[ counts \]   agrees now' "$log" | sort -u || true
 grep -E '^[0-9]+ [0-9]+: ' "$log" >"${PAIRS_WRONG:-/dev/null}" || true
+grep -E '^\[ refused \]' "$log" || true
 awk '/^\[ counts \] [0-9]+ pairs, / {
-       gsub(/[,;:]/, "")
+       gsub(/[,;:()]/, "")
        p += $4; r += $6; a += $13; mm += $17; m += $23; h += $28; rs += $33
-       pt += $38; pa += $40; pr += $44; pb += $49; po += $59; pu += $61; l += $69; w += $73 }
+       pt += $38; pa += $40; pr += $44; ph += $49; pb += $57; po += $67; pu += $69; l += $77; w += $81 }
      END { printf "%d pairs, %d where PROJ has a real operation: %d within 1 mm, %d more than 1 mm off, %d more than 1 m, %d more than 100 m, %d refused at a point\n", p, r, a, mm, m, h, rs
-           printf "%d points: %d within 1 mm, %d refused where PROJ answers, %d refused where PROJ has only a ballpark or none, %d off, %d on a source PROJ does not build\n", pt, pa, pr, pb, po, pu
+           printf "%d points: %d within 1 mm, %d refused where PROJ answers (%d where its operation'"'"'s area holds the point), %d refused where PROJ has only a ballpark or none, %d off, %d on a source PROJ does not build\n", pt, pa, pr, ph, pb, po, pu
            printf "%d pairs listed apart, %d wrong with status OK\n", l, w }' "$log"
 exit $status

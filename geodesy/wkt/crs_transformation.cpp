@@ -109,6 +109,7 @@ void crs_transformation::reset()
     m_grid_reverse = false;
     m_current_shift = nullptr;
     m_candidates.clear();
+    m_outside_candidates_unchanged = false;
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;

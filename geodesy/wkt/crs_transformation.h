@@ -314,11 +314,21 @@ private:
     /// A transformation of the pair that may serve a point: the one of
     /// least accuracy figure whose area holds the point (on a tie the
     /// smaller area) serves it, as PROJ chooses.
+public:
     struct point_candidate
     {
         epsg_code code = 0;
         std::string text;
-        double accuracy = 0.0;
+        /// The operation's name as PROJ names it ("Inverse of" when reversed).
+        std::string name;
+        /// Its single operations: a concatenated operation counts its steps.
+        std::size_t steps = 1;
+        /// About how many steps PROJ's pipeline of it has.
+        std::size_t pipeline_steps = 0;
+        /// Metres; negative when the dataset does not say.
+        double accuracy = -1.0;
+        /// How much of the pair's area of interest its area holds.
+        double area_of_interest_part = 0.0;
         double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
         bool offshore = false;
         /// On a projected source, the area's box as that projection draws it.
@@ -328,9 +338,27 @@ private:
         std::unique_ptr<grid_position_operation> grid;
         bool grid_reverse = false;
         bool holds(double longitude, double latitude) const;
-        double size() const;
     };
+
+private:
     std::vector<point_candidate> m_candidates;
+    /// A point no candidate holds passes unchanged (both systems WGS 84
+    /// alike, and PROJ's null ballpark serves where no candidate does).
+    bool m_outside_candidates_unchanged = false;
+    /// The pair's transformations that run here (with `parametric_only`,
+    /// neither grids nor concatenated ones) as candidates, without those a
+    /// candidate supersedes; false when one depends on time.
+    bool pair_candidates(epsg_code from, epsg_code to, bool parametric_only, std::vector<point_candidate>& found,
+                         const std::vector<epsg_code>* from_datums = nullptr,
+                         const std::vector<epsg_code>* to_datums = nullptr);
+    /// Chains of two parametric transformations through a third geographic
+    /// system, each leg the dataset's, whose areas meet within the area of
+    /// interest (west, east, south, north).
+    void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4]);
+    /// The candidate that serves the point, as PROJ picks it; the count of
+    /// candidates where none does.
+    std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,
+                             const std::vector<bool>& excluded) const;
 };
 
 } // namespace Kve::geo2::wkt

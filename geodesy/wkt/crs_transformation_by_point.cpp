@@ -1,11 +1,18 @@
 // Between two systems the dataset links by several transformations, the
-// one that serves a point is chosen at that point, as PROJ chooses: of the
-// transformations whose area of use holds it, the one of least accuracy
-// figure, on a tie the one of smaller area (offshore areas after onshore
-// ones). A transformation whose grid is
-// not installed, that is deprecated or that another of the pair supersedes
-// is none of them; a point none of them holds has no answer.
+// one that serves a point is chosen at that point, as PROJ chooses. The
+// candidates are ranked once as PROJ ranks them for the pair: known
+// accuracy first, then the larger part of the area of interest (the
+// smaller of the two systems' areas), then the better accuracy, grids on a
+// tie, fewer steps, and the names; a candidate that follows one of the same
+// area with no better accuracy and more steps brings nothing and goes. At a
+// point the first candidate in that order whose area holds it serves,
+// unless a later one holding it has a better accuracy, or the same and an
+// area strictly within the first's, and is not offshore.
+// A transformation whose grid is not installed, that is deprecated or that
+// another candidate supersedes is none of them; a point none of them holds
+// has no answer.
 
+#include "geodesy/definitions/area_of_use.h"
 #include "geodesy/definitions/transformation_definition.h"
 #include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/operations/coordinate_manager.h"
@@ -31,18 +38,40 @@ namespace Kve::geo2::wkt
 namespace
 {
 
-// Unknown accuracy ranks after every known one, as in PROJ's order.
-constexpr double unknown_accuracy = 1.0e9;
-
 struct pair_operation
 {
     epsg_code code = 0;
     bool forward = true;
-    double accuracy = unknown_accuracy;
+    double accuracy = -1.0; // unknown
     double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
     bool offshore = false;
     bool concatenated = false;
+    std::string name;
+    /// Operations of the pair that supersede this one.
+    std::vector<epsg_code> replacements;
+    epsg_code method = 0;
+    /// Every parameter zero: PROJ runs no step at all.
+    bool null_shift = false;
 };
+
+/// About how many steps PROJ's pipeline of the operation has, between two
+/// geographic systems: its last way to rank two operations alike in all
+/// else (a null shift before a grid or offsets, those before a Helmert
+/// through geocentric coordinates).
+std::size_t pipeline_steps(const pair_operation& row, std::size_t steps)
+{
+    if (row.null_shift)
+        return 1;
+    if (row.concatenated)
+        return 9 * steps;
+    switch (row.method)
+    {
+    case 9604: case 9605: case 9618: case 9619: case 1068: case 1069:
+        return 5;
+    default:
+        return epsg_dataset::is_not_grid_file_method(row.method) ? 9 : 5;
+    }
+}
 
 /// The rows of the statement (the pair's ends bound to ?1 and ?2) of a
 /// method the library runs.
@@ -50,20 +79,26 @@ std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* s
                                             epsg_code to);
 
 /// The pair's transformations either way round of a method the library
-/// runs, neither deprecated nor superseded by another of the pair.
+/// runs, not deprecated.
 std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code from, epsg_code to)
 {
-    static const char* const with_supersession =
+    // PROJ takes an area for offshore by its description ("Ghana - offshore.",
+    // not "Ghana - onshore and offshore.").
+    static const char* const of_pair =
         "SELECT o.coord_op_code, o.source_crs_code, o.coord_op_accuracy, IFNULL(o.coord_op_method_code, 0), "
         "a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat, "
-        "a.area_name LIKE '%offshore%' FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+        "instr(IFNULL(a.area_of_use, a.area_name), '- offshore') > 0, o.coord_op_name, "
+        "(SELECT group_concat(s.replacement_code) FROM epsg_supersession s JOIN epsg_coordoperation r "
+        "ON r.coord_op_code = s.replacement_code WHERE s.superseded_code = o.coord_op_code AND r.deprecated = 0 AND "
+        "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR "
+        "(r.source_crs_code = ?2 AND r.target_crs_code = ?1))), "
+        "(SELECT COUNT(*) > 0 AND SUM(v.parameter_value <> 0 OR IFNULL(v.param_value_file_ref, '') <> '') = 0 "
+        "FROM epsg_coordoperationparamvalue v WHERE v.coord_op_code = o.coord_op_code) "
+        "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
         "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
         "((o.source_crs_code = ?1 AND o.target_crs_code = ?2) OR (o.source_crs_code = ?2 AND o.target_crs_code = ?1)) "
-        "AND NOT EXISTS (SELECT 1 FROM epsg_supersession s JOIN epsg_coordoperation r "
-        "ON r.coord_op_code = s.replacement_code WHERE s.superseded_code = o.coord_op_code AND r.deprecated = 0 AND "
-        "((r.source_crs_code = ?1 AND r.target_crs_code = ?2) OR (r.source_crs_code = ?2 AND r.target_crs_code = ?1))) "
         "ORDER BY 1";
-    return read_operations(dataset, with_supersession, from, to);
+    return read_operations(dataset, of_pair, from, to);
 }
 
 std::string code_list(const std::vector<epsg_code>& codes)
@@ -88,18 +123,20 @@ std::vector<pair_operation> operations_across_datums(epsg_dataset& dataset, epsg
     const std::string statement =
         "SELECT o.coord_op_code, CASE WHEN cs.datum_code IN " + a + " THEN ?1 ELSE ?2 END, o.coord_op_accuracy, "
         "IFNULL(o.coord_op_method_code, 0), a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
-        "a.area_north_bound_lat, a.area_name LIKE '%offshore%' FROM epsg_coordoperation o "
-        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
-        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
-        "WHERE o.coord_op_type = 'transformation' AND " +
-        between("o", "cs", "ct") +
-        " AND NOT EXISTS (SELECT 1 FROM epsg_supersession s JOIN epsg_coordoperation r "
+        "a.area_north_bound_lat, instr(IFNULL(a.area_of_use, a.area_name), '- offshore') > 0, o.coord_op_name, "
+        "(SELECT group_concat(s.replacement_code) FROM epsg_supersession s JOIN epsg_coordoperation r "
         "ON r.coord_op_code = s.replacement_code "
         "JOIN epsg_coordinatereferencesystem rs ON rs.coord_ref_sys_code = r.source_crs_code "
         "JOIN epsg_coordinatereferencesystem rt ON rt.coord_ref_sys_code = r.target_crs_code "
         "WHERE s.superseded_code = o.coord_op_code AND " +
-        between("r", "rs", "rt") + ") ORDER BY 1";
+        between("r", "rs", "rt") +
+        "), (SELECT COUNT(*) > 0 AND SUM(v.parameter_value <> 0 OR IFNULL(v.param_value_file_ref, '') <> '') = 0 "
+        "FROM epsg_coordoperationparamvalue v WHERE v.coord_op_code = o.coord_op_code) "
+        "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+        "WHERE o.coord_op_type = 'transformation' AND " +
+        between("o", "cs", "ct") + " ORDER BY 1";
     return read_operations(dataset, statement.c_str(), from, to);
 }
 
@@ -133,10 +170,95 @@ std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* s
         row.south = sqlite3_column_double(s, 6);
         row.north = sqlite3_column_double(s, 7);
         row.offshore = sqlite3_column_int(s, 8) != 0;
+        if (const unsigned char* name = sqlite3_column_text(s, 9))
+            row.name = reinterpret_cast<const char*>(name);
+        if (!row.forward)
+            row.name = "Inverse of " + row.name;
+        if (const unsigned char* codes = sqlite3_column_text(s, 10))
+        {
+            std::string list = reinterpret_cast<const char*>(codes);
+            for (std::size_t at = 0; at < list.size();)
+            {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                row.replacements.push_back(std::stoll(list.substr(at, comma - at)));
+                at = comma + 1;
+            }
+        }
+        row.null_shift = sqlite3_column_int(s, 11) != 0;
+        row.method = method;
         found.push_back(row);
     }
     sqlite3_finalize(s);
     return found;
+}
+
+/// A box of longitudes and latitudes in degrees; east below west crosses
+/// the antimeridian.
+struct lonlat_box
+{
+    double west = -180.0, east = 180.0, south = -90.0, north = 90.0;
+    double east_unwrapped() const { return east < west ? east + 360.0 : east; }
+};
+
+/// The box's area on the unit sphere, up to a constant: how PROJ weighs
+/// areas.
+double pseudo_area(const lonlat_box& b)
+{
+    constexpr double radians = std::numbers::pi / 180.0;
+    return (b.east_unwrapped() - b.west) * (std::sin(b.north * radians) - std::sin(b.south * radians));
+}
+
+/// The common part of two boxes; false when they do not overlap.
+bool intersect(const lonlat_box& a, const lonlat_box& b, lonlat_box& common)
+{
+    const double south = std::max(a.south, b.south), north = std::min(a.north, b.north);
+    if (!(south < north))
+        return false;
+    const double aw = a.west, ae = a.east_unwrapped();
+    double best = 0.0;
+    for (const double shift : {-360.0, 0.0, 360.0})
+    {
+        const double west = std::max(aw, b.west + shift), east = std::min(ae, b.east_unwrapped() + shift);
+        if (east - west > best)
+        {
+            best = east - west;
+            common = {west, east, south, north};
+        }
+    }
+    if (best <= 0.0)
+        return false;
+    if (common.west >= 180.0)
+    {
+        common.west -= 360.0;
+        common.east -= 360.0;
+    }
+    else if (common.west < -180.0)
+    {
+        common.west += 360.0;
+        common.east += 360.0;
+    }
+    if (common.east > 180.0)
+        common.east -= 360.0;
+    return true;
+}
+
+/// Whether box a holds all of box b.
+bool contains(const lonlat_box& a, const lonlat_box& b)
+{
+    if (b.south < a.south || b.north > a.north)
+        return false;
+    const double width = a.east_unwrapped() - a.west;
+    if (width >= 360.0)
+        return true;
+    for (const double shift : {-360.0, 0.0, 360.0})
+        if (b.west + shift >= a.west && b.east_unwrapped() + shift <= a.west + width)
+            return true;
+    return false;
+}
+
+bool same_box(const lonlat_box& a, const lonlat_box& b)
+{
+    return contains(a, b) && contains(b, a);
 }
 
 /// The box that holds the area's outline as the source's projection draws
@@ -178,17 +300,24 @@ bool projected_box(const transform& projection, double west, double east, double
     return box[0] <= box[2] && box[1] <= box[3];
 }
 
-/// Runs the statement with the code bound to ?1, each row to `read`.
-template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
+/// Runs the statement with the codes bound to ?1 and ?2, each row to `read`.
+template <typename Read>
+void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, epsg_code other, Read read)
 {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
     {
         sqlite3_bind_int64(s, 1, code);
+        sqlite3_bind_int64(s, 2, other);
         while (sqlite3_step(s) == SQLITE_ROW)
             read(s);
     }
     sqlite3_finalize(s);
+}
+
+template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
+{
+    each_row(dataset, statement, code, 0, read);
 }
 
 /// Degrees east of Greenwich of the system's prime meridian.
@@ -285,23 +414,72 @@ bool crs_transformation::point_candidate::holds(double longitude, double latitud
     return longitude >= west || longitude <= east; // across the antimeridian
 }
 
-double crs_transformation::point_candidate::size() const
+namespace
 {
-    const double width = west <= east ? east - west : east + 360.0 - west;
-    return width * (north - south);
+
+/// PROJ's order of two candidates for a pair: true when a goes first.
+bool ranks_before(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b)
+{
+    const bool a_known = a.accuracy >= 0.0, b_known = b.accuracy >= 0.0;
+    if (a_known != b_known)
+        return a_known;
+    const bool a_grid = a.grid != nullptr, b_grid = b.grid != nullptr;
+    if (!a_known && a_grid != b_grid)
+        return a_grid; // a grid is likely the better where neither says
+    if (a.area_of_interest_part != b.area_of_interest_part)
+        return a.area_of_interest_part > b.area_of_interest_part;
+    if (a_known && a.accuracy != b.accuracy)
+        return a.accuracy < b.accuracy;
+    if (a_grid != b_grid)
+        return a_grid;
+    if (a.steps != b.steps)
+        return a.steps < b.steps;
+    if (a.pipeline_steps != b.pipeline_steps)
+        return a.pipeline_steps < b.pipeline_steps;
+    if (a.name.size() != b.name.size())
+        return a.name.size() < b.name.size();
+    return a.name > b.name; // the later of a numbered series first
 }
 
-bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums,
+/// Drops a candidate that follows one of the same area with no better
+/// accuracy and more steps: it never serves a point the other does not.
+void drop_needless(std::vector<crs_transformation::point_candidate>& candidates)
+{
+    std::vector<crs_transformation::point_candidate> kept;
+    for (crs_transformation::point_candidate& candidate : candidates)
+    {
+        if (!kept.empty())
+        {
+            const crs_transformation::point_candidate& last = kept.back();
+            const bool no_better =
+                last.accuracy >= 0.0 && (candidate.accuracy < 0.0 || candidate.accuracy >= last.accuracy);
+            if (no_better && candidate.steps > last.steps &&
+                same_box({candidate.west, candidate.east, candidate.south, candidate.north},
+                         {last.west, last.east, last.south, last.north}))
+                continue;
+        }
+        kept.push_back(std::move(candidate));
+    }
+    candidates = std::move(kept);
+}
+
+} // namespace
+
+bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool parametric_only,
+                                         std::vector<point_candidate>& found,
+                                         const std::vector<epsg_code>* from_datums,
                                          const std::vector<epsg_code>* to_datums)
 {
-    m_candidates.clear();
-    if (from == 0 || to == 0)
-        return false;
+    found.clear();
     const std::vector<pair_operation> operations =
         from_datums && to_datums ? operations_across_datums(*m_dataset, from, to, *from_datums, *to_datums)
                                  : operations_of_pair(*m_dataset, from, to);
+    std::vector<std::vector<epsg_code>> replacements;
+    bool time_dependent = false;
     for (const pair_operation& row : operations)
     {
+        if (parametric_only && (row.concatenated || !epsg_dataset::is_not_grid_file_method(row.method)))
+            continue;
         std::string text = row.concatenated ? std::string()
                                             : epsg_transformation_text(*m_dataset, row.code, row.forward ? from : to);
         const wkt_object tree(text);
@@ -314,12 +492,9 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
                                : node && datum_part_from_node(*node, row.forward, grid_used);
         if (m_time_dependent_node)
         {
-            // A point's epoch is not carried by a candidate: the pair keeps its one operation.
             m_time_dependent_node.reset();
-            m_candidates.clear();
-            m_datum_part.reset();
-            m_grid_shift.reset();
-            return false;
+            time_dependent = true;
+            break;
         }
         // A missing grid, or a method or direction the library does not run.
         if (!built)
@@ -327,6 +502,9 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         point_candidate candidate;
         candidate.code = row.code;
         candidate.text = text;
+        candidate.name = row.name;
+        candidate.steps = row.concatenated ? std::max<std::size_t>(1, steps_of(*m_dataset, row.code).size()) : 1;
+        candidate.pipeline_steps = pipeline_steps(row, candidate.steps);
         candidate.accuracy = row.accuracy;
         candidate.west = row.west;
         candidate.east = row.east;
@@ -336,13 +514,140 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         candidate.datum_part = std::move(m_datum_part);
         candidate.grid = std::move(m_grid_shift);
         candidate.grid_reverse = m_grid_reverse;
-        m_candidates.push_back(std::move(candidate));
+        found.push_back(std::move(candidate));
+        replacements.push_back(row.replacements);
     }
     m_datum_part.reset();
     m_grid_shift.reset();
     m_grid_reverse = false;
+    if (time_dependent)
+    {
+        found.clear();
+        return false;
+    }
+    // Superseded by a candidate that runs here; one whose replacement
+    // cannot run (its grid missing) stays, as in PROJ.
+    std::vector<epsg_code> codes;
+    for (const point_candidate& candidate : found)
+        codes.push_back(candidate.code);
+    std::vector<point_candidate> current;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (std::none_of(replacements[i].begin(), replacements[i].end(), [&](epsg_code r) {
+                return std::find(codes.begin(), codes.end(), r) != codes.end();
+            }))
+            current.push_back(std::move(found[i]));
+    found = std::move(current);
+    return true;
+}
+
+void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4])
+{
+    // The legs turn about each end's own meridian: Greenwich throughout.
+    if (m_source->description.prime_meridian() != 0.0 || m_target->description.prime_meridian() != 0.0)
+        return;
+    const lonlat_box interest{interest_box[0], interest_box[1], interest_box[2], interest_box[3]};
+    std::vector<epsg_code> middles;
+    each_row(*m_dataset,
+             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
+             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
+             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
+             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
+             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
+             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    for (const epsg_code middle : middles)
+    {
+        std::vector<point_candidate> first, second;
+        if (prime_meridian_of(*m_dataset, middle) != 0.0 || !pair_candidates(from, middle, true, first) ||
+            !pair_candidates(middle, to, true, second))
+            continue;
+        for (const point_candidate& a : first)
+            for (const point_candidate& b : second)
+            {
+                if (!a.datum_part || !b.datum_part)
+                    continue;
+                const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
+                lonlat_box common, part;
+                // The chain holds what both legs' areas hold.
+                if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+                    continue;
+                point_candidate chain;
+                chain.text = a.text + "," + b.text;
+                chain.name = a.name + " + " + b.name;
+                chain.steps = 2;
+                chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
+                chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
+                chain.west = common.west;
+                chain.east = common.east;
+                chain.south = common.south;
+                chain.north = common.north;
+                // Its area is a leg's where that leg's area is the whole of it.
+                chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
+                chain.area_of_interest_part = pseudo_area(part);
+                combine steps;
+                steps.append(*a.datum_part);
+                steps.append(*b.datum_part);
+                chain.datum_part = std::make_unique<combine>(std::move(steps));
+                m_candidates.push_back(std::move(chain));
+            }
+    }
+}
+
+bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums,
+                                         const std::vector<epsg_code>* to_datums)
+{
+    m_candidates.clear();
+    m_outside_candidates_unchanged = false;
+    if (from == 0 || to == 0)
+        return false;
+    // A point's epoch is not carried by a candidate: the pair keeps its one operation.
+    if (!pair_candidates(from, to, false, m_candidates, from_datums, to_datums))
+        return false;
+    // The area of interest: the smaller of the two systems' areas, as PROJ
+    // takes it for a pair without one.
+    lonlat_box interest;
+    {
+        area_of_use<double> found;
+        bool first = true;
+        for (const transformation_endpoint* side : {m_source.get(), m_target.get()})
+            if (m_dataset->get_area(side->description.identification()->area_code, found))
+            {
+                const lonlat_box b{found.west(), found.east(), found.south(), found.north()};
+                if (first || pseudo_area(b) < pseudo_area(interest))
+                    interest = b;
+                first = false;
+            }
+    }
+    {
+        std::vector<point_candidate> overlapping;
+        for (point_candidate& candidate : m_candidates)
+        {
+            lonlat_box common;
+            if (!intersect({candidate.west, candidate.east, candidate.south, candidate.north}, interest, common))
+                continue;
+            candidate.area_of_interest_part = pseudo_area(common);
+            overlapping.push_back(std::move(candidate));
+        }
+        // None reaches the area: they stay, holding no point of it.
+        if (!overlapping.empty())
+            m_candidates = std::move(overlapping);
+    }
+    const bool covered = std::any_of(m_candidates.begin(), m_candidates.end(), [&](const point_candidate& c) {
+        return !c.grid && contains({c.west, c.east, c.south, c.north}, interest);
+    });
+    // Where none of the pair's own transformations runs (their grids
+    // missing, or none at all), PROJ chains two through a third system.
+    if (m_candidates.empty())
+    {
+        const double box[4] = {interest.west, interest.east, interest.south, interest.north};
+        add_third_system_chains(from, to, box);
+    }
     if (m_candidates.empty())
         return false;
+    // Where no candidate holds all the area of interest without a grid,
+    // PROJ adds its null ballpark shift for the points the others leave.
+    m_outside_candidates_unchanged = wgs84_equivalent(from) && wgs84_equivalent(to) && !covered;
     // A projected source's points are held against each area as the
     // projection draws it, as PROJ holds them.
     const crs_description& source = m_source->description;
@@ -363,25 +668,70 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
                 candidate.max_y = box[3];
             }
         }
-    std::stable_sort(m_candidates.begin(), m_candidates.end(), [](const point_candidate& a, const point_candidate& b) {
-        // An offshore area's box holds land too: onshore candidates first, as in PROJ.
-        if (a.offshore != b.offshore)
-            return b.offshore;
-        return a.accuracy != b.accuracy ? a.accuracy < b.accuracy : a.size() < b.size();
-    });
+    std::stable_sort(m_candidates.begin(), m_candidates.end(), ranks_before);
+    drop_needless(m_candidates);
     // The pair's text names the candidate that serves the centre of the
     // source's area (the first where none holds it).
     const point_candidate* named = &m_candidates.front();
     double longitude = 0.0, latitude = 0.0;
     if (m_dataset->area_centre(m_source->description.identification()->area_code, longitude, latitude))
-        for (const point_candidate& candidate : m_candidates)
-            if (candidate.holds(longitude, latitude))
-            {
-                named = &candidate;
-                break;
-            }
+    {
+        const std::size_t at = candidate_at(longitude, latitude, nullptr, {});
+        if (at < m_candidates.size())
+            named = &m_candidates[at];
+    }
     m_transformation_tree = std::make_unique<wkt_object>(named->text);
     return true;
+}
+
+namespace
+{
+
+/// Whether a's box lies strictly within b's (an edge in common is not), in
+/// the source's coordinates as PROJ holds points against them (the drawn
+/// boxes of a projected source).
+bool within(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
+            bool drawn)
+{
+    if (drawn && a.projected_box && b.projected_box)
+        return a.min_x > b.min_x && a.min_y > b.min_y && a.max_x < b.max_x && a.max_y < b.max_y;
+    return a.west > b.west && a.south > b.south && a.east < b.east && a.north < b.north;
+}
+
+} // namespace
+
+std::size_t crs_transformation::candidate_at(double longitude, double latitude, const vertex3d* entered,
+                                             const std::vector<bool>& excluded) const
+{
+    std::size_t best = m_candidates.size();
+    for (std::size_t i = 0; i < m_candidates.size(); ++i)
+    {
+        const point_candidate& candidate = m_candidates[i];
+        if (i < excluded.size() && excluded[i])
+            continue;
+        // The drawn box holds the area's edges a little beyond them; where
+        // the projection does not reach the whole area, the area itself holds.
+        const bool in_drawn_box = entered && candidate.projected_box && entered->x >= candidate.min_x &&
+                                  entered->x <= candidate.max_x && entered->y >= candidate.min_y &&
+                                  entered->y <= candidate.max_y;
+        if (!in_drawn_box && !candidate.holds(longitude, latitude))
+            continue;
+        // The first that holds the point serves it unless a later one is
+        // more accurate, or as accurate strictly within the first one's
+        // box, and not offshore: an offshore area's box holds land too.
+        if (best == m_candidates.size())
+        {
+            best = i;
+            continue;
+        }
+        const point_candidate& first = m_candidates[best];
+        const bool better = candidate.accuracy >= 0.0 &&
+                            (candidate.accuracy < first.accuracy || first.accuracy < 0.0 ||
+                             (candidate.accuracy == first.accuracy && within(candidate, first, entered != nullptr)));
+        if (better && !candidate.offshore)
+            best = i;
+    }
+    return best;
 }
 
 bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
@@ -390,34 +740,32 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
     double longitude = p.x * degrees_per_radian + m_source->description.prime_meridian();
     longitude -= 360.0 * std::round(longitude / 360.0);
     const double latitude = p.y * degrees_per_radian;
-    for (point_candidate& candidate : m_candidates)
+    std::vector<bool> excluded(m_candidates.size(), false);
+    if (m_mode == 2) // grids set aside by the caller
+        for (std::size_t i = 0; i < m_candidates.size(); ++i)
+            excluded[i] = m_candidates[i].grid != nullptr;
+    for (;;)
     {
-        // The drawn box holds the area's edges a little beyond them; where
-        // the projection does not reach the whole area, the area itself holds.
-        const bool in_drawn_box = candidate.projected_box && entered.x >= candidate.min_x &&
-                                  entered.x <= candidate.max_x && entered.y >= candidate.min_y &&
-                                  entered.y <= candidate.max_y;
-        if (!in_drawn_box && !candidate.holds(longitude, latitude))
-            continue;
+        const std::size_t at = candidate_at(longitude, latitude, &entered, excluded);
+        if (at == m_candidates.size())
+            return m_outside_candidates_unchanged;
+        point_candidate& candidate = m_candidates[at];
         if (candidate.grid)
         {
-            if (m_mode == 2)
-                continue; // grids set aside by the caller
             // Where its grid holds no shift the next candidate serves, as in PROJ.
             if (vertex3d q; shifted_by(*candidate.grid, candidate.grid_reverse, p, q))
             {
                 p = q;
                 return true;
             }
+            excluded[at] = true;
             continue;
         }
-        if (candidate.datum_part)
-        {
-            p = candidate.datum_part->apply(p);
-            return true;
-        }
+        if (!candidate.datum_part)
+            return false;
+        p = candidate.datum_part->apply(p);
+        return true;
     }
-    return false;
 }
 
 } // namespace Kve::geo2::wkt

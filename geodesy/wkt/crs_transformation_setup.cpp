@@ -452,8 +452,16 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         bool s_single = true, t_single = true;
         const wkt_object* s_node = S.description.transform_node(s_single);
         const wkt_object* t_node = T.description.transform_node(t_single);
-        if ((sg == tg || (wgs84_equivalent(sg) && wgs84_equivalent(tg))) && !s_node && !t_node)
+        if (sg == tg && !s_node && !t_node)
             return true;
+        // Systems alike to WGS 84 within a metre: the pair's own
+        // transformations where it has them, as PROJ takes them; else, and
+        // where none of them holds all the area, no shift.
+        if (wgs84_equivalent(sg) && wgs84_equivalent(tg) && !s_node && !t_node)
+        {
+            set_up_by_point(sg, tg);
+            return true;
+        }
         // Twins of one datum apart by their prime meridians: the dataset's
         // rotation between them, not a way through WGS 84.
         if (const epsg_code rotation = longitude_rotation_between(sg, tg); rotation != 0 && !s_node && !t_node)

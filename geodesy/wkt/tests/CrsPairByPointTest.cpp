@@ -95,6 +95,83 @@ TEST(CrsPairByPoint, EachPointTakesTheOperationPROJTakesThere)
     });
 }
 
+// Where several transformations hold a point, the order PROJ gives them for
+// the pair decides: the larger part of the area first, then the better
+// accuracy; a later one serves only when more accurate, or as accurate
+// and strictly within the first's area, and not offshore.
+TEST(CrsPairByPoint, CandidatesRankAsProjRanksThem)
+{
+    expect_as_proj({
+        {4258, 4230, 43.25, -4.844, "ETRS89 to ED50 in Cantabria: (7), the larger of two 1.5 m areas, not (8)"},
+        {4230, 4326, 55.22, -3.158, "ED50 in Scotland: (2) before the British Isles' (6), both 6 m"},
+        {2137, 4326, 2.332, -2.612, "Accra / TM 1 NW offshore: Accra to WGS 84 (3), not the onshore and offshore (1)"},
+        {2088, 4326, 37.372, 12.498, "Carthage / TM 11 NE: the offshore (2) ranks first there"},
+        {4202, 4326, -38.02, 152.406, "AGD66 off New South Wales: (13) within the offshore (18), both 3 m"},
+        {4202, 4326, -35.5, 149.0, "AGD66 in the Capital Territory: (12) within (13)"},
+        {4664, 4326, 37.742, -25.32, "Azores Oriental: (5) stays; (3), as accurate, shares two of its edges"},
+        {4665, 4326, 38.484, -28.514, "Azores Central: (11) stays over Pico's (7)"},
+        {4267, 4326, 22.354, -76.662, "NAD27 in Cuba: (88), onshore and offshore, is no offshore candidate"},
+        {29168, 4326, 2.462, -73.2, "SAD69 / UTM 18N: Brazil's (16), 5 m, over Colombia's (6)"},
+        {4283, 4326, -25.0, 135.0, "GDA94: the null (1) before the Helmert (2) of the same area"},
+    });
+}
+
+// Systems the library holds alike to WGS 84 within a metre still take the
+// pair's own transformations where it has them, as PROJ does.
+TEST(CrsPairByPoint, SystemsAlikeToWgs84TakeThePairsOwnTransformations)
+{
+    expect_as_proj({
+        {4617, 4326, 76.81, -60.786, "NAD83(CSRS): NAD83(CSRS) to WGS 84 (2), not the point unchanged"},
+        {2945, 4326, 53.804, -57.68, "NAD83(CSRS) / MTM zone 3"},
+        {5340, 4326, -51.084, -69.398, "POSGAR 2007: POSGAR 2007 to WGS 84 (2)"},
+        {5365, 4326, 4.074, -88.646, "CR05: CR05 to WGS 84 (2)"},
+        {4326, 4617, 50.0, -100.0, "WGS 84 to NAD83(CSRS) in Canada"},
+    });
+    // Beyond the areas of the pair's transformations no other region's
+    // one serves in silence.
+    const KveTest::ShiftFolder proj_data;
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4326) && target.set_epsg_code(4617));
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    ASSERT_TRUE(t.valid());
+    double x = 108.0, y = -54.0; // the Southern Ocean, far from Canada
+    t.transform_arrays(1, &x, &y, nullptr);
+    EXPECT_EQ(t.status(), 3);
+}
+
+// A pair none of whose own transformations runs (their grids are not
+// installed) chains two through a third system, as PROJ does, each point
+// through the chain whose legs' areas hold it; a point no chain holds has
+// only PROJ's ballpark and is refused.
+TEST(CrsPairByPoint, PairsWithoutARunningTransformationChainThroughAThirdSystem)
+{
+    expect_as_proj({
+        {4670, 4230, 37.228, 16.378, "IGM95 to ED50 in Calabria: IGM95 to WGS 84 (1), then ED50 to WGS 84 (1)"},
+        {4152, 4269, 28.405, -94.692, "NAD83(HARN) to NAD83 in Texas through WGS 84"},
+        {4269, 4267, 38.5, -98.0, "NAD83 to NAD27 in Kansas without the NADCON grids: through WGS 84"},
+    });
+    const KveTest::ShiftFolder proj_data;
+    const struct
+    {
+        epsg_code source, target;
+        double longitude, latitude;
+        const char* why;
+    } beyond[] = {
+        {4269, 4267, -162.026, 50.685, "NAD83 to NAD27 south of the Aleutians: no chain's legs hold it"},
+        {4230, 4265, 16.255, 37.514, "ED50 to Monte Mario in the Ionian Sea"},
+    };
+    for (const auto& p : beyond)
+    {
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << p.why;
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        ASSERT_TRUE(t.valid()) << p.why;
+        double x = p.longitude, y = p.latitude;
+        t.transform_arrays(1, &x, &y, nullptr);
+        EXPECT_EQ(t.status(), 3) << p.why << ": " << x << " " << y;
+    }
+}
+
 TEST(CrsPairByPoint, APointNoTransformationOfThePairHoldsIsRefused)
 {
     const KveTest::ShiftFolder proj_data;

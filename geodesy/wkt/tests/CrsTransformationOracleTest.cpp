@@ -251,8 +251,11 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
 
 // CH1903 to CH1903+ has one published transformation, a grid whose file the
 // dataset names in another case than the disk: the set-up takes the grid
-// and finds its file; without the file the points fail instead of passing
-// through WGS 84 by the sides' own shifts (metres apart).
+// and finds its file. Without the file the pair has no transformation of
+// its own that runs: as PROJ then does, it chains CH1903 to ETRS89 (1) and
+// CH1903+ to ETRS89 (1) through ETRS89 (PROJ, which does not find the grid
+// under the name it is installed as, answers so with it), or the point
+// fails; never the sides' own shifts through WGS 84.
 TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
 {
     if (RunTool("ls /usr/share/proj/CHENYX06a.gsb 2>/dev/null", {}).empty())
@@ -294,7 +297,18 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
     crs_transformation t(dataset(), nullptr, &source, &target, 0);
     double x = 7.44, y = 46.95, z = 0.0;
     t.transform_arrays(1, &x, &y, &z);
-    EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y << " without its grid";
+    if (t.status() == 0)
+    {
+        const auto proj =
+            RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py", {"4149 4150 46.95 7.44"});
+        ASSERT_EQ(proj.size(), 1u) << "python3-pyproj must be installed";
+        std::istringstream fields(proj[0]);
+        double in_x = 0, in_y = 0, px = 0, py = 0;
+        fields >> in_x >> in_y >> px >> py;
+        const double dx = (x - px) * 111320.0 * std::cos(py * M_PI / 180.0), dy = (y - py) * 110574.0;
+        EXPECT_LT(std::hypot(dx, dy), 0.001) << "moved to " << x << " " << y << " without its grid, PROJ to " << px
+                                             << " " << py;
+    }
 }
 
 // The preferred chains of OSGB36, NAD27, AGD66, AGD84, Old Hawaiian and

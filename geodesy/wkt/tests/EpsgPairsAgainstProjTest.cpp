@@ -4,7 +4,10 @@
 // the dataset's transformations link it to, at nine points of the source's
 // area: PROJ's answer by pair at that point (pyproj's
 // Transformer.from_crs), within a millimetre, or a refusal. None may answer
-// OK with another value. Pairs known to differ still are listed in
+// OK with another value. A point is refused by the pair's transformations
+// only beyond all their areas (where PROJ falls back on another region's
+// operation); where PROJ's operation's area holds it, only with the reason
+// a system or transformation is not built. Pairs known to differ still are listed in
 // data/pairs_apart_from_proj.txt, each with the fault it waits for; a
 // listed pair that agrees now is reported so that its line goes. Eight
 // shards run side by side; scripts/pairs-against-proj.sh runs them and
@@ -124,7 +127,11 @@ struct tally
     int pairs = 0, real = 0, agreeing = 0, over_mm = 0, over_m = 0, over_100m = 0, refused_somewhere = 0;
     int points = 0, points_agreeing = 0, points_refused = 0, points_refused_ballpark = 0, points_wrong = 0;
     int points_unbuilt = 0, listed = 0;
-    std::vector<std::string> wrong_lines, listed_agreeing;
+    /// Refused where PROJ's operation's own area holds the point (not
+    /// only PROJ's fall-back on another region's operation); the lines of
+    /// those refused without a reason or by the pair's candidates.
+    int points_refused_held = 0;
+    std::vector<std::string> wrong_lines, listed_agreeing, refused_held_lines;
 };
 
 tally check(const std::vector<pair_row>& rows)
@@ -158,8 +165,8 @@ tally check(const std::vector<pair_row>& rows)
         for (int i = 0; i < points_per_pair; ++i, ++at)
         {
             std::istringstream fields(answers[at]);
-            std::string x, y, a, b, unit, kind;
-            fields >> x >> y >> a >> b >> unit >> kind;
+            std::string x, y, a, b, unit, kind, reach;
+            fields >> x >> y >> a >> b >> unit >> kind >> reach;
             if (fields.fail())
             {
                 ADD_FAILURE() << "oracle line: " << answers[at];
@@ -201,6 +208,19 @@ tally check(const std::vector<pair_row>& rows)
                 {
                     refused = true;
                     ++result.points_refused;
+                    // Where PROJ's operation's own area holds the point a
+                    // refusal needs its reason: a system or transformation the
+                    // library does not build, said as such. A point refused
+                    // by the pair's candidates must lie beyond all of them.
+                    if (reach == "held")
+                    {
+                        ++result.points_refused_held;
+                        const std::string reason = !built ? source.error_text() + target.error_text()
+                                                          : t.refusal_text();
+                        if ((built && t.valid()) || reason.empty())
+                            result.refused_held_lines.push_back(lines[at] + ": " +
+                                                                (reason.empty() ? "no reason" : reason));
+                    }
                 }
                 else
                     ++result.points_refused_ballpark;
@@ -274,12 +294,14 @@ TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
            << " within 1 mm, " << t.over_mm << " more than 1 mm off, " << t.over_m << " more than 1 m, "
            << t.over_100m << " more than 100 m, " << t.refused_somewhere << " refused at a point; " << t.points
            << " points: " << t.points_agreeing << " within 1 mm, " << t.points_refused
-           << " refused where PROJ answers, " << t.points_refused_ballpark
+           << " refused where PROJ answers (" << t.points_refused_held
+           << " where its operation's area holds the point), " << t.points_refused_ballpark
            << " refused where PROJ has only a ballpark or none, " << t.points_wrong << " off, " << t.points_unbuilt
            << " on a source PROJ does not build; " << t.listed
            << " pairs listed apart, " << t.wrong_lines.size() << " wrong with status OK\n";
     for (const std::string& line : t.listed_agreeing)
         counts << "  agrees now, drop from the list: " << line << "\n";
+
     // Each line tagged, for the full-run script to sum the shards.
     std::istringstream lines(counts.str());
     for (std::string line; std::getline(lines, line);)
@@ -288,6 +310,11 @@ TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
     for (const std::string& line : t.wrong_lines)
         wrong += line + "\n";
     EXPECT_TRUE(t.wrong_lines.empty()) << counts.str() << wrong;
+    std::string refused;
+    for (const std::string& line : t.refused_held_lines)
+        refused += "[ refused ] " + line + "\n";
+    EXPECT_TRUE(t.refused_held_lines.empty())
+        << "refused where PROJ's operation holds the point, without a reason:\n" << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(EpsgPairsAgainstProj, EpsgPairsShard, ::testing::Range(std::size_t{0}, shards));

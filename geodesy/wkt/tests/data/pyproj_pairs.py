@@ -5,9 +5,11 @@ from Greenwich on the source's geographic system) and writes, for each,
 source (longitude from the system's prime meridian and latitude in its
 angle unit, or easting and northing), PROJ's answer by pair on the
 geographic target (its longitude and latitude in its units), the degrees
-per angle unit there, and "real" or "ballpark" for the operation PROJ used
-at that point. "<x> <y> nan nan <f> none" where PROJ gives no answer there, and
-"nan nan nan nan <f> none" where PROJ does not build the source's method.
+per angle unit there, "real" or "ballpark" for the operation PROJ used
+at that point, and "held" or "beyond": whether that operation's area of use
+holds the point (beyond it PROJ falls back on the first operation of its
+list that needs no grid, another region's). "<x> <y> nan nan <f> none -" where PROJ gives no answer there, and
+"nan nan nan nan <f> none -" where PROJ does not build the source's method.
 An error of PROJ's other than that stops the script: the test fails."""
 import math
 import sys
@@ -62,6 +64,17 @@ def source_point(code, lat, lon):
     return (e, n), (e, n)
 
 
+def holds(area, lat, lon):
+    """Whether the area of use (None: the whole world) holds the point."""
+    if area is None:
+        return True
+    if not area.south <= lat <= area.north:
+        return False
+    if area.west <= area.east:
+        return area.west <= lon <= area.east
+    return lon >= area.west or lon <= area.east  # across the antimeridian
+
+
 def main():
     for line in sys.stdin:
         fields = line.split()
@@ -72,20 +85,21 @@ def main():
         proj_in, (x, y) = source_point(source, lat, lon)
         _, unit = geographic_frame(crs_of(target))
         if proj_in is None:
-            print("nan nan nan nan %r none" % unit)
+            print("nan nan nan nan %r none -" % unit)
             continue
         t = kept(transformers, (source, target),
                  lambda: Transformer.from_crs(crs_of(source), crs_of(target), always_xy=True))
         a, b = t.transform(*proj_in)
         if not (math.isfinite(a) and math.isfinite(b)):
-            print("%.10f %.10f nan nan %r none" % (x, y, unit))
+            print("%.10f %.10f nan nan %r none -" % (x, y, unit))
             continue
         try:
-            name = t.get_last_used_operation().description
+            used = t.get_last_used_operation()
         except ProjError:
-            name = t.description  # a transformer of one operation keeps no last one
-        kind = "ballpark" if "ballpark" in name.lower() else "real"
-        print("%.10f %.10f %.12f %.12f %r %s" % (x, y, a, b, unit, kind))
+            used = t  # a transformer of one operation keeps no last one
+        kind = "ballpark" if "ballpark" in used.description.lower() else "real"
+        print("%.10f %.10f %.12f %.12f %r %s %s" % (x, y, a, b, unit, kind,
+                                                  "held" if holds(used.area_of_use, lat, lon) else "beyond"))
     sys.stdout.flush()
 
 
