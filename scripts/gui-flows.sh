@@ -2164,3 +2164,7 @@ flow_tarnik_wizard_rows() {
   kill -TERM "$PROGRAM_PID"
   wait_program
 }
+
+# Last in the file: a run that read it while it was being written (an edit
+# or a checkout in the tree) finds no flows after the cut, or none at all.
+GUI_FLOWS_READ_WHOLE=1
