@@ -2077,7 +2077,7 @@ flow_tarnik_wizard_names() {
   expect_no_grab
   wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
   type_into_cell 'Layout Selection' 1013 1 '#S_Tiefe°.txt'
-  wait_for "the typed name in the grid" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1 && $11 ~ /S_Tiefe/'
+  wait_for "the typed name in the grid" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1 && $11 ~ /S_Tiefe°/'
   snapshot 'Layout Selection' wizard-typed-degree
   click_button "$WIZARD" '&Next >'
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
@@ -2164,3 +2164,7 @@ flow_tarnik_wizard_rows() {
   kill -TERM "$PROGRAM_PID"
   wait_program
 }
+
+# Last in the file: a run that read it while it was being written (an edit
+# or a checkout in the tree) finds no flows after the cut, or none at all.
+GUI_FLOWS_READ_WHOLE=1

@@ -30,7 +30,9 @@ start_x() {
   command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup.sh installs it)"
   command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
   exec 5>"$WORK/display"
-  Xvfb -displayfd 5 -screen 0 "${XVFB_SCREEN:-1400x1050x24}" -nolisten tcp -nolisten unix-abstract >"$WORK/xvfb.log" 2>&1 &
+  # (-noreset: the server would drop the keys bound below when their
+  # client leaves, as the last one)
+  Xvfb -displayfd 5 -noreset -screen 0 "${XVFB_SCREEN:-1400x1050x24}" -nolisten tcp -nolisten unix-abstract >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 5>&-
   local waited=0
@@ -40,6 +42,49 @@ start_x() {
     [ $waited -lt 100 ] || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
   done
   export DISPLAY=:$(head -n 1 "$WORK/display")
+  bind_typed_characters
+}
+
+# The characters flows type that the server's keyboard has no key for get
+# spare keys of their own before any program starts. Left to itself,
+# xdotool maps such a character onto a spare key for the moment of the
+# press and takes the mapping back at once: a program that a loaded
+# machine lets read the new mapping only after it was taken back reads no
+# character (the degree sign of a typed name went missing so).
+bind_typed_characters() {
+  /usr/bin/python3 - <<'PY' || fail "the typed characters got no keys of their own"
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+table = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+keys = {code: [table[(code - low.value) * per.value + i] for i in range(per.value)] for code in range(low.value, high.value + 1)}
+x.XFree(table)
+# A Latin-1 character's keysym is its code point.
+wanted = [0xB0]  # the degree sign
+spare = [code for code in sorted(keys, reverse=True) if not any(keys[code])]
+for keysym in wanted:
+    if any(keysym in syms for syms in keys.values()):
+        continue
+    if not spare:
+        sys.exit("no spare key")
+    x.XChangeKeyboardMapping(display, spare.pop(0), 1, (ctypes.c_ulong * 1)(keysym), 1)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+PY
 }
 
 # start_program <program> <arguments...>: runs it in the background (under

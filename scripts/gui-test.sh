@@ -41,6 +41,8 @@ source "$ROOT/scripts/gui-test-lib.sh"
 # shellcheck source=scripts/gui-flows.sh
 source "$ROOT/scripts/gui-flows.sh"
 
+[ -n "${GUI_FLOWS_READ_WHOLE:-}" ] ||
+  fail "no flow $FLOW: scripts/gui-flows.sh was read short (was it being written?), it now holds $(grep -c '^flow_' "$ROOT/scripts/gui-flows.sh") flows"
 declare -F "flow_${FLOW//-/_}" >/dev/null || fail "no flow $FLOW"
 # A flow that needs more than the X server checks it first (and may skip).
 if declare -F "prepare_${FLOW//-/_}" >/dev/null; then "prepare_${FLOW//-/_}"; fi

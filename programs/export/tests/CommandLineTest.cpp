@@ -8,12 +8,14 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,11 +51,19 @@ class Tarnik {
   // Starts tarnik; `fileLimit` > 0 sets RLIMIT_FSIZE (bytes). A run still
   // going after `alarmSeconds` is ended: an order of magnitude above what
   // the run's work takes on a loaded machine.
+  //
+  // With `heldList`, the bytes a whole run of the same export writes to
+  // standard output up to a line of its list, the run is held right after
+  // that line: its list's pipe is shrunk to one page and filled in front
+  // (a line of its own, left out of the result) so that those bytes fill it
+  // exactly; the next line waits for the room that only the test's read
+  // makes. Until then the run cannot get past the record that line leads.
   Tarnik(const std::vector<std::string>& args, const fs::path& home, rlim_t fileLimit = 0,
-         const char* extraEnv = nullptr, unsigned alarmSeconds = 120) {
+         const char* extraEnv = nullptr, unsigned alarmSeconds = 120, const std::string& heldList = "") {
     int out[2], err[2];
     EXPECT_EQ(::pipe(out), 0);
     EXPECT_EQ(::pipe(err), 0);
+    if (!heldList.empty()) HoldList(out[1], heldList.size());
     m_pid = ::fork();
     if (m_pid == 0) {
       ::dup2(out[1], 1);
@@ -80,11 +90,26 @@ class Tarnik {
     m_err = err[0];
   }
 
+  // Until the run held by `heldList` has filled its list's pipe; false when
+  // the run ended first. (Nothing of the pipe is read.)
+  bool WaitUntilHeld() {
+    for (;;) {
+      int queued = 0;
+      if (::ioctl(m_out, FIONREAD, &queued) == 0 && queued == m_capacity) return true;
+      if (!Running()) return false;
+      ::sched_yield();
+    }
+  }
+
   // Reads stdout until a line equal to `line` has been seen.
   bool WaitForLine(const std::string& line) {
     std::string buffer;
     char c;
     while (::read(m_out, &c, 1) == 1) {
+      if (m_filler > 0) {
+        --m_filler;
+        continue;
+      }
       m_result.out += c;
       if (c != '\n') {
         buffer += c;
@@ -112,16 +137,11 @@ class Tarnik {
   // Waits until the program catches the signal (its handler is installed),
   // as /proc tells; false when it ended first.
   bool WaitForHandler(int signal) {
-    const std::string status = "/proc/" + std::to_string(m_pid) + "/status";
     for (;;) {
-      std::ifstream in(status);
-      if (!in) return false;
       bool running = true;
-      for (std::string line; std::getline(in, line);) {
-        if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) running = false;
+      for (const std::string& line : StatusLines(running))
         if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
           return true;
-      }
       if (!running) return false;
       ::sched_yield();
     }
@@ -138,7 +158,12 @@ class Tarnik {
         char block[4096];
         const ssize_t n = ::read(fds[i].fd, block, sizeof block);
         if (n > 0) {
-          sinks[i]->append(block, static_cast<std::size_t>(n));
+          std::size_t skipped = 0;
+          if (i == 0) {
+            skipped = std::min(m_filler, static_cast<std::size_t>(n));
+            m_filler -= skipped;
+          }
+          sinks[i]->append(block + skipped, static_cast<std::size_t>(n) - skipped);
         } else {
           fds[i].fd = -1;
           --open;
@@ -154,8 +179,38 @@ class Tarnik {
   }
 
  private:
+  // One page of pipe, holding the filler and then `held` bytes of the run's.
+  void HoldList(int fd, std::size_t held) {
+    m_capacity = ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(::sysconf(_SC_PAGESIZE)));
+    ASSERT_GT(m_capacity, 0) << std::strerror(errno);
+    ASSERT_LT(held, static_cast<std::size_t>(m_capacity));
+    m_filler = static_cast<std::size_t>(m_capacity) - held;
+    const std::string filler = std::string(m_filler - 1, '#') + "\n";
+    ASSERT_EQ(::write(fd, filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+  }
+
+  // The lines of /proc's status of the program; `running` false when it
+  // has ended (or is gone).
+  std::vector<std::string> StatusLines(bool& running) const {
+    std::vector<std::string> lines;
+    std::ifstream in("/proc/" + std::to_string(m_pid) + "/status");
+    running = static_cast<bool>(in);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) running = false;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  bool Running() const {
+    bool running = true;
+    StatusLines(running);
+    return running;
+  }
+
   pid_t m_pid = -1;
   int m_out = -1, m_err = -1;
+  int m_capacity = 0;
+  std::size_t m_filler = 0;  // bytes in front of the run's output still to be left out
   Result m_result;
 };
 
@@ -567,17 +622,28 @@ TEST_F(CommandLine, AWriteErrorStopsTheRunWithOneMessage) {
   }
 }
 
+// The stop comes while the run is held after its "Start" line: a run of
+// this small sample is over in a few milliseconds, sooner than a loaded
+// machine may give the test its turn to send it.
 TEST_F(CommandLine, StopRequestEndsWithStatusThreeAndAValidKml) {
-  Tarnik t({Kml(), Database()}, m_home.path());
-  ASSERT_TRUE(t.WaitForLine("Start"));
+  const Result whole = Run({Kml(), Database()});
+  ASSERT_EQ(whole.status, 0) << whole.out << whole.err;
+  const std::size_t start = whole.out.find("\nStart\n");
+  ASSERT_NE(start, std::string::npos) << whole.out;
+  const std::string wholeKml = ReadFile(KmlOutput());
+  fs::remove(KmlOutput());
+  Tarnik t({Kml(), Database()}, m_home.path(), 0, nullptr, 120, whole.out.substr(0, start + 7));
+  ASSERT_TRUE(t.WaitUntilHeld()) << "the run ended before it was held: " << t.Wait().out;
   t.Signal(SIGINT);
   const Result r = t.Wait();
   ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.substr(0, start + 7), whole.out.substr(0, start + 7));
   EXPECT_NE(r.out.find("Export cancelled after"), std::string::npos);
   const std::string check = "xmllint --noout " + KmlOutput().string();
   EXPECT_EQ(std::system(check.c_str()), 0);
   const std::string kml = ReadFile(KmlOutput());
   EXPECT_NE(kml.find("<name>Sample_track</name>"), std::string::npos);
+  EXPECT_LT(kml.size(), wholeKml.size());  // the stop cut the track short
 }
 
 // A run killed after its start leaves the old bytes, or, if the kill came
