@@ -11,30 +11,20 @@ X, Y, Z on the source's ellipsoid and its X, Y, Z on the target's are
 turned back to longitude, latitude and height. Any other error of PROJ's
 stops the script: the test fails."""
 import math
+import os
 import sys
 import warnings
 
-from pyproj import CRS, Transformer
+from pyproj import Transformer
 from pyproj.exceptions import ProjError
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pyproj_pairs import crs_of, kept  # noqa: E402  (the pair oracle's kept objects)
 
 warnings.simplefilter("ignore")
 
-KEPT = 64
-crs_cache = {}
 transformers = {}
 to_cartesian = {}
-
-
-def kept(cache, key, make):
-    if key not in cache:
-        if len(cache) >= KEPT:
-            cache.clear()
-        cache[key] = make()
-    return cache[key]
-
-
-def crs_of(code):
-    return kept(crs_cache, code, lambda: CRS.from_epsg(int(code)))
 
 
 def cartesian(crs):

@@ -36,7 +36,7 @@ def kept(cache, key, make):
 
 
 def crs_of(code):
-    return kept(crs_cache, code, lambda: CRS.from_epsg(code))
+    return kept(crs_cache, code, lambda: CRS.from_epsg(int(code)))
 
 
 def geographic_frame(crs):
