@@ -103,6 +103,29 @@ std::vector<std::vector<double>> proj_answers(const std::vector<pair_point>& poi
     return answers;
 }
 
+
+/// Each point through the pair (with the registry's geoid models), handed
+/// to `check` with PROJ's answer (id, x, y, z); the pair must answer.
+template <class Check>
+void against_proj(const std::vector<pair_point>& points, geoid_model_registry* registry, Check check)
+{
+    const auto answers = proj_answers(points);
+    ASSERT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const pair_point& p = points[i];
+        SCOPED_TRACE(std::to_string(p.source) + " -> " + std::to_string(p.target) + " at " + std::to_string(p.x) +
+                     " " + std::to_string(p.y) + " " + std::to_string(p.z));
+        ASSERT_EQ(answers[i].size(), 4u);
+        const auto source = described(p.source), target = described(p.target);
+        crs_transformation t(dataset(), registry, source.get(), target.get(), 0);
+        double x = p.x, y = p.y, z = p.z;
+        t.transform_point(x, y, z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        check(p, x, y, z, answers[i]);
+    }
+}
+
 } // namespace
 
 TEST(CompoundPairsAgainstProj, GeoidAppliedWhereInstalledAsProjAppliesIt)
@@ -111,23 +134,11 @@ TEST(CompoundPairsAgainstProj, GeoidAppliedWhereInstalledAsProjAppliesIt)
     const std::vector<pair_point> points = {
         {4979, 9707, 92.81, -4.75, 100.0}, {4979, 9707, 10.0, 50.0, 100.0}, {4979, 9707, -70.5, -33.4, -12.5},
         {9707, 4979, 92.81, -4.75, 151.376}, {9707, 4979, 10.0, 50.0, 51.97}};
-    const auto answers = proj_answers(points);
-    ASSERT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        const pair_point& p = points[i];
-        SCOPED_TRACE(std::to_string(p.source) + " -> " + std::to_string(p.target) + " at " + std::to_string(p.x) +
-                     " " + std::to_string(p.y));
-        ASSERT_EQ(answers[i].size(), 4u);
-        const auto source = described(p.source), target = described(p.target);
-        crs_transformation t(dataset(), registry.get(), source.get(), target.get(), 0);
-        double x = p.x, y = p.y, z = p.z;
-        t.transform_point(x, y, z);
-        ASSERT_EQ(t.status(), 0) << t.refusal_text();
-        EXPECT_NEAR(x, answers[i][1], 1e-9);
-        EXPECT_NEAR(y, answers[i][2], 1e-9);
-        EXPECT_NEAR(z, answers[i][3], 0.001);
-    }
+    against_proj(points, registry.get(), [](const pair_point&, double x, double y, double z, const auto& proj) {
+        EXPECT_NEAR(x, proj[1], 1e-9);
+        EXPECT_NEAR(y, proj[2], 1e-9);
+        EXPECT_NEAR(z, proj[3], 0.001);
+    });
 }
 
 // A side without heights of its own (geographic 2D, projected) gives and
@@ -141,23 +152,11 @@ TEST(CompoundPairsAgainstProj, ASideWithoutHeightsKeepsTheHeightAsProjDoes)
         {4326, 9707, 10.0, 50.0, 100.0},     {4326, 9707, 92.81, -4.75, 2000.0}, {9707, 4326, 92.81, -4.75, 151.376},
         {4258, 9707, 10.0, 50.0, 120.0},     {9707, 4258, 10.0, 50.0, -35.5},    {4283, 9707, 134.0, -25.0, 120.0},
         {32632, 9707, 500000.0, 5540000.0, 100.0}};
-    const auto answers = proj_answers(points);
-    ASSERT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        const pair_point& p = points[i];
-        SCOPED_TRACE(std::to_string(p.source) + " -> " + std::to_string(p.target) + " at " + std::to_string(p.x) +
-                     " " + std::to_string(p.y) + " " + std::to_string(p.z));
-        ASSERT_EQ(answers[i].size(), 4u);
-        const auto source = described(p.source), target = described(p.target);
-        crs_transformation t(dataset(), registry.get(), source.get(), target.get(), 0);
-        double x = p.x, y = p.y, z = p.z;
-        t.transform_point(x, y, z);
-        ASSERT_EQ(t.status(), 0) << t.refusal_text();
-        EXPECT_LT(epsg_rows::metres_apart(y, x, answers[i][2], answers[i][1]), 0.001);
-        EXPECT_NEAR(z, answers[i][3], 0.001);
+    against_proj(points, registry.get(), [](const pair_point& p, double x, double y, double z, const auto& proj) {
+        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[2], proj[1]), 0.001);
+        EXPECT_NEAR(z, proj[3], 0.001);
         EXPECT_NEAR(z, p.z, 0.001);
-    }
+    });
 }
 
 // Without the model, with its description but not its file, and for every
