@@ -149,7 +149,9 @@ double InverseAuthalicLatitude(double beta, double e, int order)
     if (std::fabs(beta) < 1e-8)
         return beta;
     const double e2 = e * e;
-    if (order > 5)
+    // Next to a pole the series is exact to rounding, where the iteration
+    // through q = qp sin beta keeps only millimetres of the colatitude.
+    if (order > 5 || std::fabs(beta) >= kPoleLatitude)
     {
         const double e4 = e2 * e2, e6 = e4 * e2;
         return beta + (e2 / 3 + 31 * e4 / 180 + 517 * e6 / 5040) * std::sin(2 * beta) +

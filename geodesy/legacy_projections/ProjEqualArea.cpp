@@ -3,6 +3,7 @@
 #include "geodesy/legacy_projections/LatitudeFunctions.h"
 #include "geodesy/legacy_projections/ProjectionPrint.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
+#include "geodesy/projections/latitude_functions.h"
 
 #include <cmath>
 
@@ -98,19 +99,19 @@ void ProjLambert::SetUp()
 void ProjLambert::Forward(const sGeoPoint& in, sGridPoint& out) const
 {
     const double a = Ellipsoid()->semiMajor;
-    const double q = AuthalicQ(in.latitude, m_e);
     const double dLambda = LongitudeDifference(in.longitude, longitudeOfOrigin);
     double northing = 0, easting = 0;
     if (variant == 1 || variant == 2)
     {
-        const double rho = a * std::sqrt(variant == 1 ? m_qp - q : m_qp + q);
+        const double rho =
+            a * std::sqrt(Kve::geo2::authalic_q_below_pole(variant == 1 ? in.latitude : -in.latitude, m_e));
         easting = falseEasting + rho * std::sin(dLambda);
         northing = variant == 1 ? falseNorthing - rho * std::cos(dLambda)
                                 : falseNorthing + rho * std::cos(dLambda);
     }
     else
     {
-        const double beta = std::asin(q / m_qp);
+        const double beta = std::asin(AuthalicQ(in.latitude, m_e) / m_qp);
         const double sb = std::sin(beta), cb = std::cos(beta);
         const double b = m_Rq * std::sqrt(2 / (1 + m_sinBeta0 * sb + m_cosBeta0 * cb * std::cos(dLambda)));
         easting = falseEasting + b * m_D * cb * std::sin(dLambda);
@@ -135,8 +136,10 @@ void ProjLambert::Inverse(const sGridPoint& in, sGeoPoint& out) const
     double dLambda = 0;
     if (variant == 1 || variant == 2)
     {
+        // The authalic colatitude by its half angle: asin((qp - r^2) / qp),
+        // a sine next to 1, loses millimetres within metres of the pole.
         const double r = rho / a;
-        const double beta = std::asin((m_qp - r * r) / m_qp);
+        const double beta = kPi / 2 - 2 * std::asin(r / std::sqrt(2 * m_qp));
         out.latitude = InverseAuthalicLatitude(variant == 1 ? beta : -beta, m_e, 0);
         dLambda = variant == 1 ? std::atan2(x, -y) : std::atan2(x, y);
     }

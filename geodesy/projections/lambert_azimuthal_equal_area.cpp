@@ -76,26 +76,26 @@ vertex3d lambert_azimuthal_equal_area::apply(const vertex3d& p) const
 {
     const double a = get_ellipsoid().semi_major_axis();
     const double dlambda = normalize_longitude_strict(p.x - get_origin().first);
-    const double q = authalic_q(p.y, get_ellipsoid().eccentricity());
     vertex3d natural{0.0, 0.0, p.z};
     switch (get_orientation())
     {
     case north_polar:
     {
-        const double rho = a * std::sqrt(std::fmax(0.0, m_q_pole - q));
+        const double rho = a * std::sqrt(authalic_q_below_pole(p.y, get_ellipsoid().eccentricity()));
         natural.x = rho * std::sin(dlambda);
         natural.y = -rho * std::cos(dlambda);
         break;
     }
     case south_polar:
     {
-        const double rho = a * std::sqrt(std::fmax(0.0, m_q_pole + q));
+        const double rho = a * std::sqrt(authalic_q_below_pole(-p.y, get_ellipsoid().eccentricity()));
         natural.x = rho * std::sin(dlambda);
         natural.y = rho * std::cos(dlambda);
         break;
     }
     default:
     {
+        const double q = authalic_q(p.y, get_ellipsoid().eccentricity());
         // sin beta = q / qP; rounding can carry q at a pole just past qP.
         const double sin_beta = std::fmax(-1.0, std::fmin(1.0, q / m_q_pole));
         const double cos_beta = std::sqrt(1.0 - sin_beta * sin_beta);
@@ -132,8 +132,10 @@ vertex3d lambert_azimuthal_equal_area::reverse_point(const vertex3d& p) const
     double big_lambda = 0.0;
     if (aspect == north_polar || aspect == south_polar)
     {
+        // The authalic colatitude by its half angle: asin((qP - r^2) / qP),
+        // a sine next to 1, loses millimetres within metres of the pole.
         const double r = rho / get_ellipsoid().semi_major_axis();
-        const double beta = checked_asin((m_q_pole - r * r) / m_q_pole, p);
+        const double beta = half_pi - 2.0 * checked_asin(r / std::sqrt(2.0 * m_q_pole), p);
         phi = m_authalic.from_authalic(aspect == north_polar ? beta : -beta);
         big_lambda = aspect == north_polar ? std::atan2(x, -y) : std::atan2(x, y);
     }

@@ -121,6 +121,20 @@ double authalic_q_pole(double e)
     return 1.0 - ((1.0 / e - e) / 2.0) * std::log((1.0 - e) / (1.0 + e));
 }
 
+double authalic_q_below_pole(double phi, double e)
+{
+    // 1 - sin phi from the half colatitude; the two terms of q each differ
+    // from their pole value by a multiple of it.
+    const double half_colatitude = std::sin((half_pi - phi) / 2.0);
+    const double one_less_sine = 2.0 * half_colatitude * half_colatitude;
+    if (e == 0.0)
+        return 2.0 * one_less_sine;
+    const double e2 = e * e;
+    const double s = 1.0 - one_less_sine;
+    return one_less_sine * (1.0 + e2 * s) / (1.0 - e2 * s * s) +
+           ((1.0 - e2) / e) * std::atanh(e * one_less_sine / (1.0 - e2 * s));
+}
+
 double latitude_from_isometric(double psi, double e)
 {
     if (std::fabs(psi) <= tiny_angle)

@@ -27,6 +27,10 @@ double geocentric_latitude(double phi, double e);
 double authalic_q(double phi, double e);
 double authalic_q_of_sine(double sine, double e);
 double authalic_q_pole(double e);
+/// qP - q(phi) without the difference of two near-equal numbers, which next
+/// to the north pole keeps only millimetres of a polar radius; qP + q(phi)
+/// is its value at -phi.
+double authalic_q_below_pole(double phi, double e);
 
 double latitude_from_isometric(double psi, double e);
 double latitude_from_conformal(double chi, double e);

@@ -348,3 +348,53 @@ TEST(ProjOracleFar, TransverseMercatorSeriesAwayFromTheCentralMeridian)
         EXPECT_LT(worst, band.bound) << band.offset;
     }
 }
+
+// The polar aspects of the Lambert azimuthal equal-area next to their pole,
+// where qP - q in double arithmetic kept millimetres only (3 mm 11 m from the
+// south pole): against EPSG's formulas in decimal arithmetic (the geodesy
+// library's method oracle), forward and reverse within 0.1 mm.
+TEST(ProjOracleFar, LambertAzimuthalPolarNextToThePole)
+{
+    UnitLib::SetUnit(UnitLib::kMeters);
+    auto ellipsoid = sEllipsoid::FromInverseFlattening("WGS 84", kWgs84.a, 0, kWgs84.invF, 1.0, 1.0);
+    for (const double pole : {90.0, -90.0})
+    {
+        ProjectionParameters p{pole * kDeg, 0, 0, 0, 1, 0, 0};
+        auto projection = CreateProjection(18, 0, 0, 0, p, LocalGridParameters{}, ellipsoid.get());
+        ASSERT_NE(projection, nullptr);
+        std::vector<std::pair<double, double>> points; // (lat, lon) in degrees
+        std::vector<std::string> input;
+        for (const double away : {1e-2, 1e-3, 1e-4, 1e-5})
+            for (const double lon : {0.0, 60.0, -123.0})
+            {
+                points.push_back({pole > 0 ? pole - away : pole + away, lon});
+                char line[96];
+                std::snprintf(line, sizeof line, "%s %.12f %.12f", pole > 0 ? "pole:N" : "pole:S", lon,
+                              points.back().first);
+                input.push_back(line);
+            }
+        const auto out =
+            RunTool("/usr/bin/python3 " KVE_SOURCE_DIR "/geodesy/wkt/tests/data/epsg_method_oracle.py", input);
+        ASSERT_EQ(out.size(), points.size()) << "python3-pyproj must be installed";
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            const auto [lat, lon] = points[i];
+            const auto xy = Numbers(out[i]);
+            ASSERT_EQ(xy.size(), 2u) << out[i];
+            sGeoPoint g(ellipsoid.get());
+            g.Set(lat * kDeg, lon * kDeg, 0);
+            sGridPoint grid(projection.get());
+            projection->Forward(g, grid);
+            EXPECT_NEAR(grid.easting, xy[0], 1e-4) << input[i];
+            EXPECT_NEAR(grid.northing, xy[1], 1e-4) << input[i];
+            grid.easting = xy[0];
+            grid.northing = xy[1];
+            sGeoPoint back(ellipsoid.get());
+            projection->Inverse(grid, back);
+            EXPECT_NEAR((back.latitude - lat * kDeg) * kWgs84.a, 0, 1e-4) << input[i];
+            EXPECT_NEAR(std::remainder(back.longitude / kDeg - lon, 360.0) * kDeg * kWgs84.a * std::cos(lat * kDeg), 0,
+                        1e-4)
+                << input[i];
+        }
+    }
+}
