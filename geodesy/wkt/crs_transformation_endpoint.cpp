@@ -274,8 +274,9 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
         endpoint.refusal = append_geoid_model(dataset, registry, vertical, area, id->area_code, text);
     if (text.empty())
         return false;
-    // A shift the side's text names itself serves wherever it is applied.
-    if (!d.find("TOWGS84"))
+    // A shift the side's text names itself serves wherever it is applied;
+    // a system alike to WGS 84 needs none.
+    if (!d.find("TOWGS84") && !wgs84_equivalent(geographic))
         endpoint.completed_by = first_step;
     d.tree()->add_child(wkt_object(text));
     const bool built = d.build(false);
