@@ -110,6 +110,8 @@ void crs_transformation::reset()
     m_current_shift = nullptr;
     m_candidates.clear();
     m_outside_candidates_unchanged = false;
+    m_held_areas.clear();
+    m_held_source_inverse.reset();
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;
@@ -242,6 +244,7 @@ bool crs_transformation::prepare_via_wgs84()
             s->description.set_valid(true);
         }
         result = sm->is_prepared() && tm->is_prepared();
+        hold_to_completed_areas();
     }
     // A side that passes points unchanged may still hold the step points
     // take (its datum is the other side's WGS 84 end): every tree counts.
@@ -278,6 +281,8 @@ std::string crs_transformation::no_shift_known(const transformation_endpoint& so
 
 bool crs_transformation::through_managers(vertex3d& p)
 {
+    if (beyond_completed_areas(p))
+        return false;
     transformation_endpoint& s = *m_source;
     transformation_endpoint& t = *m_target;
     xyz w{p.x, p.y, p.z};
@@ -323,6 +328,7 @@ void crs_transformation::transform_2d(double& x, double& y)
         return;
     }
     m_status = 0;
+    m_point_refusal.clear();
     if (m_source->description.code() == m_target->description.code())
         return;
     const double sf = m_source->description.horizontal_factor();
@@ -338,7 +344,11 @@ void crs_transformation::transform_2d(double& x, double& y)
     }
     vertex3d p{x * sf, y * sf, 0.0};
     guarded([&] {
-        through_managers(p);
+        if (!through_managers(p))
+        {
+            m_status = 3;
+            return;
+        }
         x = p.x / tf;
         y = p.y / tf;
     });
@@ -419,6 +429,7 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
         return;
     }
     m_status = 0;
+    m_point_refusal.clear();
     if (m_source->description.code() == m_target->description.code())
         return;
     const crs_description& sd = m_source->description;
@@ -447,7 +458,11 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
     vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
     const double carried = z * sd.vertical_factor();
     guarded([&] {
-        through_managers(p);
+        if (!through_managers(p))
+        {
+            m_status = 3;
+            return;
+        }
         x = p.x / td.horizontal_factor();
         y = p.y / td.horizontal_factor();
         z = (m_vertical_through_managers || m_mode == 1 ? p.z : carried) / td.vertical_factor();

@@ -74,6 +74,10 @@ public:
     /// Why the side cannot be completed to WGS 84 (a geoid model not
     /// installed); empty when nothing stands in the way.
     std::string refusal;
+    /// The dataset's transformation the side was completed to WGS 84 by,
+    /// where its text names no shift of its own: it serves only the points
+    /// its area of use holds. 0 for none.
+    epsg_code completed_by = 0;
 
 private:
     void reset();
@@ -173,8 +177,9 @@ public:
     /// The text of the direct path's EPSG transformation; where none
     /// runs, the reason the points fail (the refusal).
     std::string transformation_text() const;
-    /// Why the points fail although both systems were read; empty otherwise.
-    const std::string& refusal_text() const { return m_refusal; }
+    /// Why the points fail although both systems were read, or why the
+    /// last point failed; empty otherwise.
+    const std::string& refusal_text() const { return m_refusal.empty() ? m_point_refusal : m_refusal; }
     double vertical_scale() const;
     epsg_code find_transformation_in_box(const std::array<double, 4>* box, epsg_code source,
                                          epsg_code target);
@@ -266,8 +271,16 @@ private:
     /// Notes why the operation asked for by code does not run; false.
     bool refuse_operation(epsg_code code, const std::string& why);
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
-    /// Into WGS 84 through the source side (radians, metres), then out through the target side.
+    /// Into WGS 84 through the source side (radians, metres), then out
+    /// through the target side; false where a side's transformation is not
+    /// for the point.
     bool through_managers(vertex3d& p);
+    /// Holds the points through the managers to the areas of use of the
+    /// transformations the sides were completed by.
+    void hold_to_completed_areas();
+    /// Whether the source point (radians or metres) lies beyond the area of
+    /// use of a side's transformation; the point's refusal says which.
+    bool beyond_completed_areas(const vertex3d& p);
 
     epsg_dataset* m_dataset;
     geoid_model_registry* m_registry;
@@ -278,6 +291,17 @@ private:
     /// Why the operation asked for, or any datum shift, is not applied;
     /// the points fail. Kept by `reset`, so that a failed set-up says why.
     std::string m_refusal;
+    /// Why the last point failed: no transformation is for it there.
+    std::string m_point_refusal;
+    /// The areas of use the points through the managers are held to.
+    struct held_area
+    {
+        double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+        std::string refusal;
+    };
+    std::vector<held_area> m_held_areas;
+    /// The source's projection inverted, to hold its points to those areas.
+    std::unique_ptr<transform> m_held_source_inverse;
     /// The time-dependent TRANSFORM the direct path's datum part was built
     /// from, and its direction: set_epoch builds the part again from it.
     std::unique_ptr<wkt_object> m_time_dependent_node;
@@ -331,9 +355,10 @@ public:
         double area_of_interest_part = 0.0;
         double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
         bool offshore = false;
-        /// On a projected source, the area's box as that projection draws it.
-        bool projected_box = false;
-        double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
+        /// On a projected source, the area's boxes as that projection draws
+        /// it (min x, min y, max x, max y): one each side of the antimeridian
+        /// for an area across it.
+        std::vector<std::array<double, 4>> drawn_boxes;
         std::unique_ptr<combine> datum_part;
         std::unique_ptr<grid_position_operation> grid;
         bool grid_reverse = false;

@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -261,15 +262,14 @@ bool same_box(const lonlat_box& a, const lonlat_box& b)
     return contains(a, b) && contains(b, a);
 }
 
-/// The box that holds the area's outline as the source's projection draws
-/// it, densified as PROJ draws an area's bounds (21 points an edge).
+/// The box that holds the outline of the area (not across the
+/// antimeridian) as the source's projection draws it, densified as PROJ
+/// draws an area's bounds (21 points an edge).
 bool projected_box(const transform& projection, double west, double east, double south, double north,
-                   double prime_meridian, double box[4])
+                   double prime_meridian, std::array<double, 4>& box)
 {
     constexpr int steps = 20;
     constexpr double radians = std::numbers::pi / 180.0;
-    if (east < west)
-        east += 360.0;
     box[0] = box[1] = std::numeric_limits<double>::infinity();
     box[2] = box[3] = -std::numeric_limits<double>::infinity();
     const auto add = [&](double lon, double lat) {
@@ -298,6 +298,27 @@ bool projected_box(const transform& projection, double west, double east, double
         add(east, lat);
     }
     return box[0] <= box[2] && box[1] <= box[3];
+}
+
+/// The area's boxes as the source's projection draws them. PROJ draws an
+/// area across the antimeridian as two, one each side of it: the one box
+/// about both would hold points neither part of the area is near.
+std::vector<std::array<double, 4>> projected_boxes(const transform& projection, double west, double east,
+                                                   double south, double north, double prime_meridian)
+{
+    std::vector<std::array<double, 4>> boxes;
+    const auto add = [&](double from, double to) {
+        if (std::array<double, 4> box; projected_box(projection, from, to, south, north, prime_meridian, box))
+            boxes.push_back(box);
+    };
+    if (east < west)
+    {
+        add(west, 180.0);
+        add(-180.0, east);
+    }
+    else
+        add(west, east);
+    return boxes;
 }
 
 /// Runs the statement with the codes bound to ?1 and ?2, each row to `read`.
@@ -656,17 +677,10 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         {
             const std::unique_ptr<transform> forward(map->clone());
             for (point_candidate& candidate : m_candidates)
-            {
-                double box[4];
-                if (!forward || !projected_box(*forward, candidate.west, candidate.east, candidate.south,
-                                               candidate.north, source.prime_meridian(), box))
-                    continue;
-                candidate.projected_box = true;
-                candidate.min_x = box[0];
-                candidate.min_y = box[1];
-                candidate.max_x = box[2];
-                candidate.max_y = box[3];
-            }
+                if (forward)
+                    candidate.drawn_boxes = projected_boxes(*forward, candidate.west, candidate.east,
+                                                            candidate.south, candidate.north,
+                                                            source.prime_meridian());
         }
     std::stable_sort(m_candidates.begin(), m_candidates.end(), ranks_before);
     drop_needless(m_candidates);
@@ -687,14 +701,34 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
 namespace
 {
 
-/// Whether a's box lies strictly within b's (an edge in common is not), in
-/// the source's coordinates as PROJ holds points against them (the drawn
-/// boxes of a projected source).
-bool within(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
-            bool drawn)
+/// The candidate's drawn box that holds the entered point; null where
+/// none does (or the source is not projected).
+const std::array<double, 4>* drawn_box_at(const crs_transformation::point_candidate& candidate,
+                                          const vertex3d* entered)
 {
-    if (drawn && a.projected_box && b.projected_box)
-        return a.min_x > b.min_x && a.min_y > b.min_y && a.max_x < b.max_x && a.max_y < b.max_y;
+    if (!entered)
+        return nullptr;
+    for (const std::array<double, 4>& box : candidate.drawn_boxes)
+        if (entered->x >= box[0] && entered->x <= box[2] && entered->y >= box[1] && entered->y <= box[3])
+            return &box;
+    return nullptr;
+}
+
+/// Whether a's box lies strictly within b's (an edge in common is not), in
+/// the source's coordinates as PROJ holds points against them (on a
+/// projected source the drawn box that holds the point).
+bool within(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
+            const vertex3d* entered)
+{
+    const auto box_of = [entered](const crs_transformation::point_candidate& c) {
+        const std::array<double, 4>* box = drawn_box_at(c, entered);
+        return box || !entered || c.drawn_boxes.empty() ? box : &c.drawn_boxes.front();
+    };
+    const std::array<double, 4>* box_a = box_of(a);
+    const std::array<double, 4>* box_b = box_of(b);
+    if (box_a && box_b)
+        return (*box_a)[0] > (*box_b)[0] && (*box_a)[1] > (*box_b)[1] && (*box_a)[2] < (*box_b)[2] &&
+               (*box_a)[3] < (*box_b)[3];
     return a.west > b.west && a.south > b.south && a.east < b.east && a.north < b.north;
 }
 
@@ -711,10 +745,7 @@ std::size_t crs_transformation::candidate_at(double longitude, double latitude, 
             continue;
         // The drawn box holds the area's edges a little beyond them; where
         // the projection does not reach the whole area, the area itself holds.
-        const bool in_drawn_box = entered && candidate.projected_box && entered->x >= candidate.min_x &&
-                                  entered->x <= candidate.max_x && entered->y >= candidate.min_y &&
-                                  entered->y <= candidate.max_y;
-        if (!in_drawn_box && !candidate.holds(longitude, latitude))
+        if (!drawn_box_at(candidate, entered) && !candidate.holds(longitude, latitude))
             continue;
         // The first that holds the point serves it unless a later one is
         // more accurate, or as accurate strictly within the first one's
@@ -727,7 +758,7 @@ std::size_t crs_transformation::candidate_at(double longitude, double latitude, 
         const point_candidate& first = m_candidates[best];
         const bool better = candidate.accuracy >= 0.0 &&
                             (candidate.accuracy < first.accuracy || first.accuracy < 0.0 ||
-                             (candidate.accuracy == first.accuracy && within(candidate, first, entered != nullptr)));
+                             (candidate.accuracy == first.accuracy && within(candidate, first, entered)));
         if (better && !candidate.offshore)
             best = i;
     }
@@ -748,7 +779,15 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
     {
         const std::size_t at = candidate_at(longitude, latitude, &entered, excluded);
         if (at == m_candidates.size())
+        {
+            if (!m_outside_candidates_unchanged)
+                m_point_refusal = "No transformation of the pair has an area of use that holds this point (" +
+                                  m_candidates.front().name +
+                                  (m_candidates.size() > 1 ? " and " + std::to_string(m_candidates.size() - 1) +
+                                                                 " more)"
+                                                           : std::string(")"));
             return m_outside_candidates_unchanged;
+        }
         point_candidate& candidate = m_candidates[at];
         if (candidate.grid)
         {

@@ -129,6 +129,7 @@ void transformation_endpoint::reset()
     is_wgs84_geographic = true;
     is_source_side = false;
     refusal.clear();
+    completed_by = 0;
 }
 
 void transformation_endpoint::take_manager_facts()
@@ -211,20 +212,27 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     std::string text;
     std::string version;
     bool renamed = false;
+    // Its first step is the one for the side's own region.
+    epsg_code first_step = 0;
     if (g != 0)
     {
         epsg_code second = 0;
         bool found_wgs84 = true;
         if (const epsg_code c1 = runnable_preferred_transformation(dataset, geographic, 4326, area, second))
         {
+            first_step = c1;
             text = epsg_transformation_text(dataset, c1, geographic);
             if (second != 0)
                 append_text(text, epsg_transformation_text(dataset, second, geographic));
         }
         else if (const epsg_code c2 = runnable_transformation(dataset, geographic, 4326, area))
+        {
+            first_step = c2;
             text = epsg_transformation_text(dataset, c2, geographic);
+        }
         else if (const epsg_code c3 = dataset.find_transformation(geographic, 4258, area, 0, version))
         {
+            first_step = c3;
             text = epsg_transformation_text(dataset, c3, geographic);
             append_text(text, epsg_transformation_text(dataset, 1149, 4258));
         }
@@ -233,6 +241,7 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
             found_wgs84 = false;
             if (const epsg_code c4 = dataset.find_transformation(geographic, 4269, area, 0, version))
             {
+                first_step = c4;
                 text = epsg_transformation_text(dataset, c4, geographic);
                 std::string notes;
                 const epsg_code c5 = dataset.find_transformation(4269, 4326, area, 0, version);
@@ -247,6 +256,7 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
                 // whatever the last transformation left). The coordinate managers take
                 // each step either way round.
                 found_wgs84 = true;
+                first_step = link.first;
                 text = epsg_transformation_text(dataset, link.first, geographic);
                 append_text(text, epsg_transformation_text(dataset, link.second, link.middle));
             }
@@ -264,6 +274,10 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
         endpoint.refusal = append_geoid_model(dataset, registry, vertical, area, id->area_code, text);
     if (text.empty())
         return false;
+    // A shift the side's text names itself serves wherever it is applied;
+    // a system alike to WGS 84 needs none.
+    if (!d.find("TOWGS84") && !wgs84_equivalent(geographic))
+        endpoint.completed_by = first_step;
     d.tree()->add_child(wkt_object(text));
     const bool built = d.build(false);
     // The WGS 84 end of the added transformation is the datum points leave

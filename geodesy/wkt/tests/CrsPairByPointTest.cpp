@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
@@ -31,9 +33,17 @@ struct pair_point
     const char* why;
 };
 
-/// PROJ's answer for each point: the source coordinates as the library
-/// takes them and the target's longitude and latitude.
-std::vector<std::array<double, 5>> proj_answers(const std::vector<pair_point>& points)
+struct proj_answer
+{
+    /// The source coordinates as the library takes them, the target's
+    /// longitude and latitude, the degrees per angle unit.
+    std::array<double, 5> values{};
+    /// "real", or "ballpark" where PROJ has only its ballpark at the point.
+    std::string kind;
+};
+
+/// PROJ's answer for each point.
+std::vector<proj_answer> proj_answers(const std::vector<pair_point>& points)
 {
     std::vector<std::string> lines;
     for (const pair_point& p : points)
@@ -44,16 +54,17 @@ std::vector<std::array<double, 5>> proj_answers(const std::vector<pair_point>& p
         lines.push_back(line);
     }
     const auto answers = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py", lines);
-    std::vector<std::array<double, 5>> values;
+    std::vector<proj_answer> values;
     for (const std::string& answer : answers)
     {
         std::istringstream fields(answer);
         std::array<std::string, 5> text;
         for (std::string& t : text)
             fields >> t;
-        std::array<double, 5> row{};
+        proj_answer row;
         for (std::size_t i = 0; i < 5; ++i)
-            row[i] = std::stod(text[i]);
+            row.values[i] = std::stod(text[i]);
+        fields >> row.kind;
         values.push_back(row);
     }
     return values;
@@ -62,21 +73,44 @@ std::vector<std::array<double, 5>> proj_answers(const std::vector<pair_point>& p
 void expect_as_proj(const std::vector<pair_point>& points)
 {
     const KveTest::ShiftFolder proj_data;
-    const auto proj = proj_answers(points);
-    ASSERT_EQ(proj.size(), points.size()) << "python3-pyproj must be installed";
+    const auto answers = proj_answers(points);
+    ASSERT_EQ(answers.size(), points.size()) << "python3-pyproj must be installed";
     for (std::size_t i = 0; i < points.size(); ++i)
     {
         const pair_point& p = points[i];
+        const std::array<double, 5>& proj = answers[i].values;
         crs_description source(dataset()), target(dataset());
         ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << p.why;
         crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        double x = proj[i][0], y = proj[i][1];
+        double x = proj[0], y = proj[1];
         ASSERT_TRUE(t.valid()) << p.why << ": " << t.refusal_text();
         t.transform_arrays(1, &x, &y, nullptr);
         ASSERT_EQ(t.status(), 0) << p.why << ": " << t.refusal_text();
-        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[i][3], proj[i][2]), 0.001)
-            << p.why << std::setprecision(12) << ": ours " << x << " " << y << ", PROJ " << proj[i][2] << " "
-            << proj[i][3];
+        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[3], proj[2]), 0.001)
+            << p.why << std::setprecision(12) << ": ours " << x << " " << y << ", PROJ " << proj[2] << " "
+            << proj[3];
+    }
+}
+
+/// Points where PROJ has only its ballpark: the pair's operations hold
+/// none of them, so the library refuses each and says why.
+void expect_refused_as_beyond_the_operations(const std::vector<pair_point>& points)
+{
+    const KveTest::ShiftFolder proj_data;
+    const auto answers = proj_answers(points);
+    ASSERT_EQ(answers.size(), points.size()) << "python3-pyproj must be installed";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const pair_point& p = points[i];
+        EXPECT_EQ(answers[i].kind, "ballpark") << p.why;
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << p.why;
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        ASSERT_TRUE(t.valid()) << p.why << ": " << t.refusal_text();
+        double x = answers[i].values[0], y = answers[i].values[1];
+        t.transform_arrays(1, &x, &y, nullptr);
+        EXPECT_EQ(t.status(), 3) << p.why << std::setprecision(12) << ": ours " << x << " " << y;
+        EXPECT_NE(t.refusal_text().find("area"), std::string::npos) << p.why << ": " << t.refusal_text();
     }
 }
 
@@ -236,4 +270,38 @@ TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
         EXPECT_NE(text.find("TOWGS84[577.326,90.129,463.919,5.137,1.474,5.297,2.4232]"), std::string::npos)
             << code << ": " << text;
     }
+}
+
+// A pair answered through WGS 84 by each side's operation holds each to
+// its area of use, as the pair's candidates are held: beyond it, where
+// PROJ has only its ballpark, the point is refused.
+TEST(CrsPairByPoint, AnOperationServesOnlyTheAreaItIsFor)
+{
+    expect_as_proj({
+        {28191, 4326, 31.5, 35.0, "Palestine Grid in Israel: Palestine 1923 to WGS 84 (1)"},
+        {28191, 4326, 32.8, 35.5, "Palestine Grid in Galilee"},
+    });
+    expect_refused_as_beyond_the_operations({
+        {4269, 4139, 38.5, -98.0, "NAD83 to Puerto Rico in Kansas"},
+        {4171, 4807, 45.0, -8.0, "RGF93 v1 to NTF (Paris) in the Bay of Biscay"},
+        {28191, 4326, 31.0, 36.5, "Palestine Grid in Jordan"},
+    });
+}
+
+// An area across the antimeridian is drawn in a projected source's
+// coordinates as two boxes, one each side of it, as PROJ draws it: the one
+// box about both holds points north of the Aleutians that NAD83 to WGS 84
+// (2) is not for. There NAD83 passes unchanged, as PROJ's ballpark does.
+TEST(CrsPairByPoint, AnAreaAcrossTheAntimeridianIsDrawnEachSideOfIt)
+{
+    expect_as_proj({
+        {3372, 4326, 52.0, 173.5, "NAD83 / UTM 59N on the Aleutians: NAD83 to WGS 84 (2)"},
+        {3373, 4326, 52.0, 177.0, "NAD83 / UTM 60N on the Aleutians"},
+        {4420, 4326, 52.0, 177.0, "NAD83 / BLM 60N (US survey feet) on the Aleutians"},
+        {3372, 4326, 55.0, 173.0, "NAD83 / UTM 59N north of the Aleutians"},
+        {3373, 4326, 55.5, 177.0, "NAD83 / UTM 60N north of the Aleutians"},
+        {4217, 4326, 55.0, 173.0, "NAD83 / BLM 59N (US survey feet) north of the Aleutians"},
+        {4420, 4326, 55.5, 177.0, "NAD83 / BLM 60N (US survey feet) north of the Aleutians"},
+        {3372, 4326, 52.0, 172.0, "NAD83 / UTM 59N west of the Aleutians"},
+    });
 }
