@@ -237,3 +237,23 @@ TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
             << code << ": " << text;
     }
 }
+
+// The dataset names NTF's grid as EPSG does, rgf93_ntf.gsb; it is installed
+// under PROJ's name ntf_r93.gsb, stated from NTF to RGF93, the other way
+// round. Found under either name, the grid serves both directions, where a
+// Helmert of the pair moved points by 3 m and more.
+TEST(CrsPairByPoint, NtfFindsItsGridUnderTheNameItIsInstalledAs)
+{
+    expect_as_proj({
+        {4275, 4171, 48.8566, 2.3522, "NTF to RGF93 v1 at Paris"},
+        {4275, 4171, 48.39, -4.49, "NTF to RGF93 v1 at Brest"},
+        {4275, 4171, 48.58, 7.75, "NTF to RGF93 v1 at Strasbourg"},
+        {4275, 4171, 43.6, 1.44, "NTF to RGF93 v1 at Toulouse"},
+        {4275, 4171, 41.92, 8.74, "NTF to RGF93 v1 at Ajaccio"},
+        {4171, 4275, 50.63, 3.06, "RGF93 v1 to NTF at Lille"},
+        {4171, 4275, 45.76, 4.84, "RGF93 v1 to NTF at Lyon"},
+        {4275, 4326, 47.22, -1.55, "NTF to WGS 84 at Nantes"},
+        {4258, 4275, 43.3, 5.37, "ETRS89 to NTF at Marseille"},
+        {9777, 4275, 44.84, -0.58, "RGF93 v2 to NTF at Bordeaux"},
+    });
+}
