@@ -240,8 +240,9 @@ TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
 
 // The dataset names NTF's grid as EPSG does, rgf93_ntf.gsb; it is installed
 // under PROJ's name ntf_r93.gsb, stated from NTF to RGF93, the other way
-// round. Found under either name, the grid serves both directions, where a
-// Helmert of the pair moved points by 3 m and more.
+// round. Found under either name, the grid serves both directions, and
+// chained after NTF (Paris)'s rotation, where a Helmert of the pair moved
+// points by 3 m and more.
 TEST(CrsPairByPoint, NtfFindsItsGridUnderTheNameItIsInstalledAs)
 {
     expect_as_proj({
@@ -255,5 +256,10 @@ TEST(CrsPairByPoint, NtfFindsItsGridUnderTheNameItIsInstalledAs)
         {4275, 4326, 47.22, -1.55, "NTF to WGS 84 at Nantes"},
         {4258, 4275, 43.3, 5.37, "ETRS89 to NTF at Marseille"},
         {9777, 4275, 44.84, -0.58, "RGF93 v2 to NTF at Bordeaux"},
+        // NTF (Paris), in grads from Paris: the rotation to Greenwich, then the grid.
+        {4807, 4171, 49.17, 6.73, "NTF (Paris) to RGF93 v1 at Metz"},
+        {4807, 4171, 43.7, 7.26, "NTF (Paris) to RGF93 v1 at Nice"},
+        {4171, 4807, 47.39, 0.69, "RGF93 v1 to NTF (Paris) at Tours"},
+        {27572, 4171, 45.19, 5.72, "NTF (Paris) / Lambert zone II at Grenoble"},
     });
 }
