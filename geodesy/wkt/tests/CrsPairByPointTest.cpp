@@ -263,3 +263,26 @@ TEST(CrsPairByPoint, NtfFindsItsGridUnderTheNameItIsInstalledAs)
         {27572, 4171, 45.19, 5.72, "NTF (Paris) / Lambert zone II at Grenoble"},
     });
 }
+
+// The grid shifts the position alone: a height above NTF's ellipsoid stays,
+// as PROJ's horizontal grid shift leaves it.
+TEST(CrsPairByPoint, NtfGridLeavesTheHeight)
+{
+    const KveTest::ShiftFolder proj_data;
+    std::vector<std::array<double, 2>> positions;
+    for (const epsg_code source : {4275, 4807})
+    {
+        crs_description from(dataset()), to(dataset());
+        ASSERT_TRUE(from.set_epsg_code(source) && to.set_epsg_code(4171));
+        crs_transformation t(dataset(), nullptr, &from, &to, 0);
+        ASSERT_TRUE(t.valid()) << source << ": " << t.refusal_text();
+        // The Paris meridian, in degrees from Greenwich or grads from Paris.
+        double x = source == 4807 ? 0.0 : 2.33722917, y = source == 4807 ? 54.2738 : 48.846420, z = 1234.5;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0) << source << ": " << t.refusal_text();
+        EXPECT_DOUBLE_EQ(z, 1234.5) << source;
+        positions.push_back({x, y});
+    }
+    // The same place either way round.
+    EXPECT_LT(epsg_rows::metres_apart(positions[0][1], positions[0][0], positions[1][1], positions[1][0]), 0.001);
+}
