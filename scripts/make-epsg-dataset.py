@@ -61,6 +61,9 @@ CREATE TABLE epsg_coordoperationpath (concat_operation_code INTEGER,
   PRIMARY KEY (concat_operation_code, op_path_step));
 CREATE TABLE epsg_supersession (superseded_code INTEGER, replacement_code INTEGER,
   same_source_target_crs SMALLINT, PRIMARY KEY (superseded_code, replacement_code));
+CREATE TABLE epsg_gridalternative (original_grid_name TEXT PRIMARY KEY,
+  proj_grid_name TEXT, old_proj_grid_name TEXT, proj_grid_format TEXT,
+  inverse_direction SMALLINT);
 CREATE TABLE epsg_datumensemblemember (ensemble_code INTEGER, member_code INTEGER,
   sequence SMALLINT, PRIMARY KEY (ensemble_code, member_code));
 """
@@ -282,6 +285,12 @@ def build(src, dst):
         "WHERE superseded_auth_name='EPSG' AND replacement_auth_name='EPSG' AND superseded_table_name IN "
         "('grid_transformation', 'helmert_transformation', 'other_transformation', "
         "'concatenated_operation')"))
+    # The names grid files are installed under where they are not EPSG's
+    # (PROJ's own and its former ones), and whether such a file runs the
+    # other way.
+    dst.executemany("INSERT OR IGNORE INTO epsg_gridalternative VALUES (?,?,?,?,?)", src.execute(
+        "SELECT original_grid_name, proj_grid_name, old_proj_grid_name, proj_grid_format, "
+        "inverse_direction FROM grid_alternatives"))
     # The realisations of a datum ensemble (WGS 84, ETRS89): PROJ passes a
     # point between a member and its ensemble unchanged.
     dst.executemany("INSERT OR IGNORE INTO epsg_datumensemblemember VALUES (?,?,?)", src.execute(

@@ -116,6 +116,14 @@ double sexagesimal_dmss_to_degrees(double value);
 /// "xy_plane_rotation" becomes "rectified_grid_angle"; other names stay.
 void rename_rotation_parameter(std::string& name);
 
+/// A grid file under another name, and whether it shifts the other way
+/// round from the file it stands for.
+struct grid_alternative
+{
+    std::string file;
+    bool inverse = false;
+};
+
 class epsg_dataset
 {
 public:
@@ -411,6 +419,11 @@ public:
     /// transformation to WGS 84, converted from the units the dataset keeps
     /// them in; false when its parameters cannot be read.
     bool towgs84_values(epsg_code operation_code, std::array<double, 7>& values);
+    /// The other names a grid file the dataset names may be installed under
+    /// (PROJ's and its former ones, in the order PROJ tries them), each with
+    /// whether that file runs the other way; none for an unknown file or a
+    /// dataset without the table.
+    std::vector<grid_alternative> grid_alternatives(const std::string& file);
 
     // Projection parameters.
     /// The conversion's parameters by WKT name; sexagesimal angles in

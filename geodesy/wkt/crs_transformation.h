@@ -244,8 +244,11 @@ private:
     /// transformations between any systems of the two datums.
     bool set_up_by_point_of_frames(epsg_code from, epsg_code to);
     /// The steps of a concatenated operation chained as the datum part;
-    /// `text` the steps' texts.
-    bool concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to, std::string& text);
+    /// `text` the steps' texts. A chain with one grid step leaves the grid
+    /// as the grid shift, the steps before it as the datum part and those
+    /// after it in `after_grid`.
+    bool concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to, std::string& text,
+                           std::unique_ptr<combine>& after_grid);
     /// The point through the candidate that serves it; false where none
     /// does. `entered` is the point as it entered (projected coordinates
     /// of a projected source, in metres).
@@ -359,9 +362,12 @@ public:
         /// it (min x, min y, max x, max y): one each side of the antimeridian
         /// for an area across it.
         std::vector<std::array<double, 4>> drawn_boxes;
+        /// With a grid, the steps before it (a chain's rotation to Greenwich).
         std::unique_ptr<combine> datum_part;
         std::unique_ptr<grid_position_operation> grid;
         bool grid_reverse = false;
+        /// The steps of a chain after its grid.
+        std::unique_ptr<combine> after_grid;
         bool holds(double longitude, double latitude) const;
     };
 

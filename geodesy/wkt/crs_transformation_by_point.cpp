@@ -15,6 +15,7 @@
 #include "geodesy/definitions/area_of_use.h"
 #include "geodesy/definitions/transformation_definition.h"
 #include "geodesy/definitions/transformation_geographic.h"
+#include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/map_projection.h"
@@ -378,9 +379,11 @@ std::vector<path_step> steps_of(epsg_dataset& dataset, epsg_code code)
 } // namespace
 
 bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_code from, epsg_code to,
-                                           std::string& text)
+                                           std::string& text, std::unique_ptr<combine>& after_grid)
 {
     text.clear();
+    after_grid.reset();
+    std::unique_ptr<combine> before_grid;
     std::vector<path_step> steps = steps_of(*m_dataset, code);
     if (steps.empty())
         return false;
@@ -410,6 +413,16 @@ bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_co
         if (!node || is_time_dependent(*node) || !builder.read_transformation_definition(*node, definition, &m))
             return false;
         const transformation* item = definition.get_transformation();
+        if (dynamic_cast<const transformation_grid*>(item) != nullptr)
+        {
+            // One grid a chain: the rotations about it run on either side.
+            if (before_grid || m.get_projection_grid() || m.get_local_grid() || !make_grid_part(item, step_forward))
+                return false;
+            before_grid = std::make_unique<combine>(std::move(chain));
+            chain = combine();
+            at = next;
+            continue;
+        }
         // A longitude rotation moves the meridian itself; a geocentric step
         // turns about each end's own meridian.
         const bool geographic_step = dynamic_cast<const transformation_geographic*>(item) != nullptr;
@@ -422,6 +435,12 @@ bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_co
     }
     if (at != to)
         return false;
+    if (before_grid)
+    {
+        m_datum_part = std::move(before_grid);
+        after_grid = std::make_unique<combine>(std::move(chain));
+        return true;
+    }
     m_datum_part = std::make_unique<combine>(std::move(chain));
     return true;
 }
@@ -508,8 +527,9 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
         bool grid_used = false;
         m_datum_part.reset();
         m_grid_shift.reset();
+        std::unique_ptr<combine> after_grid;
         const bool built = row.concatenated
-                               ? concatenated_part(row.code, row.forward, from, to, text)
+                               ? concatenated_part(row.code, row.forward, from, to, text, after_grid)
                                : node && datum_part_from_node(*node, row.forward, grid_used);
         if (m_time_dependent_node)
         {
@@ -535,6 +555,7 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
         candidate.datum_part = std::move(m_datum_part);
         candidate.grid = std::move(m_grid_shift);
         candidate.grid_reverse = m_grid_reverse;
+        candidate.after_grid = std::move(after_grid);
         found.push_back(std::move(candidate));
         replacements.push_back(row.replacements);
     }
@@ -791,10 +812,11 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
         point_candidate& candidate = m_candidates[at];
         if (candidate.grid)
         {
+            const vertex3d at_grid = candidate.datum_part ? candidate.datum_part->apply(p) : p;
             // Where its grid holds no shift the next candidate serves, as in PROJ.
-            if (vertex3d q; shifted_by(*candidate.grid, candidate.grid_reverse, p, q))
+            if (vertex3d q; shifted_by(*candidate.grid, candidate.grid_reverse, at_grid, q))
             {
-                p = q;
+                p = candidate.after_grid ? candidate.after_grid->apply(q) : q;
                 return true;
             }
             excluded[at] = true;

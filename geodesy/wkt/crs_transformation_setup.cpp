@@ -133,14 +133,14 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
 namespace
 {
 
-/// The grid item's position operation; null when its file cannot be
-/// opened or holds no shift (points would pass unmoved).
-std::unique_ptr<grid_position_operation> open_grid(const transformation_grid& grid)
+/// The shift's position operation; null when its file cannot be opened
+/// or holds no shift (points would pass unmoved).
+std::unique_ptr<grid_position_operation> open_shift(const shift_grid& shift)
 {
     std::unique_ptr<operation> made;
     try
     {
-        made.reset(grid.get_shift()->create_operation());
+        made.reset(shift.create_operation());
     }
     catch (const std::exception&)
     {
@@ -151,6 +151,34 @@ std::unique_ptr<grid_position_operation> open_grid(const transformation_grid& gr
         return nullptr;
     made.release();
     return std::unique_ptr<grid_position_operation>(position);
+}
+
+/// The grid item's position operation, its file under the name the
+/// dataset gives or else under one it is installed as; `inverse` where the
+/// file opened shifts the other way round. Null when none opens.
+std::unique_ptr<grid_position_operation> open_grid(epsg_dataset& dataset, const transformation_grid& grid,
+                                                   bool& inverse)
+{
+    inverse = false;
+    const shift_grid& shift = *grid.get_shift();
+    if (auto position = open_shift(shift))
+        return position;
+    // One file holds both components (NTv2); pairs of files keep their names.
+    if (shift.second_file != shift.first_file && !shift.second_file.empty())
+        return nullptr;
+    for (const grid_alternative& alternative : dataset.grid_alternatives(shift.first_file))
+    {
+        shift_grid renamed(shift);
+        renamed.first_file = alternative.file;
+        if (!renamed.second_file.empty())
+            renamed.second_file = alternative.file;
+        if (auto position = open_shift(renamed))
+        {
+            inverse = alternative.inverse;
+            return position;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -165,7 +193,8 @@ std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code s
     if (!node || !builder.read_transformation_definition(*node, definition, &m))
         return {};
     const auto* grid = dynamic_cast<const transformation_grid*>(definition.get_transformation());
-    if (grid == nullptr || grid->get_shift() == nullptr || open_grid(*grid))
+    bool inverse = false;
+    if (grid == nullptr || grid->get_shift() == nullptr || open_grid(dataset, *grid, inverse))
         return {};
     const std::string& file = grid->get_shift()->first_file;
     return file.empty() ? std::string("?") : file;
@@ -192,11 +221,12 @@ bool crs_transformation::make_grid_part(const transformation* item, bool forward
     if (grid == nullptr || grid->get_shift() == nullptr)
         return false;
     // A grid that cannot be opened leaves the way through WGS 84.
-    std::unique_ptr<grid_position_operation> position = open_grid(*grid);
+    bool inverse = false;
+    std::unique_ptr<grid_position_operation> position = open_grid(*m_dataset, *grid, inverse);
     if (!position)
         return false;
     m_grid_shift = std::move(position);
-    m_grid_reverse = !forward;
+    m_grid_reverse = forward == inverse;
     m_current_shift = nullptr;
     m_target->wgs84_kind = 274;
     return true;

@@ -272,6 +272,55 @@ TEST(CrsPairByPoint, AustrianTextsCarryTheShiftOfTheirArea)
     }
 }
 
+// The dataset names NTF's grid as EPSG does, rgf93_ntf.gsb; it is installed
+// under PROJ's name ntf_r93.gsb, stated from NTF to RGF93, the other way
+// round. Found under either name, the grid serves both directions, and
+// chained after NTF (Paris)'s rotation, where a Helmert of the pair moved
+// points by 3 m and more.
+TEST(CrsPairByPoint, NtfFindsItsGridUnderTheNameItIsInstalledAs)
+{
+    expect_as_proj({
+        {4275, 4171, 48.8566, 2.3522, "NTF to RGF93 v1 at Paris"},
+        {4275, 4171, 48.39, -4.49, "NTF to RGF93 v1 at Brest"},
+        {4275, 4171, 48.58, 7.75, "NTF to RGF93 v1 at Strasbourg"},
+        {4275, 4171, 43.6, 1.44, "NTF to RGF93 v1 at Toulouse"},
+        {4275, 4171, 41.92, 8.74, "NTF to RGF93 v1 at Ajaccio"},
+        {4171, 4275, 50.63, 3.06, "RGF93 v1 to NTF at Lille"},
+        {4171, 4275, 45.76, 4.84, "RGF93 v1 to NTF at Lyon"},
+        {4275, 4326, 47.22, -1.55, "NTF to WGS 84 at Nantes"},
+        {4258, 4275, 43.3, 5.37, "ETRS89 to NTF at Marseille"},
+        {9777, 4275, 44.84, -0.58, "RGF93 v2 to NTF at Bordeaux"},
+        // NTF (Paris), in grads from Paris: the rotation to Greenwich, then the grid.
+        {4807, 4171, 49.17, 6.73, "NTF (Paris) to RGF93 v1 at Metz"},
+        {4807, 4171, 43.7, 7.26, "NTF (Paris) to RGF93 v1 at Nice"},
+        {4171, 4807, 47.39, 0.69, "RGF93 v1 to NTF (Paris) at Tours"},
+        {27572, 4171, 45.19, 5.72, "NTF (Paris) / Lambert zone II at Grenoble"},
+    });
+}
+
+// The grid shifts the position alone: a height above NTF's ellipsoid stays,
+// as PROJ's horizontal grid shift leaves it.
+TEST(CrsPairByPoint, NtfGridLeavesTheHeight)
+{
+    const KveTest::ShiftFolder proj_data;
+    std::vector<std::array<double, 2>> positions;
+    for (const epsg_code source : {4275, 4807})
+    {
+        crs_description from(dataset()), to(dataset());
+        ASSERT_TRUE(from.set_epsg_code(source) && to.set_epsg_code(4171));
+        crs_transformation t(dataset(), nullptr, &from, &to, 0);
+        ASSERT_TRUE(t.valid()) << source << ": " << t.refusal_text();
+        // The Paris meridian, in degrees from Greenwich or grads from Paris.
+        double x = source == 4807 ? 0.0 : 2.33722917, y = source == 4807 ? 54.2738 : 48.846420, z = 1234.5;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0) << source << ": " << t.refusal_text();
+        EXPECT_DOUBLE_EQ(z, 1234.5) << source;
+        positions.push_back({x, y});
+    }
+    // The same place either way round.
+    EXPECT_LT(epsg_rows::metres_apart(positions[0][1], positions[0][0], positions[1][1], positions[1][0]), 0.001);
+}
+
 // A pair answered through WGS 84 by each side's operation holds each to
 // its area of use, as the pair's candidates are held: beyond it, where
 // PROJ has only its ballpark, the point is refused.

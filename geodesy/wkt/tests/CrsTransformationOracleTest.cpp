@@ -300,7 +300,8 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
     if (t.status() == 0)
     {
         const auto proj =
-            RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py", {"4149 4150 46.95 7.44"});
+            RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pairs.py --without-grids",
+                    {"4149 4150 46.95 7.44"});
         ASSERT_EQ(proj.size(), 1u) << "python3-pyproj must be installed";
         std::istringstream fields(proj[0]);
         double in_x = 0, in_y = 0, px = 0, py = 0;

@@ -1,10 +1,11 @@
 // Every NTv2 transformation of the dataset, asked for by its EPSG code
 // forward or in reverse, moves points of its area like PROJ's pipeline of
 // the same operation in the same direction (the reverse is the iterated
-// inverse of the forward shift in both). A grid file PROJ knows by another
-// name only (its own table of grid names) but which proj-data holds under
-// the dataset's name in another case is checked with cct on that file; one
-// not on disk is refused in both directions.
+// inverse of the forward shift in both). A grid file is found under the
+// dataset's name in any case or under a name PROJ's table of grid names
+// gives it (run the other way where that file is stated the other way
+// round); one PROJ does not find is checked with cct on the file; one not
+// on disk is refused in both directions.
 
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -41,8 +42,25 @@ std::string lower(std::string text)
     return text;
 }
 
-/// The operation's grid file in proj-data (the dataset's name in any case); empty when not there.
-std::string grid_on_disk(epsg_code code)
+struct grid_file
+{
+    std::string path; // empty when not on disk
+    bool inverse = false; // the file shifts the other way round
+};
+
+/// The file in proj-data under the name in any case; empty when not there.
+std::string in_proj_data(const std::string& name)
+{
+    if (!name.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(proj_data))
+            if (lower(entry.path().filename().string()) == lower(name))
+                return entry.path().string();
+    return {};
+}
+
+/// The operation's grid file in proj-data: under the dataset's name in any
+/// case, else under a name it is installed as (PROJ's table of grid names).
+grid_file grid_on_disk(epsg_code code)
 {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(dataset().connection(),
@@ -52,13 +70,28 @@ std::string grid_on_disk(epsg_code code)
     sqlite3_bind_int64(s, 1, code);
     std::string name;
     if (sqlite3_step(s) == SQLITE_ROW)
-        name = lower(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     sqlite3_finalize(s);
-    if (!name.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(proj_data))
-            if (lower(entry.path().filename().string()) == name)
-                return entry.path().string();
-    return {};
+    if (std::string path = in_proj_data(name); !path.empty())
+        return {path, false};
+    // PROJ's own table, read from its database, not the dataset's copy.
+    sqlite3* proj_db = nullptr;
+    grid_file found;
+    if (sqlite3_open_v2((std::string(proj_data) + "proj.db").c_str(), &proj_db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK)
+    {
+        sqlite3_prepare_v2(proj_db,
+                           "SELECT old_proj_grid_name, inverse_direction FROM grid_alternatives "
+                           "WHERE original_grid_name = ?",
+                           -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0) != nullptr)
+            found = {in_proj_data(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                     sqlite3_column_int(s, 1) != 0};
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(proj_db);
+    return found.path.empty() ? grid_file{} : found;
 }
 
 /// cct's hgridshift on the file, "<code> <latitude> <longitude>" as the python answers.
@@ -116,12 +149,13 @@ TEST(EpsgGridOperationsAgainstProj, EveryNtv2BothWaysWithinAMillimetreOrRefused)
             const std::size_t first = at;
             at += points.size();
             bool proj_runs = answers[first].size() >= 3 && !std::isnan(answers[first][1]);
-            const std::string file = grid_on_disk(row.code);
+            const grid_file grid = grid_on_disk(row.code);
+            const std::string& file = grid.path;
             std::vector<std::vector<double>> expected(answers.begin() + static_cast<std::ptrdiff_t>(first),
                                                       answers.begin() + static_cast<std::ptrdiff_t>(at));
             if (!proj_runs && !file.empty())
             {
-                expected = cct_answers(row.code, file, forward, points);
+                expected = cct_answers(row.code, file, forward != grid.inverse, points);
                 proj_runs = expected.size() == points.size();
             }
             crs_description source(dataset()), target(dataset());
@@ -138,8 +172,8 @@ TEST(EpsgGridOperationsAgainstProj, EveryNtv2BothWaysWithinAMillimetreOrRefused)
                 if (proj_runs)
                     worst.take(points[i].second, points[i].first, y, x, expected[i][1], expected[i][2]);
             }
-            // A file on disk runs; one that is not is refused, even where
-            // PROJ finds it under a name of its own.
+            // A file on disk, under the dataset's name or one PROJ's table
+            // gives it, runs; one that is not is refused.
             const bool good = all_ok ? proj_runs && worst.metres < 0.001 && !file.empty() : file.empty();
             (all_ok ? run : refused) += good ? 1 : 0;
             if (!good && (++failed <= 30 || !file.empty()))

@@ -10,13 +10,16 @@ at that point, and "held" or "beyond": whether that operation's area of use
 holds the point (beyond it PROJ falls back on the first operation of its
 list that needs no grid, another region's). "<x> <y> nan nan <f> none -" where PROJ gives no answer there, and
 "nan nan nan nan <f> none -" where PROJ does not build the source's method.
-An error of PROJ's other than that stops the script: the test fails."""
+PROJ sees the grids the library sees (same_grids.py; none with
+"--without-grids"). An error of PROJ's other than that stops the script: the test fails."""
 import math
 import sys
 import warnings
 
 from pyproj import CRS, Transformer
 from pyproj.exceptions import ProjError
+
+from same_grids import use_same_grids
 
 warnings.simplefilter("ignore")
 
@@ -76,6 +79,7 @@ def holds(area, lat, lon):
 
 
 def main():
+    use_same_grids(with_grids="--without-grids" not in sys.argv[1:])
     for line in sys.stdin:
         fields = line.split()
         if not fields:
