@@ -79,14 +79,11 @@ bool crs_transformation::supports_direct(coordinate_manager* manager) const
         if (item && !is_parametric(item) && !is_grid(item))
             return false;
     }
-    // Between systems on one datum the projections alone serve, Cassini and
-    // polyconic among them.
+    // Cassini and polyconic sources on Greenwich take the direct path, so
+    // that the pair's operation is chosen at each point.
     // (Grids on Ferro stay refused: their projections do not run alone.)
-    const bool one_datum = m_source && m_target && m_source->description.prime_meridian() == 0.0 &&
-                           m_source->description.identification()->geographic_crs != 0 &&
-                           m_source->description.identification()->geographic_crs ==
-                               m_target->description.identification()->geographic_crs;
-    if (m_source && m_source->description.manager() && !one_datum)
+    const bool on_greenwich = m_source && m_source->description.prime_meridian() == 0.0;
+    if (m_source && m_source->description.manager() && !on_greenwich)
         if (const map_projection* map = m_source->description.manager()->get_map_projection())
         {
             const std::int32_t method = map->method_authority().code();
