@@ -94,24 +94,6 @@ std::vector<std::pair<double, double>> points_of(const pair_row& row)
     return epsg_rows::points_in(row.west, row.east, row.south, row.north, fractions);
 }
 
-/// The listed pairs: "<source> <target> <fault>" per line, '#' comments.
-std::map<std::pair<epsg_code, epsg_code>, std::string> listed_apart()
-{
-    std::map<std::pair<epsg_code, epsg_code>, std::string> listed;
-    std::ifstream in(KVE_TEST_DATA_DIR "/pairs_apart_from_proj.txt");
-    std::string line;
-    while (std::getline(in, line))
-    {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        long long source = 0, target = 0;
-        std::string fault;
-        if (fields >> source >> target >> fault)
-            listed[{source, target}] = fault;
-    }
-    return listed;
-}
-
 /// Metres between two positions on a geographic side (angles in units of
 /// `degrees` degrees).
 double apart(const double* ours, const double* proj, double degrees)
@@ -136,7 +118,7 @@ struct tally
 
 tally check(const std::vector<pair_row>& rows)
 {
-    const auto apart_list = listed_apart();
+    const auto apart_list = epsg_rows::listed_pairs("pairs_apart_from_proj.txt");
     std::vector<std::string> lines;
     for (const pair_row& row : rows)
         for (const auto& [lon, lat] : points_of(row))
