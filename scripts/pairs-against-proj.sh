@@ -21,6 +21,11 @@ done
 grep -E '^\[ counts \]   agrees now' "$log" | sort -u || true
 grep -E '^[0-9]+ [0-9]+: ' "$log" >"${PAIRS_WRONG:-/dev/null}" || true
 grep -E '^\[ refused \]' "$log" || true
+# Refusals where PROJ's operation holds the point: counted by reason, each
+# point with its reason in PAIRS_HELD when set.
+grep -E '^\[ held \] ' "$log" | sed 's/^\[ held \] //' >"$log.held" || true
+sed -E 's/^[^:]*: //' "$log.held" | sort | uniq -c | sort -rn | sed 's/^ */[ held ] /' || true
+cp "$log.held" "${PAIRS_HELD:-/dev/null}"; rm -f "$log.held"
 awk '/^\[ counts \] [0-9]+ pairs, / {
        gsub(/[,;:()]/, "")
        p += $4; r += $6; a += $13; mm += $17; m += $23; h += $28; rs += $33

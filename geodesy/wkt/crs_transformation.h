@@ -240,7 +240,8 @@ private:
     /// side of ellipsoidal heights, the transformations between the
     /// datums' ensembles' realisations.
     bool set_up_across_datums(epsg_code from, epsg_code to);
-    /// set_up_by_point; where a side holds ellipsoidal heights, over the
+    /// set_up_by_point; where a side holds ellipsoidal heights, or the two
+    /// systems have no transformation of their own, over the
     /// transformations between any systems of the two datums.
     bool set_up_by_point_of_frames(epsg_code from, epsg_code to);
     /// The steps of a concatenated operation chained as the datum part;

@@ -45,15 +45,9 @@ epsg_code datum_of(epsg_dataset& dataset, epsg_code system)
     return dataset.select_code("coord_ref_sys_code", system, "datum_code", crs_table, "");
 }
 
-/// The dataset has a transformation, of any method, between systems of the two datums.
-bool datums_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
+/// The statement (two codes bound to ?1 and ?2) finds a row.
+bool any_row(epsg_dataset& dataset, const char* statement, epsg_code a, epsg_code b)
 {
-    static const char* const statement =
-        "SELECT 1 FROM epsg_coordoperation o "
-        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
-        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
-        "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
-        "((cs.datum_code = ?1 AND ct.datum_code = ?2) OR (cs.datum_code = ?2 AND ct.datum_code = ?1)) LIMIT 1";
     sqlite3_stmt* s = nullptr;
     bool linked = false;
     if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
@@ -64,6 +58,29 @@ bool datums_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
     }
     sqlite3_finalize(s);
     return linked;
+}
+
+/// The dataset has a transformation, of any method, between systems of the two datums.
+bool datums_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
+{
+    return any_row(dataset,
+                   "SELECT 1 FROM epsg_coordoperation o "
+                   "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+                   "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+                   "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
+                   "((cs.datum_code = ?1 AND ct.datum_code = ?2) OR (cs.datum_code = ?2 AND ct.datum_code = ?1)) "
+                   "LIMIT 1",
+                   a, b);
+}
+
+/// The dataset has a transformation, of any method, between the two systems.
+bool systems_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
+{
+    return any_row(dataset,
+                   "SELECT 1 FROM epsg_coordoperation WHERE coord_op_type = 'transformation' AND deprecated = 0 AND "
+                   "((source_crs_code = ?1 AND target_crs_code = ?2) OR (source_crs_code = ?2 AND "
+                   "target_crs_code = ?1)) LIMIT 1",
+                   a, b);
 }
 
 } // namespace
@@ -92,9 +109,14 @@ epsg_code geocentric_system_of(epsg_dataset& dataset, epsg_code system)
 
 bool crs_transformation::set_up_by_point_of_frames(epsg_code from, epsg_code to)
 {
-    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-        return set_up_by_point(from, to);
     const std::vector<epsg_code> from_datum{datum_of(*m_dataset, from)}, to_datum{datum_of(*m_dataset, to)};
+    // Two geographic 2D systems take their own transformations. Where they
+    // have none, those of their datums' other systems serve, as in PROJ:
+    // RGF93 v1 (lon-lat) takes RGF93 v1's, ONGD17 the one between the
+    // geocentric systems.
+    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target) &&
+        (from_datum == to_datum || systems_linked(*m_dataset, from, to)))
+        return set_up_by_point(from, to);
     return from_datum.front() != 0 && to_datum.front() != 0 && set_up_by_point(from, to, &from_datum, &to_datum);
 }
 

@@ -354,3 +354,22 @@ TEST(CrsPairByPoint, AnAreaAcrossTheAntimeridianIsDrawnEachSideOfIt)
         {3372, 4326, 52.0, 172.0, "NAD83 / UTM 59N west of the Aleutians"},
     });
 }
+
+// A system the dataset gives no transformation of its own takes those of
+// its datum's other systems, as PROJ: the lon-lat twins of France's
+// realisations their lat-lon twins' null shifts to WGS 84, ONGD17 and its
+// grids the transformation between the geocentric systems.
+TEST(CrsPairByPoint, ASystemWithoutTransformationsOfItsOwnTakesItsDatums)
+{
+    expect_as_proj({
+        {7084, 4326, 46.5, 2.5, "RGF93 v1 (lon-lat) in France"},
+        {9779, 4326, 43.3, 5.37, "RGF93 v2 (lon-lat) at Marseille"},
+        {9784, 4326, 48.85, 2.35, "RGF93 v2b (lon-lat) at Paris"},
+        {7035, 4326, 46.8, -56.2, "RGSPM06 (lon-lat) at Saint-Pierre"},
+        {7037, 4326, -21.1, 55.5, "RGR92 (lon-lat) on La Réunion"},
+        {9294, 4326, 23.6, 58.4, "ONGD17 at Muscat"},
+        {9295, 4326, 18.5, 53.5, "ONGD17 / UTM zone 39N"},
+        {9296, 4326, 20.0, 56.0, "ONGD17 / UTM zone 40N"},
+        {9297, 4326, 22.5, 59.7, "ONGD17 / UTM zone 41N at Ras al Hadd"},
+    });
+}

@@ -113,7 +113,7 @@ struct tally
     /// only PROJ's fall-back on another region's operation); the lines of
     /// those refused without a reason or by the pair's candidates.
     int points_refused_held = 0;
-    std::vector<std::string> wrong_lines, listed_agreeing, refused_held_lines;
+    std::vector<std::string> wrong_lines, listed_agreeing, refused_held_lines, held_lines;
 };
 
 tally check(const std::vector<pair_row>& rows)
@@ -199,6 +199,7 @@ tally check(const std::vector<pair_row>& rows)
                         ++result.points_refused_held;
                         const std::string reason = !built ? source.error_text() + target.error_text()
                                                           : t.refusal_text();
+                        result.held_lines.push_back(lines[at] + ": " + (reason.empty() ? "no reason" : reason));
                         if ((built && t.valid()) || reason.empty())
                             result.refused_held_lines.push_back(lines[at] + ": " +
                                                                 (reason.empty() ? "no reason" : reason));
@@ -283,6 +284,10 @@ TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
            << " pairs listed apart, " << t.wrong_lines.size() << " wrong with status OK\n";
     for (const std::string& line : t.listed_agreeing)
         counts << "  agrees now, drop from the list: " << line << "\n";
+    // Each refusal where PROJ's operation holds the point, with its reason,
+    // for the script to gather by reason.
+    for (const std::string& line : t.held_lines)
+        std::cout << "[ held ] " << line << "\n";
 
     // Each line tagged, for the full-run script to sum the shards.
     std::istringstream lines(counts.str());
