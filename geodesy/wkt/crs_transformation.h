@@ -103,6 +103,9 @@ struct third_datum_link
     bool second_forward = true;
 };
 third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area);
+/// The common part of two areas (west, east, south, north; east below
+/// west across the antimeridian); false when they do not meet.
+bool common_area(const double a[4], const double b[4], double common[4]);
 /// The datum of the system, the ensemble it is a realisation of and the
 /// ensemble's realisations, or those of the ensemble it is: the datums
 /// PROJ passes its points to unchanged.
@@ -368,6 +371,9 @@ public:
         bool grid_reverse = false;
         /// The steps of a chain after its grid.
         std::unique_ptr<combine> after_grid;
+        /// A way the library does not build: a point it serves is refused
+        /// with this reason rather than given another way's answer.
+        std::string refusal;
         bool holds(double longitude, double latitude) const;
     };
 
@@ -386,6 +392,11 @@ private:
     /// system, each leg the dataset's, whose areas meet within the area of
     /// interest (west, east, south, north).
     void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4]);
+    /// Where a realisation links a frame to an ensemble (ITRF2014 through
+    /// WGS 84 (G2139)): the realisation's candidates take the ensemble's
+    /// accuracy too, and each way through a regional system that would
+    /// serve a point instead is a refusing candidate.
+    void add_regional_refusals(epsg_code from_datum, epsg_code to_datum, const std::vector<epsg_code>& passed);
     /// The candidate that serves the point, as PROJ picks it; the count of
     /// candidates where none does.
     std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,

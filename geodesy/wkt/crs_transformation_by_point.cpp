@@ -445,6 +445,18 @@ bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_co
     return true;
 }
 
+bool common_area(const double a[4], const double b[4], double common[4])
+{
+    lonlat_box box;
+    if (!intersect({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, box))
+        return false;
+    common[0] = box.west;
+    common[1] = box.east;
+    common[2] = box.south;
+    common[3] = box.north;
+    return true;
+}
+
 bool crs_transformation::point_candidate::holds(double longitude, double latitude) const
 {
     if (latitude < south || latitude > north)
@@ -823,7 +835,11 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
             continue;
         }
         if (!candidate.datum_part)
+        {
+            if (!candidate.refusal.empty())
+                m_point_refusal = candidate.refusal;
             return false;
+        }
         p = candidate.datum_part->apply(p);
         return true;
     }

@@ -60,6 +60,9 @@ struct tally
 {
     int pairs = 0, points = 0, agreeing = 0, refused_real = 0, refused_ballpark = 0, refused_outside = 0, wrong = 0;
     int listed = 0;
+    /// Each point refused where PROJ answers: PROJ's operation there, and
+    /// the library's reason.
+    std::vector<std::pair<std::string, std::string>> refused;
     /// One line a failing pair: its first failing point.
     std::string failures, listed_agreeing;
     std::string pair_failure;
@@ -115,9 +118,10 @@ tally check(const std::vector<pair_point>& points)
         {
             const pair_point& p = points[i];
             std::istringstream fields(answers[i]);
-            std::string id, kind;
+            std::string id, kind, operation;
             double proj[3];
             fields >> id >> proj[0] >> proj[1] >> proj[2] >> kind;
+            std::getline(fields >> std::ws, operation);
             if (kind.empty())
             {
                 ADD_FAILURE() << "oracle line: " << answers[i];
@@ -136,6 +140,7 @@ tally check(const std::vector<pair_point>& points)
                 if (kind == "real")
                 {
                     ++result.refused_real;
+                    result.refused.emplace_back(operation, t.refusal_text());
                     result.fail(std::string(where) + ": refused where PROJ answers [" + t.refusal_text() + "]");
                 }
                 else if (ok)
@@ -261,24 +266,37 @@ TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleToWgs84AsProj)
 }
 
 // A frame whose only way to WGS 84 is a realisation's world-wide operation
-// (ITRF2014 through WGS 84 (G2139)) is refused: in North America PROJ
-// chains it through NAD83(2011) instead, about 1.5 m from the world-wide
-// answer, and a wrong position must not pass as right.
-TEST(GeocentricPairsAgainstProj, AFrameOnlyARealisationLinksToWgs84IsRefused)
+// (ITRF2014 through WGS 84 (G2139)) answers through it wherever PROJ takes
+// it; where PROJ chains the frame through a regional system instead
+// (ITRF2014 through NAD83(2011) in North America, about 1.5 m apart;
+// KSA-GRF17 in Saudi Arabia; SIRGAS in South America) the point is refused,
+// naming that way. Over the globe, every 15 degrees of longitude and 10 of
+// latitude, both ways and at heights other than 0. Before, every point was
+// refused.
+TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJTakesTheRealisation)
 {
-    for (const pair_point& p : std::vector<pair_point>{{7912, 4979, -100.0, 40.0, 120.0},
-                                                       {7912, 4979, 10.0, 50.0, 2000.0},
-                                                       {4979, 7912, -40.0, -20.0, 120.0},
-                                                       {7789, 4326, -100.0, 40.0, 2000.0},
-                                                       {4978, 7789, 10.0, 50.0, 120.0}})
+    KveTest::ShiftFolder grids;
+    // Geographic 3D frames: for geocentric coordinates PROJ takes its first
+    // way at every point (those pairs are listed apart).
+    const std::pair<epsg_code, epsg_code> pairs[] = {{7912, 4979}, {4979, 7912}, {7912, 4326}, {7909, 4979},
+                                                     {4979, 7909}, {7906, 4979}, {7904, 4979}, {7902, 4979}};
+    const double heights[] = {120.0, 2000.0, -35.5};
+    std::vector<pair_point> points;
+    for (const auto& [from, to] : pairs)
+        for (int lon = -180; lon < 180; lon += 15)
+            for (int lat = -80; lat <= 80; lat += 10)
+                points.push_back({from, to, double(lon), double(lat), heights[points.size() % 3]});
+    const tally t = check(points);
+    print("frames to WGS 84 over the globe", t);
+    EXPECT_EQ(t.wrong, 0) << t.failures;
+    EXPECT_GT(t.agreeing, static_cast<int>(points.size()) * 3 / 4);
+    EXPECT_GT(t.refused_real, 0) << "the regional ways serve some points";
+    for (const auto& [operation, reason] : t.refused)
     {
-        crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target));
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        double x = p.lon, y = p.lat, z = p.height;
-        if (t.valid())
-            t.transform_point(x, y, z);
-        EXPECT_TRUE(!t.valid() || t.status() != 0) << p.source << " -> " << p.target << " answered " << x << " " << y;
-        EXPECT_FALSE(t.refusal_text().empty()) << p.source << " -> " << p.target;
+        // Refused only where PROJ's way is not the realisation's.
+        EXPECT_TRUE(operation.find("WGS 84 (G") == std::string::npos &&
+                    operation.find("WGS 84 (Transit)") == std::string::npos)
+            << operation << ": " << reason;
+        EXPECT_NE(reason.find("through a regional system, EPSG operations"), std::string::npos) << reason;
     }
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>" lines
 (EPSG codes; the point in degrees and ellipsoidal metres on the source's
-own datum) and writes "<id> <longitude> <latitude> <height> <kind>": PROJ's
+own datum) and writes "<id> <longitude> <latitude> <height> <kind> <operation>": PROJ's
 answer by pair, Transformer.from_crs(source, target, always_xy=True), on the
 target's datum, and "real" or "ballpark" for the operation PROJ used there
-("outside" for a real one whose area of use does not hold the point);
+("outside" for a real one whose area of use does not hold the point)
+and the description of that operation;
 "<id> nan nan nan none" where PROJ gives no answer. The library takes a
 geocentric system as its geographic 3D twin: PROJ is given the point's
 X, Y, Z on the source's ellipsoid and its X, Y, Z on the target's are
@@ -78,7 +79,7 @@ def main():
         kind = "ballpark" if "ballpark" in used.description.lower() else "real"
         if kind == "real" and not holds(used.area_of_use, lon, lat):
             kind = "outside"  # no operation's area holds the point: PROJ takes one anyway
-        print("%s %r %r %r %s" % (ident, a, b, c, kind))
+        print("%s %r %r %r %s %s" % (ident, a, b, c, kind, used.description))
         sys.stdout.flush()
 
 
