@@ -13,6 +13,10 @@
 //   1.5 m apart), and takes such a way where its area holds the point and
 //   it is the more accurate; the direct path does not build those ways, so
 //   there the point is refused, naming them.
+// - Datums linked by neither are chained through a third datum, each leg
+//   between any systems of the datums (PZ-90.11 to PZ-90 between the
+//   geocentric systems, then PZ-90 to WGS 84 between the geographic ones;
+//   ATRF2014 to GDA2020 (1), time-dependent, at the library's epoch).
 
 #include <sqlite3.h>
 
@@ -140,12 +144,24 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     // WGS 84 (G2139)): through the realisation where no regional way serves.
     if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
         return false;
-    if (!set_up_by_point(from, to, &from_datums, &to_datums))
-        return false;
-    std::vector<epsg_code> passed = from_datums;
-    passed.insert(passed.end(), to_datums.begin(), to_datums.end());
-    add_regional_refusals(from_datums.front(), to_datums.front(), passed);
-    return true;
+    m_chain_search = chain_search::none;
+    const bool through_realisation = set_up_by_point(from, to, &from_datums, &to_datums);
+    m_chain_search = chain_search::geographic_2d;
+    if (through_realisation)
+    {
+        std::vector<epsg_code> passed = from_datums;
+        passed.insert(passed.end(), to_datums.begin(), to_datums.end());
+        add_regional_refusals(from_datums.front(), to_datums.front(), passed);
+        return true;
+    }
+    // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
+    // and ATRF2014 through GDA2020: between the ends' own datums only (a
+    // realisation's links would make ways of three steps PROJ does not take).
+    const std::vector<epsg_code> from_datum{from_datums.front()}, to_datum{to_datums.front()};
+    m_chain_search = chain_search::third_datum;
+    const bool chained = set_up_by_point(from, to, &from_datum, &to_datum);
+    m_chain_search = chain_search::geographic_2d;
+    return chained;
 }
 
 void crs_transformation::add_regional_refusals(epsg_code from_datum, epsg_code to_datum,
