@@ -66,6 +66,7 @@ CREATE TABLE epsg_gridalternative (original_grid_name TEXT PRIMARY KEY,
   inverse_direction SMALLINT);
 CREATE TABLE epsg_datumensemblemember (ensemble_code INTEGER, member_code INTEGER,
   sequence SMALLINT, PRIMARY KEY (ensemble_code, member_code));
+CREATE TABLE epsg_datumensemble (ensemble_code INTEGER PRIMARY KEY, ensemble_accuracy REAL);
 """
 
 BASE_UNITS = {"length": 9001, "angle": 9101, "scale": 9201, "time": 1040}
@@ -296,6 +297,11 @@ def build(src, dst):
     dst.executemany("INSERT OR IGNORE INTO epsg_datumensemblemember VALUES (?,?,?)", src.execute(
         "SELECT ensemble_code, member_code, sequence FROM geodetic_datum_ensemble_member "
         "WHERE ensemble_auth_name='EPSG' AND member_auth_name='EPSG'"))
+    # How far a realisation may be from its ensemble (WGS 84: 2 m): PROJ
+    # adds it to the accuracy of a way through the realisation.
+    dst.executemany("INSERT OR IGNORE INTO epsg_datumensemble VALUES (?,?)", src.execute(
+        "SELECT code, ensemble_accuracy FROM geodetic_datum "
+        "WHERE auth_name='EPSG' AND ensemble_accuracy IS NOT NULL"))
 
     meta = dict(src.execute("SELECT key, value FROM metadata"))
     dst.execute("INSERT INTO epsg_versionhistory VALUES (1,?,?)",

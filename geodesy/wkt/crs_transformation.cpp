@@ -64,7 +64,9 @@ void crs_transformation::finish()
     if (m_missing_grid)
         m_grid_status = 2;
     m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84() && m_refusal.empty());
-    if (m_ready && m_datum_part && m_time_dependent_node)
+    if (m_ready && ((m_datum_part && m_time_dependent_node) ||
+                    std::any_of(m_candidates.begin(), m_candidates.end(),
+                                [](const point_candidate& c) { return !c.legs.empty(); })))
         m_time_dependent = true;
     m_heights_through_datum_part = m_ready && (m_datum_part || !m_candidates.empty()) && !m_grid_shift &&
                                    !m_source_projection_inverse &&

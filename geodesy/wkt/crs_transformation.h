@@ -103,6 +103,9 @@ struct third_datum_link
     bool second_forward = true;
 };
 third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area);
+/// The common part of two areas (west, east, south, north; east below
+/// west across the antimeridian); false when they do not meet.
+bool common_area(const double a[4], const double b[4], double common[4]);
 /// The datum of the system, the ensemble it is a realisation of and the
 /// ensemble's realisations, or those of the ensemble it is: the datums
 /// PROJ passes its points to unchanged.
@@ -238,7 +241,7 @@ private:
     /// Where the two datums have no transformation of their own: none
     /// between realisations of one ensemble (or two WGS 84 datums); with a
     /// side of ellipsoidal heights, the transformations between the
-    /// datums' ensembles' realisations.
+    /// datums' ensembles' realisations, else chains through a third datum.
     bool set_up_across_datums(epsg_code from, epsg_code to);
     /// set_up_by_point; where a side holds ellipsoidal heights, or the two
     /// systems have no transformation of their own, over the
@@ -369,24 +372,64 @@ public:
         bool grid_reverse = false;
         /// The steps of a chain after its grid.
         std::unique_ptr<combine> after_grid;
+        /// The transformation runs forward, and depends on time.
+        bool forward = true;
+        bool time_dependent = false;
+        /// A geographic 2D step in a chain through a third datum: it moves
+        /// the position and leaves the height.
+        bool keeps_height = false;
+        /// A chain with a time-dependent leg: each leg's text and direction,
+        /// from which set_epoch builds the chain again.
+        struct leg
+        {
+            std::string text;
+            bool forward = true;
+            bool time_dependent = false;
+            bool keeps_height = false;
+        };
+        std::vector<leg> legs;
+        /// A way the library does not build: a point it serves is refused
+        /// with this reason rather than given another way's answer.
+        std::string refusal;
         bool holds(double longitude, double latitude) const;
     };
 
 private:
     std::vector<point_candidate> m_candidates;
+    /// Where none of the pair's own transformations runs, the chains
+    /// set_up_by_point tries: through a third geographic 2D system, none, or
+    /// through a third datum with legs between any of its systems.
+    enum class chain_search
+    {
+        geographic_2d,
+        none,
+        third_datum
+    };
+    chain_search m_chain_search = chain_search::geographic_2d;
     /// A point no candidate holds passes unchanged (both systems WGS 84
     /// alike, and PROJ's null ballpark serves where no candidate does).
     bool m_outside_candidates_unchanged = false;
     /// The pair's transformations that run here (with `parametric_only`,
     /// neither grids nor concatenated ones) as candidates, without those a
-    /// candidate supersedes; false when one depends on time.
+    /// candidate supersedes; false when one depends on time, unless such
+    /// ones are kept (built at the library's epoch).
     bool pair_candidates(epsg_code from, epsg_code to, bool parametric_only, std::vector<point_candidate>& found,
                          const std::vector<epsg_code>* from_datums = nullptr,
-                         const std::vector<epsg_code>* to_datums = nullptr);
+                         const std::vector<epsg_code>* to_datums = nullptr, bool keep_time_dependent = false);
     /// Chains of two parametric transformations through a third geographic
     /// system, each leg the dataset's, whose areas meet within the area of
-    /// interest (west, east, south, north).
-    void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4]);
+    /// interest (west, east, south, north). Given the ends' datums, through
+    /// a third datum, each leg between any systems of the datums.
+    void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4],
+                                 const std::vector<epsg_code>* from_datums = nullptr,
+                                 const std::vector<epsg_code>* to_datums = nullptr);
+    /// Builds each chain with a time-dependent leg again at the epoch.
+    bool rebuild_chains_at(double t);
+    /// Where a realisation links a frame to an ensemble (ITRF2014 through
+    /// WGS 84 (G2139)): the realisation's candidates take the ensemble's
+    /// accuracy too, and each way through a regional system that would
+    /// serve a point instead is a refusing candidate.
+    void add_regional_refusals(epsg_code from_datum, epsg_code to_datum, const std::vector<epsg_code>& passed);
     /// The candidate that serves the point, as PROJ picks it; the count of
     /// candidates where none does.
     std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,

@@ -7,13 +7,22 @@
 //   of WGS 84) and its ensemble are one datum: points pass between them
 //   unchanged, where the two datums have no transformation of their own.
 // - A frame's transformations to WGS 84 are to a realisation of it
-//   (ITRF2014 to WGS 84 (G2139)); PROJ chains such links with regional ones
-//   the direct path does not build (ITRF2014 through NAD83(2011) in North
-//   America): those pairs stay refused.
+//   (ITRF2014 to WGS 84 (G2139)), whose accuracy is the transformation's
+//   and the ensemble's (2 m). PROJ chains the frame through a regional
+//   system too (ITRF2014 through NAD83(2011) in North America, about
+//   1.5 m apart), and takes such a way where its area holds the point and
+//   it is the more accurate; the direct path does not build those ways, so
+//   there the point is refused, naming them.
+// - Datums linked by neither are chained through a third datum, each leg
+//   between any systems of the datums (PZ-90.11 to PZ-90 between the
+//   geocentric systems, then PZ-90 to WGS 84 between the geographic ones;
+//   ATRF2014 to GDA2020 (1), time-dependent, at the library's epoch).
 
 #include <sqlite3.h>
 
+#include "geodesy/projections/combine.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
 
@@ -27,6 +36,28 @@ namespace
 
 const char* const crs_table = "epsg_coordinatereferencesystem";
 const char* const ensemble_table = "epsg_datumensemblemember";
+
+/// Metres a realisation may be from the ensemble; negative where the
+/// dataset does not say.
+double ensemble_accuracy(epsg_dataset& dataset, epsg_code ensemble)
+{
+    const std::string text = dataset.select_text("ensemble_code", ensemble, "ensemble_accuracy",
+                                                 "epsg_datumensemble", "");
+    try
+    {
+        return text.empty() ? -1.0 : std::stod(text);
+    }
+    catch (const std::exception&)
+    {
+        return -1.0;
+    }
+}
+
+/// The end's datum is an ensemble whose realisation the link reaches.
+bool is_ensemble(epsg_dataset& dataset, epsg_code datum)
+{
+    return !dataset.select_codes("ensemble_code", datum, "member_code", ensemble_table, "").empty();
+}
 
 void add_once(std::vector<epsg_code>& codes, epsg_code code)
 {
@@ -131,11 +162,101 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
         for (const epsg_code b : to_datums)
             if (a == b || (wgs84_equivalent_datum(*m_dataset, a) && wgs84_equivalent_datum(*m_dataset, b)))
                 return true;
-    // A frame reaching WGS 84 through a realisation's world-wide operation
-    // (ITRF2014 through WGS 84 (G2139)) stays refused: in North America and
-    // elsewhere PROJ chains such a frame through a regional system instead
-    // (ITRF2014 through NAD83(2011)), metres from the world-wide answer.
-    return false;
+    // A frame reaching an ensemble through a realisation (ITRF2014 through
+    // WGS 84 (G2139)): through the realisation where no regional way serves.
+    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
+        return false;
+    m_chain_search = chain_search::none;
+    const bool through_realisation = set_up_by_point(from, to, &from_datums, &to_datums);
+    m_chain_search = chain_search::geographic_2d;
+    if (through_realisation)
+    {
+        std::vector<epsg_code> passed = from_datums;
+        passed.insert(passed.end(), to_datums.begin(), to_datums.end());
+        add_regional_refusals(from_datums.front(), to_datums.front(), passed);
+        return true;
+    }
+    // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
+    // and ATRF2014 through GDA2020: between the ends' own datums only (a
+    // realisation's links would make ways of three steps PROJ does not take).
+    const std::vector<epsg_code> from_datum{from_datums.front()}, to_datum{to_datums.front()};
+    m_chain_search = chain_search::third_datum;
+    const bool chained = set_up_by_point(from, to, &from_datum, &to_datum);
+    m_chain_search = chain_search::geographic_2d;
+    return chained;
+}
+
+void crs_transformation::add_regional_refusals(epsg_code from_datum, epsg_code to_datum,
+                                               const std::vector<epsg_code>& passed)
+{
+    double through_ensemble = 0.0;
+    for (const epsg_code datum : {from_datum, to_datum})
+        if (is_ensemble(*m_dataset, datum))
+            through_ensemble = ensemble_accuracy(*m_dataset, datum);
+    for (point_candidate& candidate : m_candidates)
+        candidate.accuracy = candidate.accuracy < 0.0 || through_ensemble < 0.0
+                                 ? -1.0
+                                 : candidate.accuracy + through_ensemble;
+    // Two transformations through a third datum, neither end's relative:
+    // the first from one end's datum, the second to the other end's own.
+    // Only ways of methods that run: PROJ drops the others (Time-specific
+    // Position Vector, ITRF2000 to SIRGAS 2000) as the library would.
+    const auto listed = [](const auto& codes) {
+        std::string list;
+        for (const epsg_code code : codes)
+            list += (list.empty() ? "" : ",") + std::to_string(code);
+        return list;
+    };
+    const std::string excluded = listed(passed);
+    const std::string statement =
+        "WITH ends AS (SELECT o.coord_op_code AS code, o.coord_op_name AS name, o.coord_op_accuracy AS accuracy, "
+        "o.area_of_use_code AS area, cs.datum_code AS a, ct.datum_code AS b FROM epsg_coordoperation o "
+        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+        "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND o.coord_op_method_code IN (" +
+        listed(supported_transformation_methods()) + ")), "
+        "links AS (SELECT code, name, accuracy, area, a, b FROM ends UNION ALL "
+        "SELECT code, name, accuracy, area, b, a FROM ends) "
+        "SELECT l1.code, l1.name, l1.accuracy, l2.code, l2.name, l2.accuracy, "
+        "r1.area_west_bound_lon, r1.area_east_bound_lon, r1.area_south_bound_lat, r1.area_north_bound_lat, "
+        "r2.area_west_bound_lon, r2.area_east_bound_lon, r2.area_south_bound_lat, r2.area_north_bound_lat "
+        "FROM links l1 JOIN links l2 ON l2.a = l1.b "
+        "JOIN epsg_area r1 ON r1.area_code = l1.area JOIN epsg_area r2 ON r2.area_code = l2.area "
+        "WHERE l1.a = ?1 AND l2.b = ?2 AND l1.accuracy IS NOT NULL AND l2.accuracy IS NOT NULL AND l1.b NOT IN (" +
+        excluded + ") ORDER BY 1, 4";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_dataset->connection(), statement.c_str(), -1, &s, nullptr) == SQLITE_OK)
+    {
+        sqlite3_bind_int64(s, 1, from_datum);
+        sqlite3_bind_int64(s, 2, to_datum);
+        while (sqlite3_step(s) == SQLITE_ROW)
+        {
+            const double first[4] = {sqlite3_column_double(s, 6), sqlite3_column_double(s, 7),
+                                     sqlite3_column_double(s, 8), sqlite3_column_double(s, 9)};
+            const double second[4] = {sqlite3_column_double(s, 10), sqlite3_column_double(s, 11),
+                                      sqlite3_column_double(s, 12), sqlite3_column_double(s, 13)};
+            double common[4];
+            if (!common_area(first, second, common))
+                continue;
+            const auto named = [s](int column) {
+                const unsigned char* text = sqlite3_column_text(s, column + 1);
+                return std::to_string(sqlite3_column_int64(s, column)) + " (" +
+                       (text ? reinterpret_cast<const char*>(text) : "") + ")";
+            };
+            point_candidate way;
+            way.name = named(0) + " + " + named(3);
+            way.accuracy = sqlite3_column_double(s, 2) + sqlite3_column_double(s, 5);
+            way.west = common[0];
+            way.east = common[1];
+            way.south = common[2];
+            way.north = common[3];
+            way.steps = 2;
+            way.refusal = "Here the pair's way is through a regional system, EPSG operations " + way.name +
+                          ", which the library does not chain";
+            m_candidates.push_back(std::move(way));
+        }
+    }
+    sqlite3_finalize(s);
 }
 
 } // namespace Kve::geo2::wkt

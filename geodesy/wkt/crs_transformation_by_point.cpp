@@ -18,6 +18,7 @@
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/combine.h"
+#include "geodesy/projections/height_kept.h"
 #include "geodesy/projections/map_projection.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
@@ -445,6 +446,18 @@ bool crs_transformation::concatenated_part(epsg_code code, bool forward, epsg_co
     return true;
 }
 
+bool common_area(const double a[4], const double b[4], double common[4])
+{
+    lonlat_box box;
+    if (!intersect({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, box))
+        return false;
+    common[0] = box.west;
+    common[1] = box.east;
+    common[2] = box.south;
+    common[3] = box.north;
+    return true;
+}
+
 bool crs_transformation::point_candidate::holds(double longitude, double latitude) const
 {
     if (latitude < south || latitude > north)
@@ -508,7 +521,7 @@ void drop_needless(std::vector<crs_transformation::point_candidate>& candidates)
 bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool parametric_only,
                                          std::vector<point_candidate>& found,
                                          const std::vector<epsg_code>* from_datums,
-                                         const std::vector<epsg_code>* to_datums)
+                                         const std::vector<epsg_code>* to_datums, bool keep_time_dependent)
 {
     found.clear();
     const std::vector<pair_operation> operations =
@@ -531,9 +544,10 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
         const bool built = row.concatenated
                                ? concatenated_part(row.code, row.forward, from, to, text, after_grid)
                                : node && datum_part_from_node(*node, row.forward, grid_used);
-        if (m_time_dependent_node)
+        const bool leg_in_time = m_time_dependent_node != nullptr;
+        m_time_dependent_node.reset();
+        if (leg_in_time && !keep_time_dependent)
         {
-            m_time_dependent_node.reset();
             time_dependent = true;
             break;
         }
@@ -544,6 +558,8 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
         candidate.code = row.code;
         candidate.text = text;
         candidate.name = row.name;
+        candidate.forward = row.forward;
+        candidate.time_dependent = leg_in_time;
         candidate.steps = row.concatenated ? std::max<std::size_t>(1, steps_of(*m_dataset, row.code).size()) : 1;
         candidate.pipeline_steps = pipeline_steps(row, candidate.steps);
         candidate.accuracy = row.accuracy;
@@ -582,12 +598,120 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
     return true;
 }
 
-void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4])
+namespace
+{
+
+/// Each leg of the first list chained with each of the second whose areas
+/// meet within the area of interest.
+void add_chains(const std::vector<crs_transformation::point_candidate>& first,
+                const std::vector<crs_transformation::point_candidate>& second, const lonlat_box& interest,
+                std::vector<crs_transformation::point_candidate>& chains)
+{
+    for (const crs_transformation::point_candidate& a : first)
+        for (const crs_transformation::point_candidate& b : second)
+        {
+            if (!a.datum_part || !b.datum_part)
+                continue;
+            const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
+            lonlat_box common, part;
+            // The chain holds what both legs' areas hold.
+            if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+                continue;
+            crs_transformation::point_candidate chain;
+            chain.text = a.text + "," + b.text;
+            chain.name = a.name + " + " + b.name;
+            chain.steps = 2;
+            chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
+            chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
+            chain.west = common.west;
+            chain.east = common.east;
+            chain.south = common.south;
+            chain.north = common.north;
+            // Its area is a leg's where that leg's area is the whole of it.
+            chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
+            chain.area_of_interest_part = pseudo_area(part);
+            combine steps;
+            steps.append(*a.datum_part);
+            steps.append(*b.datum_part);
+            chain.datum_part = std::make_unique<combine>(std::move(steps));
+            if (a.time_dependent || b.time_dependent)
+                for (const crs_transformation::point_candidate* leg : {&a, &b})
+                    chain.legs.push_back({leg->text, leg->forward, leg->time_dependent, leg->keeps_height});
+            chains.push_back(std::move(chain));
+        }
+}
+
+/// The transformation is between geographic 2D systems: in a chain through
+/// a geographic 2D system PROJ leaves the height about it.
+bool between_geographic_2d(epsg_dataset& dataset, epsg_code code)
+{
+    bool found = false;
+    each_row(dataset,
+             "SELECT 1 FROM epsg_coordoperation o "
+             "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+             "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+             "WHERE o.coord_op_code = ?1 AND cs.coord_ref_sys_kind = 'geographic 2D' AND "
+             "ct.coord_ref_sys_kind = 'geographic 2D'",
+             code, [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+/// The datums that transformations link to one of the first datums and to
+/// one of the second, neither of them.
+std::vector<epsg_code> middle_datums(epsg_dataset& dataset, const std::vector<epsg_code>& first,
+                                     const std::vector<epsg_code>& second)
+{
+    const std::string a = "(" + code_list(first) + ")", b = "(" + code_list(second) + ")";
+    const std::string statement =
+        "WITH ends AS (SELECT cs.datum_code AS a, ct.datum_code AS z FROM epsg_coordoperation o "
+        "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
+        "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
+        "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0), "
+        "links AS (SELECT a, z FROM ends UNION SELECT z, a FROM ends) "
+        "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z WHERE l.a IN " + a + " AND m.z IN " + b +
+        " AND l.z NOT IN " + a + " AND l.z NOT IN " + b + " ORDER BY 1";
+    std::vector<epsg_code> middles;
+    each_row(dataset, statement.c_str(), 0, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    return middles;
+}
+
+} // namespace
+
+void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4],
+                                                 const std::vector<epsg_code>* from_datums,
+                                                 const std::vector<epsg_code>* to_datums)
 {
     // The legs turn about each end's own meridian: Greenwich throughout.
     if (m_source->description.prime_meridian() != 0.0 || m_target->description.prime_meridian() != 0.0)
         return;
     const lonlat_box interest{interest_box[0], interest_box[1], interest_box[2], interest_box[3]};
+    if (from_datums && to_datums)
+    {
+        // Through a third datum, with legs between any of its systems
+        // (PZ-90.11 to PZ-90 between geocentric systems, then PZ-90 to
+        // WGS 84 between geographic ones); a time-dependent leg runs at the
+        // library's epoch.
+        for (const epsg_code datum : middle_datums(*m_dataset, *from_datums, *to_datums))
+        {
+            const epsg_code middle = m_dataset->geographic_crs_of_datum(datum);
+            const std::vector<epsg_code> middle_datum{datum};
+            std::vector<point_candidate> first, second;
+            if (middle == 0 || prime_meridian_of(*m_dataset, middle) != 0.0 ||
+                !pair_candidates(from, middle, true, first, from_datums, &middle_datum, true) ||
+                !pair_candidates(middle, to, true, second, &middle_datum, to_datums, true))
+                continue;
+            for (std::vector<point_candidate>* legs : {&first, &second})
+                for (point_candidate& leg : *legs)
+                    if (leg.datum_part && between_geographic_2d(*m_dataset, leg.code))
+                    {
+                        leg.keeps_height = true;
+                        leg.datum_part = std::make_unique<combine>(
+                            combine::construct_owned(new height_kept(leg.datum_part.release())));
+                    }
+            add_chains(first, second, interest, m_candidates);
+        }
+        return;
+    }
     std::vector<epsg_code> middles;
     each_row(*m_dataset,
              "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
@@ -604,37 +728,10 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
         if (prime_meridian_of(*m_dataset, middle) != 0.0 || !pair_candidates(from, middle, true, first) ||
             !pair_candidates(middle, to, true, second))
             continue;
-        for (const point_candidate& a : first)
-            for (const point_candidate& b : second)
-            {
-                if (!a.datum_part || !b.datum_part)
-                    continue;
-                const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
-                lonlat_box common, part;
-                // The chain holds what both legs' areas hold.
-                if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
-                    continue;
-                point_candidate chain;
-                chain.text = a.text + "," + b.text;
-                chain.name = a.name + " + " + b.name;
-                chain.steps = 2;
-                chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
-                chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
-                chain.west = common.west;
-                chain.east = common.east;
-                chain.south = common.south;
-                chain.north = common.north;
-                // Its area is a leg's where that leg's area is the whole of it.
-                chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
-                chain.area_of_interest_part = pseudo_area(part);
-                combine steps;
-                steps.append(*a.datum_part);
-                steps.append(*b.datum_part);
-                chain.datum_part = std::make_unique<combine>(std::move(steps));
-                m_candidates.push_back(std::move(chain));
-            }
+        add_chains(first, second, interest, m_candidates);
     }
 }
+
 
 bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums,
                                          const std::vector<epsg_code>* to_datums)
@@ -680,10 +777,12 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
     });
     // Where none of the pair's own transformations runs (their grids
     // missing, or none at all), PROJ chains two through a third system.
-    if (m_candidates.empty())
+    if (m_candidates.empty() && m_chain_search != chain_search::none)
     {
         const double box[4] = {interest.west, interest.east, interest.south, interest.north};
-        add_third_system_chains(from, to, box);
+        const bool through_datums = m_chain_search == chain_search::third_datum;
+        add_third_system_chains(from, to, box, through_datums ? from_datums : nullptr,
+                                through_datums ? to_datums : nullptr);
     }
     if (m_candidates.empty())
         return false;
@@ -823,7 +922,11 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
             continue;
         }
         if (!candidate.datum_part)
+        {
+            if (!candidate.refusal.empty())
+                m_point_refusal = candidate.refusal;
             return false;
+        }
         p = candidate.datum_part->apply(p);
         return true;
     }

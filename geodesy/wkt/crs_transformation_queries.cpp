@@ -3,6 +3,8 @@
 #include "geodesy/definitions/area_of_use.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/projections/combine.h"
+#include "geodesy/projections/height_kept.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
 
@@ -251,8 +253,38 @@ void crs_transformation::set_epoch(double t)
                 m_refusal = "The time-dependent transformation does not build at epoch " + std::to_string(t);
         }
     }
+    if (!rebuild_chains_at(t))
+        m_refusal = "A chain's time-dependent transformation does not build at epoch " + std::to_string(t);
     set_endpoint_epoch(m_source.get(), t);
     set_endpoint_epoch(m_target.get(), t);
+}
+
+bool crs_transformation::rebuild_chains_at(double t)
+{
+    for (point_candidate& candidate : m_candidates)
+    {
+        if (candidate.legs.empty())
+            continue;
+        combine steps;
+        for (const point_candidate::leg& leg : candidate.legs)
+        {
+            wkt_object tree(leg.text);
+            wkt_object* node = tree.find("TRANSFORM");
+            bool grid_used = false;
+            if (!node || (leg.time_dependent && !set_tree_epoch(*node, t)) ||
+                !datum_part_from_node(*node, leg.forward, grid_used) || grid_used)
+            {
+                m_time_dependent_node.reset();
+                m_datum_part.reset();
+                return false;
+            }
+            m_time_dependent_node.reset();
+            transform* part = m_datum_part.release();
+            steps.append_owned(leg.keeps_height ? new height_kept(part) : part);
+        }
+        candidate.datum_part = std::make_unique<combine>(std::move(steps));
+    }
+    return true;
 }
 
 void crs_transformation::set_endpoint_epoch(transformation_endpoint* endpoint, double t)

@@ -8,6 +8,7 @@
 // is reported. Before, every one of these pairs was refused ("No datum
 // shift is known between WGS_84 and WGS 84").
 
+#include "core/CKVETime.h"
 #include "core/tests/ExternalTool.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -43,6 +45,10 @@ struct pair_point
 {
     epsg_code source, target;
     double lon, lat, height; // on the source's own datum
+    /// The coordinates' epoch PROJ is given (0: none); with `set_epoch`
+    /// the library is given it too.
+    double epoch = 0.0;
+    bool set_epoch = false;
 };
 
 /// The geographic 3D system of the geocentric system's datum; 0 when the
@@ -60,6 +66,9 @@ struct tally
 {
     int pairs = 0, points = 0, agreeing = 0, refused_real = 0, refused_ballpark = 0, refused_outside = 0, wrong = 0;
     int listed = 0;
+    /// Each point refused where PROJ answers: PROJ's operation there, and
+    /// the library's reason.
+    std::vector<std::pair<std::string, std::string>> refused;
     /// One line a failing pair: its first failing point.
     std::string failures, listed_agreeing;
     std::string pair_failure;
@@ -96,6 +105,8 @@ tally check(const std::vector<pair_point>& points)
         std::snprintf(line, sizeof line, "%zu\t%lld\t%lld\t%.12f\t%.12f\t%.4f", lines.size(),
                       static_cast<long long>(p.source), static_cast<long long>(p.target), p.lon, p.lat, p.height);
         lines.push_back(line);
+        if (p.epoch != 0.0)
+            lines.back() += "\t" + std::to_string(p.epoch);
     }
     const auto answers =
         RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_geocentric_pairs.py", lines);
@@ -110,14 +121,19 @@ tally check(const std::vector<pair_point>& points)
         crs_description source(dataset()), target(dataset());
         const bool built = source.set_epsg_code(first.source) && target.set_epsg_code(first.target);
         crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        if (first.set_epoch && t.valid())
+            t.set_epoch(first.epoch);
         ++result.pairs;
-        for (; i < points.size() && points[i].source == first.source && points[i].target == first.target; ++i)
+        for (; i < points.size() && points[i].source == first.source && points[i].target == first.target &&
+               points[i].set_epoch == first.set_epoch && points[i].epoch == first.epoch;
+             ++i)
         {
             const pair_point& p = points[i];
             std::istringstream fields(answers[i]);
-            std::string id, kind;
+            std::string id, kind, operation;
             double proj[3];
             fields >> id >> proj[0] >> proj[1] >> proj[2] >> kind;
+            std::getline(fields >> std::ws, operation);
             if (kind.empty())
             {
                 ADD_FAILURE() << "oracle line: " << answers[i];
@@ -136,6 +152,7 @@ tally check(const std::vector<pair_point>& points)
                 if (kind == "real")
                 {
                     ++result.refused_real;
+                    result.refused.emplace_back(operation, t.refusal_text());
                     result.fail(std::string(where) + ": refused where PROJ answers [" + t.refusal_text() + "]");
                 }
                 else if (ok)
@@ -261,24 +278,88 @@ TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleToWgs84AsProj)
 }
 
 // A frame whose only way to WGS 84 is a realisation's world-wide operation
-// (ITRF2014 through WGS 84 (G2139)) is refused: in North America PROJ
-// chains it through NAD83(2011) instead, about 1.5 m from the world-wide
-// answer, and a wrong position must not pass as right.
-TEST(GeocentricPairsAgainstProj, AFrameOnlyARealisationLinksToWgs84IsRefused)
+// (ITRF2014 through WGS 84 (G2139)) answers through it wherever PROJ takes
+// it; where PROJ chains the frame through a regional system instead
+// (ITRF2014 through NAD83(2011) in North America, about 1.5 m apart;
+// KSA-GRF17 in Saudi Arabia; SIRGAS in South America) the point is refused,
+// naming that way. Over the globe, every 15 degrees of longitude and 10 of
+// latitude, both ways and at heights other than 0. Before, every point was
+// refused.
+TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJTakesTheRealisation)
 {
-    for (const pair_point& p : std::vector<pair_point>{{7912, 4979, -100.0, 40.0, 120.0},
-                                                       {7912, 4979, 10.0, 50.0, 2000.0},
-                                                       {4979, 7912, -40.0, -20.0, 120.0},
-                                                       {7789, 4326, -100.0, 40.0, 2000.0},
-                                                       {4978, 7789, 10.0, 50.0, 120.0}})
+    KveTest::ShiftFolder grids;
+    // Geographic 3D frames: for geocentric coordinates PROJ takes its first
+    // way at every point (those pairs are listed apart).
+    const std::pair<epsg_code, epsg_code> pairs[] = {{7912, 4979}, {4979, 7912}, {7912, 4326}, {7909, 4979},
+                                                     {4979, 7909}, {7906, 4979}, {7904, 4979}, {7902, 4979}};
+    const double heights[] = {120.0, 2000.0, -35.5};
+    std::vector<pair_point> points;
+    for (const auto& [from, to] : pairs)
+        for (int lon = -180; lon < 180; lon += 15)
+            for (int lat = -80; lat <= 80; lat += 10)
+                points.push_back({from, to, double(lon), double(lat), heights[points.size() % 3]});
+    const tally t = check(points);
+    print("frames to WGS 84 over the globe", t);
+    EXPECT_EQ(t.wrong, 0) << t.failures;
+    EXPECT_GT(t.agreeing, static_cast<int>(points.size()) * 3 / 4);
+    EXPECT_GT(t.refused_real, 0) << "the regional ways serve some points";
+    for (const auto& [operation, reason] : t.refused)
     {
-        crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target));
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        double x = p.lon, y = p.lat, z = p.height;
-        if (t.valid())
-            t.transform_point(x, y, z);
-        EXPECT_TRUE(!t.valid() || t.status() != 0) << p.source << " -> " << p.target << " answered " << x << " " << y;
-        EXPECT_FALSE(t.refusal_text().empty()) << p.source << " -> " << p.target;
+        // Refused only where PROJ's way is not the realisation's.
+        EXPECT_TRUE(operation.find("WGS 84 (G") == std::string::npos &&
+                    operation.find("WGS 84 (Transit)") == std::string::npos)
+            << operation << ": " << reason;
+        EXPECT_NE(reason.find("through a regional system, EPSG operations"), std::string::npos) << reason;
     }
+}
+
+// ATRF2014's only way to WGS 84 is through GDA2020 or GDA94 by a
+// time-dependent transformation (ATRF2014 to GDA2020 (1)), chained with a
+// geographic one. Coordinates without an epoch take the library's (today
+// at noon as a decimal year), and PROJ given that epoch answers alike; a
+// caller's epoch is taken as PROJ takes the coordinates' own. Before, the
+// pair was refused ("No datum shift is known").
+TEST(GeocentricPairsAgainstProj, ATimeDependentChainRunsAtTheLibrarysEpochAsProj)
+{
+    KveTest::ShiftFolder grids;
+    // (A 2D target carries the height, where PROJ moves it by a millimetre:
+    // 9307 -> 4326 is listed apart.)
+    const std::pair<epsg_code, epsg_code> pairs[] = {{9307, 4979}, {9308, 4979}, {4979, 9308}, {4978, 9307},
+                                                     {9308, 4978}};
+    const double places[][3] = {{134.0, -25.0, 120.0}, {115.86, -31.95, 2000.0}, {151.2, -33.87, -35.5},
+                                {147.3, -42.9, 120.0}};
+    for (const auto& [epoch, given] : {std::pair{GetCurrentEpoch(), false}, std::pair{2023.5, true},
+                                       std::pair{2020.0, true}})
+    {
+        std::vector<pair_point> points;
+        for (const auto& [from, to] : pairs)
+            for (const auto& place : places)
+                points.push_back({from, to, place[0], place[1], place[2], epoch, given});
+        const tally t = check(points);
+        print(given ? "ATRF2014 to WGS 84 at the caller's epoch" : "ATRF2014 to WGS 84 at the library's epoch", t);
+        EXPECT_EQ(t.agreeing, static_cast<int>(points.size())) << "epoch " << epoch << "\n" << t.failures;
+    }
+}
+
+// PZ-90.11 reaches WGS 84 through PZ-90 only: a transformation between the
+// geocentric systems (PZ-90 to PZ-90.11 (1)), then one between the
+// geographic ones, world-wide (PZ-90 to WGS 84 (1)) or, in Russia, the more
+// accurate (2), as PROJ chains them for the geographic 3D system. Before,
+// the pairs were refused.
+TEST(GeocentricPairsAgainstProj, PZ9011ChainsThroughPZ90AsProj)
+{
+    KveTest::ShiftFolder grids;
+    std::vector<pair_point> points;
+    for (const auto& [from, to] : {std::pair<epsg_code, epsg_code>{7680, 4979}, {4979, 7680}})
+        for (const auto& place : {std::array<double, 3>{0.0, 0.0, 120.0}, {100.0, 60.0, 2000.0},
+                                  {37.6, 55.75, -35.5}, {-72.0, 36.0, 120.0}, {135.0, 48.5, 2000.0}})
+            points.push_back({from, to, place[0], place[1], place[2]});
+    // With a geocentric side PROJ takes the world-wide way everywhere:
+    // points outside Russia.
+    for (const auto& [from, to] : {std::pair<epsg_code, epsg_code>{7679, 4979}, {4978, 7679}, {7680, 4978}})
+        for (const auto& place : {std::array<double, 3>{0.0, 0.0, 120.0}, {-72.0, 36.0, 2000.0}})
+            points.push_back({from, to, place[0], place[1], place[2]});
+    const tally t = check(points);
+    print("PZ-90.11 to WGS 84", t);
+    EXPECT_EQ(t.agreeing, static_cast<int>(points.size())) << t.failures;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>" lines
+"""Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>[\t<epoch>]" lines
 (EPSG codes; the point in degrees and ellipsoidal metres on the source's
-own datum) and writes "<id> <longitude> <latitude> <height> <kind>": PROJ's
+own datum; the coordinates' epoch as a decimal year, where given) and writes "<id> <longitude> <latitude> <height> <kind> <operation>": PROJ's
 answer by pair, Transformer.from_crs(source, target, always_xy=True), on the
 target's datum, and "real" or "ballpark" for the operation PROJ used there
-("outside" for a real one whose area of use does not hold the point);
+("outside" for a real one whose area of use does not hold the point)
+and the description of that operation;
 "<id> nan nan nan none" where PROJ gives no answer. The library takes a
 geocentric system as its geographic 3D twin: PROJ is given the point's
 X, Y, Z on the source's ellipsoid and its X, Y, Z on the target's are
@@ -55,6 +56,7 @@ def main():
             continue
         ident, source, target = fields[0], fields[1], fields[2]
         lon, lat, h = float(fields[3]), float(fields[4]), float(fields[5])
+        epoch = float(fields[6]) if len(fields) > 6 else None
         crs, out = crs_of(source), crs_of(target)
         if crs.is_geocentric:
             x, y, z = kept(to_cartesian, source, lambda: cartesian(crs)).transform(lon, lat, h)
@@ -62,7 +64,10 @@ def main():
             x, y, z = lon, lat, h
         t = kept(transformers, (source, target), lambda: Transformer.from_crs(crs, out, always_xy=True))
         try:
-            a, b, c = t.transform(x, y, z, errcheck=True)
+            if epoch is None:
+                a, b, c = t.transform(x, y, z, errcheck=True)
+            else:
+                a, b, c, _ = t.transform(x, y, z, epoch, errcheck=True)
             if out.is_geocentric:
                 a, b, c = kept(to_cartesian, target, lambda: cartesian(out)).transform(
                     a, b, c, direction="INVERSE", errcheck=True)
@@ -78,7 +83,7 @@ def main():
         kind = "ballpark" if "ballpark" in used.description.lower() else "real"
         if kind == "real" and not holds(used.area_of_use, lon, lat):
             kind = "outside"  # no operation's area holds the point: PROJ takes one anyway
-        print("%s %r %r %r %s" % (ident, a, b, c, kind))
+        print("%s %r %r %r %s %s" % (ident, a, b, c, kind, used.description))
         sys.stdout.flush()
 
 
