@@ -12,6 +12,7 @@
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/helmert.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/installed_grid.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -130,52 +131,12 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
 namespace
 {
 
-/// The shift's position operation; null when its file cannot be opened
-/// or holds no shift (points would pass unmoved).
-std::unique_ptr<grid_position_operation> open_shift(const shift_grid& shift)
-{
-    std::unique_ptr<operation> made;
-    try
-    {
-        made.reset(shift.create_operation());
-    }
-    catch (const std::exception&)
-    {
-        return nullptr;
-    }
-    auto* position = dynamic_cast<grid_position_operation*>(made.get());
-    if (position == nullptr || position->shifts.empty())
-        return nullptr;
-    made.release();
-    return std::unique_ptr<grid_position_operation>(position);
-}
-
-/// The grid item's position operation, its file under the name the
-/// dataset gives or else under one it is installed as; `inverse` where the
-/// file opened shifts the other way round. Null when none opens.
+/// The grid item's position operation, under the name the dataset gives or
+/// one it is installed as.
 std::unique_ptr<grid_position_operation> open_grid(epsg_dataset& dataset, const transformation_grid& grid,
                                                    bool& inverse)
 {
-    inverse = false;
-    const shift_grid& shift = *grid.get_shift();
-    if (auto position = open_shift(shift))
-        return position;
-    // One file holds both components (NTv2); pairs of files keep their names.
-    if (shift.second_file != shift.first_file && !shift.second_file.empty())
-        return nullptr;
-    for (const grid_alternative& alternative : dataset.grid_alternatives(shift.first_file))
-    {
-        shift_grid renamed(shift);
-        renamed.first_file = alternative.file;
-        if (!renamed.second_file.empty())
-            renamed.second_file = alternative.file;
-        if (auto position = open_shift(renamed))
-        {
-            inverse = alternative.inverse;
-            return position;
-        }
-    }
-    return nullptr;
+    return open_installed_grid(&dataset, *grid.get_shift(), inverse);
 }
 
 } // namespace
