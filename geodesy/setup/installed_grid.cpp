@@ -5,6 +5,7 @@
 #include "geodesy/shifts/shift.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace Kve::geo2
 {
@@ -41,7 +42,32 @@ shift_grid placed(const shift_grid& shift, const std::string& name, const grid_f
     return renamed;
 }
 
+/// Everything the operation is made from: two asks alike share it.
+std::string key_of(const shift_grid& shift)
+{
+    std::ostringstream key;
+    key.precision(17);
+    key << shift.first_file << '\n' << shift.second_file << '\n' << shift.component_kind << ' '
+        << shift.coordinate_kind << ' ' << shift.file_format << ' ' << shift.interpolation << ' '
+        << shift.mask_value << ' ' << shift.scale[0] << ' ' << shift.scale[1] << ' ' << shift.scale[2];
+    return key.str();
+}
+
 } // namespace
+
+std::shared_ptr<grid_position_operation> installed_grids::open(const shift_grid& shift, bool& inverse)
+{
+    const std::string key = key_of(shift);
+    auto found = m_opened.find(key);
+    if (found == m_opened.end())
+    {
+        opened made;
+        made.grid = open_installed_grid(m_dataset, shift, made.inverse);
+        found = m_opened.emplace(key, std::move(made)).first;
+    }
+    inverse = found->second.inverse;
+    return found->second.grid;
+}
 
 std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* dataset, const shift_grid& shift,
                                                              bool& inverse, const grid_file_place& place)

@@ -5,6 +5,7 @@
 // other way round.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,5 +25,24 @@ using grid_file_place = std::function<std::string(const std::string&)>;
 /// dataset knows no other name.
 std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* dataset, const shift_grid& shift,
                                                              bool& inverse, const grid_file_place& place = {});
+
+/// The grids one set-up opened, each file once: a later ask for the same
+/// grid shares the operation opened first (or learns again that it is
+/// missing) instead of reading the file anew.
+class installed_grids
+{
+public:
+    explicit installed_grids(epsg_dataset* dataset) : m_dataset(dataset) {}
+    std::shared_ptr<grid_position_operation> open(const shift_grid& shift, bool& inverse);
+
+private:
+    struct opened
+    {
+        std::shared_ptr<grid_position_operation> grid;
+        bool inverse = false;
+    };
+    epsg_dataset* m_dataset;
+    std::map<std::string, opened> m_opened;
+};
 
 } // namespace Kve::geo2
