@@ -1060,8 +1060,9 @@ class InstalledGridFolder {
 // A survey whose shift to WGS 84 is an NTv2 model naming its grid as EPSG
 // does (NTF → RGF93 through rgf93_ntf.gsb) while the grid is installed under
 // PROJ's name, ntf_r93.gsb, which shifts the other way round: tarnik prints
-// cs2cs's WGS 84 positions through that grid (it printed no WGS 84
-// position).
+// cs2cs's WGS 84 positions through that grid. It printed the survey
+// positions unmoved as WGS 84 (50-65 m off, status 0), as it did for a grid
+// not installed at all, which now leaves no WGS 84 position.
 TEST(SurveyGeodesyExport, AShiftGridIsFoundUnderTheNameItIsInstalledAs) {
   const fs::path grid = "/usr/share/proj/ntf_r93.gsb";
   ASSERT_TRUE(fs::exists(grid)) << "proj-data is missing";
