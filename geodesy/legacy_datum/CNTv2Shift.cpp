@@ -1,10 +1,13 @@
 #include "geodesy/legacy_datum/CNTv2Shift.h"
 
+#include "core/Klog.h"
 #include "core/StringUtilities.h"
 #include "geodesy/legacy_datum/CShiftList.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
 #include "geodesy/legacy_projections/ModelFileSearch.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
+#include "geodesy/setup/installed_grid.h"
+#include "geodesy/setup/process_registries.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/ntv2_loader.h"
 #include "geodesy/shifts/shift.h"
@@ -28,20 +31,24 @@ CNTv2Grid::CNTv2Grid(const std::string& fileName)
 {
     try {
         Kve::geo2::ntv2_loader().register_prototype();
-        m_shiftModel = std::make_unique<Kve::geo2::shift_ntv2>(NTv2GridPath(fileName));
-        std::unique_ptr<Kve::geo2::operation> made(m_shiftModel->create_operation());
-        if (auto* position = dynamic_cast<grid_position_operation*>(made.get()))
-        {
-            made.release();
-            m_operation.reset(position);
-        }
-        if (m_operation && !m_operation->shifts.empty())
+        m_shiftModel = std::make_unique<Kve::geo2::shift_ntv2>(fileName);
+        // A model names its grid as EPSG does; packages may install it under
+        // PROJ's name. Which way it shifts the file's ellipsoids tell.
+        bool inverse = false;
+        m_operation = Kve::geo2::open_installed_grid(Kve::geo2::get_epsg_dataset(), *m_shiftModel, inverse,
+                                                     NTv2GridPath);
+        if (m_operation)
             m_kind = 12;
         else
             Release();
     } catch (const std::exception&) {
         Release();
     }
+    if (m_kind < 0)
+        Klog::WriteWithFlags(0, Klog::Warning, "%s",
+                             ("NTv2 grid file " + fileName + ": not found under its name or one it is installed "
+                              "as; the datum shift cannot run")
+                                 .c_str());
 }
 
 CNTv2Grid::~CNTv2Grid() = default;
@@ -116,7 +123,8 @@ void CNTv2Shift::SetGrid(std::unique_ptr<CNTv2Grid> grid) { m_grid = std::move(g
 
 int CNTv2Shift::Prepare()
 {
-    if (!m_grid)
+    // A grid that did not open would pass every point unmoved.
+    if (!m_grid || m_grid->Kind() < 0)
         return 0;
     if (m_source && m_grid->MatchesSource(*m_source)) {
         m_from = m_source, m_to = m_target;

@@ -5,6 +5,7 @@
 #include "geodesy/operations/geo_error.h"
 #include "geodesy/projections/combine.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/installed_grid.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 
 #include <cmath>
@@ -31,8 +32,11 @@ crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_regist
     : m_dataset(&dataset), m_registry(registry)
 {
     make_endpoints(source, target);
+    m_set_up_grids = std::make_unique<installed_grids>(m_dataset);
     m_ready = set_up(0, setup_mode, true);
     finish();
+    // The grids the set-up kept are held by its parts; the others go.
+    m_set_up_grids.reset();
 }
 
 crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry,
@@ -43,8 +47,10 @@ crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_regist
     : m_dataset(&dataset), m_registry(registry)
 {
     make_endpoints(source, target);
+    m_set_up_grids = std::make_unique<installed_grids>(m_dataset);
     m_ready = set_up(transformation_code, setup_mode, forward);
     finish();
+    m_set_up_grids.reset();
 }
 
 crs_transformation::~crs_transformation()

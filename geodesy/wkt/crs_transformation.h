@@ -26,6 +26,7 @@ class geodetic_datum;
 class geoid_model_registry;
 class grid_position_operation;
 class grid_position_shift;
+class installed_grids;
 class transform;
 class transformation;
 class transformation_matrix;
@@ -41,11 +42,13 @@ std::mutex& crs_transformation_lock();
 epsg_code preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
                                    epsg_code area, epsg_code& second);
 /// The preferred chain when every step of it can run (no grid file missing); 0 otherwise.
+/// `grids`, when given, holds the grids a set-up opened.
 epsg_code runnable_preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
-                                            epsg_code area, epsg_code& second);
+                                            epsg_code area, epsg_code& second, installed_grids* grids = nullptr);
 /// The grid file the EPSG operation needs and cannot open; empty when it
 /// needs none or its grid opens.
-std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system);
+std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system,
+                              installed_grids* grids = nullptr);
 std::int32_t vertical_model_id(epsg_dataset& dataset, epsg_code vertical, epsg_code area);
 bool is_harn(epsg_code code);
 bool is_nad83_realisation(epsg_code code);
@@ -337,7 +340,9 @@ private:
     std::unique_ptr<transform> m_source_projection_inverse;
     std::unique_ptr<transform> m_target_projection;
     std::unique_ptr<combine> m_datum_part;
-    std::unique_ptr<grid_position_operation> m_grid_shift;
+    std::shared_ptr<grid_position_operation> m_grid_shift;
+    /// The grids the set-up opened, each once; none after it.
+    std::unique_ptr<installed_grids> m_set_up_grids;
     /// The grid runs in reverse: the iterated inverse of its shift.
     bool m_grid_reverse = false;
     /// The sub-grid that served the last point (owned by m_grid_shift).
@@ -368,7 +373,7 @@ public:
         std::vector<std::array<double, 4>> drawn_boxes;
         /// With a grid, the steps before it (a chain's rotation to Greenwich).
         std::unique_ptr<combine> datum_part;
-        std::unique_ptr<grid_position_operation> grid;
+        std::shared_ptr<grid_position_operation> grid;
         bool grid_reverse = false;
         /// The steps of a chain after its grid.
         std::unique_ptr<combine> after_grid;

@@ -12,6 +12,7 @@
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/helmert.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/installed_grid.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -130,57 +131,19 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
 namespace
 {
 
-/// The shift's position operation; null when its file cannot be opened
-/// or holds no shift (points would pass unmoved).
-std::unique_ptr<grid_position_operation> open_shift(const shift_grid& shift)
+/// The grid item's position operation, under the name the dataset gives or
+/// one it is installed as; the one a set-up already opened when `grids` holds it.
+std::shared_ptr<grid_position_operation> open_grid(epsg_dataset& dataset, installed_grids* grids,
+                                                   const transformation_grid& grid, bool& inverse)
 {
-    std::unique_ptr<operation> made;
-    try
-    {
-        made.reset(shift.create_operation());
-    }
-    catch (const std::exception&)
-    {
-        return nullptr;
-    }
-    auto* position = dynamic_cast<grid_position_operation*>(made.get());
-    if (position == nullptr || position->shifts.empty())
-        return nullptr;
-    made.release();
-    return std::unique_ptr<grid_position_operation>(position);
-}
-
-/// The grid item's position operation, its file under the name the
-/// dataset gives or else under one it is installed as; `inverse` where the
-/// file opened shifts the other way round. Null when none opens.
-std::unique_ptr<grid_position_operation> open_grid(epsg_dataset& dataset, const transformation_grid& grid,
-                                                   bool& inverse)
-{
-    inverse = false;
-    const shift_grid& shift = *grid.get_shift();
-    if (auto position = open_shift(shift))
-        return position;
-    // One file holds both components (NTv2); pairs of files keep their names.
-    if (shift.second_file != shift.first_file && !shift.second_file.empty())
-        return nullptr;
-    for (const grid_alternative& alternative : dataset.grid_alternatives(shift.first_file))
-    {
-        shift_grid renamed(shift);
-        renamed.first_file = alternative.file;
-        if (!renamed.second_file.empty())
-            renamed.second_file = alternative.file;
-        if (auto position = open_shift(renamed))
-        {
-            inverse = alternative.inverse;
-            return position;
-        }
-    }
-    return nullptr;
+    if (grids != nullptr)
+        return grids->open(*grid.get_shift(), inverse);
+    return open_installed_grid(&dataset, *grid.get_shift(), inverse);
 }
 
 } // namespace
 
-std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system)
+std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system, installed_grids* grids)
 {
     const wkt_object tree(epsg_transformation_text(dataset, code, system));
     const wkt_object* node = transform_of(tree);
@@ -191,20 +154,20 @@ std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code s
         return {};
     const auto* grid = dynamic_cast<const transformation_grid*>(definition.get_transformation());
     bool inverse = false;
-    if (grid == nullptr || grid->get_shift() == nullptr || open_grid(dataset, *grid, inverse))
+    if (grid == nullptr || grid->get_shift() == nullptr || open_grid(dataset, grids, *grid, inverse))
         return {};
     const std::string& file = grid->get_shift()->first_file;
     return file.empty() ? std::string("?") : file;
 }
 
 epsg_code runnable_preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
-                                            epsg_code area, epsg_code& second)
+                                            epsg_code area, epsg_code& second, installed_grids* grids)
 {
     const epsg_code first = preferred_transformation(dataset, from, to, area, second);
     // A chain with a step whose grid is not installed is no candidate: the
     // caller's next one runs instead (as PROJ chooses without the grid).
     for (const epsg_code step : {first, second})
-        if (step != 0 && !missing_grid_file(dataset, step, step == first ? from : 0).empty())
+        if (step != 0 && !missing_grid_file(dataset, step, step == first ? from : 0, grids).empty())
         {
             second = 0;
             return 0;
@@ -219,7 +182,7 @@ bool crs_transformation::make_grid_part(const transformation* item, bool forward
         return false;
     // A grid that cannot be opened leaves the way through WGS 84.
     bool inverse = false;
-    std::unique_ptr<grid_position_operation> position = open_grid(*m_dataset, *grid, inverse);
+    std::shared_ptr<grid_position_operation> position = open_grid(*m_dataset, m_set_up_grids.get(), *grid, inverse);
     if (!position)
         return false;
     m_grid_shift = std::move(position);
@@ -494,9 +457,9 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (const epsg_code rotation = longitude_rotation_between(sg, tg); rotation != 0 && !s_node && !t_node)
             return offset_operation(rotation, true);
         epsg_code second = 0;
-        const epsg_code p1 = runnable_preferred_transformation(*m_dataset, sg, tg, area, second);
+        const epsg_code p1 = runnable_preferred_transformation(*m_dataset, sg, tg, area, second, m_set_up_grids.get());
         const epsg_code area2 = area == user_area || area_from_projection ? area : t_area;
-        const epsg_code p2 = runnable_preferred_transformation(*m_dataset, tg, sg, area2, second);
+        const epsg_code p2 = runnable_preferred_transformation(*m_dataset, tg, sg, area2, second, m_set_up_grids.get());
         if (p1 != 0)
             op = p1;
         else if (p2 != 0)
@@ -547,7 +510,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (code != 0 && !ready)
         {
             const epsg_code asked = code < 0 ? -code : code;
-            if (const std::string file = missing_grid_file(*m_dataset, asked, sg); !file.empty())
+            if (const std::string file = missing_grid_file(*m_dataset, asked, sg, m_set_up_grids.get()); !file.empty())
             {
                 m_missing_grid = true;
                 return refuse_operation(code, "needs the grid file " + file + ", which is not installed");

@@ -1015,3 +1015,96 @@ TEST(SurveyGeodesyExport, ARunOverAMetreAndAFeetSurveyGivesMetresInBoth) {
     EXPECT_EQ(f[1], "45.000") << line;
   }
 }
+
+namespace {
+
+// cs2cs's answers, one row of numbers per input line "lon lat height".
+std::vector<std::vector<double>> Cs2cs(const std::string& arguments, const std::string& input) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& line :
+       Lines(transform_test::RunCommand("printf '" + input + "' | cs2cs -f %.10f " + arguments))) {
+    std::istringstream values(line);
+    std::vector<double> row;
+    for (double v; values >> v;) row.push_back(v);
+    if (!row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A program folder as a user's installation has it: the EPSG dataset in
+// Setup, a shift model described in Shift naming its grid as EPSG does, the
+// grid installed beside it under the name PROJ's packages give it. Tarnik
+// runs in it; the test's folder is put back after.
+class InstalledGridFolder {
+ public:
+  InstalledGridFolder(const fs::path& root, const std::string& description, const fs::path& grid,
+                      const std::string& installedAs)
+      : m_old(fs::current_path()) {
+    fs::create_directories(root / "Setup");
+    fs::create_directories(root / "Shift");
+    fs::create_symlink(KVE_EPSG_DATASET, root / "Setup" / "EPSGGeodeticDataset.db");
+    std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << description;
+    fs::create_symlink(grid, root / "Shift" / installedAs);
+    fs::current_path(root);
+  }
+  ~InstalledGridFolder() { fs::current_path(m_old); }
+  InstalledGridFolder(const InstalledGridFolder&) = delete;
+  InstalledGridFolder& operator=(const InstalledGridFolder&) = delete;
+
+ private:
+  fs::path m_old;
+};
+
+}  // namespace
+
+// A survey whose shift to WGS 84 is an NTv2 model naming its grid as EPSG
+// does (NTF → RGF93 through rgf93_ntf.gsb) while the grid is installed under
+// PROJ's name, ntf_r93.gsb, which shifts the other way round: tarnik prints
+// cs2cs's WGS 84 positions through that grid. It printed the survey
+// positions unmoved as WGS 84 (50-65 m off, status 0), as it did for a grid
+// not installed at all, which now leaves no WGS 84 position.
+TEST(SurveyGeodesyExport, AShiftGridIsFoundUnderTheNameItIsInstalledAs) {
+  const fs::path grid = "/usr/share/proj/ntf_r93.gsb";
+  ASSERT_TRUE(fs::exists(grid)) << "proj-data is missing";
+  const std::vector<std::array<double, 3>> at = {
+      {2.35, 48.85, 0.0}, {-1.5, 47.2, 100.0}, {5.0, 45.5, 2500.0}, {7.2, 43.7, -30.0}};
+  std::string input;
+  for (const auto& p : at) input += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\\n";
+  const auto wgs84 = Cs2cs("+proj=longlat +ellps=clrk80ign +nadgrids=ntf_r93.gsb +to +proj=longlat +datum=WGS84", input);
+  const auto utm = Cs2cs("+proj=longlat +ellps=clrk80ign +to +proj=utm +zone=31 +ellps=clrk80ign", input);
+  ASSERT_EQ(wgs84.size(), at.size());
+  ASSERT_EQ(utm.size(), at.size());
+  legacy_survey_test::HeaderListBuilder b;
+  b.Datum(1, "NTF", "Clarke 1880 (IGN)", 6378249.2, 293.466021293627);
+  b.Datum(2, "WGS84", "WGS84", 6378137.0, 298.257223563);
+  b.TransverseMercator(1, 3.0);
+  b.Transformation(1, 2, 12, {}, 0, 4321, 4321);
+  Survey s;
+  s.id = "ntf grid";
+  s.header = b.RoundTrip();
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    ASSERT_GE(wgs84[i].size(), 2u);
+    ASSERT_GE(utm[i].size(), 2u);
+    s.points.push_back({at[i][0], at[i][1], wgs84[i][0], wgs84[i][1], utm[i][0], utm[i][1], at[i][2]});
+  }
+  Survey lost = s;
+  for (Point& p : lost.points) p.wgs84Lon = p.wgs84Lat = NAN;
+  // The model names the grid as PROJ installs it, as EPSG names it, or names
+  // a grid that is not installed (no WGS 84 position: it printed the survey
+  // position as WGS 84).
+  for (const char* named : {"ntf_r93.gsb", "rgf93_ntf.gsb", "ntf_r93_lost.gsb"}) {
+    SCOPED_TRACE(named);
+    const bool missing = std::string(named) == "ntf_r93_lost.gsb";
+    TempDir dir;
+    const std::string description =
+        std::string(R"x(TRANSFORM["NTF to RGF93",GEOGCS["NTF",DATUM["Nouvelle_Triangulation_Francaise",SPHEROID["Clarke 1880 (IGN)",6378249.2,293.466021293627,AUTHORITY["EPSG","7011"]]],PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433],AUTHORITY["EPSG","4275"]],PARAM_MT["grid_shift",PARAMETER["latitude_difference_file",")x") +
+        named +
+        R"x("],PARAMETER["transformation_accuracy",1],AUTHORITY["EPSG","9615"]],GEOGCS["RGF93",DATUM["Reseau_Geodesique_Francais_1993",SPHEROID["GRS 1980",6378137,298.257222101]],AUTHORITY["EPSG","4171"]],AUTHORITY["KVE","4321"]])x";
+    const InstalledGridFolder installed(dir.path() / "program", description, grid, "ntf_r93.gsb");
+    bool ran = false;
+    std::string messages;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, kPositionItems, &messages);
+    ASSERT_TRUE(ran) << lines.front();
+    EXPECT_EQ(Compare(missing ? lost : s, lines, {}), "") << messages;
+  }
+}

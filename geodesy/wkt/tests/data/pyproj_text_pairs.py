@@ -8,7 +8,8 @@ operation PROJ used there; "<id> <x> <y> nan nan none" where PROJ reading the
 text gives no answer. Where PROJ cannot make a transformer from the text
 (its "too deep recursion" on Esri's NTF (Paris)) its answer by pair from the
 code stands in, the kind then "real-code" or "ballpark-code". Any other error
-of PROJ's stops the script: the test fails."""
+of PROJ's stops the script: the test fails. PROJ sees the grids the library
+sees (same_grids.py), as for the pairs by code."""
 import math
 import os
 import sys
@@ -19,8 +20,10 @@ from pyproj.exceptions import ProjError
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pyproj_pairs import kept, source_point  # noqa: E402
+from same_grids import use_same_grids  # noqa: E402
 
 warnings.simplefilter("ignore")
+use_same_grids()
 
 transformers = {}
 wgs84 = CRS.from_epsg(4326)
