@@ -194,6 +194,28 @@ void CRynexExportList::NotePositionDatumMissing(const std::string& systemName, i
                            std::to_string(datum) + ", which the survey does not hold; its positions are left empty";
 }
 
+namespace {
+
+bool AsksWgs84(const CRynexItem& item) {
+  if (RynexEvaluation::UsesWgs84(item)) return true;
+  for (const auto& sub : item.subItems)
+    if (AsksWgs84(*sub)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string CRynexExportList::Wgs84ShiftProblem() const {
+  if (!positions.HasWgs84() || positions.Wgs84ShiftRuns()) return {};
+  for (const auto& object : m_objects)
+    for (const auto& item : object->layout.items)
+      if (AsksWgs84(*item))
+        return m_databasePath +
+               ": the survey's datum shift to WGS 84 cannot run (its grid or model file is not installed); WGS 84 "
+               "values are left empty";
+  return {};
+}
+
 void CRynexExportList::BindResults(const std::string& resultsPath) {
   resultsMap.RemoveAll();
   resultsMap.Close();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/Wgs84Side.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "surveydb/CHdrList.h"
@@ -17,6 +18,11 @@ bool PositionConverter::Setup(const CHdrList& header, const CSysDefList* systems
   CHdrList copy = header;
   LoadFromHeaderList(m_trafo, copy, systems, 0, kWgs84Side, 0);
   return HasProjection();
+}
+
+bool PositionConverter::Wgs84ShiftRuns() const {
+  const CDatumShift* shift = m_trafo.DatumShift();
+  return shift && shift->IsUsable();
 }
 
 bool PositionConverter::Wgs84Side(int& side) const { return Wgs84SideOf(m_trafo, side); }

@@ -28,6 +28,8 @@ class PositionConverter {
   bool HasProjection() const { return m_trafo.GetState() != 0; }
   // WGS 84 available beside the survey datum.
   bool HasWgs84() const { return m_trafo.GetState() == 2; }
+  // The shift between the two runs (a grid that did not open does not).
+  bool Wgs84ShiftRuns() const;
   // WGS 84 latitude and longitude in degrees to survey easting and northing.
   bool ToGrid(double latitude, double longitude, double& easting, double& northing) const;
   // A geographic position recorded on the datum of index `datum` (a system's

@@ -245,8 +245,10 @@ struct Tolerance {
 
 // The records tarnik writes for the survey's database through the layout
 // of `items`; the run's error text as the only line when it fails.
+// `ran`: tarnik ended with `expectedStatus` (0: the run went through).
 std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran,
-                                const std::string& items = kPositionItems, std::string* messages = nullptr) {
+                                const std::string& items = kPositionItems, std::string* messages = nullptr,
+                                int expectedStatus = 0) {
   std::string name = "survey " + s.id;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -257,7 +259,7 @@ std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& r
   std::string err;
   const int status = RunTarnik({Layout(folder, name, items), database.string()}, folder, &err);
   if (messages) *messages = err;
-  ran = status == 0;
+  ran = status == expectedStatus;
   if (!ran) return {"tarnik ended with " + std::to_string(status) + ": " + err};
   return Lines(ReadFile(folder / (name + ".txt")));
 }
@@ -771,16 +773,20 @@ TEST(SurveyGeodesyExport, FixedNodesArePlacedOrNoData) {
   ntv2.header = b.RoundTrip();
   ntv2.points = {{3.5, 52.0, NAN, NAN, NAN, NAN}};
   ntv2.nodes = {FixedPosition(52.0, 3.5, 10.0f, 2)};
+  // The run says so and ends with status one.
   bool ran = false;
-  const std::vector<std::string> lines = Export(ntv2, dir.path(), ran, kFixedNodeItems);
+  std::string messages;
+  const std::vector<std::string> lines = Export(ntv2, dir.path(), ran, kFixedNodeItems, &messages, 1);
   ASSERT_TRUE(ran) << lines.front();
+  EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run"), std::string::npos) << messages;
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_EQ(line, "ND,ND,ND,ND,ND,ND");
 }
 
 // A node on the survey datum of an ED50 survey whose shift to WGS 84 cannot
 // run (an NTv2 grid of a model the registry does not have): its survey
-// position and height stand, its WGS 84 latitude and height are no data.
+// position and height stand, its WGS 84 latitude and height are no data,
+// and the run fails saying why (it ended with 0 and said nothing).
 TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
   TempDir dir;
   legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
@@ -797,9 +803,13 @@ TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
       "<SubItem Id=\"Fixed Node Height\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"3\"/>\n"
       "<SubItem Id=\"Fixed Node Height\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"3\" Datum=\"WGS84\"/>\n"
       "</Item>\n";
+  // The WGS 84 values asked for are no data: the run says so, naming the
+  // database, and ends with status one.
   bool ran = false;
-  const std::vector<std::string> lines = Export(s, dir.path(), ran, items);
+  std::string messages;
+  const std::vector<std::string> lines = Export(s, dir.path(), ran, items, &messages, 1);
   ASSERT_TRUE(ran) << lines.front();
+  EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run"), std::string::npos) << messages;
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) {
     const std::vector<std::string> f = Fields(line);
@@ -1103,8 +1113,12 @@ TEST(SurveyGeodesyExport, AShiftGridIsFoundUnderTheNameItIsInstalledAs) {
     const InstalledGridFolder installed(dir.path() / "program", description, grid, "ntf_r93.gsb");
     bool ran = false;
     std::string messages;
-    const std::vector<std::string> lines = Export(s, dir.path(), ran, kPositionItems, &messages);
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, kPositionItems, &messages, missing ? 1 : 0);
     ASSERT_TRUE(ran) << lines.front();
     EXPECT_EQ(Compare(missing ? lost : s, lines, {}), "") << messages;
+    // The run says, naming the database, that the WGS 84 values could not
+    // be computed (it ended with 0 and said nothing).
+    EXPECT_EQ(messages.find("datum shift to WGS 84 cannot run") != std::string::npos, missing) << messages;
+    EXPECT_EQ(messages.find(".db:") != std::string::npos, missing) << messages;
   }
 }
