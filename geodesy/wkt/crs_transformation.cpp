@@ -94,7 +94,10 @@ void crs_transformation::finish()
             (m_source->description.compound() || m_target->description.compound()) &&
             holds_heights(*m_source) && holds_heights(*m_target);
         m_same_system = is_same_system(false);
-        return;
+        // Without a horizontal answer the pair is refused, 2D points too.
+        pair_horizontal_parts();
+        if (m_refusal.empty())
+            return;
     }
     reset();
     if (m_status == 0)
@@ -106,6 +109,9 @@ void crs_transformation::reset()
     m_source.reset();
     m_target.reset();
     m_transformation_tree.reset();
+    m_horizontal.reset();
+    m_horizontal_source.reset();
+    m_horizontal_target.reset();
     m_time_dependent_node.reset();
     m_height_offset = 0.0;
     m_heights_through_datum_part = false;
@@ -328,7 +334,7 @@ void crs_transformation::guarded(Step step)
     }
 }
 
-void crs_transformation::transform_2d(double& x, double& y)
+void crs_transformation::transform_2d(double& x, double& y, const double* height)
 {
     if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
@@ -339,18 +345,26 @@ void crs_transformation::transform_2d(double& x, double& y)
     m_point_refusal.clear();
     if (m_source->description.code() == m_target->description.code())
         return;
+    if (m_horizontal)
+    {
+        horizontal_pair_moved(x, y, height ? *height : 0.0);
+        if (m_wraps && x < 0.0)
+            x += 360.0;
+        return;
+    }
     const double sf = m_source->description.horizontal_factor();
     const double tf = m_target->description.horizontal_factor();
     if (m_ready)
     {
-        direct_2d(x, y);
+        double at = height ? *height : 0.0;
+        direct_2d(x, y, height ? &at : nullptr);
         if (m_status != 0)
             m_status = 3;
         if (m_wraps && x < 0.0)
             x += 360.0;
         return;
     }
-    vertex3d p{x * sf, y * sf, 0.0};
+    vertex3d p{x * sf, y * sf, height ? *height : 0.0};
     guarded([&] {
         if (!through_managers(p))
         {
@@ -463,6 +477,11 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
             z = (z * sd.vertical_factor() + m_height_offset) / td.vertical_factor();
         return;
     }
+    if (m_horizontal)
+    {
+        transform_compound_3d(x, y, z);
+        return;
+    }
     vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
     const double carried = z * sd.vertical_factor();
     guarded([&] {
@@ -477,6 +496,34 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
     });
     if (m_status != 0)
         m_status = 3;
+}
+
+void crs_transformation::transform_compound_3d(double& x, double& y, double& z)
+{
+    // The position is the horizontal pair's; the sides' completions to
+    // WGS 84 move only heights, and only through geoid models.
+    double hx = x, hy = y;
+    if (!horizontal_pair_moved(hx, hy, z))
+        return;
+    if (m_compound_heights == compound_heights::through_models)
+    {
+        const crs_description& sd = m_source->description;
+        vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
+        guarded([&] {
+            if (!through_managers(p))
+                m_status = 3;
+        });
+        if (m_status != 0)
+        {
+            m_status = 3;
+            return;
+        }
+        z = p.z / m_target->description.vertical_factor();
+    }
+    else if (m_compound_heights == compound_heights::carried)
+        z *= m_carried_height_factor;
+    x = m_wraps && hx < 0.0 ? hx + 360.0 : hx;
+    y = hy;
 }
 
 void crs_transformation::transform_point(double& x, double& y, double& z)

@@ -81,6 +81,9 @@ public:
     /// where its text names no shift of its own: it serves only the points
     /// its area of use holds. 0 for none.
     epsg_code completed_by = 0;
+    /// The geoid model of a compound side's vertical system (installed or
+    /// not); 0 where it has none.
+    std::int32_t vertical_model = 0;
 
 private:
     void reset();
@@ -160,7 +163,9 @@ public:
     const transformation_endpoint* target() const { return m_target.get(); }
 
     // ---- Points: transform_2d/3d do not lock; the others lock per point ------
-    void transform_2d(double& x, double& y);
+    /// With a height, the position moves at it, as PROJ moves a position
+    /// given with a third coordinate.
+    void transform_2d(double& x, double& y, const double* height = nullptr);
     void transform_3d(double& x, double& y, double& z);
     void transform_point(double& x, double& y, double& z);
     void transform_point(vertex3d& p);
@@ -291,6 +296,15 @@ private:
     /// Whether the source point (radians or metres) lies beyond the area of
     /// use of a side's transformation; the point's refusal says which.
     bool beyond_completed_areas(const vertex3d& p);
+    /// With a compound side, the pair of the two sides' horizontal systems
+    /// as the way positions go; where it has none, the pair's refusal.
+    void pair_horizontal_parts();
+    /// The position through that pair, moved at the height given; false,
+    /// the point refused, where it has no answer.
+    bool horizontal_pair_moved(double& x, double& y, double height);
+    /// A compound pair's point: the position by the horizontal pair, the
+    /// height as m_compound_heights says.
+    void transform_compound_3d(double& x, double& y, double& z);
 
     epsg_dataset* m_dataset;
     geoid_model_registry* m_registry;
@@ -337,6 +351,22 @@ private:
     std::unique_ptr<transformation_endpoint> m_source;
     std::unique_ptr<transformation_endpoint> m_target;
     std::unique_ptr<wkt_object> m_transformation_tree;
+    /// With a compound side: the two horizontal systems and their pair.
+    std::unique_ptr<crs_description> m_horizontal_source;
+    std::unique_ptr<crs_description> m_horizontal_target;
+    std::unique_ptr<crs_transformation> m_horizontal;
+    /// How that pair's heights go: as given where a side holds none;
+    /// carried (in the target's unit and direction only, as PROJ's ballpark
+    /// carries them) where a compound side's vertical system has no geoid
+    /// model; else through the sides' geoid models.
+    enum class compound_heights
+    {
+        as_given,
+        carried,
+        through_models
+    };
+    compound_heights m_compound_heights = compound_heights::as_given;
+    double m_carried_height_factor = 1.0;
     std::unique_ptr<transform> m_source_projection_inverse;
     std::unique_ptr<transform> m_target_projection;
     std::unique_ptr<combine> m_datum_part;

@@ -32,11 +32,11 @@ void append_text(std::string& text, const std::string& more)
 /// and its file opens. Where the system has a model that is not installed
 /// (no registry counts as none), the reason naming it; empty otherwise.
 std::string append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, epsg_code vertical,
-                               epsg_code area, epsg_code own_area, std::string& text)
+                               epsg_code area, epsg_code own_area, std::string& text, std::int32_t& id)
 {
     // A geographic side searches the user's area; a model the dataset gives
     // for the system's own area only (ODN height: Great Britain) is still its model.
-    std::int32_t id = vertical_model_id(dataset, vertical, area);
+    id = vertical_model_id(dataset, vertical, area);
     if (id == 0 && own_area != area)
         id = vertical_model_id(dataset, vertical, own_area);
     if (id == 0)
@@ -130,6 +130,7 @@ void transformation_endpoint::reset()
     is_source_side = false;
     refusal.clear();
     completed_by = 0;
+    vertical_model = 0;
 }
 
 void transformation_endpoint::take_manager_facts()
@@ -214,7 +215,8 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     bool renamed = false;
     // Its first step is the one for the side's own region.
     epsg_code first_step = 0;
-    if (g != 0)
+    // A side on WGS 84 itself (WGS 84 + EGM96 height) has no way to search for.
+    if (g != 0 && geographic != 4326)
     {
         epsg_code second = 0;
         bool found_wgs84 = true;
@@ -271,7 +273,8 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     // Without its model the side still goes to WGS 84 in position: the
     // pair refuses it where heights are asked of the other side.
     if (vertical != 0)
-        endpoint.refusal = append_geoid_model(dataset, registry, vertical, area, id->area_code, text);
+        endpoint.refusal =
+            append_geoid_model(dataset, registry, vertical, area, id->area_code, text, endpoint.vertical_model);
     if (text.empty())
         return false;
     // A shift the side's text names itself serves wherever it is applied;

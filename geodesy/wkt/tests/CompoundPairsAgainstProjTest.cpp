@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Kve::geo2;
@@ -159,6 +161,26 @@ TEST(CompoundPairsAgainstProj, ASideWithoutHeightsKeepsTheHeightAsProjDoes)
     });
 }
 
+// The horizontal part of a pair with a compound side is the pair of its
+// horizontal systems, its operation chosen at each point as PROJ chooses
+// it: NAD27 in Kansas takes NAD27 to WGS 84 (4), not the one operation the
+// side was completed by for all North America (about 40 m off before).
+// Heights as given where a side holds none (NGVD29 in US survey feet kept
+// as the number given, as PROJ keeps it).
+TEST(CompoundPairsAgainstProj, HorizontalPartChosenAtEachPointAsItsHorizontalPair)
+{
+    egm96_registry registry("egm96_15.gtx");
+    const std::vector<pair_point> points = {
+        {4267, 9707, -98.0, 38.5, 120.0},       {4267, 9707, -75.7, 45.4, 35.5},
+        {9707, 4267, -98.0, 38.5, 120.0},       {9707, 4267, -101.0, 35.5, -12.25},
+        {7406, 4326, -98.0, 38.5, 120.0},       {4326, 7406, -98.0, 38.5, 120.0},
+        {7407, 4326, 2148823.7468608753, 546308.7363752107, 120.0}};
+    against_proj(points, registry.get(), [](const pair_point&, double x, double y, double z, const auto& proj) {
+        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[2], proj[1]), 0.001);
+        EXPECT_NEAR(z, proj[3], 0.001);
+    });
+}
+
 // Without the model, with its description but not its file, and for every
 // compound system of the dataset with no registry at all: the points fail
 // with status 3 and the reason names the model or its vertical system.
@@ -219,3 +241,235 @@ TEST(CompoundPairsAgainstProj, GeoidNotInstalledFailsThePointsNamingTheModel)
     EXPECT_GT(refused, 100);
     EXPECT_EQ(failures, "");
 }
+
+// Every compound system of the dataset that is not deprecated, by pair to
+// 4979, 4326 and 9707, and from its horizontal system's geographic 2D base,
+// at three points of its area with heights of 120 (in the vertical
+// system's unit), against PROJ with the same grids (EGM96 installed, no
+// other geoid model). The position is that of PROJ's pair of the two
+// horizontal systems within a millimetre (PROJ's own answer for the
+// compound pair takes a ballpark horizontal offset wherever the heights
+// have no vertical transformation: counted, not followed). The height is
+// PROJ's within a millimetre where the vertical system's model is EGM96 or
+// where it has none, or where a side holds no heights (kept as given);
+// the point is refused, with a reason, where the model is not installed.
+// A refusal elsewhere needs its reason; none may answer OK with another
+// value. Pairs that differ from PROJ on purpose are listed in
+// data/compound_pairs_apart_from_proj.txt, each with its reason. Eight
+// shards run side by side.
+namespace
+{
+
+constexpr std::size_t compound_shards = 8;
+constexpr std::size_t compound_stride = epsg_rows::shard_stride(compound_shards);
+constexpr double sweep_height = 120.0;
+
+struct compound_pair
+{
+    epsg_code source = 0, target = 0;
+    /// The horizontal systems of each side: PROJ's pair of these gives the position.
+    epsg_code horizontal_source = 0, horizontal_target = 0;
+    /// The compound side's vertical system and area.
+    epsg_code vertical = 0, area = 0;
+    std::vector<std::pair<double, double>> points;
+};
+
+std::vector<compound_pair> every_compound_pair()
+{
+    std::vector<compound_pair> pairs;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT c.coord_ref_sys_code, c.cmpd_horizcrs_code, c.cmpd_vertcrs_code, "
+                       "IFNULL(h.source_geogcrs_code, h.coord_ref_sys_code), c.area_of_use_code, "
+                       "a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat "
+                       "FROM epsg_coordinatereferencesystem c "
+                       "JOIN epsg_coordinatereferencesystem h ON h.coord_ref_sys_code = c.cmpd_horizcrs_code "
+                       "JOIN epsg_area a ON a.area_code = c.area_of_use_code "
+                       "WHERE c.coord_ref_sys_kind = 'compound' AND c.deprecated = 0 ORDER BY 1",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+    {
+        const epsg_code code = sqlite3_column_int64(s, 0), horizontal = sqlite3_column_int64(s, 1);
+        const epsg_code vertical = sqlite3_column_int64(s, 2), base = sqlite3_column_int64(s, 3);
+        const epsg_code area = sqlite3_column_int64(s, 4);
+        const auto points = epsg_rows::points_in(sqlite3_column_double(s, 5), sqlite3_column_double(s, 6),
+                                                 sqlite3_column_double(s, 7), sqlite3_column_double(s, 8),
+                                                 {{0.5, 0.5}, {0.25, 0.75}, {0.75, 0.25}});
+        for (const epsg_code target : {4979, 4326, 9707})
+            pairs.push_back({code, target, horizontal, 4326, vertical, area, points});
+        pairs.push_back({base, code, base, horizontal, vertical, area, points});
+    }
+    sqlite3_finalize(s);
+    return pairs;
+}
+
+struct compound_tally
+{
+    int pairs = 0, points = 0, unbuilt = 0, horizontal_agreeing = 0, heights_agreeing = 0, heights_kept = 0;
+    int refused_without_model = 0, refused_where_proj_answers = 0, refused_where_proj_has_none = 0;
+    int proj_pair_apart_from_horizontal = 0, listed = 0;
+    std::vector<std::string> wrong, listed_agreeing;
+};
+
+/// Metres between two positions on the target (angles or lengths in units of `f`).
+double target_apart(bool geographic, double x, double y, double px, double py, double f)
+{
+    return geographic ? epsg_rows::geographic_metres_apart(x, y, px, py, f) : std::hypot(x - px, y - py) * f;
+}
+
+compound_tally check_compound_pairs(const std::vector<compound_pair>& pairs, geoid_model_registry* registry)
+{
+    const auto apart_list = epsg_rows::listed_pairs("compound_pairs_apart_from_proj.txt");
+    std::vector<std::string> lines;
+    for (const compound_pair& p : pairs)
+        for (const auto& [lon, lat] : p.points)
+        {
+            char line[200];
+            std::snprintf(line, sizeof line, "%lld %lld %lld %lld %.12f %.12f %.3f", static_cast<long long>(p.source),
+                          static_cast<long long>(p.target), static_cast<long long>(p.horizontal_source),
+                          static_cast<long long>(p.horizontal_target), lat, lon, sweep_height);
+            lines.push_back(line);
+        }
+    const auto answers =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_compound_pairs.py", lines);
+    compound_tally result;
+    // The oracle's failure fails the check: no case is dropped.
+    EXPECT_EQ(answers.size(), lines.size()) << "python3-pyproj must be installed and run every point";
+    if (answers.size() != lines.size())
+        return result;
+    std::size_t at = 0;
+    for (const compound_pair& p : pairs)
+    {
+        ++result.pairs;
+        crs_description source(dataset()), target(dataset());
+        const bool built = source.set_epsg_code(p.source) && target.set_epsg_code(p.target);
+        crs_transformation t(dataset(), registry, &source, &target, 0);
+        const bool target_geographic = !target.projected();
+        // The heights a side without them keeps; else the vertical system's model decides.
+        const bool kept = p.target == 4326 || p.source == p.horizontal_source;
+        const std::int32_t model = kept ? 0 : vertical_model_id(dataset(), p.vertical, p.area);
+        const bool model_missing = model != 0 && model != 4; // only EGM96 is installed
+        const auto listed = apart_list.find({p.source, p.target});
+        std::string wrong;
+        for (std::size_t i = 0; i < p.points.size(); ++i, ++at)
+        {
+            std::istringstream fields(answers[at]);
+            std::string in_x_text, in_y_text, a_text, b_text, c_text, kind, ha_text, hb_text, hkind, f_text;
+            fields >> in_x_text >> in_y_text >> a_text >> b_text >> c_text >> kind >> ha_text >> hb_text >> hkind >>
+                f_text;
+            const std::string where = lines[at];
+            if (fields.fail())
+            {
+                ADD_FAILURE() << "oracle line: " << answers[at];
+                continue;
+            }
+            const double in_x = std::stod(in_x_text), in_y = std::stod(in_y_text), a = std::stod(a_text),
+                         b = std::stod(b_text), c = std::stod(c_text), ha = std::stod(ha_text),
+                         hb = std::stod(hb_text), f = std::stod(f_text);
+            ++result.points;
+            if (std::isnan(in_x))
+            {
+                ++result.unbuilt;
+                continue;
+            }
+            double x = in_x, y = in_y, z = sweep_height;
+            if (built)
+                t.transform_point(x, y, z);
+            const bool ok = built && t.status() == 0;
+            const std::string reason = !built ? source.error_text() + target.error_text() : t.refusal_text();
+            if (kind != "none" && hkind != "none" &&
+                target_apart(target_geographic, a, b, ha, hb, f) >= 0.001)
+                ++result.proj_pair_apart_from_horizontal;
+            if (model_missing)
+            {
+                if (ok)
+                    wrong = "status OK without the vertical system's geoid model at " + where;
+                else if (reason.empty())
+                    wrong = "refused without a reason (model not installed) at " + where;
+                else
+                    ++result.refused_without_model;
+                continue;
+            }
+            if (!ok)
+            {
+                if (hkind == "real" && kind != "none")
+                {
+                    ++result.refused_where_proj_answers;
+                    if (reason.empty())
+                        wrong = "refused without a reason where PROJ answers at " + where;
+                }
+                else
+                    ++result.refused_where_proj_has_none;
+                continue;
+            }
+            char text[400];
+            if (kind == "none" || hkind == "none")
+            {
+                std::snprintf(text, sizeof text, "status OK where PROJ gives no answer at %s: ours (%.9f %.9f %.4f)",
+                              where.c_str(), x, y, z);
+                wrong = text;
+                continue;
+            }
+            const double d = target_apart(target_geographic, x, y, ha, hb, f);
+            const double dz = std::abs(z - c) * target.vertical_factor();
+            if (d < 0.001)
+                ++result.horizontal_agreeing;
+            if (dz < 0.001)
+                ++(kept ? result.heights_kept : result.heights_agreeing);
+            if (d >= 0.001 || dz >= 0.001)
+            {
+                std::snprintf(text, sizeof text,
+                              "at %s: in (%.9f %.9f) ours (%.9f %.9f %.4f) PROJ's horizontal pair (%.9f %.9f, %s) "
+                              "PROJ's height %.4f (%s): %.4f m, height %.4f m",
+                              where.c_str(), in_x, in_y, x, y, z, ha, hb, hkind.c_str(), c, kind.c_str(), d, dz);
+                wrong = text;
+            }
+        }
+        const std::string pair_name = std::to_string(p.source) + " " + std::to_string(p.target);
+        if (wrong.empty())
+        {
+            if (listed != apart_list.end())
+                result.listed_agreeing.push_back(pair_name);
+        }
+        else if (listed != apart_list.end())
+            ++result.listed;
+        else
+            result.wrong.push_back(pair_name + ": " + wrong + " [" + t.refusal_text() + "]");
+    }
+    return result;
+}
+
+} // namespace
+
+class CompoundPairsShard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(CompoundPairsShard, EveryCompoundSystemAgreesWithProjOrIsRefusedWithAReason)
+{
+    egm96_registry registry("egm96_15.gtx");
+    const std::vector<compound_pair> all = every_compound_pair();
+    ASSERT_GT(all.size(), 1000u);
+    std::vector<compound_pair> pairs;
+    for (std::size_t i = GetParam(); i < all.size(); i += compound_stride)
+        pairs.push_back(all[i]);
+    const compound_tally t = check_compound_pairs(pairs, registry.get());
+    std::printf("[ counts ] %d pairs, %d points: horizontal within 1 mm of PROJ's horizontal pair %d; heights within "
+                "1 mm of PROJ %d through a model or none, %d kept as given; refused without the geoid model %d; "
+                "refused where PROJ answers %d, where PROJ has only a ballpark or none %d; %d on sources PROJ does "
+                "not build; PROJ's compound pair apart from its horizontal pair at %d points; %d pairs listed "
+                "apart, %zu wrong\n",
+                t.pairs, t.points, t.horizontal_agreeing, t.heights_agreeing, t.heights_kept,
+                t.refused_without_model, t.refused_where_proj_answers, t.refused_where_proj_has_none, t.unbuilt,
+                t.proj_pair_apart_from_horizontal, t.listed, t.wrong.size());
+    for (const std::string& line : t.listed_agreeing)
+        std::printf("[ counts ]   agrees now, drop from the list: %s\n", line.c_str());
+    std::string wrong;
+    for (const std::string& line : t.wrong)
+        wrong += line + "\n";
+    EXPECT_TRUE(t.wrong.empty()) << wrong;
+    EXPECT_GT(t.horizontal_agreeing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CompoundPairsAgainstProj, CompoundPairsShard,
+                         ::testing::Range(std::size_t{0}, compound_shards));

@@ -153,6 +153,27 @@ inline double metres_apart(double lat1, double lon1, double lat2, double lon2)
     return std::hypot((lat1 - lat2) * 111320.0, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
 }
 
+/// The step between the rows one of `shards` shards of a sweep checks: the
+/// sanitizer build checks every fourth of them, the whole sweep is the
+/// optimised build's.
+constexpr std::size_t shard_stride(std::size_t shards)
+{
+#ifdef __SANITIZE_ADDRESS__
+    return 4 * shards;
+#else
+    return shards;
+#endif
+}
+
+/// Metres between two positions on a geographic system, (longitude,
+/// latitude) in units of `degrees` degrees.
+inline double geographic_metres_apart(double x, double y, double px, double py, double degrees)
+{
+    double dlon = (x - px) * degrees;
+    dlon -= 360.0 * std::round(dlon / 360.0);
+    return std::hypot((y - py) * degrees * 110574.0, dlon * 111320.0 * std::cos(py * degrees * M_PI / 180.0));
+}
+
 /// The pairs a list of the test data holds, "<source> <target> <reason>"
 /// a line ("#" starts a note), by pair.
 inline std::map<std::pair<epsg_code, epsg_code>, std::string> listed_pairs(const std::string& file)

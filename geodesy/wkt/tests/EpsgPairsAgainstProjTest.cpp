@@ -40,13 +40,7 @@ namespace
 {
 
 constexpr std::size_t shards = 8;
-// The sanitizer build checks every fourth pair of a shard: the whole sweep
-// is the optimised build's.
-#ifdef __SANITIZE_ADDRESS__
-constexpr std::size_t stride = 4 * shards;
-#else
-constexpr std::size_t stride = shards;
-#endif
+constexpr std::size_t stride = epsg_rows::shard_stride(shards);
 constexpr int points_per_pair = 9;
 
 struct pair_row
@@ -98,10 +92,7 @@ std::vector<std::pair<double, double>> points_of(const pair_row& row)
 /// `degrees` degrees).
 double apart(const double* ours, const double* proj, double degrees)
 {
-    double dlon = (ours[0] - proj[0]) * degrees;
-    dlon -= 360.0 * std::round(dlon / 360.0);
-    return std::hypot((ours[1] - proj[1]) * degrees * 110574.0,
-                      dlon * 111320.0 * std::cos(proj[1] * degrees * M_PI / 180.0));
+    return epsg_rows::geographic_metres_apart(ours[0], ours[1], proj[0], proj[1], degrees);
 }
 
 struct tally

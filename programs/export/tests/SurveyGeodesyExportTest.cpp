@@ -637,29 +637,28 @@ TEST(SurveyGeodesyExport, AustrianGridsFromTheDatasetsTextsPrintCs2csValues) {
   EXPECT_EQ(failures, "");
 }
 
-// Systems whose dataset text once carried another shift than the one PROJ
-// takes for their area (New Caledonia's IGN53 Mare, IGN56 Lifou and IGN72
-// Grande Terre, Timbalai 1948 in Sarawak, MGI 1901 in Slovenia, RT90 in
-// Sweden: 59 to 773 m apart), set up as survey databases from the texts at
-// heights up to 2000 m and exported by tarnik: PROJ's values by code within
-// print precision.
-TEST(SurveyGeodesyExport, DatasetTextsCarryTheShiftProjTakesForTheirArea) {
-  struct Case {
-    std::int64_t code;
-    bool northingFirst;  // the order cs2cs reads the grid's coordinates in
-  };
+struct DatasetTextCase {
+  std::int64_t code;
+  bool northingFirst;  // the order cs2cs reads the grid's coordinates in
+};
+
+// Each code's survey set up from the dataset's text (which must hold every
+// one of `holds`), recorded at the heights given in turn and exported by
+// tarnik: cs2cs's values by code and PROJ's of the same text within print
+// precision.
+void ExportDatasetTexts(const std::vector<DatasetTextCase>& cases, const std::vector<double>& heights,
+                        const std::vector<std::string>& holds) {
   Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
   TempDir dir;
   std::vector<Survey> surveys;
-  const std::vector<Case> cases = {{2995, false}, {2981, false}, {3060, false},
-                                   {29874, false}, {3912, false}, {3019, true}};
-  for (const Case& c : cases) {
+  for (const DatasetTextCase& c : cases) {
     Survey s = EpsgSurvey(c.code);
     std::string messages;
     s.wkt = dataset.crs_to_wkt(c.code, 1, 0, messages);
-    ASSERT_NE(s.wkt.find("TOWGS84"), std::string::npos) << c.code << ": " << s.wkt;
+    for (const std::string& keyword : holds)
+      ASSERT_NE(s.wkt.find(keyword), std::string::npos) << c.code << ": " << s.wkt;
     s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\"";
-    s.heights = {0.0, 120.0, 500.0, 1000.0, 2000.0};
+    s.heights = heights;
     surveys.push_back(std::move(s));
   }
   std::map<std::size_t, std::string> refused;
@@ -674,6 +673,26 @@ TEST(SurveyGeodesyExport, DatasetTextsCarryTheShiftProjTakesForTheirArea) {
       failures += s.id + ":\n" + problems;
   }
   EXPECT_EQ(failures, "");
+}
+
+// A survey set up from the dataset's text of a compound system (a grid
+// with a vertical system of its own: St Helena's Astro DOS 71 / UTM 30S +
+// Jamestown 1971 height, Finland's KKJ uniform grid + N60 height) exports
+// its positions as the grid's: cs2cs's values by the compound code within
+// print precision, at heights up to 500 m.
+TEST(SurveyGeodesyExport, ACompoundSystemsTextPrintsCs2csValues) {
+  ExportDatasetTexts({{7954, false}, {3901, true}}, {0.0, 120.0, 500.0}, {"COMPD_CS", "TOWGS84"});
+}
+
+// Systems whose dataset text once carried another shift than the one PROJ
+// takes for their area (New Caledonia's IGN53 Mare, IGN56 Lifou and IGN72
+// Grande Terre, Timbalai 1948 in Sarawak, MGI 1901 in Slovenia, RT90 in
+// Sweden: 59 to 773 m apart), set up as survey databases from the texts at
+// heights up to 2000 m and exported by tarnik: PROJ's values by code within
+// print precision.
+TEST(SurveyGeodesyExport, DatasetTextsCarryTheShiftProjTakesForTheirArea) {
+  ExportDatasetTexts({{2995, false}, {2981, false}, {3060, false}, {29874, false}, {3912, false}, {3019, true}},
+                     {0.0, 120.0, 500.0, 1000.0, 2000.0}, {"TOWGS84"});
 }
 
 // The survey unit of the shift records' translations: a datum shift in a

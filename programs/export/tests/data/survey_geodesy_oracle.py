@@ -152,6 +152,7 @@ def belgium_grid(base, geog):
 def from_wkt(case, points):
     crs = CRS(case["wkt"])
     base = crs.source_crs if crs.is_bound else crs
+    base = base.sub_crs_list[0] if base.is_compound else base  # its grid
     geog = base.geodetic_crs
     unit = geog.axis_info[0].unit_conversion_factor / (math.pi / 180.0)
     if "variant_C" in case["wkt"] or "Variant C" in case["wkt"]:
