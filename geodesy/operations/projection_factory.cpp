@@ -7,6 +7,7 @@
 #include "geodesy/projections/cassini_soldner.h"
 #include "geodesy/projections/equidistant_cylindrical.h"
 #include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/hyperbolic_cassini_soldner.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
@@ -117,11 +118,9 @@ std::pair<double, double> projection_factory::centre_or_origin() const
 
 std::string projection_factory::refusal() const
 {
-    // The nearby methods (plain Cassini, Hotine's variant B) part from
-    // EPSG's formulas by metres over these grids: no answer rather than one
-    // that is wrong with no warning.
-    if (contains("hyperbolic") && contains("cassini"))
-        return "The projection method Hyperbolic Cassini-Soldner (EPSG 9833) is not supported. ";
+    // The nearby method (Hotine's variant B) parts from EPSG's formulas by
+    // metres over these grids: no answer rather than one that is wrong with
+    // no warning.
     if (contains("laborde"))
         return "The projection method Laborde Oblique Mercator (EPSG 9813) is not supported. ";
     return {};
@@ -156,6 +155,8 @@ map_projection* projection_factory::create() const
                                            right);
     if ((contains("equidistant") && contains("cylindrical")) || contains("equirectangular"))
         return create_equidistant_cylindrical();
+    if (contains("hyperbolic") && contains("cassini"))
+        return new hyperbolic_cassini_soldner(e, origin, false_origin, k);
     if (contains("cassini"))
         return new cassini_soldner(e, origin, false_origin, k);
     if (contains("polyconic"))

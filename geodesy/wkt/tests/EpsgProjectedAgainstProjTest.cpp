@@ -274,10 +274,10 @@ TEST_P(EpsgProjectedReadBackShard, WrittenAndDatasetTextsReadBackAlikeInTheLibra
 
 INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedReadBackShard, ::testing::Values(0, 1, 2, 3));
 
-// The systems of the methods the library does not build (hyperbolic
-// Cassini-Soldner, Laborde oblique Mercator) are refused with the method
-// named, from their codes, from the texts other tools write of them, and
-// by pair: the nearby methods it once used part from EPSG's by metres.
+// The systems of the methods the library does not build (Laborde oblique
+// Mercator) are refused with the method named, from their codes, from the
+// texts other tools write of them, and by pair: the nearby method it once
+// used parts from EPSG's by metres.
 TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
 {
     struct refused_case
@@ -287,8 +287,7 @@ TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
     };
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
-    for (const refused_case& c : {refused_case{3139, "Hyperbolic Cassini-Soldner (EPSG 9833)"},
-                                  refused_case{8441, "Laborde Oblique Mercator (EPSG 9813)"},
+    for (const refused_case& c : {refused_case{8441, "Laborde Oblique Mercator (EPSG 9813)"},
                                   refused_case{29701, "Laborde Oblique Mercator (EPSG 9813)"}})
     {
         SCOPED_TRACE(c.code);
@@ -302,10 +301,7 @@ TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
                      {std::to_string(c.code)}))
             if (const std::size_t tab = line.find('\t', line.find('\t') + 1); tab != std::string::npos)
                 texts.push_back(line.substr(tab + 1));
-        if (c.code != 3139)
-        {
-            EXPECT_GE(texts.size(), 3u) << "GDAL, PROJ and Esri write the Laborde grids";
-        }
+        EXPECT_GE(texts.size(), 3u) << "GDAL, PROJ and Esri write the Laborde grids";
         for (const std::string& text : texts)
         {
             crs_description read(dataset(), text);
@@ -316,6 +312,51 @@ TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
             EXPECT_NE(t.status(), 0) << text;
             EXPECT_NE(t.refusal_text().find(c.method), std::string::npos) << t.refusal_text();
         }
+    }
+}
+
+// Vanua Levu Grid (EPSG:3139) is hyperbolic Cassini-Soldner, from its code
+// and from its text: at EPSG's worked example point the northing is
+// 1336966.01 links, where plain Cassini gives 1336960.23; and by pair to
+// WGS 84 as PROJ.
+TEST(EpsgProjectedAgainstProj, VanuaLevuGridIsHyperbolicCassini)
+{
+    const double lon = 179 + 59 / 60.0 + 39.6115 / 3600, lat = -(16 + 50 / 60.0 + 29.2435 / 3600);
+    std::string messages;
+    const std::string text = dataset().crs_to_wkt(3139, 0, 0, messages);
+    for (const bool from_text : {false, true})
+    {
+        SCOPED_TRACE(from_text ? text : "EPSG:3139");
+        crs_description grid(dataset());
+        ASSERT_TRUE(from_text ? grid.set_wkt(text) : grid.set_epsg_code(3139)) << grid.error_text();
+        coordinate_manager& m = *grid.manager();
+        const std::string datum = m.get_survey_datum()->name();
+        std::uint16_t status = 0;
+        m.set_source({lon * M_PI / 180.0, lat * M_PI / 180.0, 12.0}, datum, kinds::geographic_radian);
+        const xyz en = m.get_target(datum, m.native_kind(true), status);
+        // The manager's grid is in metres; EPSG gives links to 0.01 (2 mm).
+        const double link = 0.201168;
+        EXPECT_NEAR(en.x, 1601528.90 * link, 0.001);
+        EXPECT_NEAR(en.y, 1336966.01 * link, 0.001);
+        m.set_source(en, datum, m.native_kind(true));
+        const xyz back = m.get_target(datum, kinds::geographic_radian, status);
+        EXPECT_NEAR(back.x * 180.0 / M_PI, lon, 1e-10);
+        EXPECT_NEAR(back.y * 180.0 / M_PI, lat, 1e-10);
+
+        crs_description wgs84(dataset());
+        ASSERT_TRUE(wgs84.set_epsg_code(4326));
+        const auto answer = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pair_points.py",
+                                    {"1\tEPSG:3139\tEPSG:4326\t1601528.90\t1336966.01\t0"});
+        ASSERT_EQ(answer.size(), 1u) << "python3-pyproj must be installed";
+        const auto numbers = Numbers(answer.front());
+        ASSERT_GE(numbers.size(), 3u) << answer.front();
+        const double expected[2] = {numbers[1], numbers[2]};
+        crs_transformation t(dataset(), nullptr, &grid, &wgs84, 0);
+        double x = 1601528.90, y = 1336966.01, z = 0.0;
+        t.transform_point(x, y, z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        EXPECT_NEAR((x - expected[0]) * 111320 * std::cos(lat * M_PI / 180), 0, 0.001);
+        EXPECT_NEAR((y - expected[1]) * 110574, 0, 0.001);
     }
 }
 

@@ -141,15 +141,14 @@ epsg_code base_of(epsg_code projected)
                                  "epsg_coordinatereferencesystem", "");
 }
 
-/// Methods the library refuses with a message naming them: hyperbolic
-/// Cassini-Soldner and Laborde.
+/// Methods the library refuses with a message naming them: Laborde.
 bool refused_method(epsg_code projected)
 {
     const epsg_code conversion = dataset().select_code("coord_ref_sys_code", projected, "projection_conv_code",
                                                        "epsg_coordinatereferencesystem", "");
     const epsg_code method =
         dataset().select_code("coord_op_code", conversion, "coord_op_method_code", "epsg_coordoperation", "");
-    return method == 9833 || method == 9813;
+    return method == 9813;
 }
 
 } // namespace
