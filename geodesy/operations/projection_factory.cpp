@@ -8,6 +8,7 @@
 #include "geodesy/projections/equidistant_cylindrical.h"
 #include "geodesy/projections/hotine_oblique_mercator.h"
 #include "geodesy/projections/hyperbolic_cassini_soldner.h"
+#include "geodesy/projections/laborde_oblique_mercator.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
@@ -116,20 +117,8 @@ std::pair<double, double> projection_factory::centre_or_origin() const
     return natural_origin();
 }
 
-std::string projection_factory::refusal() const
-{
-    // The nearby method (Hotine's variant B) parts from EPSG's formulas by
-    // metres over these grids: no answer rather than one that is wrong with
-    // no warning.
-    if (contains("laborde"))
-        return "The projection method Laborde Oblique Mercator (EPSG 9813) is not supported. ";
-    return {};
-}
-
 map_projection* projection_factory::create() const
 {
-    if (!refusal().empty())
-        return nullptr;
     const datum_ellipsoid& e = m_datum.ellipsoid();
     const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
@@ -137,6 +126,8 @@ map_projection* projection_factory::create() const
     const double k = scale_factor();
     const double right = std::numbers::pi / 2;
 
+    if (contains("laborde"))
+        return new laborde_oblique_mercator(e, centre_or_origin(), false_origin, k, angle("azimuth"));
     if (contains("mercator"))
         return create_mercator();
     if (contains("rectified skew orthomorphic"))

@@ -274,26 +274,26 @@ TEST_P(EpsgProjectedReadBackShard, WrittenAndDatasetTextsReadBackAlikeInTheLibra
 
 INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedReadBackShard, ::testing::Values(0, 1, 2, 3));
 
-// The systems of the methods the library does not build (Laborde oblique
-// Mercator) are refused with the method named, from their codes, from the
-// texts other tools write of them, and by pair: the nearby method it once
-// used parts from EPSG's by metres.
-TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
+// The Laborde grids (EPSG:8441, and 29701 on the Paris meridian in grads)
+// read from the texts GDAL, PROJ and Esri write of them and from the
+// dataset's text project the island's points as from their codes (which the
+// shards hold to PROJ), and answer by pair as from their codes.
+TEST(EpsgProjectedAgainstProj, LabordeGridsReadFromEveryTextAsFromTheirCodes)
 {
-    struct refused_case
+    struct laborde_case
     {
-        epsg_code code;
-        const char* method;
+        epsg_code code, base;
     };
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
-    for (const refused_case& c : {refused_case{8441, "Laborde Oblique Mercator (EPSG 9813)"},
-                                  refused_case{29701, "Laborde Oblique Mercator (EPSG 9813)"}})
+    // Along the island from its south cape to its north one.
+    const double points[][2] = {{45.2, -25.3}, {44.3, -21.0}, {47.5, -18.9}, {46.3, -15.8}, {49.2, -12.3}};
+    for (const laborde_case& c : {laborde_case{8441, 4297}, laborde_case{29701, 4810}})
     {
         SCOPED_TRACE(c.code);
-        crs_description d(dataset());
-        EXPECT_FALSE(d.set_epsg_code(c.code));
-        EXPECT_NE(d.error_text().find(c.method), std::string::npos) << d.error_text();
+        crs_description code(dataset()), base(dataset());
+        ASSERT_TRUE(code.set_epsg_code(c.code)) << code.error_text();
+        ASSERT_TRUE(base.set_epsg_code(c.base)) << base.error_text();
         std::string messages;
         std::vector<std::string> texts{dataset().crs_to_wkt(c.code, 0, 0, messages)};
         for (const std::string& line :
@@ -301,16 +301,34 @@ TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
                      {std::to_string(c.code)}))
             if (const std::size_t tab = line.find('\t', line.find('\t') + 1); tab != std::string::npos)
                 texts.push_back(line.substr(tab + 1));
-        EXPECT_GE(texts.size(), 3u) << "GDAL, PROJ and Esri write the Laborde grids";
+        EXPECT_GE(texts.size(), 4u) << "GDAL, PROJ and Esri write the Laborde grids";
+        crs_transformation from_base(dataset(), nullptr, &base, &code, 0);
+        crs_transformation to_wgs84(dataset(), nullptr, &code, &wgs84, 0);
         for (const std::string& text : texts)
         {
+            SCOPED_TRACE(text);
             crs_description read(dataset(), text);
-            EXPECT_FALSE(read.valid()) << text;
-            crs_transformation t(dataset(), nullptr, &read, &wgs84, 0);
-            double x = 500000.0, y = 800000.0, z = 10.0;
-            t.transform_point(x, y, z);
-            EXPECT_NE(t.status(), 0) << text;
-            EXPECT_NE(t.refusal_text().find(c.method), std::string::npos) << t.refusal_text();
+            ASSERT_TRUE(read.valid()) << read.error_text();
+            crs_transformation read_from_base(dataset(), nullptr, &base, &read, 0);
+            crs_transformation read_to_wgs84(dataset(), nullptr, &read, &wgs84, 0);
+            for (const auto& [lon, lat] : points)
+            {
+                double x = (lon - base.prime_meridian_degrees()) / base.horizontal_factor() * M_PI / 180.0;
+                double y = lat / base.horizontal_factor() * M_PI / 180.0, z = 25.0;
+                double e = x, n = y, h = z, e2 = x, n2 = y, h2 = z;
+                from_base.transform_point(e, n, h);
+                read_from_base.transform_point(e2, n2, h2);
+                ASSERT_EQ(from_base.status(), 0) << from_base.refusal_text();
+                ASSERT_EQ(read_from_base.status(), 0) << read_from_base.refusal_text();
+                EXPECT_NEAR(e2, e, 0.001);
+                EXPECT_NEAR(n2, n, 0.001);
+                double lon1 = e, lat1 = n, h1 = h, lon2 = e, lat2 = n, h3 = h;
+                to_wgs84.transform_point(lon1, lat1, h1);
+                read_to_wgs84.transform_point(lon2, lat2, h3);
+                EXPECT_EQ(read_to_wgs84.status(), to_wgs84.status()) << read_to_wgs84.refusal_text();
+                EXPECT_NEAR(lon2, lon1, 1e-8);
+                EXPECT_NEAR(lat2, lat1, 1e-8);
+            }
         }
     }
 }
