@@ -200,7 +200,9 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     // Whatever the records could not hold is logged by the formatter; the
     // list takes what was written, unless the programs could not run it.
     const bool complete = db::wdb_formatter().convert_geo_hdrlist(manager, records);
-    const bool projected = manager.get_map_projection() != nullptr;
+    const map_projection* projection = manager.get_map_projection();
+    const bool projected = projection != nullptr;
+    const std::string method = projected ? " (" + static_cast<const transform*>(projection)->name() + ")" : std::string();
     library.Stop();
     CHdrList written = list;
     ReplaceGeodeticRecords(written, records);
@@ -208,8 +210,9 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     if (projected && !SetupRuns(written))
     {
         if (why)
-            *why = complete ? "the survey's projection is one the programs cannot compute"
-                            : "the geodetic records cannot hold the survey's projection";
+            *why = (complete ? "the survey's projection is one the programs cannot compute"
+                             : "the geodetic records cannot hold the survey's projection") +
+                   method;
         return false;
     }
     list = std::move(written);

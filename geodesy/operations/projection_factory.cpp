@@ -7,6 +7,8 @@
 #include "geodesy/projections/cassini_soldner.h"
 #include "geodesy/projections/equidistant_cylindrical.h"
 #include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/hyperbolic_cassini_soldner.h"
+#include "geodesy/projections/laborde_oblique_mercator.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
@@ -115,22 +117,8 @@ std::pair<double, double> projection_factory::centre_or_origin() const
     return natural_origin();
 }
 
-std::string projection_factory::refusal() const
-{
-    // The nearby methods (plain Cassini, Hotine's variant B) part from
-    // EPSG's formulas by metres over these grids: no answer rather than one
-    // that is wrong with no warning.
-    if (contains("hyperbolic") && contains("cassini"))
-        return "The projection method Hyperbolic Cassini-Soldner (EPSG 9833) is not supported. ";
-    if (contains("laborde"))
-        return "The projection method Laborde Oblique Mercator (EPSG 9813) is not supported. ";
-    return {};
-}
-
 map_projection* projection_factory::create() const
 {
-    if (!refusal().empty())
-        return nullptr;
     const datum_ellipsoid& e = m_datum.ellipsoid();
     const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
@@ -138,6 +126,8 @@ map_projection* projection_factory::create() const
     const double k = scale_factor();
     const double right = std::numbers::pi / 2;
 
+    if (contains("laborde"))
+        return new laborde_oblique_mercator(e, centre_or_origin(), false_origin, k, angle("azimuth"));
     if (contains("mercator"))
         return create_mercator();
     if (contains("rectified skew orthomorphic"))
@@ -156,6 +146,8 @@ map_projection* projection_factory::create() const
                                            right);
     if ((contains("equidistant") && contains("cylindrical")) || contains("equirectangular"))
         return create_equidistant_cylindrical();
+    if (contains("hyperbolic") && contains("cassini"))
+        return new hyperbolic_cassini_soldner(e, origin, false_origin, k);
     if (contains("cassini"))
         return new cassini_soldner(e, origin, false_origin, k);
     if (contains("polyconic"))

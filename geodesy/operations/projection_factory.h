@@ -23,9 +23,6 @@ public:
 
     /// A new projection owned by the caller, or null for a name of no known method.
     map_projection* create() const;
-    /// Why no projection is made for a method the library knows but does
-    /// not build; empty for any other.
-    std::string refusal() const;
     /// The PROJ.4 text a GDAL-style CRS carries beside its WKT (EXTENSION["PROJ4", ...]):
     /// the only thing that tells its Web Mercator from the ellipsoidal "Mercator_1SP".
     void set_proj4_extension(const std::string& text) { m_proj4 = text; }

@@ -51,6 +51,12 @@ void cassini_soldner::recompute_derived_constants()
 
 vertex3d cassini_soldner::apply(const vertex3d& p) const
 {
+    const vertex plane = natural_plane(p);
+    return plane_to_grid(plane.x, plane.y, p.z);
+}
+
+vertex cassini_soldner::natural_plane(const vertex3d& p) const
+{
     const vertex near = near_side(p, get_origin().first);
     const double phi = near.y;
     const ellipsoid& ell = get_ellipsoid();
@@ -65,7 +71,12 @@ vertex3d cassini_soldner::apply(const vertex3d& p) const
     const double x = nu * (big_a - t * a2 * big_a / 6.0 - (8.0 - t + 8.0 * c) * t * a2 * a2 * big_a / 120.0);
     const double y = meridian_arc(ell, phi, arc_order) - m_meridian_arc_origin +
                      nu * tan_phi * (a2 / 2.0 + (5.0 - t + 6.0 * c) * a2 * a2 / 24.0);
-    vertex3d grid = to_grid(x, y, p.z);
+    return {x, y};
+}
+
+vertex3d cassini_soldner::plane_to_grid(double x, double y, double z) const
+{
+    vertex3d grid = to_grid(x, y, z);
     // Westing and southing axes count the method's easting and northing
     // the other way.
     if (get_orientation() == orientation_west_south)
@@ -73,12 +84,21 @@ vertex3d cassini_soldner::apply(const vertex3d& p) const
     return grid;
 }
 
+vertex3d cassini_soldner::grid_to_plane(const vertex3d& p) const
+{
+    return from_grid(get_orientation() == orientation_west_south ? vertex3d{-p.x, -p.y, p.z} : p);
+}
+
 vertex3d cassini_soldner::reverse_point(const vertex3d& p) const
 {
-    const vertex3d q =
-        from_grid(get_orientation() == orientation_west_south ? vertex3d{-p.x, -p.y, p.z} : p);
+    const vertex3d q = grid_to_plane(p);
+    return from_natural_plane(q.x, q.y, q.z);
+}
+
+vertex3d cassini_soldner::from_natural_plane(double x, double y, double z) const
+{
     const ellipsoid& ell = get_ellipsoid();
-    const double mu = (m_meridian_arc_origin + q.y) / m_rectifying_factor;
+    const double mu = (m_meridian_arc_origin + y) / m_rectifying_factor;
     const auto& j = m_footpoint_coefficients;
     const double phi1 = mu + j[0] * std::sin(2.0 * mu) + j[1] * std::sin(4.0 * mu) +
                         j[2] * std::sin(6.0 * mu) + j[3] * std::sin(8.0 * mu);
@@ -87,7 +107,7 @@ vertex3d cassini_soldner::reverse_point(const vertex3d& p) const
     const double t1 = tan_phi1 * tan_phi1;
     const double nu1 = ell.prime_vertical_radius(sin_phi1);
     const double rho1 = ell.meridian_radius(sin_phi1);
-    const double d = q.x / nu1;
+    const double d = x / nu1;
     const double d2 = d * d;
     double phi = phi1 - (nu1 * tan_phi1 / rho1) * (d2 / 2.0 - (1.0 + 3.0 * t1) * d2 * d2 / 24.0);
     double dlambda = (d - t1 * d2 * d / 3.0 + (1.0 + 3.0 * t1) * t1 * d2 * d2 * d / 15.0) / std::cos(phi1);
@@ -96,7 +116,7 @@ vertex3d cassini_soldner::reverse_point(const vertex3d& p) const
         dlambda = mirror_through_pole(dlambda);
         phi = mirror_through_pole(phi);
     }
-    return {normalize_longitude(get_origin().first + dlambda), phi, p.z};
+    return {normalize_longitude(get_origin().first + dlambda), phi, z};
 }
 
 } // namespace Kve::geo2

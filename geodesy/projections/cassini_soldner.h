@@ -48,6 +48,15 @@ public:
 
 protected:
     vertex3d reverse_point(const vertex3d& p) const;
+    /// (x, y) of a geographic point on the plane of the natural origin,
+    /// before scale and false origin; y is the method's X of the meridian.
+    vertex natural_plane(const vertex3d& p) const;
+    /// The geographic point (radians) of plane coordinates from the natural
+    /// origin: the reverse series through the footpoint latitude.
+    vertex3d from_natural_plane(double x, double y, double z) const;
+    /// Plane coordinates to the grid (scale, false origin, orientation) and back.
+    vertex3d plane_to_grid(double x, double y, double z) const;
+    vertex3d grid_to_plane(const vertex3d& p) const;
 
 private:
     double m_meridian_arc_origin = 0.0;

@@ -8,6 +8,8 @@
 #include "geodesy/projections/engineering_grid.h"
 #include "geodesy/projections/equidistant_cylindrical.h"
 #include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/hyperbolic_cassini_soldner.h"
+#include "geodesy/projections/laborde_oblique_mercator.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/latitude_functions.h"
@@ -328,6 +330,16 @@ bool dispatch(const map_projection& p, const shift_grid* grid, const datum_ellip
         return conic(6, p, grid, lat(v.sp1), lat(v.sp2), v.fe, v.k, records);
     if (dynamic_cast<const albers_equal_area*>(&p))
         return conic(19, p, grid, lat(v.sp1), lat(v.sp2), v.fe, v.k, records);
+    // The records have no kind of their own for these two methods: stored
+    // as plain Cassini-Soldner or Hotine's oblique Mercator they would be
+    // placed metres away with no warning.
+    if (dynamic_cast<const hyperbolic_cassini_soldner*>(&p) || dynamic_cast<const laborde_oblique_mercator*>(&p))
+    {
+        const transform& method = p;
+        report(prefix + "handle_map_projection", ": the projection method " + method.name() + " (EPSG " +
+                                                     std::to_string(method.method_code()) + ") cannot be stored.");
+        return false;
+    }
     if (dynamic_cast<const cassini_soldner*>(&p))
     {
         // The record has no axis orientation: read back, westings would

@@ -127,8 +127,7 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
     map_projection* made = factory.create();
     if (made == nullptr)
     {
-        const std::string refused = factory.refusal();
-        fail(refused.empty() ? "Projection could not be created. " : refused);
+        fail("Projection could not be created. ");
         return nullptr;
     }
     made->projection_item::set_name(method);

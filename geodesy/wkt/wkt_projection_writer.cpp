@@ -3,6 +3,7 @@
 // the projection's angular or linear unit.
 
 #include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/laborde_oblique_mercator.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
@@ -107,18 +108,20 @@ std::string written_method_name(const projection_item& projection)
 parameter_form plain_form_of(const projection_item& projection, std::int32_t id, double value)
 {
     const bool hotine = is_class<hotine_oblique_mercator>(projection);
+    // Laborde's centre goes under the names GDAL and PROJ write for it.
+    const bool centred = hotine || is_class<laborde_oblique_mercator>(projection);
     const bool south = is_class<transverse_mercator_south>(projection);
     const bool lcc_west = is_class<lambert_conic_conformal_1sp_west>(projection);
     const bool lcc_1sp = is_class<lambert_conic_conformal_1sp>(projection) || lcc_west;
     switch (id)
     {
     case projection_latitude_of_origin:
-        return {hotine                                           ? "latitude_of_center"
+        return {centred                                          ? "latitude_of_center"
                 : is_mercator_variant(projection, mercator_variant_c) ? "latitude_of_false_origin"
                                                                  : "latitude_of_origin",
                 unit_class::angular};
     case projection_longitude_of_origin:
-        return {hotine ? "longitude_of_center" : "central_meridian", unit_class::angular};
+        return {centred ? "longitude_of_center" : "central_meridian", unit_class::angular};
     case projection_false_easting: return {"false_easting", unit_class::linear, lcc_west || south};
     case projection_false_northing: return {"false_northing", unit_class::linear, south};
     case projection_scale_factor:

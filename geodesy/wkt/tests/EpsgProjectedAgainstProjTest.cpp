@@ -274,27 +274,26 @@ TEST_P(EpsgProjectedReadBackShard, WrittenAndDatasetTextsReadBackAlikeInTheLibra
 
 INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedReadBackShard, ::testing::Values(0, 1, 2, 3));
 
-// The systems of the methods the library does not build (hyperbolic
-// Cassini-Soldner, Laborde oblique Mercator) are refused with the method
-// named, from their codes, from the texts other tools write of them, and
-// by pair: the nearby methods it once used part from EPSG's by metres.
-TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
+// The Laborde grids (EPSG:8441, and 29701 on the Paris meridian in grads)
+// read from the texts GDAL, PROJ and Esri write of them and from the
+// dataset's text project the island's points as from their codes (which the
+// shards hold to PROJ), and answer by pair as from their codes.
+TEST(EpsgProjectedAgainstProj, LabordeGridsReadFromEveryTextAsFromTheirCodes)
 {
-    struct refused_case
+    struct laborde_case
     {
-        epsg_code code;
-        const char* method;
+        epsg_code code, base;
     };
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
-    for (const refused_case& c : {refused_case{3139, "Hyperbolic Cassini-Soldner (EPSG 9833)"},
-                                  refused_case{8441, "Laborde Oblique Mercator (EPSG 9813)"},
-                                  refused_case{29701, "Laborde Oblique Mercator (EPSG 9813)"}})
+    // Along the island from its south cape to its north one.
+    const double points[][2] = {{45.2, -25.3}, {44.3, -21.0}, {47.5, -18.9}, {46.3, -15.8}, {49.2, -12.3}};
+    for (const laborde_case& c : {laborde_case{8441, 4297}, laborde_case{29701, 4810}})
     {
         SCOPED_TRACE(c.code);
-        crs_description d(dataset());
-        EXPECT_FALSE(d.set_epsg_code(c.code));
-        EXPECT_NE(d.error_text().find(c.method), std::string::npos) << d.error_text();
+        crs_description code(dataset()), base(dataset());
+        ASSERT_TRUE(code.set_epsg_code(c.code)) << code.error_text();
+        ASSERT_TRUE(base.set_epsg_code(c.base)) << base.error_text();
         std::string messages;
         std::vector<std::string> texts{dataset().crs_to_wkt(c.code, 0, 0, messages)};
         for (const std::string& line :
@@ -302,20 +301,80 @@ TEST(EpsgProjectedAgainstProj, MethodsNotBuiltAreRefusedWithTheirName)
                      {std::to_string(c.code)}))
             if (const std::size_t tab = line.find('\t', line.find('\t') + 1); tab != std::string::npos)
                 texts.push_back(line.substr(tab + 1));
-        if (c.code != 3139)
-        {
-            EXPECT_GE(texts.size(), 3u) << "GDAL, PROJ and Esri write the Laborde grids";
-        }
+        EXPECT_GE(texts.size(), 4u) << "GDAL, PROJ and Esri write the Laborde grids";
+        crs_transformation from_base(dataset(), nullptr, &base, &code, 0);
+        crs_transformation to_wgs84(dataset(), nullptr, &code, &wgs84, 0);
         for (const std::string& text : texts)
         {
+            SCOPED_TRACE(text);
             crs_description read(dataset(), text);
-            EXPECT_FALSE(read.valid()) << text;
-            crs_transformation t(dataset(), nullptr, &read, &wgs84, 0);
-            double x = 500000.0, y = 800000.0, z = 10.0;
-            t.transform_point(x, y, z);
-            EXPECT_NE(t.status(), 0) << text;
-            EXPECT_NE(t.refusal_text().find(c.method), std::string::npos) << t.refusal_text();
+            ASSERT_TRUE(read.valid()) << read.error_text();
+            crs_transformation read_from_base(dataset(), nullptr, &base, &read, 0);
+            crs_transformation read_to_wgs84(dataset(), nullptr, &read, &wgs84, 0);
+            for (const auto& [lon, lat] : points)
+            {
+                double x = (lon - base.prime_meridian_degrees()) / base.horizontal_factor() * M_PI / 180.0;
+                double y = lat / base.horizontal_factor() * M_PI / 180.0, z = 25.0;
+                double e = x, n = y, h = z, e2 = x, n2 = y, h2 = z;
+                from_base.transform_point(e, n, h);
+                read_from_base.transform_point(e2, n2, h2);
+                ASSERT_EQ(from_base.status(), 0) << from_base.refusal_text();
+                ASSERT_EQ(read_from_base.status(), 0) << read_from_base.refusal_text();
+                EXPECT_NEAR(e2, e, 0.001);
+                EXPECT_NEAR(n2, n, 0.001);
+                double lon1 = e, lat1 = n, h1 = h, lon2 = e, lat2 = n, h3 = h;
+                to_wgs84.transform_point(lon1, lat1, h1);
+                read_to_wgs84.transform_point(lon2, lat2, h3);
+                EXPECT_EQ(read_to_wgs84.status(), to_wgs84.status()) << read_to_wgs84.refusal_text();
+                EXPECT_NEAR(lon2, lon1, 1e-8);
+                EXPECT_NEAR(lat2, lat1, 1e-8);
+            }
         }
+    }
+}
+
+// Vanua Levu Grid (EPSG:3139) is hyperbolic Cassini-Soldner, from its code
+// and from its text: at EPSG's worked example point the northing is
+// 1336966.01 links, where plain Cassini gives 1336960.23; and by pair to
+// WGS 84 as PROJ.
+TEST(EpsgProjectedAgainstProj, VanuaLevuGridIsHyperbolicCassini)
+{
+    const double lon = 179 + 59 / 60.0 + 39.6115 / 3600, lat = -(16 + 50 / 60.0 + 29.2435 / 3600);
+    std::string messages;
+    const std::string text = dataset().crs_to_wkt(3139, 0, 0, messages);
+    for (const bool from_text : {false, true})
+    {
+        SCOPED_TRACE(from_text ? text : "EPSG:3139");
+        crs_description grid(dataset());
+        ASSERT_TRUE(from_text ? grid.set_wkt(text) : grid.set_epsg_code(3139)) << grid.error_text();
+        coordinate_manager& m = *grid.manager();
+        const std::string datum = m.get_survey_datum()->name();
+        std::uint16_t status = 0;
+        m.set_source({lon * M_PI / 180.0, lat * M_PI / 180.0, 12.0}, datum, kinds::geographic_radian);
+        const xyz en = m.get_target(datum, m.native_kind(true), status);
+        // The manager's grid is in metres; EPSG gives links to 0.01 (2 mm).
+        const double link = 0.201168;
+        EXPECT_NEAR(en.x, 1601528.90 * link, 0.001);
+        EXPECT_NEAR(en.y, 1336966.01 * link, 0.001);
+        m.set_source(en, datum, m.native_kind(true));
+        const xyz back = m.get_target(datum, kinds::geographic_radian, status);
+        EXPECT_NEAR(back.x * 180.0 / M_PI, lon, 1e-10);
+        EXPECT_NEAR(back.y * 180.0 / M_PI, lat, 1e-10);
+
+        crs_description wgs84(dataset());
+        ASSERT_TRUE(wgs84.set_epsg_code(4326));
+        const auto answer = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_pair_points.py",
+                                    {"1\tEPSG:3139\tEPSG:4326\t1601528.90\t1336966.01\t0"});
+        ASSERT_EQ(answer.size(), 1u) << "python3-pyproj must be installed";
+        const auto numbers = Numbers(answer.front());
+        ASSERT_GE(numbers.size(), 3u) << answer.front();
+        const double expected[2] = {numbers[1], numbers[2]};
+        crs_transformation t(dataset(), nullptr, &grid, &wgs84, 0);
+        double x = 1601528.90, y = 1336966.01, z = 0.0;
+        t.transform_point(x, y, z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        EXPECT_NEAR((x - expected[0]) * 111320 * std::cos(lat * M_PI / 180), 0, 0.001);
+        EXPECT_NEAR((y - expected[1]) * 110574, 0, 0.001);
     }
 }
 

@@ -141,17 +141,6 @@ epsg_code base_of(epsg_code projected)
                                  "epsg_coordinatereferencesystem", "");
 }
 
-/// Methods the library refuses with a message naming them: hyperbolic
-/// Cassini-Soldner and Laborde.
-bool refused_method(epsg_code projected)
-{
-    const epsg_code conversion = dataset().select_code("coord_ref_sys_code", projected, "projection_conv_code",
-                                                       "epsg_coordinatereferencesystem", "");
-    const epsg_code method =
-        dataset().select_code("coord_op_code", conversion, "coord_op_method_code", "epsg_coordoperation", "");
-    return method == 9833 || method == 9813;
-}
-
 } // namespace
 
 class WriterTextFromItsBaseShard : public ::testing::TestWithParam<int>
@@ -166,21 +155,18 @@ TEST_P(WriterTextFromItsBaseShard, WrittenTextReadBackProjectsFromItsBaseAsItsSo
 {
     const std::vector<system_points> rows = systems_of_shard(GetParam(), "'projected'");
     ASSERT_GT(rows.size(), 200u);
-    int compared = 0, agreed = 0, failed = 0, refused_methods = 0, unbuilt = 0, base_refused = 0;
+    int compared = 0, agreed = 0, failed = 0, unbuilt = 0, base_refused = 0;
     std::string failures;
     for (const system_points& row : rows)
     {
         crs_description source(dataset()), base(dataset());
         if (!source.set_epsg_code(row.code) || source.manager() == nullptr)
         {
-            // No text without a message: a refused method names itself; a
-            // method the library does not build (Krovak, Colombia Urban,
-            // Equal Earth, ...) has no projection to write.
-            const bool refused = refused_method(row.code);
-            const bool said = refused ? source.error_text().find("is not supported") != std::string::npos
-                                      : !source.error_text().empty();
-            if (said)
-                ++(refused ? refused_methods : unbuilt);
+            // No text without a message: a method the library does not
+            // build (Krovak, Colombia Urban, Equal Earth, ...) has no
+            // projection to write.
+            if (!source.error_text().empty())
+                ++unbuilt;
             else if (++failed <= 30)
                 failures += std::to_string(row.code) + ": not built from its code: " + source.error_text() + "\n";
             continue;
@@ -234,8 +220,8 @@ TEST_P(WriterTextFromItsBaseShard, WrittenTextReadBackProjectsFromItsBaseAsItsSo
         }
     }
     std::printf("%d writer texts of projected systems from their own base: %d within 1 mm, %d apart or refused; "
-                "%d systems of a refused method, %d of a method not built, %d whose base is not built\n",
-                compared, agreed, failed, refused_methods, unbuilt, base_refused);
+                "%d systems of a method not built, %d whose base is not built\n",
+                compared, agreed, failed, unbuilt, base_refused);
     EXPECT_EQ(failed, 0) << failures;
     EXPECT_EQ(base_refused, 0);
 }

@@ -476,12 +476,6 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   TempDir dir;
   std::vector<Survey> surveys;
   for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(step)) surveys.push_back(EpsgSurvey(all[i]));
-  // Methods whose formulas are EPSG's and PROJ computes otherwise, as the
-  // geodesy library's own comparison with PROJ lists them.
-  const std::map<std::string, const char*> listedApart = {
-      {"8441", "Laborde oblique Mercator, EPSG's series"},
-      {"29701", "Laborde oblique Mercator, EPSG's series"},
-  };
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
   // Only CRSs with a shift to WGS 84 that PROJ projects; those PROJ cannot
@@ -498,7 +492,9 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
     }
   }
   ASSERT_GT(shifted.size(), surveys.size() / 3);
-  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0, listed = 0;
+  // The Laborde grids (8441, 29701), which the records cannot hold, count
+  // as not held.
+  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0;
   std::string failures, notHeldIds;
   for (std::size_t i = 0; i < shifted.size(); ++i) {
     Survey& s = shifted[i];
@@ -510,11 +506,6 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
       continue;
     }
     s.header = header;
-    if (const auto apart = listedApart.find(s.id); apart != listedApart.end()) {
-      RecordProperty("listed_" + s.id, apart->second);
-      ++listed;
-      continue;
-    }
     rotating += s.rotations;
     bool ran = false;
     const std::vector<std::string> lines = Export(s, dir.path(), ran);
@@ -525,8 +516,8 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
     failures += s.id + (s.rotations ? " (rotating):\n" : ":\n") + problems;
   }
   std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ, %d of them of the %d with rotations; "
-              "%d listed apart; %d not held by the records:%s; PROJ could not compute:%s\n",
-              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld,
+              "%d not held by the records:%s; PROJ could not compute:%s\n",
+              shifted.size() - notHeld, all.size(), off, rotatingOff, rotating, notHeld,
               notHeldIds.c_str(), notComputed.c_str());
   EXPECT_EQ(failures, "");
 }
@@ -998,6 +989,41 @@ TEST(SurveyGeodesyExport, ProjectionsTheProgramsCannotComputeAreNotWritten) {
     ASSERT_TRUE(written) << s.id << ": " << why;
     s.header = header;
     EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
+  }
+}
+
+// Hyperbolic Cassini-Soldner (Vanua Levu Grid) and the Laborde oblique
+// Mercator (the Tananarive grids) have no kind of the programs' own: a
+// survey set up from their texts is refused with the method named, the list
+// left as it was, where it was once stored as the nearby method and placed
+// up to 3.1 m (Vanua Levu) and 1.4 m (Madagascar) from PROJ with no warning.
+TEST(SurveyGeodesyExport, MethodsTheRecordsCannotHoldAreRefusedWithTheirName) {
+  TempDir dir;
+  std::vector<Survey> surveys{EpsgSurvey(8441), EpsgSurvey(29701)};
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  // PROJ writes no WKT 1 of the hyperbolic method: the dataset's text.
+  const std::string vanuaLevu =
+      "PROJCS[\"Vanua_Levu_1915_Vanua_Levu_Grid\",GEOGCS[\"Vanua Levu 1915\",DATUM[\"Vanua_Levu_1915\","
+      "SPHEROID[\"Clarke 1880 (international foot)\",6378306.3696,293.4663076556,AUTHORITY[\"EPSG\",\"7055\"]],"
+      "AUTHORITY[\"EPSG\",\"6748\"]],PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
+      "UNIT[\"degree (supplier to define representation)\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],"
+      "AUTHORITY[\"EPSG\",\"4748\"]],PROJECTION[\"Hyperbolic Cassini Soldner\",AUTHORITY[\"EPSG\",\"9833\"]],"
+      "PARAMETER[\"central_meridian\",179.333333333334],PARAMETER[\"false_easting\",1251331.8],"
+      "PARAMETER[\"false_northing\",1662888.5],PARAMETER[\"latitude_of_origin\",-16.25],"
+      "UNIT[\"link\",0.201168,AUTHORITY[\"EPSG\",\"9098\"]],AUTHORITY[\"EPSG\",\"3139\"]]";
+  const std::pair<std::string, const char*> cases[] = {{vanuaLevu, "Hyperbolic Cassini Soldner"},
+                                                       {surveys[0].wkt, "Laborde Oblique Mercator"},
+                                                       {surveys[1].wkt, "Laborde Oblique Mercator"}};
+  for (const auto& [wkt, method] : cases) {
+    ASSERT_FALSE(wkt.empty()) << method;
+    CHdrList header;
+    header.SetVersion(700, 18);
+    const std::size_t before = header.GetCount();
+    std::string why;
+    EXPECT_FALSE(SetGeodesyFromWkt(header, false, wkt, &why)) << wkt;
+    EXPECT_NE(why.find(method), std::string::npos) << wkt << ": " << why;
+    EXPECT_EQ(header.GetCount(), before) << wkt;
   }
 }
 
