@@ -189,7 +189,12 @@ TEST(MeridianTextsByPair, EachToolsTextMovesToWgs84AsItsSystemOrAsProjReadsIt)
         crs_transformation by_text(dataset(), nullptr, &read, &wgs84, 0);
         crs_transformation by_code(dataset(), nullptr, &code, &wgs84, 0);
         const bool text_valid = read.valid() && by_text.valid();
-        const bool identified = read.is_identified() && read.identified_code() == t.code;
+        // Where PROJ's method parts from EPSG's for the system (PROJ's
+        // Laborde series), its text is held to the system's own answer.
+        static const auto apart = epsg_rows::listed_pairs("pairs_apart_from_proj.txt");
+        const auto listed = apart.find({t.code, 4326});
+        const bool proj_method = listed != apart.end() && listed->second == "proj-method";
+        const bool identified = (read.is_identified() && read.identified_code() == t.code) || proj_method;
         tally& counts = by_writer[t.writer];
         // A method the library does not build is refused, from the text as from the code.
         if (!code_valid && !read.valid())
