@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,9 @@ struct tally
     /// Points off with status OK in listed pairs (of `wrong`), and in the
     /// pair being checked.
     int wrong_listed = 0, pair_wrong = 0;
+    /// Metres the position of a point off with status OK is from PROJ's at
+    /// most, in listed pairs, and in the pair being checked.
+    double listed_position_apart = 0.0, pair_position_apart = 0.0;
     /// Each point refused where PROJ answers: PROJ's operation there, and
     /// the library's reason.
     std::vector<std::pair<std::string, std::string>> refused;
@@ -92,11 +96,13 @@ struct tally
         {
             ++listed;
             wrong_listed += pair_wrong;
+            listed_position_apart = std::max(listed_position_apart, pair_position_apart);
         }
         else if (!pair_failure.empty() && failures.size() < 20000)
             failures += pair_failure + "\n";
         pair_failure.clear();
         pair_wrong = 0;
+        pair_position_apart = 0.0;
     }
 };
 
@@ -183,6 +189,7 @@ tally check(const std::vector<pair_point>& points)
             }
             ++result.wrong;
             ++result.pair_wrong;
+            result.pair_position_apart = std::max(result.pair_position_apart, apart);
             char text[400];
             std::snprintf(text, sizeof text, "%s: ours (%.9f %.9f %.4f) PROJ (%s, %.9f %.9f %.4f): %.4f m, height %.4f m",
                           where, x, y, z, kind.c_str(), proj[0], proj[1], proj[2], apart, height_apart);
@@ -304,7 +311,8 @@ TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJT
     const std::pair<epsg_code, epsg_code> pairs[] = {
         {7912, 4979}, {4979, 7912}, {7912, 4326}, {7909, 4979}, {4979, 7909}, {7906, 4979},
         {7904, 4979}, {7902, 4979}, {9000, 4326}, {4326, 9000}, {9000, 4979}, {4979, 9000},
-        {8997, 4326}, {4326, 8997}, {8994, 4326}, {4979, 8994}, {8992, 4326}, {8990, 4326}};
+        {8997, 4326}, {4326, 8997}, {8994, 4326}, {4979, 8994}, {8992, 4326}, {8990, 4326},
+        {8990, 4979}, {4979, 8990}};
     const double heights[] = {120.0, 2000.0, -35.5};
     std::vector<pair_point> points;
     for (const auto& [from, to] : pairs)
@@ -313,9 +321,10 @@ TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJT
                 points.push_back({from, to, double(lon), double(lat), heights[points.size() % 3]});
     const tally t = check(points);
     print("frames to WGS 84 over the globe", t);
-    // ITRF90 through WGS 84 (Transit): PROJ moves the 2D target's height
+    // ITRF90 through WGS 84 (Transit): PROJ moves the height of a 2D side
     // (listed apart); the position agrees.
     EXPECT_EQ(t.wrong - t.wrong_listed, 0) << t.failures;
+    EXPECT_LT(t.listed_position_apart, 0.001);
     EXPECT_GT(t.agreeing, static_cast<int>(points.size()) * 3 / 4);
     EXPECT_GT(t.refused_real, 0) << "the regional ways serve some points";
     for (const auto& [operation, reason] : t.refused)
