@@ -164,8 +164,8 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
                 return true;
     // A frame reaching an ensemble through a realisation (ITRF2014 through
     // WGS 84 (G2139)): through the realisation where no regional way serves.
-    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-        return false;
+    // Geographic 2D sides too: the realisation's operation is between the
+    // geocentric systems, run on a 2D side's position at height 0.
     m_chain_search = chain_search::none;
     const bool through_realisation = set_up_by_point(from, to, &from_datums, &to_datums);
     m_chain_search = chain_search::geographic_2d;
@@ -179,6 +179,8 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
     // and ATRF2014 through GDA2020: between the ends' own datums only (a
     // realisation's links would make ways of three steps PROJ does not take).
+    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
+        return false;
     const std::vector<epsg_code> from_datum{from_datums.front()}, to_datum{to_datums.front()};
     m_chain_search = chain_search::third_datum;
     const bool chained = set_up_by_point(from, to, &from_datum, &to_datum);

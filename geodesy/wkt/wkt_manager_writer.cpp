@@ -65,8 +65,13 @@ bool wkt_writer::write_coordinate_manager(coordinate_manager& manager, wkt_objec
     // shift) is linked by no shift of the system's: its null link written as
     // TOWGS84[0,0,0,0,0,0,0] would be read as a shift of none. No TOWGS84.
     const geodetic_datum* wgs84 = towgs84_form ? manager.wgs84_datum() : nullptr;
-    const bool added_link = to_reference && wgs84 != nullptr && wgs84 != current && wgs84->status() == 11 &&
-                            !is_datum_shift(to_reference.get());
+    // Likewise a frame the set-up takes as WGS 84 by its name (ITRF90): its
+    // way to WGS 84 is its realisation's (ITRF90 through WGS 84 (Transit),
+    // 0.7 m), which zeros would lose; PROJ writes none either.
+    const bool added_link =
+        to_reference && wgs84 != nullptr && !is_datum_shift(to_reference.get()) &&
+        ((wgs84 != current && wgs84->status() == 11) ||
+         (wgs84 == current && manager.reference_kind() == reference_kinds::named_itrf));
 
     wkt_object written;
     wkt_object* metadata_parent = &written;

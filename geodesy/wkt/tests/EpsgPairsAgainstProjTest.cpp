@@ -184,14 +184,18 @@ tally check(const std::vector<pair_row>& rows)
                     // Where PROJ's operation's own area holds the point a
                     // refusal needs its reason: a system or transformation the
                     // library does not build, said as such. A point refused
-                    // by the pair's candidates must lie beyond all of them.
+                    // by the pair's candidates must lie beyond all of them,
+                    // or be where PROJ takes a way through a regional system
+                    // that the candidates name and the library does not chain.
                     if (reach == "held")
                     {
                         ++result.points_refused_held;
                         const std::string reason = !built ? source.error_text() + target.error_text()
                                                           : t.refusal_text();
                         result.held_lines.push_back(lines[at] + ": " + (reason.empty() ? "no reason" : reason));
-                        if ((built && t.valid()) || reason.empty())
+                        const bool unchained_way =
+                            reason.find("through a regional system, EPSG operations") != std::string::npos;
+                        if ((built && t.valid() && !unchained_way) || reason.empty())
                             result.refused_held_lines.push_back(lines[at] + ": " +
                                                                 (reason.empty() ? "no reason" : reason));
                     }

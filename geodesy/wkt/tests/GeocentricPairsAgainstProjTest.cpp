@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,12 @@ struct tally
 {
     int pairs = 0, points = 0, agreeing = 0, refused_real = 0, refused_ballpark = 0, refused_outside = 0, wrong = 0;
     int listed = 0;
+    /// Points off with status OK in listed pairs (of `wrong`), and in the
+    /// pair being checked.
+    int wrong_listed = 0, pair_wrong = 0;
+    /// Metres the position of a point off with status OK is from PROJ's at
+    /// most, in listed pairs, and in the pair being checked.
+    double listed_position_apart = 0.0, pair_position_apart = 0.0;
     /// Each point refused where PROJ answers: PROJ's operation there, and
     /// the library's reason.
     std::vector<std::pair<std::string, std::string>> refused;
@@ -86,10 +93,16 @@ struct tally
         if (is_listed && pair_failure.empty())
             listed_agreeing += std::to_string(source) + " " + std::to_string(target) + "\n";
         else if (is_listed)
+        {
             ++listed;
+            wrong_listed += pair_wrong;
+            listed_position_apart = std::max(listed_position_apart, pair_position_apart);
+        }
         else if (!pair_failure.empty() && failures.size() < 20000)
             failures += pair_failure + "\n";
         pair_failure.clear();
+        pair_wrong = 0;
+        pair_position_apart = 0.0;
     }
 };
 
@@ -158,6 +171,7 @@ tally check(const std::vector<pair_point>& points)
                 else if (ok)
                 {
                     ++result.wrong;
+                    ++result.pair_wrong;
                     result.fail(std::string(where) + ": status OK where PROJ has no answer");
                 }
                 else if (kind == "outside")
@@ -174,6 +188,8 @@ tally check(const std::vector<pair_point>& points)
                 continue;
             }
             ++result.wrong;
+            ++result.pair_wrong;
+            result.pair_position_apart = std::max(result.pair_position_apart, apart);
             char text[400];
             std::snprintf(text, sizeof text, "%s: ours (%.9f %.9f %.4f) PROJ (%s, %.9f %.9f %.4f): %.4f m, height %.4f m",
                           where, x, y, z, kind.c_str(), proj[0], proj[1], proj[2], apart, height_apart);
@@ -289,9 +305,14 @@ TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJT
 {
     KveTest::ShiftFolder grids;
     // Geographic 3D frames: for geocentric coordinates PROJ takes its first
-    // way at every point (those pairs are listed apart).
-    const std::pair<epsg_code, epsg_code> pairs[] = {{7912, 4979}, {4979, 7912}, {7912, 4326}, {7909, 4979},
-                                                     {4979, 7909}, {7906, 4979}, {7904, 4979}, {7902, 4979}};
+    // way at every point (those pairs are listed apart). Geographic 2D
+    // frames too, to and from WGS 84 in 2D and 3D: the realisation's
+    // operation runs on the 2D side's position and carries its height.
+    const std::pair<epsg_code, epsg_code> pairs[] = {
+        {7912, 4979}, {4979, 7912}, {7912, 4326}, {7909, 4979}, {4979, 7909}, {7906, 4979},
+        {7904, 4979}, {7902, 4979}, {9000, 4326}, {4326, 9000}, {9000, 4979}, {4979, 9000},
+        {8997, 4326}, {4326, 8997}, {8994, 4326}, {4979, 8994}, {8992, 4326}, {8990, 4326},
+        {8990, 4979}, {4979, 8990}};
     const double heights[] = {120.0, 2000.0, -35.5};
     std::vector<pair_point> points;
     for (const auto& [from, to] : pairs)
@@ -300,7 +321,10 @@ TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJT
                 points.push_back({from, to, double(lon), double(lat), heights[points.size() % 3]});
     const tally t = check(points);
     print("frames to WGS 84 over the globe", t);
-    EXPECT_EQ(t.wrong, 0) << t.failures;
+    // ITRF90 through WGS 84 (Transit): PROJ moves the height of a 2D side
+    // (listed apart); the position agrees.
+    EXPECT_EQ(t.wrong - t.wrong_listed, 0) << t.failures;
+    EXPECT_LT(t.listed_position_apart, 0.001);
     EXPECT_GT(t.agreeing, static_cast<int>(points.size()) * 3 / 4);
     EXPECT_GT(t.refused_real, 0) << "the regional ways serve some points";
     for (const auto& [operation, reason] : t.refused)

@@ -68,9 +68,10 @@ TEST_P(WriterTowgs84ReadBackShard, WrittenTextReadBackMovesPointsAsItsSource)
     ASSERT_GT(rows.size(), 200u);
     crs_description wgs84(dataset());
     ASSERT_TRUE(wgs84.set_epsg_code(4326));
-    // The source refused by pair where its text answers: the ITRF
-    // realisations, which the set-up takes as WGS 84 itself (their text's
-    // TOWGS84 of zeros is that equivalence), refused from their codes.
+    // The source refused by pair where its text answers: a datum the set-up
+    // takes as WGS 84 itself (a TOWGS84 of zeros is that equivalence),
+    // refused from its code. The ITRF frames are none now: their text has
+    // no TOWGS84 and goes the realisation's way as the code does.
     int compared = 0, agreed = 0, zero_shifts = 0, failed = 0, source_refused = 0;
     std::string failures;
     for (const system_points& row : rows)
