@@ -25,6 +25,7 @@
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/dataset_rows.h"
 
 #include <algorithm>
 
@@ -74,21 +75,6 @@ bool wgs84_equivalent_datum(epsg_dataset& dataset, epsg_code datum)
 epsg_code datum_of(epsg_dataset& dataset, epsg_code system)
 {
     return dataset.select_code("coord_ref_sys_code", system, "datum_code", crs_table, "");
-}
-
-/// The statement (two codes bound to ?1 and ?2) finds a row.
-bool any_row(epsg_dataset& dataset, const char* statement, epsg_code a, epsg_code b)
-{
-    sqlite3_stmt* s = nullptr;
-    bool linked = false;
-    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
-    {
-        sqlite3_bind_int64(s, 1, a);
-        sqlite3_bind_int64(s, 2, b);
-        linked = sqlite3_step(s) == SQLITE_ROW;
-    }
-    sqlite3_finalize(s);
-    return linked;
 }
 
 /// The dataset has a transformation, of any method, between systems of the two datums.
@@ -226,39 +212,31 @@ void crs_transformation::add_regional_refusals(epsg_code from_datum, epsg_code t
         "JOIN epsg_area r1 ON r1.area_code = l1.area JOIN epsg_area r2 ON r2.area_code = l2.area "
         "WHERE l1.a = ?1 AND l2.b = ?2 AND l1.accuracy IS NOT NULL AND l2.accuracy IS NOT NULL AND l1.b NOT IN (" +
         excluded + ") ORDER BY 1, 4";
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_dataset->connection(), statement.c_str(), -1, &s, nullptr) == SQLITE_OK)
-    {
-        sqlite3_bind_int64(s, 1, from_datum);
-        sqlite3_bind_int64(s, 2, to_datum);
-        while (sqlite3_step(s) == SQLITE_ROW)
-        {
-            const double first[4] = {sqlite3_column_double(s, 6), sqlite3_column_double(s, 7),
-                                     sqlite3_column_double(s, 8), sqlite3_column_double(s, 9)};
-            const double second[4] = {sqlite3_column_double(s, 10), sqlite3_column_double(s, 11),
-                                      sqlite3_column_double(s, 12), sqlite3_column_double(s, 13)};
-            double common[4];
-            if (!common_area(first, second, common))
-                continue;
-            const auto named = [s](int column) {
-                const unsigned char* text = sqlite3_column_text(s, column + 1);
-                return std::to_string(sqlite3_column_int64(s, column)) + " (" +
-                       (text ? reinterpret_cast<const char*>(text) : "") + ")";
-            };
-            point_candidate way;
-            way.name = named(0) + " + " + named(3);
-            way.accuracy = sqlite3_column_double(s, 2) + sqlite3_column_double(s, 5);
-            way.west = common[0];
-            way.east = common[1];
-            way.south = common[2];
-            way.north = common[3];
-            way.steps = 2;
-            way.refusal = "Here the pair's way is through a regional system, EPSG operations " + way.name +
-                          ", which the library does not chain";
-            m_candidates.push_back(std::move(way));
-        }
-    }
-    sqlite3_finalize(s);
+    each_row(*m_dataset, statement.c_str(), from_datum, to_datum, [&](sqlite3_stmt* s) {
+        const double first[4] = {sqlite3_column_double(s, 6), sqlite3_column_double(s, 7),
+                                 sqlite3_column_double(s, 8), sqlite3_column_double(s, 9)};
+        const double second[4] = {sqlite3_column_double(s, 10), sqlite3_column_double(s, 11),
+                                  sqlite3_column_double(s, 12), sqlite3_column_double(s, 13)};
+        double common[4];
+        if (!common_area(first, second, common))
+            return;
+        const auto named = [s](int column) {
+            const unsigned char* text = sqlite3_column_text(s, column + 1);
+            return std::to_string(sqlite3_column_int64(s, column)) + " (" +
+                   (text ? reinterpret_cast<const char*>(text) : "") + ")";
+        };
+        point_candidate way;
+        way.name = named(0) + " + " + named(3);
+        way.accuracy = sqlite3_column_double(s, 2) + sqlite3_column_double(s, 5);
+        way.west = common[0];
+        way.east = common[1];
+        way.south = common[2];
+        way.north = common[3];
+        way.steps = 2;
+        way.refusal = "Here the pair's way is through a regional system, EPSG operations " + way.name +
+                      ", which the library does not chain";
+        m_candidates.push_back(std::move(way));
+    });
 }
 
 } // namespace Kve::geo2::wkt

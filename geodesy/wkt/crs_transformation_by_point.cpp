@@ -23,6 +23,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/dataset_rows.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_object.h"
 #include "geodesy/wkt/wkt_text_utilities.h"
@@ -321,26 +322,6 @@ std::vector<std::array<double, 4>> projected_boxes(const transform& projection, 
     else
         add(west, east);
     return boxes;
-}
-
-/// Runs the statement with the codes bound to ?1 and ?2, each row to `read`.
-template <typename Read>
-void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, epsg_code other, Read read)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
-    {
-        sqlite3_bind_int64(s, 1, code);
-        sqlite3_bind_int64(s, 2, other);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            read(s);
-    }
-    sqlite3_finalize(s);
-}
-
-template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)
-{
-    each_row(dataset, statement, code, 0, read);
 }
 
 /// Degrees east of Greenwich of the system's prime meridian.

@@ -9,8 +9,8 @@
 #include "geodesy/projections/combine.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/dataset_rows.h"
 
-#include <sqlite3.h>
 
 namespace Kve::geo2::wkt
 {
@@ -64,15 +64,10 @@ std::string own_transformation_not_built(epsg_dataset& dataset, epsg_code compou
         "epsg_coordoperationparamvalue v WHERE v.coord_op_code = o.coord_op_code AND "
         "IFNULL(v.param_value_file_ref, '') <> '') ORDER BY o.coord_op_code LIMIT 1";
     std::string name;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
-    {
-        sqlite3_bind_int64(s, 1, compound);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            if (const unsigned char* text = sqlite3_column_text(s, 0))
-                name = reinterpret_cast<const char*>(text);
-    }
-    sqlite3_finalize(s);
+    each_row(dataset, statement, compound, [&](sqlite3_stmt* s) {
+        if (const unsigned char* text = sqlite3_column_text(s, 0))
+            name = reinterpret_cast<const char*>(text);
+    });
     return name;
 }
 

@@ -20,9 +20,8 @@ import sys
 import warnings
 
 from pyproj import Transformer
-from pyproj.exceptions import ProjError
 
-from pyproj_pairs import crs_of, geographic_frame, kept, source_point
+from pyproj_pairs import crs_of, geographic_frame, kept, source_point, used_operation
 from same_grids import use_same_grids
 
 warnings.simplefilter("ignore")
@@ -37,11 +36,7 @@ def answer(source, target, x, y, z):
     a, b, c = t.transform(x, y, z)
     if not all(math.isfinite(v) for v in (a, b, c)):
         return math.nan, math.nan, math.nan, "none"
-    try:
-        used = t.get_last_used_operation()
-    except ProjError:
-        used = t  # a transformer of one operation keeps no last one
-    return a, b, c, "ballpark" if "ballpark" in used.description.lower() else "real"
+    return (a, b, c) + (used_operation(t)[1],)
 
 
 def unit_of(target):

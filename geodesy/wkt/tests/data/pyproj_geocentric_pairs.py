@@ -20,7 +20,7 @@ from pyproj import Transformer
 from pyproj.exceptions import ProjError
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pyproj_pairs import crs_of, kept  # noqa: E402  (the pair oracle's kept objects)
+from pyproj_pairs import crs_of, kept, used_operation  # noqa: E402  (the pair oracle's kept objects)
 
 warnings.simplefilter("ignore")
 
@@ -76,11 +76,7 @@ def main():
         if not all(math.isfinite(v) for v in (a, b, c)):
             print("%s nan nan nan none" % ident)
             continue
-        try:
-            used = t.get_last_used_operation()
-        except ProjError:
-            used = t  # a transformer of one operation keeps no last one
-        kind = "ballpark" if "ballpark" in used.description.lower() else "real"
+        used, kind = used_operation(t)
         if kind == "real" and not holds(used.area_of_use, lon, lat):
             kind = "outside"  # no operation's area holds the point: PROJ takes one anyway
         print("%s %r %r %r %s %s" % (ident, a, b, c, kind, used.description))

@@ -67,6 +67,15 @@ def source_point(code, lat, lon):
     return (e, n), (e, n)
 
 
+def used_operation(t):
+    """The operation the transformer took last, and "ballpark" or "real"."""
+    try:
+        used = t.get_last_used_operation()
+    except ProjError:
+        used = t  # a transformer of one operation keeps no last one
+    return used, "ballpark" if "ballpark" in used.description.lower() else "real"
+
+
 def holds(area, lat, lon):
     """Whether the area of use (None: the whole world) holds the point."""
     if area is None:
@@ -97,11 +106,7 @@ def main():
         if not (math.isfinite(a) and math.isfinite(b)):
             print("%.10f %.10f nan nan %r none -" % (x, y, unit))
             continue
-        try:
-            used = t.get_last_used_operation()
-        except ProjError:
-            used = t  # a transformer of one operation keeps no last one
-        kind = "ballpark" if "ballpark" in used.description.lower() else "real"
+        used, kind = used_operation(t)
         print("%.10f %.10f %.12f %.12f %r %s %s" % (x, y, a, b, unit, kind,
                                                   "held" if holds(used.area_of_use, lat, lon) else "beyond"))
     sys.stdout.flush()
