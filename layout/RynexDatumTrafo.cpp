@@ -1,5 +1,6 @@
 #include "layout/RynexDatumTrafo.h"
 
+#include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
 #include "geodesy/legacy_datum/Wgs84Side.h"
@@ -27,6 +28,15 @@ std::optional<double> RynexDatumTrafo::ChartHeight(const sNodePosition& record) 
                             kGeographicKind);
 }
 
+void RynexDatumTrafo::ReportShiftGaps() const
+{
+    const CDatumShift* shift = trafo_.DatumShift();
+    if (!gapSink_ || !shift || shift->UnshiftedPoints() <= gapsReported_)
+        return;
+    gapsReported_ = shift->UnshiftedPoints();
+    gapSink_(shift->GridName());
+}
+
 bool RynexDatumTrafo::GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                                        double& longitude) const
 {
@@ -43,7 +53,10 @@ bool RynexDatumTrafo::GridHeightToGeographic(double easting, double northing, do
     if (target == TargetWgs84 && !Wgs84SideOf(trafo_, side))
         return false;
     if (trafo_.TransformPoint(point, kGridKind, kGeographicKind, kSurveySide, side, false) == kNotAvailable)
+    {
+        ReportShiftGaps();
         return false;
+    }
     latitude = point[0];
     longitude = point[1];
     return true;
@@ -79,7 +92,10 @@ bool RynexDatumTrafo::Transform(double* point, std::int32_t side, int outKind, i
     {
         if (outKind == kGeographicKind && trafo_.ResolveSide(side) == trafo_.ResolveSide(target))
             return true;
-        return trafo_.TransformPoint(point, kGeographicKind, outKind, side, target, false) != kNotAvailable;
+        if (trafo_.TransformPoint(point, kGeographicKind, outKind, side, target, false) != kNotAvailable)
+            return true;
+        ReportShiftGaps();
+        return false;
     }
     // A datum that is neither side of the survey's transformation gets a
     // transformation of its own from the same set-up onto the survey datum.
@@ -150,8 +166,10 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     // that cannot be converted has no position.
     sNodeDef geocentric = node;
     sNodePosition record;
-    if (!ConvertNodeDefinition(trafo_, geocentric, kGeocentricKind) ||
-        !FillNodePositionFromNode(trafo_, geocentric, record, kSurveySide))
+    const bool placed = ConvertNodeDefinition(trafo_, geocentric, kGeocentricKind) &&
+                        FillNodePositionFromNode(trafo_, geocentric, record, kSurveySide);
+    ReportShiftGaps();
+    if (!placed)
         return false;
     position = RynexNodeResult();
     position.nodeId = node.nNodeId;

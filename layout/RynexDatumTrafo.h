@@ -15,7 +15,10 @@
 
 #include "layout/IRynexDatum.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 class CChartDatum;
 class CDatumTrafo;
@@ -31,6 +34,10 @@ public:
     /// Node heights reduced by `chart` (the host's; null: none) over the
     /// transformation given at construction.
     void SetChartDatum(CChartDatum* chart) { chart_ = chart; }
+    /// Told the grid file's name whenever positions were met that the
+    /// survey's datum shift has no value for (beyond its grid) since it was
+    /// last told; those positions have no data across the shift.
+    void SetShiftGapSink(std::function<void(const std::string& grid)> sink) { gapSink_ = std::move(sink); }
 
     bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                           double& longitude) const override;
@@ -53,7 +60,10 @@ private:
     /// `point` (geographic on datum `side`) to `outKind` on side `target`.
     bool Transform(double* point, std::int32_t side, int outKind, int target) const;
     std::optional<double> ChartHeight(const sNodePosition& record) const;
+    void ReportShiftGaps() const;
 
     CDatumTrafo& trafo_;
     CChartDatum* chart_ = nullptr;
+    std::function<void(const std::string&)> gapSink_;
+    mutable std::uint64_t gapsReported_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
@@ -69,6 +70,14 @@ public:
     /// succeeded. Conversions never reach a shift that is not usable.
     bool IsUsable() const { return m_usable; }
     void SetUsable(bool usable) { m_usable = usable; }
+    /// False after a point the shift has no value for (outside every grid
+    /// of its file): its output is then no position.
+    bool LastPointShifted() const { return m_lastShifted; }
+    /// How many points the shift had no value for since it was made.
+    std::uint64_t UnshiftedPoints() const { return m_unshifted; }
+    /// The grid file the shift reads, for messages; empty for the kinds
+    /// that read none.
+    virtual std::string GridName() const { return {}; }
     int Domain() const { return m_domain; }
     /// The factory makes a shift next to a HARN datum work geographically.
     void SetDomain(int domain) { m_domain = domain; }
@@ -91,6 +100,12 @@ protected:
     /// convention.
     void BuildRotation(double a, double b, double c);
     int MarkInverse();
+    void NoteShifted(bool shifted)
+    {
+        m_lastShifted = shifted;
+        if (!shifted)
+            ++m_unshifted;
+    }
     /// The geographic steps around the geocentric one: HARN grids come off
     /// before and go on after.
     void ToGeocentricOnOwnEllipsoid(const sGeoPoint& in, sXyzPoint& out) const;
@@ -115,4 +130,6 @@ protected:
     double m_inverseTranslation[3] = {};
     double m_inversePivot[3] = {};
     bool m_usable = false;
+    bool m_lastShifted = true;
+    std::uint64_t m_unshifted = 0;
 };

@@ -101,7 +101,8 @@ public:
     /// Converts `point` in place between the kinds (0, 1, 2, 9) and sides;
     /// returns value 3 after minus before. 0 and the point unchanged for a
     /// null point, an object not set up or another kind; -999.0 and the
-    /// point unchanged across the two sides when there is no usable shift.
+    /// point unchanged across the two sides when there is no usable shift
+    /// or the shift has no value at the point (beyond its grid).
     double TransformPoint(double* point, int inKind, int outKind, int sourceSide, int targetSide,
                           bool radians);
     double TransformPointXYZ(double* x, double* y, double* z, int inKind, int outKind,

@@ -17,17 +17,31 @@ using Kve::geo2::grid_position_operation;
 namespace
 {
 constexpr double axis_tolerance = 0.001;
-}
 
-std::string NTv2GridPath(const std::string& name)
+// The file gives its ellipsoids in metres; a survey not kept in metres
+// holds its axes in the survey unit.
+Kve::geo2::datum_ellipsoid AxesInMetres(const sEllipsoid& e)
+{
+    const double m = e.metresPerUnit > 0 ? e.metresPerUnit : 1.0;
+    return Kve::geo2::datum_ellipsoid::construct_from_ellipsoid(
+        e.name, Kve::geo2::ellipsoid::construct_from_axes(e.semiMajor * m, e.semiMinor * m));
+}
+} // namespace
+
+namespace
+{
+std::string GridFileName(const std::string& name)
 {
     std::string file = ExtractFileName(name, false);
     if (!Kve::string_contains(file, ".gsb", true))
         file += ".gsb";
-    return SearchShiftFile(file, "Shift");
+    return file;
 }
+} // namespace
 
-CNTv2Grid::CNTv2Grid(const std::string& fileName)
+std::string NTv2GridPath(const std::string& name) { return SearchShiftFile(GridFileName(name), "Shift"); }
+
+CNTv2Grid::CNTv2Grid(const std::string& fileName) : m_fileName(GridFileName(fileName))
 {
     try {
         Kve::geo2::ntv2_loader().register_prototype();
@@ -68,15 +82,18 @@ bool CNTv2Grid::ApplyForward(double& latitude, double& longitude)
     Kve::geo2::grid_position_shift* s = m_operation->shift_at(p);
     if (!s)
         return false;
+    // A point beyond the file's grids has no shift: passed unmoved it would
+    // be printed on the other datum hundreds of metres off.
     Kve::geo2::vertex3d q = p;
     if (!s->covers(q, m_operation->flags))
-        return true;
+        return false;
     try {
         const Kve::geo2::vertex3d r = s->apply(q);
         latitude = r.y + (p.y - q.y);
         longitude = r.x + (p.x - q.x);
     } catch (const std::exception&) {
-        // A cell without data: the point passes unchanged.
+        // A cell without data has no shift either.
+        return false;
     }
     return true;
 }
@@ -95,20 +112,12 @@ bool CNTv2Grid::ApplyInverse(double& latitude, double& longitude)
 
 bool CNTv2Grid::MatchesSource(const sEllipsoid& e) const
 {
-    if (!m_operation)
-        return false;
-    const auto axes = Kve::geo2::datum_ellipsoid::construct_from_ellipsoid(
-        e.name, Kve::geo2::ellipsoid::construct_from_axes(e.semiMajor, e.semiMinor));
-    return m_operation->source_ellipsoid_equals(axes, axis_tolerance);
+    return m_operation && m_operation->source_ellipsoid_equals(AxesInMetres(e), axis_tolerance);
 }
 
 bool CNTv2Grid::MatchesTarget(const sEllipsoid& e) const
 {
-    if (!m_operation)
-        return false;
-    const auto axes = Kve::geo2::datum_ellipsoid::construct_from_ellipsoid(
-        e.name, Kve::geo2::ellipsoid::construct_from_axes(e.semiMajor, e.semiMinor));
-    return m_operation->target_ellipsoid_equals(axes, axis_tolerance);
+    return m_operation && m_operation->target_ellipsoid_equals(AxesInMetres(e), axis_tolerance);
 }
 
 CNTv2Shift::CNTv2Shift() { m_domain = 1; }
@@ -145,10 +154,12 @@ void CNTv2Shift::ShiftGeographic(const sGeoPoint& in, sGeoPoint& out)
     out.ellipsoid = in.ellipsoid == m_source ? m_target : m_source;
     out.height = in.height;
     double lat = in.latitude, lon = in.longitude;
+    bool shifted = true;
     if (in.ellipsoid && in.ellipsoid == m_from)
-        m_grid->ApplyForward(lat, lon);
+        shifted = m_grid->ApplyForward(lat, lon);
     else if (in.ellipsoid && in.ellipsoid == m_to)
-        m_grid->ApplyInverse(lat, lon);
+        shifted = m_grid->ApplyInverse(lat, lon);
+    NoteShifted(shifted);
     out.latitude = lat;
     out.longitude = NormalizeLongitude(lon);
 }
@@ -187,6 +198,8 @@ void CNTv2Shift::ShiftGeocentric(const sXyzPoint& in, sXyzPoint& out)
     in.ellipsoid->GeocentricToGeographic(in, g);
     ShiftGeographicToGeocentric(g, out);
 }
+
+std::string CNTv2Shift::GridName() const { return m_grid ? m_grid->FileName() : std::string(); }
 
 bool LoadNTv2Grid(int shiftId, CNTv2Shift* shift)
 {

@@ -3,7 +3,9 @@
 // and interpolated by the geodesy library's grid position operation. The
 // datum whose ellipsoid the file names as its source is shifted forward;
 // the other one back, by one step that takes off the forward shift found
-// at the given position (no iteration).
+// at the given position (no iteration). A point no grid of the file has a value for is not shifted: the
+// call reports it (`LastPointShifted`) and the point has no position on the
+// other datum.
 
 #include <memory>
 #include <string>
@@ -28,16 +30,18 @@ public:
 
     void Release();
     int Kind() const { return m_kind; }
-    /// Latitude and longitude in radians, in place. False when no grid of
-    /// the file holds the point; true and unchanged when its covering test
-    /// rejects it.
+    const std::string& FileName() const { return m_fileName; }
+    /// Latitude and longitude in radians, in place. False, the point
+    /// unchanged, where no grid of the file has a value for it.
     bool ApplyForward(double& latitude, double& longitude);
     bool ApplyInverse(double& latitude, double& longitude);
-    /// Whether the file's source (target) axes are the ellipsoid's within 0.001.
+    /// Whether the file's source (target) axes, in metres, are the
+    /// ellipsoid's (held in its storage unit) within 0.001 m.
     bool MatchesSource(const sEllipsoid& ellipsoid) const;
     bool MatchesTarget(const sEllipsoid& ellipsoid) const;
 
 private:
+    std::string m_fileName;
     std::int32_t m_kind = -1;
     std::unique_ptr<Kve::geo2::shift_ntv2> m_shiftModel;
     std::unique_ptr<Kve::geo2::grid_position_operation> m_operation;
@@ -61,6 +65,7 @@ public:
     void ShiftGeocentric(const sXyzPoint& in, sXyzPoint& out) override;
 
     sEllipsoid* FromEllipsoid() const { return m_from; }
+    std::string GridName() const override;
 
 private:
     sEllipsoid* m_from = nullptr;

@@ -128,6 +128,10 @@ double CDatumTrafo::Chain(double* p, int inKind, int outKind, Side& s, Side& t, 
             m_shift->ShiftGeocentric(*s.xyz, *t.xyz);
             geographic = false;
         }
+        // A point the shift has no value for (beyond its grid) has no
+        // position on the other side.
+        if (!m_shift->LastPointShifted())
+            return kNotAvailable;
     }
     switch (outKind)
     {
@@ -225,13 +229,14 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
         if (inKind != 1)
         {
             SwitchSide(t, true);
-            Chain(p, inKind, 1, s, t, change, radians);
+            const double moved = Chain(p, inKind, 1, s, t, change, radians);
             SwitchSide(t, false);
-            return p[2] - before;
+            return moved == kNotAvailable ? kNotAvailable : p[2] - before;
         }
         if (!t.localGrid)
             return 0;
-        Chain(p, 1, 0, s, t, change, radians);
+        if (Chain(p, 1, 0, s, t, change, radians) == kNotAvailable)
+            return kNotAvailable;
         SwitchSide(t, true);
         t.grid->AssignFromGeo(*t.geo);
         p[0] = t.grid->easting, p[1] = t.grid->northing, p[2] = t.grid->height;
@@ -244,10 +249,10 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
     {
         SwitchSide(s, true);
         SwitchSide(t, true);
-        Chain(p, 1, outKind, s, t, change, radians);
+        const double moved = Chain(p, 1, outKind, s, t, change, radians);
         SwitchSide(s, false);
         SwitchSide(t, false);
-        return p[2] - before;
+        return moved == kNotAvailable ? kNotAvailable : p[2] - before;
     }
     if (outKind == 1 && !s.localGrid && !t.localGrid)
         return 0;
@@ -255,7 +260,12 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
         return 0;
     SwitchSide(s, true);
     SwitchSide(t, true);
-    Chain(p, 1, 0, s, t, change, radians);
+    if (Chain(p, 1, 0, s, t, change, radians) == kNotAvailable)
+    {
+        SwitchSide(s, false);
+        SwitchSide(t, false);
+        return kNotAvailable;
+    }
     if (outKind == 1)
     {
         SwitchSide(s, false);

@@ -5,6 +5,7 @@
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
+#include "online/BufferDamage.h"
 #include "online/CRynexEncode.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
@@ -136,6 +137,10 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         helper.headers.ApplySurveyUnits();
         trafo_ = std::make_unique<CChartDatum>(helper.headers, nullptr, 0, -2, 1);
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
+        datum_->SetShiftGapSink([](const std::string& grid) {
+            Kve::Online::ReportOnce("positions outside the grid " + grid + " of the survey's datum shift to WGS 84",
+                                    "their values across the shift show no data");
+        });
         sources.Datum = datum_.get();
     }
     list.SetDataSources(sources);

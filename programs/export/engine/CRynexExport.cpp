@@ -206,7 +206,14 @@ bool AsksWgs84(const CRynexItem& item) {
 }  // namespace
 
 std::string CRynexExportList::Wgs84ShiftProblem() const {
-  if (!positions.HasWgs84() || positions.Wgs84ShiftRuns()) return {};
+  if (!positions.HasWgs84()) return {};
+  if (positions.Wgs84ShiftRuns()) {
+    const std::uint64_t misses = positions.Wgs84ShiftMisses();
+    if (misses == 0) return {};
+    return m_databasePath + ": " + std::to_string(misses) + (misses == 1 ? " position lies" : " positions lie") +
+           " outside the grid " + positions.Wgs84ShiftGrid() +
+           " of the survey's datum shift to WGS 84; their values across the shift are left empty";
+  }
   for (const auto& object : m_objects)
     for (const auto& item : object->layout.items)
       if (AsksWgs84(*item))

@@ -164,8 +164,9 @@ class CRynexExportList : public CRynexShared {
   void NotePositionDatumMissing(const std::string& systemName, int datum);
   std::string TakePositionDatumProblem() { return std::exchange(m_positionDatumProblem, {}); }
   // The survey's shift to WGS 84 that cannot run (its grid or model is not
-  // installed) while a layout asks for WGS 84 values: those are no data, and
-  // the run says so once a database; empty otherwise.
+  // installed) while a layout asks for WGS 84 values, or that had no value
+  // for some positions (beyond its grid): those are no data, and the run
+  // says so once a database; empty otherwise.
   std::string Wgs84ShiftProblem() const;
 
   std::vector<sObsWrap> obsIndex;

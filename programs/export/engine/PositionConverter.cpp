@@ -25,6 +25,16 @@ bool PositionConverter::Wgs84ShiftRuns() const {
   return shift && shift->IsUsable();
 }
 
+std::uint64_t PositionConverter::Wgs84ShiftMisses() const {
+  const CDatumShift* shift = m_trafo.DatumShift();
+  return shift ? shift->UnshiftedPoints() : 0;
+}
+
+std::string PositionConverter::Wgs84ShiftGrid() const {
+  const CDatumShift* shift = m_trafo.DatumShift();
+  return shift ? shift->GridName() : std::string();
+}
+
 bool PositionConverter::Wgs84Side(int& side) const { return Wgs84SideOf(m_trafo, side); }
 
 bool PositionConverter::ToGrid(double latitude, double longitude, double& easting, double& northing) const {

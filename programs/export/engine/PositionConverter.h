@@ -5,7 +5,9 @@
 // bound database. GNSS positions are WGS 84; they are shifted onto the
 // survey datum and projected. Without a usable set-up (no survey datum,
 // no projection) grid values stay without data.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "layout/RynexDatumTrafo.h"
@@ -30,6 +32,10 @@ class PositionConverter {
   bool HasWgs84() const { return m_trafo.GetState() == 2; }
   // The shift between the two runs (a grid that did not open does not).
   bool Wgs84ShiftRuns() const;
+  // Positions the shift had no value for (beyond its grid) since the
+  // set-up, and the grid file it reads (empty: none).
+  std::uint64_t Wgs84ShiftMisses() const;
+  std::string Wgs84ShiftGrid() const;
   // WGS 84 latitude and longitude in degrees to survey easting and northing.
   bool ToGrid(double latitude, double longitude, double& easting, double& northing) const;
   // A geographic position recorded on the datum of index `datum` (a system's

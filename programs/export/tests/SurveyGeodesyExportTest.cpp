@@ -26,6 +26,7 @@
 #include "geodesy/setup/wdb_formatter.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
@@ -246,9 +247,10 @@ struct Tolerance {
 // The records tarnik writes for the survey's database through the layout
 // of `items`; the run's error text as the only line when it fails.
 // `ran`: tarnik ended with `expectedStatus` (0: the run went through).
+// With `status` the records are read whatever the status, which it gets.
 std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran,
                                 const std::string& items = kPositionItems, std::string* messages = nullptr,
-                                int expectedStatus = 0) {
+                                int expectedStatus = 0, int* statusOut = nullptr) {
   std::string name = "survey " + s.id;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -260,7 +262,8 @@ std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& r
   const int status = RunTarnik({Layout(folder, name, items), database.string()}, folder, &err);
   if (messages) *messages = err;
   ran = status == expectedStatus;
-  if (!ran) return {"tarnik ended with " + std::to_string(status) + ": " + err};
+  if (statusOut) *statusOut = status;
+  if (!ran && !statusOut) return {"tarnik ended with " + std::to_string(status) + ": " + err};
   return Lines(ReadFile(folder / (name + ".txt")));
 }
 
@@ -1165,5 +1168,117 @@ TEST(SurveyGeodesyExport, AShiftGridIsFoundUnderTheNameItIsInstalledAs) {
     // be computed (it ended with 0 and said nothing).
     EXPECT_EQ(messages.find("datum shift to WGS 84 cannot run") != std::string::npos, missing) << messages;
     EXPECT_EQ(messages.find(".db:") != std::string::npos, missing) << messages;
+  }
+}
+
+namespace {
+
+// cct's answer, one row of numbers per input line "lon lat height".
+std::vector<std::vector<double>> Cct(const std::string& arguments, const std::string& input) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& line :
+       Lines(transform_test::RunCommand("printf '" + input + "' | cct -d 10 " + arguments + " 2>&1"))) {
+    std::istringstream values(line);
+    std::vector<double> row;
+    for (double v; values >> v;) row.push_back(v);
+    // "# Record n TRANSFORMATION ERROR" and its reason: no value.
+    if (!line.empty() && line[0] == '#') rows.push_back({});
+    else if (!row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// An NZGD49 survey whose shift to WGS 84 is an NTv2 grid, kept in each
+// survey unit, with a GNSS on NZGD49 and one on WGS 84: inside the grid
+// tarnik prints cct's hgridshift (and back its single step) within the
+// print precision; north and west of the grid the values across the shift are no
+// data, and the run says so once, naming the database and the grid, and
+// ends with status one. In a survey not kept in metres the grid ran
+// backwards (384 m off), and beyond the grid the positions passed unmoved,
+// both with status 0.
+TEST(SurveyGeodesyExport, AnNTv2ShiftRunsItsWayInEverySurveyUnitAndNotBeyondItsGrid) {
+  const fs::path grid = "/usr/share/proj/nzgd2kgrid0005.gsb";
+  ASSERT_TRUE(fs::exists(grid)) << "proj-data is missing";
+  // Inside the grid, then north of it (its edge at 34 S) and west of it (166 E).
+  const std::vector<std::array<double, 2>> at = {
+      {174.78, -41.2899}, {168.3, -46.4}, {176.1, -37.7}, {172.7, -33.7}, {165.5, -45.0}};
+  std::string input;
+  for (const auto& p : at) input += std::to_string(p[0]) + " " + std::to_string(p[1]) + " 0\\n";
+  const std::string gridShift = "+proj=hgridshift +grids=nzgd2kgrid0005.gsb";
+  const std::string tm = legacy_survey_test::kNzgd49TmProj;
+  const auto forward = Cct(gridShift, input), iterated = Cct("-I " + gridShift, input);
+  const auto tmOfRecorded = Cct(tm, input);
+  ASSERT_EQ(forward.size(), at.size());
+  ASSERT_EQ(iterated.size(), at.size());
+  ASSERT_EQ(tmOfRecorded.size(), at.size());
+  // Back onto NZGD49 the shift takes one step, p - (F(p) - p) with PROJ's
+  // forward shift F at p, within 2 cm of PROJ's iterated inverse here; its
+  // grid position after.
+  std::vector<std::vector<double>> backward;
+  std::string backInput;
+  char line[120];
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const bool in = forward[i].size() >= 2;
+    backward.push_back(in ? std::vector<double>{2 * at[i][0] - forward[i][0], 2 * at[i][1] - forward[i][1]}
+                          : std::vector<double>{});
+    EXPECT_EQ(in, iterated[i].size() >= 2);
+    if (in && iterated[i].size() >= 2) {
+      EXPECT_NEAR(backward[i][0], iterated[i][0], 2e-7);
+      EXPECT_NEAR(backward[i][1], iterated[i][1], 2e-7);
+    }
+    std::snprintf(line, sizeof line, "%.10f %.10f 0\\n", in ? backward[i][0] : at[i][0], in ? backward[i][1] : at[i][1]);
+    backInput += line;
+  }
+  const auto tmOfBackward = Cct(tm, backInput);
+  ASSERT_EQ(tmOfBackward.size(), at.size());
+
+  for (const LengthUnit& u : {kUnits[0], kUnits[1], kUnits[2], kUnits[4], kUnits[6]}) {
+    for (const std::int32_t gnssDatum : {0, 1}) {
+      SCOPED_TRACE(std::string(u.name) + (gnssDatum == 0 ? ", GNSS on NZGD49" : ", GNSS on WGS 84"));
+      Survey s;
+      s.id = std::string("nzgd49 ntv2 ") + u.name + " " + std::to_string(gnssDatum);
+      s.header = legacy_survey_test::Nzgd49NTv2Records(u.name, u.code, u.factor);
+      s.gnssDatum = gnssDatum;
+      // Expected fields of each point: survey latitude, longitude, WGS 84
+      // latitude, longitude, easting, northing (nan: no data).
+      std::vector<std::array<double, 6>> expected;
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        Point p{};
+        p.lon = at[i][0], p.lat = at[i][1], p.height = 100.0;
+        s.points.push_back(p);
+        if (gnssDatum == 0) {
+          const bool in = forward[i].size() >= 2;
+          expected.push_back({at[i][1], at[i][0], in ? forward[i][1] : NAN, in ? forward[i][0] : NAN,
+                              tmOfRecorded[i][0] / u.factor, tmOfRecorded[i][1] / u.factor});
+        } else {
+          const bool in = backward[i].size() >= 2;
+          expected.push_back({in ? backward[i][1] : NAN, in ? backward[i][0] : NAN, at[i][1], at[i][0],
+                              in ? tmOfBackward[i][0] / u.factor : NAN, in ? tmOfBackward[i][1] / u.factor : NAN});
+        }
+      }
+      TempDir dir;
+      const InstalledGridFolder installed(dir.path() / "program", legacy_survey_test::kNzgd2000ModelWkt, grid, "nzgd2kgrid0005.gsb");
+      bool ran = false;
+      std::string messages;
+      int status = 0;
+      const std::vector<std::string> lines = Export(s, dir.path(), ran, kPositionItems, &messages, 1, &status);
+      EXPECT_EQ(status, 1) << messages;
+      ASSERT_EQ(lines.size(), at.size() * kSecondsPerPoint) << messages;
+      const Tolerance t;
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        const std::vector<std::string> f = Fields(lines[i * kSecondsPerPoint + 1]);
+        ASSERT_EQ(f.size(), 6u) << lines[i * kSecondsPerPoint + 1];
+        for (std::size_t k = 0; k < 6; ++k)
+          EXPECT_TRUE(Near(f[k], expected[i][k], k < 4 ? t.angle : t.length))
+              << "point " << i << " field " << k << ": printed " << f[k] << ", cct " << expected[i][k];
+      }
+      // Once, naming the database and the grid.
+      const std::size_t said = messages.find("outside the grid nzgd2kgrid0005.gsb");
+      EXPECT_NE(said, std::string::npos) << messages;
+      EXPECT_EQ(messages.find("outside the grid", said + 1), std::string::npos) << messages;
+      EXPECT_NE(messages.find(".db: "), std::string::npos) << messages;
+    }
   }
 }

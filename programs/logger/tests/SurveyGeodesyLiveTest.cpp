@@ -10,6 +10,7 @@
 
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
@@ -105,9 +106,10 @@ void WriteLayout(const fs::path& layouts, const fs::path& out)
     ASSERT_TRUE(layout.Save((layouts / "node.xml").string()));
 }
 
-/// The log line of the fixed node for the survey's header list.
+/// The log line of the fixed node for the survey's header list; the
+/// controller's log in `log`, where given.
 std::string LoggedLine(const CHdrList& header, double latitude, double longitude, std::int32_t side,
-                       const fs::path& dir)
+                       const fs::path& dir, std::string* log = nullptr)
 {
     const fs::path layouts = dir / "layouts", out = dir / "out";
     fs::remove_all(out);
@@ -121,13 +123,16 @@ std::string LoggedLine(const CHdrList& header, double latitude, double longitude
     const VastelTest::Run run("lg");
     EXPECT_EQ(run.Start(dir, layouts, VastelTest::HeaderAndNode(header, node)), 0)
         << DriverTest::ReadFile(VastelTest::Run::Log(dir));
+    if (log)
+        *log = DriverTest::ReadFile(VastelTest::Run::Log(dir));
     return VastelTest::LoggedLine(out / "node.txt");
 }
 
 /// The line's fields against PROJ's values: angles within their ninth
 /// decimal, lengths within their third (the print precision and half a unit
 /// of its last digit); "ND" where PROJ has no value.
-std::string Differences(const std::string& line, const Expected& e)
+/// `wgs84Angle`: the tolerance of the WGS 84 angles where another applies.
+std::string Differences(const std::string& line, const Expected& e, double wgs84Angle = 1.15e-8)
 {
     std::vector<std::string> fields;
     std::istringstream in(line);
@@ -140,7 +145,7 @@ std::string Differences(const std::string& line, const Expected& e)
     for (int i = 0; i < 6; ++i)
     {
         const std::string& f = fields[static_cast<std::size_t>(i) + 1];
-        const double tolerance = i < 4 ? 1.15e-8 : 1.5e-3;
+        const double tolerance = i < 2 ? 1.15e-8 : i < 4 ? wgs84Angle : 1.5e-3;
         char* end = nullptr;
         const double v = std::strtod(f.c_str(), &end);
         const bool same = std::isnan(values[i]) ? f == "ND"
@@ -189,6 +194,138 @@ TEST(SurveyGeodesyLive, FixedNodesAreLoggedAsTheExportPrintsThem)
     const fs::path ntv2 = dir / "ntv2";
     fs::create_directories(ntv2);
     EXPECT_EQ(LoggedLine(header, 52.0, 3.5, -2, ntv2), "N,ND,ND,ND,ND,ND,ND");
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+namespace
+{
+
+/// cct's longitude and latitude (or height and the rest) of each input
+/// line "lon lat height"; an empty row where it has no value.
+std::vector<std::vector<double>> Cct(const std::string& arguments, const std::string& input)
+{
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(
+        transform_test::RunCommand("printf '" + input + "' | cct -d 10 " + arguments + " 2>&1"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream values(line);
+        std::vector<double> row;
+        for (double v; values >> v;)
+            row.push_back(v);
+        if (!line.empty() && line[0] == '#')
+            rows.push_back({});
+        else if (!row.empty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+/// The program folder of a user's installation, as the export's NTv2 test
+/// makes it: the EPSG dataset in Setup, the model and its grid in Shift.
+/// DrvVastel runs in it; the test's folder is put back after.
+class InstalledGrid
+{
+public:
+    explicit InstalledGrid(const fs::path& root) : m_old(fs::current_path())
+    {
+        fs::create_directories(root / "Setup");
+        fs::create_directories(root / "Shift");
+        fs::create_symlink(KVE_SOURCE_DIR "/data/geodesy/EPSGGeodeticDataset.db",
+                           root / "Setup" / "EPSGGeodeticDataset.db");
+        std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << legacy_survey_test::kNzgd2000ModelWkt;
+        fs::create_symlink("/usr/share/proj/nzgd2kgrid0005.gsb", root / "Shift" / "nzgd2kgrid0005.gsb");
+        fs::current_path(root);
+    }
+    ~InstalledGrid() { fs::current_path(m_old); }
+    InstalledGrid(const InstalledGrid&) = delete;
+    InstalledGrid& operator=(const InstalledGrid&) = delete;
+
+private:
+    fs::path m_old;
+};
+
+} // namespace
+
+// A fixed node of an NZGD49 survey whose shift to WGS 84 is an NTv2 grid,
+// kept in each survey unit, the node on NZGD49 or on WGS 84: inside the
+// grid DrvVastel logs cct's hgridshift (and back its single step); north of the grid
+// the values across the shift are no data (a node on WGS 84 is not placed)
+// and the program says which grid lacked them. In a survey not kept in metres the grid ran backwards
+// (384 m off); beyond it the node passed unmoved.
+TEST(SurveyGeodesyLive, AnNTv2ShiftRunsItsWayInEverySurveyUnitAndNotBeyondItsGrid)
+{
+    ASSERT_TRUE(fs::exists("/usr/share/proj/nzgd2kgrid0005.gsb")) << "proj-data is missing";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_ntv2_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const InstalledGrid installed(dir / "program");
+    struct Unit
+    {
+        const char* name;
+        int code;
+        double metres;
+    };
+    const Unit units[] = {{"metre", 9001, 1.0},
+                          {"foot", 9002, 0.3048},
+                          {"US survey foot", 9003, 0.304800609601219},
+                          {"Clarke's link", 9039, 0.201166195164},
+                          {"Gunter's chain", 9033, 20.1168}};
+    // Inside the grid, and north of its edge at 34 S.
+    const double inside[2] = {174.78, -41.2899}, outside[2] = {172.7, -33.7};
+    const std::string shift = "+proj=hgridshift +grids=nzgd2kgrid0005.gsb";
+    const std::string at = "174.78 -41.2899 0\\n172.7 -33.7 0\\n";
+    const auto forward = Cct(shift, at);
+    ASSERT_EQ(forward.size(), 2u);
+    ASSERT_EQ(forward[0].size() >= 2 && forward[1].empty(), true);
+    // Back onto NZGD49 by the shift's single step, p - (F(p) - p).
+    const double backward[1][2] = {{2 * inside[0] - forward[0][0], 2 * inside[1] - forward[0][1]}};
+    char line[160];
+    std::snprintf(line, sizeof line, "%.10f %.10f 0\\n%.10f %.10f 0\\n", inside[0], inside[1], backward[0][0],
+                  backward[0][1]);
+    const auto grid = Cct(legacy_survey_test::kNzgd49TmProj, line);
+    ASSERT_EQ(grid.size(), 2u);
+    for (const Unit& u : units)
+    {
+        const CHdrList header = legacy_survey_test::Nzgd49NTv2Records(u.name, u.code, u.metres);
+        for (const std::int32_t side : {0, -2})
+        {
+            SCOPED_TRACE(std::string(u.name) + (side == 0 ? ", node on NZGD49" : ", node on WGS 84"));
+            Expected e;
+            if (side == 0)
+                e = {"", inside[0], inside[1], forward[0][0], forward[0][1], grid[0][0] / u.metres,
+                     grid[0][1] / u.metres};
+            else
+                e = {"", backward[0][0], backward[0][1], inside[0], inside[1], grid[1][0] / u.metres,
+                     grid[1][1] / u.metres};
+            const fs::path run = dir / (std::to_string(u.code) + "_" + std::to_string(-side));
+            fs::create_directories(run);
+            // A node on WGS 84 is placed on NZGD49 by the single step and
+            // comes back by the forward shift there: its own WGS 84 position
+            // within a centimetre (7e-8 degrees here).
+            EXPECT_EQ(Differences(LoggedLine(header, inside[1], inside[0], side, run), e, side == 0 ? 1.15e-8 : 1.5e-7),
+                      "");
+            // Beyond the grid only in metres and feet: the same road.
+            if (u.code != 9001 && u.code != 9002)
+                continue;
+            // A node on WGS 84 has no position at all: it is placed on the
+            // survey datum first.
+            Expected beyond{"", NAN, NAN, NAN, NAN, NAN, NAN};
+            if (side == 0)
+            {
+                beyond.lon = outside[0], beyond.lat = outside[1];
+                const auto projected = Cct(legacy_survey_test::kNzgd49TmProj, "172.7 -33.7 0\\n");
+                ASSERT_EQ(projected.size(), 1u);
+                beyond.x = projected[0][0] / u.metres, beyond.y = projected[0][1] / u.metres;
+            }
+            const fs::path far = run / "beyond";
+            fs::create_directories(far);
+            std::string log;
+            EXPECT_EQ(Differences(LoggedLine(header, outside[1], outside[0], side, far, &log), beyond), "");
+            EXPECT_NE(log.find("nzgd2kgrid0005.gsb"), std::string::npos) << log;
+        }
+    }
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }
