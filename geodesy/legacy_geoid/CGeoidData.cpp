@@ -103,6 +103,19 @@ double CGeoidData::WrapLongitude(double x, const CGeoidData& extent) const
     return std::fmod(x, 360.0);
 }
 
+bool CGeoidData::SpansTurn() const { return IsGeographicFormat(format) && SpansTurn(min2, max2, del2); }
+
+bool CGeoidData::SpansTurn(double minimum, double maximum, double spacing)
+{
+    return spacing > 0.0 && std::fabs(maximum + spacing - minimum - 360.0) <= 0.01 * spacing;
+}
+
+double CGeoidData::FoldedIntoTurn(double x, double minimum)
+{
+    const double folded = minimum + std::fmod(std::fmod(x - minimum, 360.0) + 360.0, 360.0);
+    return folded >= minimum + 360.0 ? minimum : folded;
+}
+
 float CGeoidData::WrapHeaderLongitude(float x, const CGeoidData& extent) const
 {
     if (!IsGeographicFormat(format))

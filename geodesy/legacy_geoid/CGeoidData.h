@@ -56,6 +56,14 @@ public:
     /// the header holds them), folding only beyond 180.
     float WrapHeaderLongitude(float x, const CGeoidData& extent) const;
     static bool IsLatitude(double x) { return x > -90.0 && x <= 90.0; }
+    /// Whether the columns of a geographic extent go round the earth: its
+    /// last column one spacing short of its first plus a turn. Such a grid
+    /// has no edge in longitude; its last column neighbours its first.
+    bool SpansTurn() const;
+    /// The same of longitude limits and spacing in degrees.
+    static bool SpansTurn(double minimum, double maximum, double spacing);
+    /// Longitude `x` folded into [minimum, minimum + 360).
+    static double FoldedIntoTurn(double x, double minimum);
 
     double& Bound(int index);
     double Bound(int index) const;

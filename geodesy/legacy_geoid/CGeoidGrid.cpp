@@ -322,6 +322,9 @@ bool CGeoidGrid::Contains(double x1, double x2) const
 
 double CGeoidGrid::NodeValue(std::int64_t k1, std::int64_t k2) const
 {
+    // Round the earth the column after the last is the first.
+    if (nodes2 > 0 && SpansTurn())
+        k2 = ((k2 % nodes2) + nodes2) % nodes2;
     return ValueAt(StorageIndex(k1, k2, nodes1, nodes2));
 }
 
@@ -428,7 +431,7 @@ double CGeoidGrid::RawSpline(int n, double x1, double x2) const
                           : std::int64_t(RoundToInt(f)) - (n - 1) / 2;
     };
     const std::int64_t u = start(f1), v = start(f2);
-    if (u < 0 || v < 0 || u + n - 1 >= nodes1 || v + n - 1 >= nodes2)
+    if (u < 0 || u + n - 1 >= nodes1 || (!SpansTurn() && (v < 0 || v + n - 1 >= nodes2)))
         return BilinearCorners(x1, x2);
     double node[4][4];
     for (int r = 0; r < n; ++r)

@@ -192,8 +192,11 @@ double CGeoidModel::GetGridHeight(double x, double y, double z)
     const CGeoidGrid& g = *m_grid;
     if (!ApplyLimit(x, g.min1, g.max1, g.del1))
         return kNoHeight;
-    y = g.WrapLongitude(y, g);
-    if (!ApplyLimit(y, g.min2, g.max2, g.del2))
+    // A grid round the earth interpolates across its seam: clamped to its
+    // last column, a point beyond it took that column's height.
+    if (g.SpansTurn())
+        y = CGeoidData::FoldedIntoTurn(y, g.min2);
+    else if (y = g.WrapLongitude(y, g); !ApplyLimit(y, g.min2, g.max2, g.del2))
         return kNoHeight;
     return m_method == 11 ? g.GetSpline(4, x, y, z) : g.GetBilinear(x, y, z);
 }
@@ -206,8 +209,11 @@ double CGeoidModel::GetDllHeight(double x, double y, double z)
         return kNoHeight;
     }
     const CGeoidInfo& d = m_definition;
-    if (!ApplyLimit(x, d.MinLat, d.MaxLat, d.LatStep) ||
-        !ApplyLimit(y, d.MinLon, d.MaxLon, d.LonStep))
+    if (!ApplyLimit(x, d.MinLat, d.MaxLat, d.LatStep))
+        return kNoHeight;
+    if (CGeoidData::SpansTurn(d.MinLon, d.MaxLon, d.LonStep))
+        y = CGeoidData::FoldedIntoTurn(y, d.MinLon);
+    else if (!ApplyLimit(y, d.MinLon, d.MaxLon, d.LonStep))
         return kNoHeight;
     return m_dll->GetHeight(x, y, z);
 }

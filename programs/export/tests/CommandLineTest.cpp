@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/DmsValue.h"
 #include "platform/tests/LoadedLibraries.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/AllDatabaseLists.h"
@@ -1118,6 +1120,103 @@ TEST_F(CommandLineGeoid, AFixedNodesChartHeightWithoutItsGeoidIsNoData) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       EXPECT_EQ(line.substr(line.find(',') + 1), c.Intact() ? expected : "-") << line;
     }
+  }
+}
+
+namespace {
+
+// Fixed nodes 20001, 20002 … in latitude and longitude on the survey datum
+// (the sample's: WGS 84) at ellipsoidal height `height`.
+void AddGeographicStations(const fs::path& database, const std::vector<std::array<double, 2>>& at, double height) {
+  AllDatabaseLists lists;
+  CKVEDatabase db;
+  ASSERT_TRUE(db.Load(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+                      &lists.observations, &lists.nodes, lists.Definitions(), 0));
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    std::uint8_t record[688] = {};
+    const std::int32_t number = static_cast<std::int32_t>(k + 1);
+    std::memcpy(record, &number, 4);
+    std::memcpy(record + 4, "Station", 7);
+    record[24] = 0;  // latitude and longitude
+    DmsValue latitude, longitude;
+    DegreesToDms(at[k][0], true, latitude, 59.999996f);
+    DegreesToDms(at[k][1], false, longitude, 59.999996f);
+    std::memcpy(record + 608, &latitude, sizeof latitude);
+    std::memcpy(record + 624, &longitude, sizeof longitude);
+    std::memcpy(record + 656, &height, 8);
+    lists.header.AddRecord(204, sizeof record, record, -1);
+  }
+  ASSERT_TRUE(db.Save(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+                      &lists.observations, &lists.nodes, lists.Definitions()));
+}
+
+}  // namespace
+
+// EGM96 goes round the earth (its last column at 179.75 E, one spacing
+// short of its first at 180 W plus a turn): the chart heights of fixed
+// nodes between 179.70 E and 179.70 W, at three latitudes, are PROJ's
+// within 1 mm. Past the last column the node took that column's height
+// (0.26 m off at 34.5 S 179.774 E), and from 179.775 E on it had none and
+// the run ended with status one.
+TEST_F(CommandLineGeoid, AGeoidRoundTheEarthGivesChartHeightsAcrossTheAntimeridian) {
+  const double longitudes[] = {179.70, 179.75, 179.774, 179.80, 179.875, 179.99, -180.0, -179.9, -179.8, -179.70};
+  const double latitudes[] = {-34.5, -16.4997, 52.25};
+  const double height = 2000.0;
+  std::vector<std::array<double, 2>> at;
+  std::string input;
+  for (const double lat : latitudes)
+    for (const double lon : longitudes) {
+      at.push_back({lat, lon});
+      char line[80];
+      std::snprintf(line, sizeof line, "%.6f %.6f %.1f 0\\n", lon, lat, height);
+      input += line;
+    }
+  ASSERT_NO_FATAL_FAILURE(AddGeographicStations(Database(), at, height));
+  FILE* pipe = ::popen(("printf '" + input + "' | cct -d 6 +proj=vgridshift +grids=egm96_15.gtx +multiplier=-1").c_str(),
+                       "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<double> chart;
+  for (double lon = 0, lat = 0, h = 0, t = 0; std::fscanf(pipe, "%lf %lf %lf %lf", &lon, &lat, &h, &t) == 4;)
+    chart.push_back(h);
+  ::pclose(pipe);
+  ASSERT_EQ(chart.size(), at.size());
+  const fs::path layout = project / "Stations.xml", listed = project / "Export" / "Stations.txt";
+  std::string items;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    items += "<Item Id=\"Fixed Node\" uid=\"" + std::to_string(100 + k) + "\" NodeId1=\"" +
+             std::to_string(20001 + k) + "\" StrategyId=\"-1\" Format=\"\"><SubItem Id=\"Fixed Node Height\" Order=\"" + n +
+             "\" uid=\"" + std::to_string(200 + k) + "\" Datum=\"Chart\" NoData=\"-\" StrategyId=\"-1\" Format=\"3\"/></Item>\n";
+  }
+  WriteFile(layout, R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<tbl_Generic>
+  <Layout Name="Stations" Version="1">
+    <Header Mode="Export">
+      <Output Enabled="1" Trigger="Time" Update="3600" UpdateRate="3600.00" Delimited="44" Overwrite="1" Filename="Stations.txt" Folder=")" +
+                        (project / "Export").string() + R"(" Type="ASCII"/>
+      <Export/>
+    </Header>
+    <Items>
+)" + items + R"(    </Items>
+  </Layout>
+</tbl_Generic>
+)");
+  const Result r = Run(cases.front(), {layout.string(), Database().string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string text = ReadFile(listed);
+  std::istringstream in(text);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line)) << r.err;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> fields;
+  std::istringstream split(line);
+  for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+  ASSERT_EQ(fields.size(), at.size()) << line;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    char* end = nullptr;
+    const double printed = std::strtod(fields[k].c_str(), &end);
+    EXPECT_TRUE(end != fields[k].c_str() && !*end && std::fabs(printed - chart[k]) <= 1e-3 + 5e-4)
+        << at[k][0] << " " << at[k][1] << ": printed " << fields[k] << ", PROJ " << chart[k];
   }
 }
 
