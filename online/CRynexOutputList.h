@@ -122,8 +122,12 @@ public:
     void SaveToSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project) const;
 
     /// Binds every output's fields to its layout: rebuilds `Items` and
-    /// assigns the JSON group paths.
+    /// assigns the JSON group paths; the items' unit factors are refreshed.
     void ResolveItems();
+    /// Every item's unit factor for the current survey unit: a layout read
+    /// before the settings made the survey's unit current (the command
+    /// line's) keeps the factors of the unit current then.
+    void RefreshUnitFactors();
 
     /// Fills every field of output `index` with its value at the reference
     /// time. std::invalid_argument outside the list, before anything

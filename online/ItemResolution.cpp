@@ -98,8 +98,26 @@ std::string HeightModelName(const sOnlineDatumSettings::Model& model, bool full)
 
 } // namespace
 
+namespace
+{
+void RefreshUnitFactorsOf(CRynexItem& item)
+{
+    item.property.UpdateUnitFactor();
+    for (const auto& sub : item.subItems)
+        RefreshUnitFactorsOf(*sub);
+}
+} // namespace
+
+void CRynexOutputList::RefreshUnitFactors()
+{
+    for (auto& output : outputs_)
+        for (const auto& item : output->Layout.items)
+            RefreshUnitFactorsOf(*item);
+}
+
 void CRynexOutputList::ResolveItems()
 {
+    RefreshUnitFactors();
     if (!headerList)
     {
         for (auto& output : outputs_)

@@ -146,6 +146,8 @@ bool CDrvVastel::OnCmdSettings()
         helper.initialised = true;
         return true;
     }
+    // The settings keep the survey's unit current: factors for it.
+    outputs.RefreshUnitFactors();
     bool dredgeTexts = false;
     for (int i = 0; i < outputs.GetSize(); ++i)
         dredgeTexts = dredgeTexts || (outputs.GetAt(i)->EvalFlags & CRynexEncode::EvalDredgeTexts) != 0;

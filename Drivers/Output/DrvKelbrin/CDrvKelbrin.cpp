@@ -59,6 +59,9 @@ bool CDrvKelbrin::OnCmdSettings()
     if (!helper.initialised)
     {
         binding_.Bind(helper, outputs);
+        // The binding made the survey's unit current; the command line's
+        // layouts were read before it (the window's reload them later).
+        outputs.RefreshUnitFactors();
         // The interval lives in our copy of the driver record.
         float interval = static_cast<float>(ClampUdpInterval(Interval()));
         std::memcpy(driverRecord.data() + 40, &interval, sizeof interval);
@@ -77,6 +80,7 @@ bool CDrvKelbrin::OnCmdSettings()
     }
     else
     {
+        outputs.RefreshUnitFactors();
         bool dredgeTexts = false;
         for (int i = 0; i < outputs.GetSize(); ++i)
             dredgeTexts = dredgeTexts || (outputs.GetAt(i)->EvalFlags & CRynexEncode::EvalDredgeTexts) != 0;

@@ -192,6 +192,8 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
         BuildVelocityProfile(*helper_.velocityProfile, profiles, points, true);
     }
     if (!bound_) BindOutputs();
+    // The settings made the survey's unit current: factors for it.
+    outputs_.RefreshUnitFactors();
     const std::vector<std::uint8_t> dredging = ReadBlockItem(settings, kDredgingBlock, 1);
     if (!dredging.empty()) helper_.dredgingSetup.Decode(dredging.data(), dredging.size());
     bool dredgeTexts = false, rawObservations = false;

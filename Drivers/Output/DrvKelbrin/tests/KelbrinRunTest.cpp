@@ -88,7 +88,7 @@ std::vector<KelbrinTest::Datagram> AfterProbes(const std::vector<KelbrinTest::Da
 }
 
 std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port,
-                     DriverTest::ScenarioExtras extras = {})
+                     DriverTest::ScenarioExtras extras = {}, bool noWindow = false)
 {
     extras.settleMs = kSettleMs;
     std::vector<std::uint8_t> record(776, 0);
@@ -98,6 +98,7 @@ std::string Scenario(const std::string& names, const std::vector<std::string>& l
     const float interval = 3600.0f; // no time-based output in this run
     std::memcpy(record.data() + 40, &interval, 4);
     std::string child = "\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"";
+    if (noWindow) child += ", \"--no-window\"";
     for (const auto& l : layouts) child += ", \"" + l + "\"";
     return DriverTest::Scenario(child, names, record, extras);
 }
@@ -312,7 +313,7 @@ struct RunPaths
 /// `tag`, with the scenario's extras `feeds` makes for the run's paths. The
 /// usual commands start once a fix update has given a datagram.
 LayoutRun RunLayout(const std::string& tag, const std::function<std::string(const fs::path&)>& writeLayout,
-              const std::function<DriverTest::ScenarioExtras(const RunPaths&)>& feeds)
+              const std::function<DriverTest::ScenarioExtras(const RunPaths&)>& feeds, bool noWindow = false)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -326,7 +327,7 @@ LayoutRun RunLayout(const std::string& tag, const std::function<std::string(cons
     const std::string scenarioPath = (dir / "scenario.json").string();
     DriverTest::ScenarioExtras extras = feeds(paths);
     extras.ready = DriverTest::ReadyByFixUpdate(paths.names, paths.received);
-    std::ofstream(scenarioPath) << Scenario(paths.names, {path}, receiver.Port(), extras);
+    std::ofstream(scenarioPath) << Scenario(paths.names, {path}, receiver.Port(), extras, noWindow);
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, paths.log), 0) << Read(paths.log);
     LayoutRun run{receiver.Finish(), Read(paths.log), paths.names};
     ::unsetenv("KVE_CONFIG_HOME");
@@ -422,32 +423,49 @@ TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
 
 // A GNSS position on ED50 at 2000 m in a survey kept in chains with a
 // seven-parameter shift: its WGS 84 latitude, longitude and height in the
-// datagram are PROJ's for the height in metres, its height as recorded.
+// datagram are PROJ's for the height in metres, its height as recorded, and
+// asked in metres its grid easting is PROJ's in metres; with the window and
+// without it. Without the window the command line's layout kept the factors
+// of the unit current before the settings came (the easting in metres read
+// 1,550,122 for 472,477).
 TEST(KelbrinRun, AGnssPositionGoesAcrossTheShiftWithItsHeight)
 {
     constexpr double kChain = 20.1168;
     const char* const shift = "-89.5,-93.8,-123.1,1.2,-0.8,-0.156,1.2";
     const auto proj = DriverTest::ProjGnss({{2.6, 51.9, 2000.0}}, shift);
     ASSERT_EQ(proj.size(), 1u) << "python3-pyproj must be installed";
+    FILE* pipe = ::popen("printf '2.6 51.9 0 0\\n' | cct -d 6 +proj=utm +zone=31 +ellps=intl", "r");
+    ASSERT_NE(pipe, nullptr);
+    double easting = 0, northing = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%lf %lf", &easting, &northing), 2);
+    ::pclose(pipe);
     const std::string wkt = DriverTest::Ed50Utm31In("Gunter's chain", kChain, "9033", shift);
     std::vector<std::uint8_t> record = DriverTest::PositionRecord(90);
     const double position[3] = {51.9, 2.6, 2000.0};
     for (int i = 0; i < 3; ++i)
         std::memcpy(record.data() + 40 + 16 * i, &position[i], 8);
-    const LayoutRun run = RunLayout(
-        "gnss",
-        [](const fs::path& dir) {
-            return WriteFixLayout(dir, "gnss.xml", "G;", "59", [](CRynexXml& layout) {
-                DriverTest::AddGnssGroup(layout, 10, {{248, "", true}, {249, "", true}, {250, "Meters", true}, {250, "", false}});
-            });
-        },
-        [&](const RunPaths& paths) { return DriverTest::GnssSurveyFeeds(paths.names, wkt, 0, record, 10, 90); });
-    ASSERT_FALSE(run.received.empty()) << run.log;
-    const std::vector<std::string> fields = FieldsOf(run.received.back());
-    ASSERT_EQ(fields.size(), 4u) << run.log;
-    const double want[4] = {proj[0][0], proj[0][1], proj[0][2], 2000.0 / kChain};
-    for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_NEAR(std::strtod(fields[k].c_str(), nullptr), want[k], k < 2 ? 1.5e-9 : 1.5e-3) << k << ": " << fields[k];
+    for (const bool noWindow : {false, true})
+    {
+        SCOPED_TRACE(noWindow ? "without its window" : "with its window");
+        const LayoutRun run = RunLayout(
+            noWindow ? "gnssheadless" : "gnss",
+            [](const fs::path& dir) {
+                return WriteFixLayout(dir, "gnss.xml", "G;", "59", [](CRynexXml& layout) {
+                    DriverTest::AddGnssGroup(layout, 10,
+                                             {{248, "", true}, {249, "", true}, {250, "Meters", true}, {250, "", false},
+                                              {246, "Meters", false}});
+                });
+            },
+            [&](const RunPaths& paths) { return DriverTest::GnssSurveyFeeds(paths.names, wkt, 0, record, 10, 90); },
+            noWindow);
+        ASSERT_FALSE(run.received.empty()) << run.log;
+        const std::vector<std::string> fields = FieldsOf(run.received.back());
+        ASSERT_EQ(fields.size(), 5u) << run.log;
+        const double want[5] = {proj[0][0], proj[0][1], proj[0][2], 2000.0 / kChain, easting};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_NEAR(std::strtod(fields[k].c_str(), nullptr), want[k], k < 2 ? 1.5e-9 : 1.5e-3)
+                << k << ": " << fields[k];
+    }
 }
 
 // The window hands the driver its outputs once the settings are in (the
