@@ -8,6 +8,7 @@
 #include "geodesy/setup/installed_grid.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -289,8 +290,17 @@ bool crs_transformation::knows_wgs84(const transformation_endpoint& side)
 std::string crs_transformation::no_shift_known(const transformation_endpoint& source,
                                                const transformation_endpoint& target)
 {
-    return "No datum shift is known between " + source.datum_name + " and " +
-           (target.is_wgs84_geographic ? std::string("WGS 84") : target.datum_name);
+    std::string from = source.datum_name, to = target.is_wgs84_geographic ? std::string("WGS 84") : target.datum_name;
+    std::replace(from.begin(), from.end(), '_', ' ');
+    std::replace(to.begin(), to.end(), '_', ' ');
+    // A frame whose points the managers take on WGS 84's datum (ITRF88)
+    // still has a name of its own.
+    if (from == to)
+    {
+        from = source.description.name();
+        to = target.description.name();
+    }
+    return "No datum shift is known between " + from + " and " + to;
 }
 
 bool crs_transformation::through_managers(vertex3d& p)

@@ -285,6 +285,8 @@ private:
     static std::string no_shift_known(const transformation_endpoint& source, const transformation_endpoint& target);
     /// Notes why the operation asked for by code does not run; false.
     bool refuse_operation(epsg_code code, const std::string& why);
+    /// The pair's own grid transformation cannot run: refused naming the file.
+    bool refused_for_grid(epsg_code code, const std::string& file);
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
     /// Into WGS 84 through the source side (radians, metres), then out
     /// through the target side; false where a side's transformation is not
@@ -441,6 +443,10 @@ private:
         third_datum
     };
     chain_search m_chain_search = chain_search::geographic_2d;
+    /// Building the legs of a chain with a side off Greenwich: each leg's
+    /// datum part turns about its own ends' meridians.
+    bool m_leg_meridians = false;
+    double m_leg_from_meridian = 0.0, m_leg_to_meridian = 0.0;
     /// A point no candidate holds passes unchanged (both systems WGS 84
     /// alike, and PROJ's null ballpark serves where no candidate does).
     bool m_outside_candidates_unchanged = false;
@@ -458,6 +464,11 @@ private:
     void add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4],
                                  const std::vector<epsg_code>* from_datums = nullptr,
                                  const std::vector<epsg_code>* to_datums = nullptr);
+    /// With a side off Greenwich: chains of two of the dataset's
+    /// transformations through a system both sides link to (a rotation to
+    /// a twin on Greenwich, grids and concatenated operations among them),
+    /// as PROJ chains them there.
+    void add_chains_off_greenwich(epsg_code from, epsg_code to, const double interest_box[4]);
     /// Builds each chain with a time-dependent leg again at the epoch.
     bool rebuild_chains_at(double t);
     /// Where a realisation links a frame to an ensemble (ITRF2014 through

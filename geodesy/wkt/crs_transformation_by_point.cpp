@@ -441,11 +441,16 @@ bool common_area(const double a[4], const double b[4], double common[4])
 
 bool crs_transformation::point_candidate::holds(double longitude, double latitude) const
 {
-    if (latitude < south || latitude > north)
+    // A point on an edge, back in degrees from radians, may miss it by a
+    // rounding; at a pole every longitude is the one point.
+    constexpr double edge = 1e-9;
+    if (latitude < south - edge || latitude > north + edge)
         return false;
+    if (std::abs(latitude) >= 90.0 - edge)
+        return true;
     if (west <= east)
-        return longitude >= west && longitude <= east;
-    return longitude >= west || longitude <= east; // across the antimeridian
+        return longitude >= west - edge && longitude <= east + edge;
+    return longitude >= west - edge || longitude <= east + edge; // across the antimeridian
 }
 
 namespace
@@ -505,6 +510,11 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
                                          const std::vector<epsg_code>* to_datums, bool keep_time_dependent)
 {
     found.clear();
+    if (m_leg_meridians)
+    {
+        m_leg_from_meridian = prime_meridian_of(*m_dataset, from);
+        m_leg_to_meridian = prime_meridian_of(*m_dataset, to);
+    }
     const std::vector<pair_operation> operations =
         from_datums && to_datums ? operations_across_datums(*m_dataset, from, to, *from_datums, *to_datums)
                                  : operations_of_pair(*m_dataset, from, to);
@@ -662,9 +672,12 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
                                                  const std::vector<epsg_code>* from_datums,
                                                  const std::vector<epsg_code>* to_datums)
 {
-    // The legs turn about each end's own meridian: Greenwich throughout.
     if (m_source->description.prime_meridian() != 0.0 || m_target->description.prime_meridian() != 0.0)
+    {
+        if (!m_leg_meridians)
+            add_chains_off_greenwich(from, to, interest_box);
         return;
+    }
     const lonlat_box interest{interest_box[0], interest_box[1], interest_box[2], interest_box[3]};
     if (from_datums && to_datums)
     {
@@ -713,6 +726,123 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
     }
 }
 
+
+namespace
+{
+
+std::unique_ptr<combine> joined(std::initializer_list<const combine*> parts)
+{
+    combine steps;
+    for (const combine* part : parts)
+        if (part)
+            for (std::size_t i = 0; i < part->size(); ++i)
+                steps.append(part->at(i));
+    return std::make_unique<combine>(std::move(steps));
+}
+
+/// The two legs as one candidate over what both areas hold within the area
+/// of interest; false where they do not meet there. A chain the library does
+/// not run (two grids, a leg it refuses) refuses the points it serves.
+bool chained(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
+             const lonlat_box& interest, crs_transformation::point_candidate& chain)
+{
+    const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
+    lonlat_box common, part;
+    if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+        return false;
+    chain.text = a.text + (a.text.empty() || b.text.empty() ? "" : ",") + b.text;
+    chain.name = a.name + " + " + b.name;
+    chain.steps = a.steps + b.steps;
+    chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
+    chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
+    chain.west = common.west;
+    chain.east = common.east;
+    chain.south = common.south;
+    chain.north = common.north;
+    chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
+    chain.area_of_interest_part = pseudo_area(part);
+    const bool runs_a = a.grid || a.datum_part, runs_b = b.grid || b.datum_part;
+    if (!runs_a || !runs_b || (a.grid && b.grid))
+    {
+        chain.refusal = "Here the pair's way is " + chain.name + ", which the library does not chain";
+        return true;
+    }
+    if (a.grid)
+    {
+        chain.datum_part = joined({a.datum_part.get()});
+        chain.grid = a.grid;
+        chain.grid_reverse = a.grid_reverse;
+        chain.after_grid = joined({a.after_grid.get(), b.datum_part.get()});
+    }
+    else if (b.grid)
+    {
+        chain.datum_part = joined({a.datum_part.get(), b.datum_part.get()});
+        chain.grid = b.grid;
+        chain.grid_reverse = b.grid_reverse;
+        chain.after_grid = joined({b.after_grid.get()});
+    }
+    else
+        chain.datum_part = joined({a.datum_part.get(), b.datum_part.get()});
+    return true;
+}
+
+} // namespace
+
+void crs_transformation::add_chains_off_greenwich(epsg_code from, epsg_code to, const double interest_box[4])
+{
+    const lonlat_box interest{interest_box[0], interest_box[1], interest_box[2], interest_box[3]};
+    // The pair's legs: the dataset's transformations, and a longitude
+    // rotation between twins of one datum (a step PROJ runs, of no accuracy lost).
+    const auto legs = [this](epsg_code a, epsg_code b, std::vector<point_candidate>& found) {
+        if (!pair_candidates(a, b, false, found))
+            found.clear();
+        const epsg_code rotation = longitude_rotation_between(a, b);
+        combine turn;
+        if (rotation == 0 || !append_rotation(rotation < 0 ? -rotation : rotation, rotation > 0, turn))
+            return;
+        point_candidate leg;
+        each_row(*m_dataset,
+                 "SELECT o.coord_op_name, IFNULL(o.coord_op_accuracy, -1), a.area_west_bound_lon, "
+                 "a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat FROM epsg_coordoperation o "
+                 "JOIN epsg_area a ON a.area_code = o.area_of_use_code WHERE o.coord_op_code = ?1",
+                 rotation < 0 ? -rotation : rotation, [&](sqlite3_stmt* s) {
+                     if (const unsigned char* name = sqlite3_column_text(s, 0))
+                         leg.name = (rotation < 0 ? "Inverse of " : "") + std::string(reinterpret_cast<const char*>(name));
+                     leg.accuracy = sqlite3_column_double(s, 1);
+                     leg.west = sqlite3_column_double(s, 2);
+                     leg.east = sqlite3_column_double(s, 3);
+                     leg.south = sqlite3_column_double(s, 4);
+                     leg.north = sqlite3_column_double(s, 5);
+                 });
+        leg.code = rotation < 0 ? -rotation : rotation;
+        leg.forward = rotation > 0;
+        leg.pipeline_steps = 1;
+        leg.datum_part = std::make_unique<combine>(std::move(turn));
+        found.push_back(std::move(leg));
+    };
+    std::vector<epsg_code> middles;
+    each_row(*m_dataset,
+             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
+             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
+             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
+             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
+             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
+             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    m_leg_meridians = true;
+    for (const epsg_code middle : middles)
+    {
+        std::vector<point_candidate> first, second;
+        legs(from, middle, first);
+        legs(middle, to, second);
+        for (const point_candidate& a : first)
+            for (const point_candidate& b : second)
+                if (point_candidate chain; chained(a, b, interest, chain))
+                    m_candidates.push_back(std::move(chain));
+    }
+    m_leg_meridians = false;
+}
 
 bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std::vector<epsg_code>* from_datums,
                                          const std::vector<epsg_code>* to_datums)

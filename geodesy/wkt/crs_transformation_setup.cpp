@@ -217,8 +217,8 @@ bool crs_transformation::datum_part_from_node(const wkt_object& node, bool forwa
         return make_grid_part(item, forward);
     }
     return make_datum_part(item, m.get_datum(0), m.get_datum(1), forward,
-                           m_source->description.prime_meridian(),
-                           m_target->description.prime_meridian());
+                           m_leg_meridians ? m_leg_from_meridian : m_source->description.prime_meridian(),
+                           m_leg_meridians ? m_leg_to_meridian : m_target->description.prime_meridian());
 }
 
 bool crs_transformation::use_own_transformation(const wkt_object* node,
@@ -356,6 +356,13 @@ bool crs_transformation::refuse_operation(epsg_code code, const std::string& why
     return false;
 }
 
+bool crs_transformation::refused_for_grid(epsg_code code, const std::string& file)
+{
+    m_missing_grid = true;
+    return refuse_operation(code, "needs the grid file " + (file.empty() ? std::string("?") : file) +
+                                      ", which is not installed");
+}
+
 bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
 {
     m_refusal.clear();
@@ -456,6 +463,16 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         // rotation between them, not a way through WGS 84.
         if (const epsg_code rotation = longitude_rotation_between(sg, tg); rotation != 0 && !s_node && !t_node)
             return offset_operation(rotation, true);
+        // Any other pair with a side off Greenwich: its own transformations
+        // or chains of two through a third system, chosen at each point.
+        if (!s_node && !t_node && (S.description.prime_meridian() != 0.0 || T.description.prime_meridian() != 0.0))
+        {
+            if (set_up_by_point_of_frames(sg, tg))
+                return true;
+            m_refusal = "No transformation the library runs links " + S.description.name() + " to " +
+                        T.description.name() + ", nor a chain of two through another system";
+            return false;
+        }
         epsg_code second = 0;
         const epsg_code p1 = runnable_preferred_transformation(*m_dataset, sg, tg, area, second, m_set_up_grids.get());
         const epsg_code area2 = area == user_area || area_from_projection ? area : t_area;
@@ -488,8 +505,20 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (area != user_area && !area_from_projection)
             area = t_area;
         epsg_code second = 0;
-        if (preferred_transformation(*m_dataset, tg, sg, area, second) != 0)
+        if (const epsg_code preferred = preferred_transformation(*m_dataset, tg, sg, area, second); preferred != 0)
+        {
+            // The pair's own grid, not installed (Puerto Rico to NAD83 (1)),
+            // refuses this way round as the other.
+            if (const epsg_code ends[2] = {m_dataset->select_code("coord_op_code", preferred, "source_crs_code",
+                                                                  "epsg_coordoperation", ""),
+                                           m_dataset->select_code("coord_op_code", preferred, "target_crs_code",
+                                                                  "epsg_coordoperation", "")};
+                ends[0] == tg && ends[1] == sg)
+                if (const std::string file = missing_grid_file(*m_dataset, preferred, tg, m_set_up_grids.get());
+                    !file.empty())
+                    return refused_for_grid(preferred, file);
             return false;
+        }
         const epsg_code back = search(tg, sg, area);
         if (back != 0)
         {
@@ -531,8 +560,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             if (!ready)
             {
                 m_transformation_tree.reset();
-                m_missing_grid = true;
-                return false;
+                return refused_for_grid(grid, missing_grid_file(*m_dataset, grid, sg, m_set_up_grids.get()));
             }
         }
     if (!ready)

@@ -331,7 +331,6 @@ TEST(CrsPairByPoint, AnOperationServesOnlyTheAreaItIsFor)
         {28191, 4326, 32.8, 35.5, "Palestine Grid in Galilee"},
     });
     expect_refused_as_beyond_the_operations({
-        {4269, 4139, 38.5, -98.0, "NAD83 to Puerto Rico in Kansas"},
         {4171, 4807, 45.0, -8.0, "RGF93 v1 to NTF (Paris) in the Bay of Biscay"},
         {28191, 4326, 31.0, 36.5, "Palestine Grid in Jordan"},
     });
@@ -372,4 +371,92 @@ TEST(CrsPairByPoint, ASystemWithoutTransformationsOfItsOwnTakesItsDatums)
         {9296, 4326, 20.0, 56.0, "ONGD17 / UTM zone 40N"},
         {9297, 4326, 22.5, 59.7, "ONGD17 / UTM zone 41N at Ras al Hadd"},
     });
+}
+
+// A system on a prime meridian off Greenwich with no transformation of its
+// own to the other side chains two of the dataset's through a system both
+// link to, as PROJ does: the rotation to its twin on Greenwich then the
+// twin's transformation (grids too), or its concatenated operation to
+// WGS 84 then WGS 84's; each point through the chain PROJ takes there.
+TEST(CrsPairByPoint, SystemsOffGreenwichChainAtEachPointAsProj)
+{
+    expect_as_proj({
+        {4805, 4258, 47.26, 11.3895, "MGI (Ferro) in Tyrol: MGI to ETRS89 (1), not MGI 1901's for Serbia (297 m)"},
+        {31251, 4258, 47.26, 11.3895, "MGI (Ferro) / Austria GK West Zone"},
+        {31253, 4258, 48.2, 16.37, "MGI (Ferro) / Austria GK East Zone in Vienna"},
+        {4807, 4258, 48.85, 2.35, "NTF (Paris) through NTF: the grid ntf_r93.gsb, not the 2 m Helmert"},
+        {27572, 4258, 48.85, 2.35, "NTF (Paris) / Lambert zone II"},
+        {27572, 4258, 43.6, 1.44, "Lambert zone II at Toulouse"},
+        {4258, 4807, 48.85, 2.35, "ETRS89 to NTF (Paris): the grid in reverse, the rotation after it"},
+        {4803, 4258, 39.5, -8.0, "Lisbon (Lisbon): Lisbon to ETRS89 (3)"},
+        {4904, 4258, 39.5, -8.0, "Lisbon 1890 (Lisbon) through WGS 84"},
+        {4818, 4258, 49.5, 15.0, "S-JTSK (Ferro) to ETRS89"},
+        {4818, 4230, 49.5, 15.0, "S-JTSK (Ferro) to ED50"},
+        {4806, 4258, 41.9, 12.5, "Monte Mario (Rome) in Rome"},
+        {4802, 4686, 4.6, -74.1, "Bogota 1975 (Bogota) to MAGNA-SIRGAS"},
+        {4816, 4230, 36.8, 10.2, "Carthage (Paris) to ED50 through WGS 84"},
+        {4811, 4230, 36.7, 3.0, "Voirol 1875 (Paris) to ED50"},
+        {4817, 4230, 60.0, 10.7, "NGO 1948 (Oslo) to ED50"},
+        {4815, 4258, 38.0, 23.7, "Greek (Athens) through its concatenated operation to WGS 84 (refused before)"},
+        {4815, 4230, 38.0, 23.7, "Greek (Athens) to ED50 (refused before)"},
+        {27391, 4230, 59.0, 6.0, "NGO 1948 (Oslo) / NGO zone I to ED50 (refused before)"},
+        {27395, 4230, 60.0, 10.7, "NGO zone V to ED50"},
+    });
+}
+
+// An area's edge holds the point, and at a pole every longitude is the one
+// point: Australian Antarctic on its 45° E boundary and at the South Pole.
+TEST(CrsPairByPoint, AnAreasEdgeAndItsPoleHoldThePoint)
+{
+    expect_as_proj({
+        {4176, 4326, -70.0, 45.0, "Australian Antarctic on its western boundary"},
+        {4176, 4326, -90.0, 0.0, "the South Pole, at a longitude beyond the area's"},
+        {4176, 4326, -90.0, 100.0, "the South Pole at a longitude within it"},
+        {4326, 4176, -70.0, 45.0, "back on the boundary"},
+        {4326, 4176, -90.0, -120.0, "back at the South Pole"},
+    });
+}
+
+// Where PROJ has only its ballpark the pair is refused, each way round, and
+// says why: never with an empty reason.
+TEST(CrsPairByPoint, ARefusalAlwaysSaysWhy)
+{
+    const KveTest::ShiftFolder proj_data;
+    const struct
+    {
+        epsg_code source, target;
+        double longitude, latitude;
+        const char* named;
+    } refused[] = {
+        {4139, 4269, -66.5, 18.2, "prvi"}, // Puerto Rico to NAD83 (1) and (2): grids not installed
+        {4269, 4139, -66.5, 18.2, "prvi"},
+        {4269, 4139, -98.0, 38.5, "prvi"}, // in Kansas, once refused beyond the areas
+        {4326, 8988, 10.0, 50.0, "ITRF88"},
+        {4326, 8989, 10.0, 50.0, "ITRF89"},
+        {4326, 8991, 10.0, 50.0, "ITRF91"},
+        {4326, 9990, 10.0, 50.0, "ITRF2020"},
+    };
+    const std::vector<pair_point> points = [&] {
+        std::vector<pair_point> list;
+        for (const auto& p : refused)
+            list.push_back({p.source, p.target, p.latitude, p.longitude, p.named});
+        return list;
+    }();
+    const auto answers = proj_answers(points);
+    ASSERT_EQ(answers.size(), points.size()) << "python3-pyproj must be installed";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto& p = refused[i];
+        const std::string pair = std::to_string(p.source) + " to " + std::to_string(p.target);
+        EXPECT_EQ(answers[i].kind, "ballpark") << pair;
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target)) << pair;
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        double x = p.longitude, y = p.latitude;
+        if (t.valid())
+            t.transform_arrays(1, &x, &y, nullptr);
+        EXPECT_TRUE(!t.valid() || t.status() != 0) << pair << ": " << x << " " << y;
+        EXPECT_NE(t.refusal_text().find(p.named), std::string::npos) << pair << ": \"" << t.refusal_text() << "\"";
+        EXPECT_EQ(t.refusal_text().find("WGS 84 and WGS 84"), std::string::npos) << pair;
+    }
 }

@@ -40,7 +40,6 @@ namespace
 {
 
 constexpr std::size_t shards = 8;
-constexpr std::size_t stride = epsg_rows::shard_stride(shards);
 constexpr int points_per_pair = 9;
 
 struct pair_row
@@ -74,6 +73,60 @@ std::vector<pair_row> every_pair()
     while (sqlite3_step(s) == SQLITE_ROW)
         rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2),
                         sqlite3_column_double(s, 3), sqlite3_column_double(s, 4), sqlite3_column_double(s, 5)});
+    sqlite3_finalize(s);
+    return rows;
+}
+
+/// Every system on a prime meridian off Greenwich (geographic 2D or
+/// projected) to each geographic 2D system its twin on Greenwich reaches
+/// by one transformation or by two through another system (those over a
+/// part of its area, not world-wide), and back from those to each
+/// geographic one; the area the two sides' areas share.
+std::vector<pair_row> meridian_pairs()
+{
+    std::vector<pair_row> rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(
+        dataset().connection(),
+        "WITH systems AS (SELECT coord_ref_sys_code AS code, coord_ref_sys_kind AS kind, area_of_use_code AS area, "
+        "CASE WHEN coord_ref_sys_kind = 'projected' THEN source_geogcrs_code ELSE coord_ref_sys_code END AS geog "
+        "FROM epsg_coordinatereferencesystem WHERE deprecated = 0 AND coord_ref_sys_kind IN ('projected', "
+        "'geographic 2D')), "
+        "offs AS (SELECT s.code, s.kind, s.area, s.geog FROM systems s "
+        "JOIN epsg_coordinatereferencesystem g ON g.coord_ref_sys_code = s.geog "
+        "JOIN epsg_datum d ON d.datum_code = g.datum_code WHERE d.prime_meridian_code <> 8901), "
+        "twins AS (SELECT DISTINCT source_crs_code AS geog, target_crs_code AS twin FROM epsg_coordoperation "
+        "WHERE coord_op_method_code = 9601 AND deprecated = 0), "
+        "links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+        "WHERE coord_op_type = 'transformation' AND deprecated = 0 AND coord_op_method_code <> 9601 UNION "
+        "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+        "WHERE coord_op_type = 'transformation' AND deprecated = 0 AND coord_op_method_code <> 9601), "
+        "reached AS (SELECT o.code AS source, l.z AS target FROM offs o JOIN twins t ON t.geog = o.geog "
+        "JOIN links l ON l.a = t.twin UNION SELECT o.code, m.z FROM offs o JOIN twins t ON t.geog = o.geog "
+        "JOIN links l ON l.a = t.twin JOIN links m ON m.a = l.z WHERE m.z <> t.twin), "
+        "pairs AS (SELECT r.source, r.target FROM reached r JOIN offs o ON o.code = r.source "
+        "JOIN systems g ON g.code = r.target AND g.kind = 'geographic 2D' "
+        "WHERE r.target NOT IN (4326, o.geog) AND r.target NOT IN (SELECT twin FROM twins WHERE geog = o.geog) UNION "
+        "SELECT r.target, r.source FROM reached r JOIN offs o ON o.code = r.source AND o.kind = 'geographic 2D' "
+        "JOIN systems g ON g.code = r.target AND g.kind = 'geographic 2D' "
+        "WHERE r.target NOT IN (4326, o.geog) AND r.target NOT IN (SELECT twin FROM twins WHERE geog = o.geog)) "
+        "SELECT p.source, p.target, max(a.area_west_bound_lon, b.area_west_bound_lon), "
+        "min(a.area_east_bound_lon, b.area_east_bound_lon), max(a.area_south_bound_lat, b.area_south_bound_lat), "
+        "min(a.area_north_bound_lat, b.area_north_bound_lat), "
+        "(a.area_west_bound_lon <= -179 AND a.area_east_bound_lon >= 179 AND a.area_south_bound_lat <= -80) OR "
+        "(b.area_west_bound_lon <= -179 AND b.area_east_bound_lon >= 179 AND b.area_south_bound_lat <= -80) "
+        "FROM pairs p JOIN systems sa ON sa.code = p.source JOIN systems sb ON sb.code = p.target "
+        "JOIN epsg_area a ON a.area_code = sa.area JOIN epsg_area b ON b.area_code = sb.area ORDER BY 1, 2",
+        -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+    {
+        const pair_row row{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_double(s, 2),
+                           sqlite3_column_double(s, 3), sqlite3_column_double(s, 4), sqlite3_column_double(s, 5)};
+        // Areas that meet (none of these crosses the antimeridian), the
+        // far side not of the whole world.
+        if (row.west < row.east && row.south < row.north && sqlite3_column_int(s, 6) == 0)
+            rows.push_back(row);
+    }
     sqlite3_finalize(s);
     return rows;
 }
@@ -253,18 +306,16 @@ tally check(const std::vector<pair_row>& rows)
 
 } // namespace
 
-class EpsgPairsShard : public ::testing::TestWithParam<std::size_t>
+namespace
 {
-};
 
-TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
+/// Checks the shard's rows, prints its counts for the script to sum and
+/// fails on a pair wrong with status OK or a point refused without reason.
+void check_shard(const std::vector<pair_row>& all, std::size_t shard, std::size_t shard_count)
 {
     const KveTest::ShiftFolder proj_data;
-
-    const std::vector<pair_row> all = every_pair();
-    ASSERT_GT(all.size(), 5000u);
     std::vector<pair_row> rows;
-    for (std::size_t i = GetParam(); i < all.size(); i += stride)
+    for (std::size_t i = shard; i < all.size(); i += epsg_rows::shard_stride(shard_count))
         rows.push_back(all[i]);
     const tally t = check(rows);
     std::ostringstream counts;
@@ -299,4 +350,34 @@ TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
         << "refused where PROJ's operation holds the point, without a reason:\n" << refused;
 }
 
+} // namespace
+
+class EpsgPairsShard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(EpsgPairsShard, EveryPairAgreesWithProjAtEachPointOrIsRefused)
+{
+    const std::vector<pair_row> all = every_pair();
+    ASSERT_GT(all.size(), 5000u);
+    check_shard(all, GetParam(), shards);
+}
+
 INSTANTIATE_TEST_SUITE_P(EpsgPairsAgainstProj, EpsgPairsShard, ::testing::Range(std::size_t{0}, shards));
+
+// The systems off Greenwich to what their twins reach, counted apart.
+constexpr std::size_t meridian_shards = 2;
+
+class MeridianPairsShard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(MeridianPairsShard, EveryPairOffGreenwichAgreesWithProjAtEachPointOrIsRefused)
+{
+    const std::vector<pair_row> all = meridian_pairs();
+    ASSERT_GT(all.size(), 500u);
+    check_shard(all, GetParam(), meridian_shards);
+}
+
+INSTANTIATE_TEST_SUITE_P(MeridianPairsAgainstProj, MeridianPairsShard,
+                         ::testing::Range(std::size_t{0}, meridian_shards));

@@ -73,7 +73,19 @@ def used_operation(t):
         used = t.get_last_used_operation()
     except ProjError:
         used = t  # a transformer of one operation keeps no last one
-    return used, "ballpark" if "ballpark" in used.description.lower() else "real"
+    return used, "ballpark" if is_ballpark(used) else "real"
+
+
+def is_ballpark(used):
+    """PROJ's ballpark offset, or its change of prime meridian alone between
+    two datums it has no operation for ("Transformation from Monte Mario
+    (Rome) to ED50", of the whole world): no datum shift either way."""
+    text = used.description.lower()
+    if "ballpark" in text:
+        return True
+    area = used.area_of_use
+    world = area is None or (area.west <= -180 and area.east >= 180 and area.south <= -90 and area.north >= 90)
+    return world and "transformation from " in text
 
 
 def holds(area, lat, lon):
