@@ -1,6 +1,7 @@
 #include "core/CKVETime.h"
 
 #include "core/IArchive.h"
+#include "core/LeapSecondTable.h"
 #include "core/PrintfConversion.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -403,11 +404,33 @@ GpsTimeRecord CKVETime::ToGpsTime() const
 {
     GpsTimeRecord record{};
     if (IsValid()) {
-        const std::int64_t a = std::int64_t{m_day} - MjdGpsEpoch;
+        // GPS time counts no leap second: every time is normalised first,
+        // so that the week turns at 00:00 however the time is held.
+        const CKVETime t = NormalizedCopy();
+        const std::int64_t a = std::int64_t{t.m_day} - MjdGpsEpoch;
         record.week = static_cast<std::int32_t>(a / 7);
-        record.seconds = static_cast<double>(a % 7) * SecondsPerDay + m_seconds;
+        record.seconds = static_cast<double>(a % 7) * SecondsPerDay + t.m_seconds;
     }
     return record;
+}
+
+bool CKVETime::IsLeapSecond() const
+{
+    return m_seconds >= SecondsPerDay && m_seconds < SecondsPerDay + 1.0 && Kve::EndsInLeapSecond(m_day);
+}
+
+double CKVETime::DayLength() const { return Kve::EndsInLeapSecond(m_day) ? SecondsPerDay + 1.0 : SecondsPerDay; }
+
+CKVETime CKVETime::CalendarForm() const
+{
+    if (!IsValid() || (m_seconds >= 0.0 && m_seconds < SecondsPerDay) || IsLeapSecond())
+        return *this;
+    return NormalizedCopy();
+}
+
+double CKVETime::ElapsedSeconds() const
+{
+    return static_cast<double>(m_day) * SecondsPerDay + m_seconds + Kve::LeapSecondsBefore(m_day);
 }
 
 double CKVETime::ToMjd() const { return IsValid() ? m_day + m_seconds / SecondsPerDay : 0.0; }
@@ -424,8 +447,24 @@ void CKVETime::ToDate(int& year, int& month, int& day) const
 {
     year = month = day = 0;
     if (IsValid())
-        MjdToDate(m_day, year, month, day);
+        MjdToDate(CalendarForm().m_day, year, month, day);
 }
+
+namespace
+{
+// Hours, minutes and seconds of the seconds of a day in calendar form: the
+// leap second is 23:59:60.x.
+void ClockFields(double secondsOfDay, int& hour, int& minute, double& seconds)
+{
+    if (secondsOfDay >= CKVETime::SecondsPerDay) {
+        hour = 23;
+        minute = 59;
+        seconds = secondsOfDay - 86340.0;
+        return;
+    }
+    CKVETime::SecondsToHms(secondsOfDay, hour, minute, seconds);
+}
+} // namespace
 
 void CKVETime::ToDateTime(int& year, int& month, int& day, int& weekday, int& hour, int& minute,
                           double& seconds) const
@@ -434,9 +473,10 @@ void CKVETime::ToDateTime(int& year, int& month, int& day, int& weekday, int& ho
     seconds = 0.0;
     if (!IsValid())
         return;
-    MjdToDate(m_day, year, month, day);
-    weekday = Weekday(m_day);
-    SecondsToHms(m_seconds, hour, minute, seconds);
+    const CKVETime c = CalendarForm();
+    MjdToDate(c.m_day, year, month, day);
+    weekday = Weekday(c.m_day);
+    ClockFields(c.m_seconds, hour, minute, seconds);
 }
 
 void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& hour, int& minute,
@@ -445,27 +485,38 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
     year = month = day = weekday = hour = minute = seconds = milliseconds = 0;
     if (!IsValid())
         return;
+    const CKVETime c = CalendarForm();
     // Within the day, integer arithmetic on the milliseconds gives the
     // fields the division chain below gives, for every millisecond (a test
     // goes through all of them), at a fraction of its cost.
-    if (std::int32_t ms; MillisecondOfDay(ms)) {
-        MjdToDate(m_day, year, month, day);
-        weekday = Weekday(m_day);
+    if (std::int32_t ms; c.MillisecondOfDay(ms)) {
+        MjdToDate(c.m_day, year, month, day);
+        weekday = Weekday(c.m_day);
         hour = ms / 3600000;
         minute = ms / 60000 % 60;
         seconds = ms / 1000 % 60;
         milliseconds = ms % 1000;
         return;
     }
-    const double r = std::trunc(RoundedMilliseconds(m_seconds)) * 0.001;
-    if (r >= SecondsPerDay) {
-        // The day after the last one wraps as the date arithmetic does.
-        MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_day) + 1u), year, month, day);
-        weekday = Weekday(std::int64_t{m_day} + 1);
+    const double r = std::trunc(RoundedMilliseconds(c.m_seconds)) * 0.001;
+    if (r >= c.DayLength()) {
+        // Rounded up past the day's last millisecond: the next day at
+        // 00:00:00.000 (the day after the last one wraps as the date
+        // arithmetic does).
+        MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(c.m_day) + 1u), year, month, day);
+        weekday = Weekday(std::int64_t{c.m_day} + 1);
         return;
     }
-    MjdToDate(m_day, year, month, day);
-    weekday = Weekday(m_day);
+    MjdToDate(c.m_day, year, month, day);
+    weekday = Weekday(c.m_day);
+    if (r >= SecondsPerDay) {
+        // The leap second, or a time rounded up into it.
+        hour = 23;
+        minute = 59;
+        seconds = 60;
+        milliseconds = static_cast<int>(std::lround((r - SecondsPerDay) * 1000.0));
+        return;
+    }
     hour = TruncToInt(r / 3600.0);
     minute = TruncToInt((r - 3600.0 * hour) / 60.0);
     const double g = r - 3600.0 * hour - 60.0 * minute;
@@ -489,7 +540,7 @@ void CKVETime::ToTimeOfDay(int& hour, int& minute, double& seconds) const
     hour = minute = 0;
     seconds = 0.0;
     if (IsValid())
-        SecondsToHms(m_seconds, hour, minute, seconds);
+        ClockFields(CalendarForm().m_seconds, hour, minute, seconds);
 }
 
 void CKVETime::ToTimeOfDayUs(int& hour, int& minute, int& seconds, int& microseconds) const
@@ -498,7 +549,7 @@ void CKVETime::ToTimeOfDayUs(int& hour, int& minute, int& seconds, int& microsec
     if (!IsValid())
         return;
     double rest = 0.0;
-    SecondsToHms(m_seconds, hour, minute, rest);
+    ClockFields(CalendarForm().m_seconds, hour, minute, rest);
     const double whole = std::floor(rest);
     seconds = ClampToInt32(whole);
     microseconds = TruncToInt(std::min(rest - whole, 0.999999) * 1000000.0 + 0.5);
@@ -508,9 +559,10 @@ int CKVETime::DayOfYear() const
 {
     if (!IsValid())
         return 0;
+    const std::int32_t d = CalendarForm().m_day;
     int year = 0, month = 0, day = 0;
-    MjdToDate(m_day, year, month, day);
-    return m_day - MjdOfNewYear(year) + 1;
+    MjdToDate(d, year, month, day);
+    return d - MjdOfNewYear(year) + 1;
 }
 
 int CKVETime::DaysInYear() const
@@ -518,7 +570,7 @@ int CKVETime::DaysInYear() const
     if (!IsValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    MjdToDate(m_day, year, month, day);
+    MjdToDate(CalendarForm().m_day, year, month, day);
     return IsLeapYear(year) ? 366 : 365;
 }
 
@@ -527,7 +579,7 @@ int CKVETime::DaysInMonth() const
     if (!IsValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    MjdToDate(m_day, year, month, day);
+    MjdToDate(CalendarForm().m_day, year, month, day);
     switch (month) {
     case 2: return IsLeapYear(year) ? 29 : 28;
     case 4: case 6: case 9: case 11: return 30;
@@ -549,10 +601,11 @@ void CKVETime::ToYearFraction(int& year, double& fraction, bool meanYear) const
     fraction = 0.0;
     if (!IsValid())
         return;
+    const CKVETime c = NormalizedCopy();
     int month = 0, day = 0;
-    MjdToDate(m_day, year, month, day);
+    MjdToDate(c.m_day, year, month, day);
     const double length = meanYear ? 365.2425 : (IsLeapYear(year) ? 366.0 : 365.0);
-    fraction = (m_day - MjdOfNewYear(year) + m_seconds / SecondsPerDay) / length;
+    fraction = (c.m_day - MjdOfNewYear(year) + c.m_seconds / SecondsPerDay) / length;
 }
 
 CKVETime::DateFields CKVETime::GetDateFields() const
@@ -652,7 +705,10 @@ bool CKVETime::operator==(const CKVETime& other) const
 
 double CKVETime::Difference(const CKVETime& a, const CKVETime& b)
 {
-    return (static_cast<double>(a.m_day) - b.m_day) * SecondsPerDay + (a.m_seconds - b.m_seconds);
+    const double plain = (static_cast<double>(a.m_day) - b.m_day) * SecondsPerDay + (a.m_seconds - b.m_seconds);
+    if (a.m_day == b.m_day)
+        return plain;
+    return plain + (Kve::LeapSecondsBefore(a.m_day) - Kve::LeapSecondsBefore(b.m_day));
 }
 
 CKVETime CKVETime::operator+(double seconds) const

@@ -7,7 +7,9 @@
 // Only the normalising operations (AddHours, operator+/-, NormalizedCopy,
 // Normalize) fold seconds outside [0, 86400) into the day; every setter
 // stores what it is given, so day 0 with a few hours serves as a time of day
-// or a duration.
+// or a duration. The calendar and text conversions read the time in its
+// calendar form: normalised, a leap second (seconds in [86400, 86401) on a
+// day that ends in one) kept as 23:59:60.x of its day.
 
 #include "core/ISerializable.h"
 #include "core/TimeRecord.h"
@@ -104,6 +106,15 @@ public:
     bool IsValid() const { return m_seconds > -1.0; }
     std::int32_t Day() const { return m_day; }
     double Seconds() const { return m_seconds; }
+    /// Seconds in [86400, 86401) on a day that ends in a leap second.
+    bool IsLeapSecond() const;
+    /// The seconds of this time's day: 86401 when it ends in a leap second.
+    double DayLength() const;
+    /// Normalised, except that a leap second stays 23:59:60.x of its day.
+    CKVETime CalendarForm() const;
+    /// Seconds since MJD 0 on a clock that counts every leap second: the
+    /// true interval between two times is the difference of these.
+    double ElapsedSeconds() const;
 
     /// An invalid time gives the all-zero record (which reads back valid).
     TimeRecord ToTimeRecord() const;
@@ -154,7 +165,8 @@ public:
     int Compare(const CKVETime& other) const;
     bool operator==(const CKVETime& other) const;
     bool operator!=(const CKVETime& other) const { return !(*this == other); }
-    /// a - b in seconds, on the raw fields.
+    /// a - b in seconds, on the raw fields, with the leap seconds inserted
+    /// between their days counted (the true interval).
     static double Difference(const CKVETime& a, const CKVETime& b);
     bool operator<(const CKVETime& other) const { return Difference(*this, other) < 0; }
     bool operator<=(const CKVETime& other) const { return Difference(*this, other) <= 0; }

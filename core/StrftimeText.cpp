@@ -32,13 +32,21 @@ std::string PortableStrftimeFormat(std::string_view format)
 
 // timegm and gmtime_r keep the fields exact where a local-time round trip
 // would move an hour in the daylight-saving gap.
+bool IsLeapSecond(const SYSTEMTIME& t) { return t.wHour == 23 && t.wMinute == 59 && t.wSecond == 60; }
+
 std::optional<std::tm> BrokenDown(const SYSTEMTIME& t)
 {
     std::tm fields = Kve::ToTm(t);
+    // The C library would move 23:59:60 into the next day.
+    const bool leap = IsLeapSecond(t);
+    if (leap)
+        fields.tm_sec = 59;
     const std::time_t seconds = timegm(&fields);
     std::tm broken{};
     if (!gmtime_r(&seconds, &broken))
         return std::nullopt;
+    if (leap)
+        broken.tm_sec = 60;
     return broken;
 }
 
@@ -111,7 +119,7 @@ void AppendClock(std::string& out, int value, bool pad) { AppendZeroPadded(out, 
 std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
 {
     // Fields out of range would be moved by the C library's normalisation.
-    if (t.wHour > 23 || t.wMinute > 59 || t.wSecond > 59)
+    if (t.wHour > 23 || t.wMinute > 59 || (t.wSecond > 59 && !IsLeapSecond(t)))
         return std::nullopt;
     std::string out;
     out.reserve(mask.size() + 16);

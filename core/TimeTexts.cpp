@@ -434,6 +434,11 @@ std::string FormatSystemTimeFixed(const SYSTEMTIME* time, int decimals, bool wit
 
 std::string FormatTimeSpan(const SYSTEMTIME& start, const SYSTEMTIME& end, int style)
 {
+    return FormatTimeSpanSeconds(LocalSeconds(end) - LocalSeconds(start), style);
+}
+
+std::string FormatTimeSpanSeconds(double span, int style)
+{
     struct Notation
     {
         const char* days;
@@ -451,7 +456,6 @@ std::string FormatTimeSpan(const SYSTEMTIME& start, const SYSTEMTIME& end, int s
         {"%d day ", "%dhr ", "", "%dmin ", "0min ", "%dsec"},
     };
     const Notation& n = notations[style >= 1 && style <= 4 ? style : 0];
-    double span = LocalSeconds(end) - LocalSeconds(start);
     std::string text(span < 0 ? 1 : 0, '-');
     span = std::fabs(span);
     // The notation strings are fixed above, never taken from outside.

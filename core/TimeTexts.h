@@ -108,6 +108,8 @@ std::string FormatSystemTimeFixed(const SYSTEMTIME* time, int decimals, bool wit
 /// end - start of two local calendar times; style 0-4 picks the notation
 /// ("1 d 02:03:04", "1d 2h 3' 4\"", "1d 2h 3m 4s", "1 day 2hr 3min 4sec").
 std::string FormatTimeSpan(const SYSTEMTIME& start, const SYSTEMTIME& end, int style);
+/// A span of seconds in those notations (what FormatTimeSpan prints for it).
+std::string FormatTimeSpanSeconds(double seconds, int style);
 /// part 0 "yyyy-mm-ddThh:mm:ss.fff+hh:00", 1 the date, 2 the time with its
 /// offset; empty for another part.
 std::string FormatIsoDateTime(const SYSTEMTIME& time, int part, int utcOffsetHours);

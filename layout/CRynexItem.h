@@ -82,7 +82,10 @@ public:
     /// Marks the item and its subtree as having no value.
     void SetNoData(const std::string& text, bool force);
     /// Whether a value of this age (seconds) counts as stale.
-    bool UpdateStale(double age);
+    /// Stale when the stale age is above 0 and the age, in whole
+    /// milliseconds, exceeds it; with `negativeIsStale` (the live programs,
+    /// whose record cannot lie after their clock) a negative age too.
+    bool UpdateStale(double age, bool negativeIsStale = false);
 
     /// Whether the number format (of the item or of any sub-item) takes an
     /// operand from another item.

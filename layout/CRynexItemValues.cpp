@@ -6,6 +6,8 @@
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutTimeTexts.h"
 
+#include <cmath>
+
 namespace
 {
 // Value kinds recorded by the setters; the translator compares 0 to 3 as numbers.
@@ -102,8 +104,10 @@ void CRynexItem::SetValueTime(const CKVETime& time)
     const bool valid = time.IsValid();
     if (format.flags & CRynexTimeFormat::FlagLocal)
     {
+        // The zone's offset at the record's instant, not today's: a summer
+        // record exported in winter keeps its summer time.
         if (valid)
-            shifted = time + LayoutTime::GetUtcOffsetHours() * 3600.0;
+            shifted = time + LayoutTime::GetUtcOffsetHoursAt(time) * 3600.0;
         kind = kKindTimeLocal;
     }
     else if (format.zone == CRynexTimeFormat::kZoneGps)
@@ -152,11 +156,14 @@ void CRynexItem::SetNoData(const std::string& text, bool force)
         sub->SetNoData(text, false);
 }
 
-bool CRynexItem::UpdateStale(double age)
+bool CRynexItem::UpdateStale(double age, bool negativeIsStale)
 {
     const double limit = property.staleAge;
-    property.stale = age > limit;
-    const bool stale = limit > 0 && age > limit;
+    // Record times carry milliseconds: an age summed from days and seconds
+    // that equals the stale age up to the last bits is that age.
+    const double ageMs = std::round(age * 1000.0), limitMs = std::round(limit * 1000.0);
+    property.stale = ageMs > limitMs || (negativeIsStale && ageMs < 0);
+    const bool stale = limit > 0 && property.stale;
     if (property.viewProperty)
         property.viewProperty->staleShown = stale;
     return stale;

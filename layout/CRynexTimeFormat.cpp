@@ -79,12 +79,21 @@ std::string FormatMask(const CKVETime& t, const SYSTEMTIME& fields, const std::s
     }
 }
 
+// Whole seconds, halves up, on the day's own clock: a leap second rounds
+// to 23:59:60 or into the next day.
+CKVETime RoundedToWholeSeconds(const CKVETime& time)
+{
+    const double whole = std::floor(time.Seconds() + 0.5);
+    if (whole >= time.DayLength())
+        return CKVETime::FromTimeRecord(TimeRecord{time.Day() + 1, 0, 0.0});
+    return CKVETime::FromTimeRecord(TimeRecord{time.Day(), 0, whole});
+}
+
 double SecondsOfGpsWeek(const CKVETime& time)
 {
     if (!time.IsValid())
         return 0.0;
-    const std::int32_t days = (time.Day() - CKVETime::MjdGpsEpoch) % 7;
-    return days * 86400.0 + time.Seconds();
+    return time.ToGpsTime().seconds;
 }
 
 // The masks this thread printed last, each taken apart once: an export
@@ -112,10 +121,13 @@ CompiledTimeMask& CompiledMask(const std::string& mask)
 
 void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
 {
-    CKVETime t(time);
+    // Every text reads the time in its calendar form: a time held outside
+    // its day (after a latency correction, a rounding up to 86400 s) prints
+    // as the instant it is; a leap second keeps 23:59:60.x.
+    CKVETime t = time.CalendarForm();
     // An invalid time stays invalid rather than turning into 1970-01-01.
     if (accuracy == 0 && t.IsValid())
-        t.SetFromUnixSeconds(std::floor(t.ToUnixSeconds() + 0.5));
+        t = RoundedToWholeSeconds(t);
     switch (type)
     {
     case TypeHms: target = t.FormatTimeOfDayStd(0, ':'); return;

@@ -123,7 +123,10 @@ double SecondsBetween(const CKVETime& later, const CKVETime& earlier)
     // -1 s: what follows from it would be a meaningless count of days.
     if (!later.IsValid())
         return std::numeric_limits<double>::quiet_NaN();
-    return (later.Day() - earlier.Day()) * 86400.0 + (later.Seconds() - earlier.Seconds());
+    // To the microsecond, far below the times' own resolution: a time read
+    // back through calendar fields lies some 1e-16 s off, which printed an
+    // age of 0 as "-0.000". Adding 0 turns a negative zero into zero.
+    return std::round(CKVETime::Difference(later, earlier) * 1e6) / 1e6 + 0.0;
 }
 
 void SetAge(CRynexItem& sub, double age)

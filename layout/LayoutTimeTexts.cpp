@@ -43,4 +43,9 @@ double GetUtcOffsetHours()
     return ::GetUtcOffsetHours();
 }
 
+double GetUtcOffsetHoursAt(const CKVETime& utc)
+{
+    return Kve::UtcOffsetHoursAt(utc.ToUnixSeconds()).value_or(0.0);
+}
+
 } // namespace LayoutTime

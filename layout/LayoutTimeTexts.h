@@ -33,5 +33,8 @@ std::string FormatXmlDateTime(const CKVETime& time);
 
 /// The computer's offset from UTC in hours, daylight saving included.
 double GetUtcOffsetHours();
+/// The zone's offset from UTC in hours at the instant of `utc` (0 when the
+/// zone cannot say).
+double GetUtcOffsetHoursAt(const CKVETime& utc);
 
 } // namespace LayoutTime

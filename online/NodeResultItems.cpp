@@ -90,7 +90,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
     const RynexNodeResult& second = secondRecord.position;
     const CKVETime time = RecordTimeAt(header, 0).IsValid() ? RecordTimeAt(header, 0) : first.time;
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     const bool usable = first.IsUsable();
     const bool deltas = usable && secondNode;
     // Against the node's other solution the compare values are that

@@ -165,7 +165,7 @@ void CRynexOutputList::EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime
         related = related && found.designState >= 1 && found.designState <= 3;
     }
     const double age = node ? SecondsBetween(referenceTime, result.time) : kNoNodeAge;
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     double binSize = 0.0;
     const bool hasBin = DesignCalculator.GetResolution(binSize);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -311,7 +311,7 @@ void CRynexOutputList::EvaluateHeightItem(CRynexItem& item, const CKVETime& refe
         return 0.0;
     };
     const CKVETime time = found ? RecordTimeAt(record.data(), 8) : CKVETime();
-    const bool stale = found && item.UpdateStale(SecondsBetween(referenceTime, time));
+    const bool stale = found && item.UpdateStale(SecondsBetween(referenceTime, time), true);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         if (id == 444)
         {
@@ -418,7 +418,7 @@ void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& 
     const auto* file = source && source->GetKind() == 2 ? dynamic_cast<const Kve::Tides::CTideSourceFile*>(source) : nullptr;
     const CKVETime time = result->GetTime();
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
         {
@@ -486,7 +486,7 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         lastTideTime_ = result->GetTime();
     const CKVETime time = result ? result->GetTime() : lastTideTime_;
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     const CSurveyLine* route =
         UsesRoute(strategy) && sources_.RouteLine && sources_.RouteLine->GetSectionCount() > 0 ? sources_.RouteLine
                                                                                               : nullptr;

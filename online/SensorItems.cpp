@@ -84,7 +84,7 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
         observation = entry->observations.front();
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
         {
@@ -138,7 +138,7 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         return;
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     static constexpr std::size_t kId[] = {16, 36, 52};
     static constexpr std::size_t kValue[] = {24, 40, 56};
     static constexpr std::size_t kQuality[] = {32, 48, 64};
@@ -231,7 +231,7 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
 
     const CKVETime time = event.Time;
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     auto property = [&](std::int32_t code) { return event.FindProperty(code); };
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
@@ -420,7 +420,7 @@ void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVET
     }
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     const sNodeDef* node = nodes ? nodes->FindNode(transponder) : nullptr;
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
@@ -473,7 +473,7 @@ void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CK
                                      : nullptr;
     const CKVETime time = RecordTimeAt(range, 0);
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     const double raw = Kve::GetLE<double>(range, 24);
     const double corrected = GetObservationValue(raw, observation);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -582,7 +582,7 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
     };
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
+    const bool stale = item.UpdateStale(age, true);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
         {

@@ -1,6 +1,7 @@
 #include "platform/SystemTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace Kve
@@ -130,6 +131,17 @@ std::optional<double> CurrentUtcOffsetHours()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local))
+        return std::nullopt;
+    return static_cast<double>(local.tm_gmtoff) / 3600.0;
+}
+
+std::optional<double> UtcOffsetHoursAt(double unixSeconds)
+{
+    if (!(std::fabs(unixSeconds) < 1e15))
+        return std::nullopt;
+    const std::time_t at = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm local{};
+    if (!localtime_r(&at, &local))
         return std::nullopt;
     return static_cast<double>(local.tm_gmtoff) / 3600.0;
 }

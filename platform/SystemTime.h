@@ -49,6 +49,9 @@ std::optional<SYSTEMTIME> LocalToUtcSystemTimeZone(const SYSTEMTIME& local);
 
 /// Hours to add to UTC to get local time now (daylight saving included).
 std::optional<double> CurrentUtcOffsetHours();
+/// Hours to add to UTC to get the local time of the current zone at the
+/// instant `unixSeconds` (seconds since 1970), by the zone's rule then.
+std::optional<double> UtcOffsetHoursAt(double unixSeconds);
 
 /// A monotonic counter and its ticks per second.
 std::int64_t PerformanceCounter();

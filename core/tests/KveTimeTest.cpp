@@ -153,8 +153,11 @@ std::int32_t ReferenceClamp(double v)
     return static_cast<std::int32_t>(v);
 }
 
-std::array<int, 8> ReferenceDateTimeMs(const CKVETime& t)
+// The division chain on the time's calendar form: a time held outside its
+// day is read as the instant it is.
+std::array<int, 8> ReferenceDateTimeMs(const CKVETime& held)
 {
+    const CKVETime t = held.CalendarForm();
     int year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0, seconds = 0, ms = 0;
     const auto weekdayOf = [](std::int64_t mjd) { return static_cast<int>(((mjd + 3) % 7 + 7) % 7); };
     const auto truncToInt = [](double v) {

@@ -27,10 +27,17 @@ std::string OneCall(const SYSTEMTIME& t, const std::string& mask)
         }
     }
     std::tm fields = Kve::ToTm(t);
+    // Fields of 23:59:60 are a leap second: strftime is given it as such
+    // rather than the next day's 00:00:00.
+    const bool leap = t.wHour == 23 && t.wMinute == 59 && t.wSecond == 60;
+    if (leap)
+        fields.tm_sec = 59;
     const std::time_t seconds = timegm(&fields);
     std::tm broken{};
     if (!gmtime_r(&seconds, &broken))
         return "Invalid";
+    if (leap)
+        broken.tm_sec = 60;
     char buffer[128];
     return std::string(buffer, std::strftime(buffer, sizeof buffer, format.c_str(), &broken));
 }

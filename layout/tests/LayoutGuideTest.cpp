@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +137,89 @@ std::string FormatExamples()
     return table;
 }
 
+// TZ for the length of a row, the old zone back afterwards.
+struct ZoneFor
+{
+    explicit ZoneFor(const char* zone)
+    {
+        if (const char* now = std::getenv("TZ"))
+            old = now;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneFor()
+    {
+        old.empty() ? unsetenv("TZ") : setenv("TZ", old.c_str(), 1);
+        tzset();
+    }
+    std::string old;
+};
+
+// What the time reference attributes make of a time, through the time
+// setter as the programs call it.
+std::string TimeReferenceExamples()
+{
+    struct Example
+    {
+        const char* attributes;
+        const char* shown; // the time as the table names it (UTC)
+        CKVETime time;
+        const char* format;
+        const char* mask;
+        const char* zone;
+        const char* offset;
+        int accuracy;
+        const char* tz;
+    };
+    const CKVETime winter = CKVETime::FromDateTime(2026, 12, 17, 10, 0, 5.25);
+    const CKVETime summer = CKVETime::FromDateTime(2026, 7, 1, 10, 0, 5.25);
+    const Example examples[] = {
+        {"(none)", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, nullptr, nullptr, -1, nullptr},
+        {"`Zone=\"2\"`", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, "2", nullptr, -1, nullptr},
+        {"`Zone=\"-13\"`", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, "-13", nullptr, -1, nullptr},
+        {"`Zone=\"14\"` (GPS, the survey's count of 18 s)", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, "14",
+         nullptr, -1, nullptr},
+        {"`Zone=\"UD\" TimeOffset=\"-3600.5\"`", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, "UD", "-3600.5",
+         -1, nullptr},
+        {"`Zone=\"Local\"` (TZ=Europe/Berlin)", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, "Local", nullptr,
+         -1, "Europe/Berlin"},
+        {"`Zone=\"Local\"` (TZ=Europe/Berlin)", "2026-07-01 10:00:05.25", summer, "OGP", nullptr, "Local", nullptr,
+         -1, "Europe/Berlin"},
+        {"`Accuracy=\"0\"`", "2026-12-17 10:00:05.25", winter, "OGP", nullptr, nullptr, nullptr, 0, nullptr},
+        {"`Accuracy=\"0\"`", "2026-12-17 10:00:05.5", winter + 0.25, "OGP", nullptr, nullptr, nullptr, 0, nullptr},
+        {"(none)", "2016-12-31 23:59:60.25", CKVETime::FromTimeRecord(TimeRecord{57753, 0, 86400.25}), "3", nullptr,
+         nullptr, nullptr, -1, nullptr},
+        {"(none)", "2026-12-26 23:59:59.25", CKVETime::FromDateTime(2026, 12, 26, 23, 59, 59.25), "UD", "#W #G",
+         nullptr, nullptr, -1, nullptr},
+        {"(none)", "2026-12-27 00:00:00.25", CKVETime::FromDateTime(2026, 12, 27, 0, 0, 0.25), "UD", "#W #G",
+         nullptr, nullptr, -1, nullptr},
+        {"`Zone=\"14\"`", "2026-12-26 23:59:42.25", CKVETime::FromDateTime(2026, 12, 26, 23, 59, 42.25), "UD",
+         "#W #G", "14", nullptr, -1, nullptr},
+    };
+    std::string table = "| time (UTC) | attributes | Format | writes |\n|---|---|---|---|\n";
+    for (const Example& e : examples)
+    {
+        CRynexItem item(ResolveItemName("Time").itemId);
+        CRynexTimeFormat& format = *item.property.timeFormat;
+        format.SetTypeByShortName(e.format);
+        if (e.mask)
+            format.SetMask(e.mask);
+        if (e.zone)
+            item.property.SetZoneText(e.zone);
+        if (e.offset)
+            item.property.SetTimeOffsetText(e.offset);
+        if (e.accuracy >= 0)
+            item.property.SetTimeAccuracy(e.accuracy);
+        std::optional<ZoneFor> zone;
+        if (e.tz)
+            zone.emplace(e.tz);
+        item.SetValueTime(e.time);
+        table += std::string("| ") + e.shown + " | " + e.attributes + " | `" + e.format +
+                 (e.mask ? std::string("` `") + e.mask : std::string()) + "` | `" + item.GetValueText() + "` |\n";
+    }
+    return table;
+}
+
 std::string CodeList(const std::vector<std::string>& words)
 {
     std::string list;
@@ -193,7 +279,8 @@ TEST(LayoutGuide, HoldsTheCatalogueAndTheFormatsAsTheyAre)
     const std::pair<const char*, std::string> sections[] = {
         {"item list", ItemList()},           {"format examples", FormatExamples()},
         {"parameters", ParameterList()},     {"datum words", CodeList(DatumWords())},
-        {"unit names", CodeList(UnitNames())}, {"operators", OperatorList()}};
+        {"unit names", CodeList(UnitNames())}, {"operators", OperatorList()},
+        {"time references", TimeReferenceExamples()}};
     for (const auto& [section, list] : sections)
     {
         ASSERT_NE(guide.find(std::string("<!-- ") + section + ": made by"), std::string::npos) << section;

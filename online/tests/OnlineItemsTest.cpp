@@ -11,6 +11,7 @@
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTimeFormat.h"
 #include "layout/ControllerNodeResult.h"
+#include "layout/ItemCatalogue.h"
 #include "online/CRynexOutputList.h"
 #include "layout/IRynexDatum.h"
 #include "online/GenericEventData.h"
@@ -1863,4 +1864,102 @@ TEST_F(OnlineItems, LineGroupsFollowTheirLineSlot) {
   slots[0].Clear();
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(current.subItems[0]->valueText, "-");
+}
+
+namespace {
+
+// The live time renderings: every format type and a few masks, UTC and
+// shifted zones.
+struct LiveRendering {
+  std::int32_t type;
+  const char* mask;
+  std::int32_t zone;
+};
+
+std::vector<LiveRendering> LiveRenderings() {
+  std::vector<LiveRendering> all;
+  for (std::int32_t zone : {0, 3, 14, 15})
+    for (std::int32_t type = 0; type <= 14; ++type) all.push_back({type, nullptr, zone});
+  for (const char* mask : {"%Y-%m-%d %H:%M:%S.%sss", "#W #G", "#M #J #D #S", "#X", "#Y"})
+    all.push_back({CRynexTimeFormat::TypeUserDefined, mask, 0});
+  return all;
+}
+
+void Render(CRynexItem& item, const LiveRendering& r) {
+  CRynexTimeFormat& format = *item.property.timeFormat;
+  format.type = r.type;
+  format.zone = r.zone;
+  format.userOffset = 1800.0;
+  if (r.mask) format.SetMask(r.mask);
+}
+
+CKVETime HeldAs(std::int32_t day, double seconds) { return CKVETime::FromTimeRecord(TimeRecord{day, 0, seconds}); }
+
+}  // namespace
+
+// Record and reference times held outside their day on 2026-12-26 (no leap
+// second; GPS week 2451 starts at its end): the observation's time and the
+// output's time write the normal form's text in every format.
+TEST_F(OnlineItems, TimesHeldOutsideTheDayWriteTheirInstantLive) {
+  const std::pair<CKVETime, CKVETime> times[] = {
+      {HeldAs(61401, -0.12), HeldAs(61400, 86399.88)},
+      {HeldAs(61400, 86400.0), HeldAs(61401, 0.0)},
+      {HeldAs(61400, 86401.5), HeldAs(61401, 1.5)},
+  };
+  CIpcBlockBuffer& obs = Owner("OBS");
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 166, {ResolveItemName("Obs Time").itemId});
+  group.sourceIds[CRynexItem::SlotSystem1] = 13;
+  group.sourceIds[CRynexItem::SlotObservation1] = 131;
+  CRynexItem& clock = AddGroup(output, ResolveItemName("Time").itemId, {});
+  list.ResolveItems();
+  CRynexItem& recorded = *group.subItems[0];
+  ASSERT_NE(recorded.property.timeFormat, nullptr);
+  int compared = 0;
+  for (const auto& [held, normal] : times)
+    for (const LiveRendering& r : LiveRenderings()) {
+      Render(recorded, r);
+      Render(clock, r);
+      Fill(obs, 11, 56, {ValueRecord(131, normal, 7.25)});
+      list.EvaluateOutput(0, normal);
+      const std::string wantRecord = recorded.valueText, wantClock = clock.valueText;
+      Fill(obs, 11, 56, {ValueRecord(131, held, 7.25)});
+      list.EvaluateOutput(0, held);
+      EXPECT_EQ(recorded.valueText, wantRecord) << r.type << " " << (r.mask ? r.mask : "") << " zone " << r.zone
+                                                << " held " << held.Day() << " " << held.Seconds();
+      EXPECT_EQ(clock.valueText, wantClock) << r.type << " " << (r.mask ? r.mask : "") << " zone " << r.zone;
+      ++compared;
+    }
+  EXPECT_EQ(compared, 3 * static_cast<int>(LiveRenderings().size()));
+}
+
+// A live local time takes the zone's offset at the record: Berlin's summer
+// time ends on 2026-10-25 at 01:00 UTC, whatever today's offset is.
+TEST_F(OnlineItems, LiveLocalTimeTakesTheOffsetAtTheRecord) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  ::setenv("TZ", "Europe/Berlin", 1);
+  ::tzset();
+  CIpcBlockBuffer& obs = Owner("OBS");
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 166, {ResolveItemName("Obs Time").itemId});
+  group.sourceIds[CRynexItem::SlotSystem1] = 13;
+  group.sourceIds[CRynexItem::SlotObservation1] = 131;
+  list.ResolveItems();
+  CRynexItem& recorded = *group.subItems[0];
+  recorded.property.timeFormat->type = CRynexTimeFormat::TypeUserDefined;
+  recorded.property.timeFormat->SetMask("%Y-%m-%d %H:%M:%S");
+  recorded.property.SetZoneText("Local");
+  const std::pair<CKVETime, const char*> cases[] = {
+      {CKVETime::FromDateTime(2026, 10, 25, 0, 30, 0.0), "2026-10-25 02:30:00"},
+      {CKVETime::FromDateTime(2026, 10, 25, 1, 30, 0.0), "2026-10-25 02:30:00"},
+      {CKVETime::FromDateTime(2026, 7, 1, 22, 30, 0.0), "2026-07-02 00:30:00"},
+  };
+  for (const auto& [utc, local] : cases) {
+    Fill(obs, 11, 56, {ValueRecord(131, utc, 7.25)});
+    list.EvaluateOutput(0, utc + 1.0);
+    EXPECT_EQ(recorded.valueText, local);
+  }
+  old ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
+  ::tzset();
 }

@@ -1,5 +1,7 @@
 #include "programs/drivers/DriverClock.h"
 
+#include "core/Klog.h"
+
 #include <cmath>
 
 namespace Kve::Drivers
@@ -20,8 +22,25 @@ double SecondsBetween(const SYSTEMTIME& later, const SYSTEMTIME& earlier)
 
 bool IsUpdateDue(const SYSTEMTIME& now, SYSTEMTIME& lastDue, double interval, bool wholeSecond)
 {
-    if (interval != 0.0 && SecondsBetween(now, lastDue) < interval)
-        return false;
+    if (interval != 0.0)
+    {
+        const double since = SecondsBetween(now, lastDue);
+        // A whole-second start snapped up to 999 ms lies up to 0.499 s
+        // ahead of the clock that found it due.
+        const double snapped = wholeSecond ? 0.5 : 0.0;
+        if (since < -snapped)
+        {
+            // The clock was stepped back (an NTP or GNSS correction): waiting
+            // for it to pass the last due time again would hold the output
+            // back for as long as the step. The count restarts now; the log
+            // hears of it once, as the next interval starts from here.
+            Klog::Write(Klog::Warning,
+                        "The clock went back %.3f s: time-triggered output restarts at %02u:%02u:%02u.%03u",
+                        -since, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+        }
+        else if (since < interval)
+            return false;
+    }
     lastDue = now;
     if (wholeSecond)
         lastDue.wMilliseconds = lastDue.wMilliseconds < 500 ? 0 : 999;

@@ -9,8 +9,9 @@ namespace Kve::Drivers
 {
 
 /// True when `interval` seconds (0: every pass) have passed since
-/// `lastDue`; then `lastDue` := `now`, its milliseconds made 0 (below 500)
-/// or 999 when `wholeSecond` is set.
+/// `lastDue`, or when `now` lies before `lastDue` (the clock stepped back;
+/// said in the log); then `lastDue` := `now`, its milliseconds made 0
+/// (below 500) or 999 when `wholeSecond` is set.
 bool IsUpdateDue(const SYSTEMTIME& now, SYSTEMTIME& lastDue, double interval, bool wholeSecond);
 
 /// Whether an interval has no fractional part.

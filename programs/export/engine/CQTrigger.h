@@ -20,12 +20,14 @@ class CQTrigger : public CKVETime {
   CQTrigger() = default;
   CQTrigger(const CKVETime& time, std::int32_t exportIndex) : CKVETime(time), exportIndex(exportIndex) {}
 
-  // Seconds since 1970-01-01; an invalid time counts as 0. Inline, as the
+  // Seconds since 1970-01-01 on a clock that counts leap seconds, so that a
+  // leap second's 23:59:60.x lies between its neighbours and never on the
+  // next day's 00:00:00.x; an invalid time counts as 0. Inline, as the
   // comparison below: sorting a long recording's triggers calls them tens
   // of millions of times.
   double SortSeconds() const {
     if (!IsValid()) return 0.0;
-    return (static_cast<double>(Day()) - 40587.0) * 86400.0 + Seconds();
+    return ElapsedSeconds() - 40587.0 * 86400.0;
   }
 
   std::int32_t exportIndex = -1;

@@ -23,10 +23,12 @@ void LayoutTriggerSink::Take(const CKVETime& time) {
 // sorting meets the same times as before; a run-in time never matches,
 // being before the start where this time is not.
 bool LayoutTriggerSink::GivenBefore(const CKVETime& time) {
-  const double seconds = time.TotalSeconds();
+  // In the order of the triggers' sort key, which puts a leap second
+  // between its neighbours.
+  const double seconds = time.ElapsedSeconds();
   for (Stream& s : m_earlier) {
-    while (s.next < s.end && m_triggers[s.next].TotalSeconds() < seconds) ++s.next;
-    for (std::size_t i = s.next; i < s.end && m_triggers[i].TotalSeconds() == seconds; ++i)
+    while (s.next < s.end && m_triggers[s.next].ElapsedSeconds() < seconds) ++s.next;
+    for (std::size_t i = s.next; i < s.end && m_triggers[i].ElapsedSeconds() == seconds; ++i)
       if (m_triggers[i].Day() == time.Day() && m_triggers[i].Seconds() == time.Seconds()) return true;
   }
   return false;

@@ -13,9 +13,14 @@
 // heights to the chart datum. With --unit the survey is kept in that
 // unit (metre, foot, us-foot, link or chain): the same survey with every
 // length the recorder and the computation keep in the survey unit, and
-// GNSS heights that climb from 0 to 2000 m and back.
+// GNSS heights that climb from 0 to 2000 m and back. With --start the
+// recording starts at that UTC date and time (2026-12-17 10:00:00 by
+// default); with --leap-second its clock counts the leap second at the end
+// of the first day it crosses that ends in one (by the system's
+// leap-second table): what is recorded in that second carries 23:59:60.x.
 //
-//   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--start DATE-TIME] [--leap-second]
+//                 [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +35,7 @@
 
 #include "core/CKVETime.h"
 #include "core/DmsValue.h"
+#include "core/LeapSecondTable.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
@@ -74,8 +80,12 @@ constexpr int kSecondsPerHour = 3600;
 // The longest recording asked for: its records' chain offsets stay within
 // the database's 32-bit links.
 constexpr int kMaxHours = 512;
-constexpr std::int32_t kDay = 61391;  // 2026-12-17
-constexpr double kStart = 10 * 3600.0;
+// The recording's first day and its start on that day (--start).
+std::int32_t g_day = 61391;  // 2026-12-17
+double g_start = 10 * 3600.0;
+// Where the recorder's clock counts a leap second (--leap-second): seconds
+// after the start of the first day; none when negative.
+double g_leapAt = -1;
 constexpr std::int32_t kMultibeamSystem = 4;
 constexpr std::int32_t kProfilerSystem = 5;
 constexpr std::int32_t kSounderSystem = 2;
@@ -158,11 +168,19 @@ ClockStep g_clockStep;
 
 // A time `seconds` after the start of the recording's first day: a
 // recording of many hours runs on into the days after it.
+// `seconds` runs on the recorder's clock: across a leap second the labels
+// fall one second behind it, and the second itself is 23:59:60.x.
 CKVETime At(double seconds) {
-  const double since = seconds - kStart;
+  const double since = seconds - g_start;
   if (since >= g_clockStep.from && since < g_clockStep.from + g_clockStep.length) seconds += g_clockStep.shift;
+  if (g_leapAt >= 0 && seconds >= g_leapAt) {
+    if (seconds < g_leapAt + 1)
+      return CKVETime::FromTimeRecord(
+          TimeRecord{g_day + static_cast<std::int32_t>(g_leapAt / 86400.0) - 1, 0, 86400.0 + (seconds - g_leapAt)});
+    seconds -= 1;
+  }
   const double days = std::floor(seconds / 86400.0);
-  return CKVETime::FromTimeRecord(TimeRecord{kDay + static_cast<std::int32_t>(days), 0, seconds - 86400.0 * days});
+  return CKVETime::FromTimeRecord(TimeRecord{g_day + static_cast<std::int32_t>(days), 0, seconds - 86400.0 * days});
 }
 
 struct Sample {
@@ -450,7 +468,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector
                atFirst = -1, atLast = -1;
   std::vector<Sample> samples;
   for (int i = 0; i <= seconds; ++i) {
-    const double t = kStart + i;
+    const double t = g_start + i;
     std::uint8_t hb[24] = {};
     std::memset(hb, 0xFF, 4);
     SetRawRecordTime(150, hb, At(t));
@@ -882,8 +900,12 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
                    const std::vector<NodeResult>& results, const std::string& geoidGrid) {
   std::ofstream out(path);
   out.precision(17);
-  out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
-      << samples.back().time << ",\n  \"interval\": 1.0,\n  \"utm_zone\": 31,\n  \"position_delay\": 0.2,\n"
+  out << "{\n  \"day\": " << g_day << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
+      << samples.back().time << ",\n  \"interval\": 1.0,"
+      // The times of the manifest run on the recorder's clock; from here
+      // its records are labelled one second less (23:59:60.x within it).
+      << "\n  \"leap_second_at\": " << (g_leapAt >= 0 ? std::to_string(static_cast<long long>(g_leapAt)) : "null")
+      << ",\n  \"utm_zone\": 31,\n  \"position_delay\": 0.2,\n"
       << "  \"depth_delay\": 0.1,\n  \"database\": \"Sample.db\",\n  \"datum\": \"" << (g_unit ? "WGS 84" : "WGS84") << "\",\n"
       // Every length of the manifest is in metres; the survey keeps this unit.
       << "  \"unit\": \"" << (g_unit ? g_unit->option : "metre") << "\",\n  \"metres_per_unit\": " << MetresPerUnit()
@@ -930,19 +952,27 @@ struct Arguments {
   int hours = 1;
   const SurveyUnit* unit = nullptr;
   ClockStep clockStep;
+  std::optional<CKVETime> start;
+  bool leapSecond = false;
   fs::path source, project;
 };
 
 constexpr const char* kUsage =
     "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] [--clock-step FROM,LENGTH,SHIFT]\n"
-    "                    SOURCE_LAYOUT PROJECT_FOLDER\n"
+    "                    [--start DATE-TIME] [--leap-second] SOURCE_LAYOUT PROJECT_FOLDER\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
     "  --unit UNIT    the survey unit: metre, foot, us-foot, link or chain; GNSS heights\n"
     "                 then climb from 0 to 2000 m (default: metres, heights near 45 m)\n"
     "  --overwrite    replace the sample project already in PROJECT_FOLDER\n"
     "  --clock-step FROM,LENGTH,SHIFT\n"
     "                 what is recorded FROM seconds after the start, for LENGTH\n"
-    "                 seconds, carries times SHIFT seconds off (a stepped clock)\n";
+    "                 seconds, carries times SHIFT seconds off (a stepped clock)\n"
+    "  --start DATE-TIME\n"
+    "                 the recording's UTC start, as 2016-12-31T23:00:00 (default\n"
+    "                 2026-12-17T10:00:00)\n"
+    "  --leap-second  the recorder counts the leap second at the end of the first\n"
+    "                 day the recording crosses that ends in one (the system's\n"
+    "                 leap-second table): its records carry 23:59:60.x\n";
 
 // The arguments, or why they are refused.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why) {
@@ -974,6 +1004,22 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
         why = "--clock-step needs FROM,LENGTH,SHIFT in seconds";
         return std::nullopt;
       }
+    } else if (a == "--start") {
+      if (i + 1 >= argc) {
+        why = "--start needs a UTC date and time, as 2016-12-31T23:00:00";
+        return std::nullopt;
+      }
+      const std::string text = argv[++i];
+      try {
+        const CKVETime t = CKVETime::FromString(text);
+        if (t.Day() <= CKVETime::MjdUnixEpoch) throw std::out_of_range(text);
+        arguments.start = t;
+      } catch (const std::exception&) {
+        why = "--start \"" + text + "\" is no UTC date and time after 1970, as 2016-12-31T23:00:00";
+        return std::nullopt;
+      }
+    } else if (a == "--leap-second") {
+      arguments.leapSecond = true;
     } else if (a == "--hours") {
       if (i + 1 >= argc) {
         why = "--hours needs a number of hours";
@@ -1026,6 +1072,21 @@ int main(int argc, char** argv) {
   const bool registerGeoid = arguments->registerGeoid;
   g_unit = arguments->unit;
   g_clockStep = arguments->clockStep;
+  if (arguments->start) {
+    g_day = arguments->start->Day();
+    g_start = arguments->start->Seconds();
+  }
+  if (arguments->leapSecond) {
+    const double end = g_start + arguments->hours * kSecondsPerHour;
+    for (std::int32_t d = g_day; g_leapAt < 0 && (d - g_day + 1) * 86400.0 <= end; ++d)
+      if (Kve::EndsInLeapSecond(d)) g_leapAt = (d - g_day + 1) * 86400.0;
+    if (g_leapAt < 0 || g_leapAt <= g_start) {
+      std::fprintf(stderr,
+                   "tarnik-sample: --leap-second: the recording crosses no day end that the system's leap-second "
+                   "table gives a leap second\n");
+      return 2;
+    }
+  }
   const fs::path source = arguments->source, project = arguments->project;
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);

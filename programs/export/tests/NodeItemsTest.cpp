@@ -637,7 +637,7 @@ TEST(NodeItems, ResultTimeOnTheTriggersScaleGpsOffsetAddedOnceByTheFormat) {
   ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
   const double utc = std::stod(Sub(*object.layout.items[0], 354).valueText);
   const double gps = std::stod(Sub(*object.layout.items[1], 354).valueText);
-  EXPECT_NEAR(utc, CKVETime::Difference(At(20), CKVETime::FromUnixSeconds(0)), 1e-3);
+  EXPECT_NEAR(utc, At(20).ToUnixSeconds(), 1e-3);
   EXPECT_NEAR(gps - utc, f.header.GetUtcToGps(), 1e-3);
   EXPECT_NEAR(std::stod(Sub(*object.layout.items[0], 362).valueText), 1.0, 1e-6);
 }

@@ -1,5 +1,6 @@
 #include "programs/export/wizard/model/WizardText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -30,15 +31,16 @@ std::string ShortDate(const CKVETime& time) { return FormatLocaleDate(time, Kve:
 
 std::string TimeNoSeconds(const CKVETime& time) { return FormatLocaleTime(time, Kve::TimeNoSeconds); }
 
+// The difference of the UTC times, whole seconds: a survey across a
+// clock change lasts as long as it lasted, not its local clock's span.
 std::string SpanText(const CKVETime& start, const CKVETime& end, int style) {
-  return FormatTimeSpan(SystemTimeFromKveTime(start), SystemTimeFromKveTime(end), style);
+  // Each end in whole seconds of its millisecond-rounded time, as the
+  // tables show the times themselves.
+  const auto whole = [](const CKVETime& t) { return std::floor(t.ToUnixSeconds() + 0.0005); };
+  return SpanText(whole(end) - whole(start), style);
 }
 
-std::string SpanText(double seconds, int style) {
-  // A fixed origin away from any day change keeps whole days whole.
-  const CKVETime start = CKVETime::FromDateTime(2000, 1, 1, 0, 0, 0.0);
-  return SpanText(start, CKVETime::FromTotalSeconds(start.TotalSeconds() + seconds), style);
-}
+std::string SpanText(double seconds, int style) { return FormatTimeSpanSeconds(seconds, style); }
 
 std::string CompactSize(std::uint64_t bytes) { return FormatByteCount(double(bytes)); }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -881,4 +882,35 @@ TEST(BatchTable, PointDataSummaryReadFromTheFile) {
   EXPECT_EQ(info.nodeLists[0].nodeId, 1);
   EXPECT_EQ(info.nodeLists[0].count, 10);
   EXPECT_FALSE(Kve::Export::ReadPointDataSummary((dir.path / "none.ywd").string(), info));
+}
+
+// A survey across a clock change lasts as long as its UTC times say, in
+// every zone: Berlin springs forward on 2026-03-29 and falls back on
+// 2026-10-25, both at 01:00 UTC.
+TEST(BatchTable, SpansAcrossAClockChangeAreTheDifferenceOfTheUtcTimes) {
+  struct Case {
+    int month, day;
+  };
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  for (const char* zone : {"Europe/Berlin", "America/New_York", "UTC"})
+    for (const Case& c : {Case{3, 29}, Case{10, 25}}) {
+      ::setenv("TZ", zone, 1);
+      ::tzset();
+      const double start = CKVETime::FromDateTime(2026, c.month, c.day, 0, 0, 0.0).TotalSeconds();
+      CBatch first = MakeBatch(1, 0, 0), second = MakeBatch(2, 0, 0);
+      first.databaseFile.start = CKVETime::FromTotalSeconds(start);
+      first.databaseFile.end = CKVETime::FromTotalSeconds(start + 3 * 3600.0);
+      second.databaseFile.start = CKVETime::FromTotalSeconds(start + 3.5 * 3600.0);
+      second.databaseFile.end = CKVETime::FromTotalSeconds(start + 4 * 3600.0);
+      CBatchTable table;
+      table.FillBatchTable({first, second}, Options());
+      const std::vector<Row>& rows = table.Rows();
+      EXPECT_EQ(rows[1][11].text, "03:00:00") << zone << " " << c.month;
+      EXPECT_EQ(rows[1][12].text, "00:30:00") << zone << " " << c.month;
+      ASSERT_TRUE(table.HasSummaryRow());
+      EXPECT_EQ(rows.back()[5].text, "4hr 0min 0sec") << zone << " " << c.month;
+    }
+  old ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
+  ::tzset();
 }
