@@ -364,7 +364,11 @@ void CRynexXml::ReadOutputAttributes()
     read.Int("Header", out.headerMode);
     if (!IsExistingFolder(out.folder))
     {
-        const std::string folder = DefaultOutputFolder(header.kind);
+        // (the project's folder is the disk's name; the layout holds its
+        // folder in its own 8-bit text where that can hold it)
+        std::string folder = DefaultOutputFolder(header.kind);
+        if (std::string stored; Kve::DiskPathToStored(folder, stored))
+            folder = std::move(stored);
         if (!folder.empty())
             out.folder = folder;
         if (!writtenFolder_.empty() && !folder.empty() && IsExistingFolder(folder))
