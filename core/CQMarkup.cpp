@@ -68,11 +68,11 @@ std::string Utf16LeToAnsi(std::string_view bytes)
 
 // Hands the file to the desktop's default application without waiting for
 // it: the shell puts the opener in the background and exits at once.
-void OpenWithDefaultApplication(const std::string& ansiName)
+void OpenWithDefaultApplication(const std::string& fileName)
 {
-    if (ansiName.empty())
+    if (fileName.empty())
         return;
-    const std::string path = std::filesystem::absolute(Kve::AnsiToUtf8(ansiName)).string();
+    const std::string path = std::filesystem::absolute(fileName).string();
     const char* argv[] = {"/bin/sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 &", "sh", path.c_str(),
                           nullptr};
     pid_t pid = 0;
@@ -103,7 +103,7 @@ bool CQMarkup::Load(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    switch (Kve::ReadWholeFile(Kve::AnsiToUtf8(m_strFileName), bytes))
+    switch (Kve::ReadWholeFile(m_strFileName, bytes))
     {
     case Kve::WholeFileRead::CannotOpen:
         SetError(m_strFileName + ": cannot open the file");
@@ -166,7 +166,7 @@ bool CQMarkup::Save(const char* fileName)
     }
     std::string error;
     bool created = false;
-    if (!Kve::ReplaceFileContents(Kve::AnsiToUtf8(m_strFileName), GetDoc(), error, &created))
+    if (!Kve::ReplaceFileContents(m_strFileName, GetDoc(), error, &created))
     {
         SetError(error);
         if (created)
@@ -181,7 +181,7 @@ bool CQMarkup::FileHasData(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    const Kve::WholeFileRead outcome = Kve::ReadWholeFile(Kve::AnsiToUtf8(m_strFileName), bytes);
+    const Kve::WholeFileRead outcome = Kve::ReadWholeFile(m_strFileName, bytes);
     if (outcome == Kve::WholeFileRead::Failed)
         Report(m_strFileName + ": the file could not be read");
     return outcome == Kve::WholeFileRead::Read && !bytes.empty();

@@ -4,8 +4,9 @@
 // loading that understands byte-order marks, saving, and showing the
 // document in the user's browser.
 //
-// The document text is "ANSI" (Windows-1252). File names are held as ANSI
-// text as well and converted to UTF-8 only when a file is opened.
+// The document text is "ANSI" (Windows-1252). File names are the names on
+// disk (UTF-8) and are used as they are: a name read from a stored 8-bit
+// text is converted once by its reader (StoredPathOnDisk), never here.
 
 #include "core/CMarkup.h"
 

@@ -88,7 +88,7 @@ bool StoredFromDialog(const std::string& chosen, std::string& stored)
 // The layout's own reason stays unsaid: one message names the file.
 void ReportUnreadableLayout(const std::string& path)
 {
-    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) +
+    Kve::ShowMessage("Could not retrieve layout settings from " + Kve::Utf8ToAnsi(FileNameOf(path)) +
                          "\nPlease select another XML",
                      "Mosvane", Kve::kMbIconWarning);
 }
@@ -575,7 +575,7 @@ void CMosvaneDlg::UpdateTitle()
     state.selectedGroup = SelectedGroup;
     state.selectedPage = SelectedPage;
     state.saveAsSave = Settings.saveAsSave != 0;
-    setWindowTitle(QString::fromLatin1(FormatEditorTitle(state).c_str()));
+    setWindowTitle(QString::fromStdString(FormatEditorTitle(state)));
     m_applyButton->setEnabled(IsModified());
 }
 
@@ -595,7 +595,8 @@ void CMosvaneDlg::ReadSettings()
     SelectedPage = Settings.selectedPage;
     Mode = Settings.mode;
     TemplateDatabase = Settings.templateDatabase;
-    LastLayout = Settings.lastLayout;
+    // (an entry of an earlier version may name its folders in 8-bit text)
+    LastLayout = Kve::StoredPathOnDisk(Settings.lastLayout);
     AutoRetrieve = Settings.autoRetrieve != 0;
 }
 
@@ -739,10 +740,12 @@ void CMosvaneDlg::OpenLayout(int kind)
         return;
     const std::string current =
         Layout.header.kind == kind ? FileNameOf(GetLayoutPath()) : std::string();
-    const std::string chosen = AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current,
+    const std::string chosen = AskOpenPath(Kve::StoredPathOnDisk(GetLayoutFolder(kind, Layout.Project())), current,
                                            "Generic Layout XML Files (*.xml)");
-    std::string path;
-    if (chosen.empty() || !StoredFromDialog(chosen, path))
+    // (a layout's own file is named as the disk names it: it is not a
+    // text of the layout)
+    const std::string& path = chosen;
+    if (path.empty())
         return;
     Layout.Clear();
     if (Layout.LoadQuietly(path, -1))
@@ -763,13 +766,13 @@ bool CMosvaneDlg::SaveLayout(const std::string& target)
     if (Layout.header.kind == LayoutKindController && !(Request.Flags & 4))
         Layout.header.controller.style = 4;
     const std::string path = target.empty() ? GetLayoutPath() : target;
-    if (NeedsSaveAs(path, GetLayoutFolder(Layout.header.kind, Layout.Project())))
+    if (NeedsSaveAs(path, Kve::StoredPathOnDisk(GetLayoutFolder(Layout.header.kind, Layout.Project()))))
         return SaveLayoutAs();
     Layout.header.database = Kve::Utf8ToAnsi(TemplateDatabase);
     if (!Layout.Save(path))
     {
         Kve::ShowMessage(
-            "Could not save to " + path +
+            "Could not save to " + Kve::Utf8ToAnsi(path) +
                 "\n\nMake sure that the path and filename are correct and that the file is not "
                 "write-protected",
             "Mosvane", Kve::kMbIconWarning);
@@ -783,18 +786,18 @@ bool CMosvaneDlg::SaveLayoutAs()
 {
     const std::string folder = GetLayoutFolder(Layout.header.kind, Layout.Project());
     const std::string current = GetLayoutPath();
-    const std::string name = current.empty() ? Layout.header.name : FileNameOf(current);
+    const std::string name = current.empty() ? Kve::AnsiToUtf8(Layout.header.name) : FileNameOf(current);
     // (the dialog shows the names the disk has; an unnamed layout is named
     // after the file it is saved to)
-    const std::string chosen = AskSaveAsPath(Kve::StoredPathOnDisk(folder), Kve::AnsiToUtf8(name));
-    std::string path;
-    if (chosen.empty() || !StoredFromDialog(chosen, path))
+    const std::string chosen = AskSaveAsPath(Kve::StoredPathOnDisk(folder), name);
+    const std::string& path = chosen;
+    if (path.empty())
         return false;
     Layout.header.database = Kve::Utf8ToAnsi(TemplateDatabase);
     const bool written = Layout.Save(path);
     if (!written)
         Kve::ShowMessage(
-            "Could not save to " + path +
+            "Could not save to " + Kve::Utf8ToAnsi(path) +
                 "\n\nMake sure that the path and filename are correct and that the file is not "
                 "write-protected",
             "Mosvane", Kve::kMbIconWarning);

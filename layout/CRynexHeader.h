@@ -109,9 +109,15 @@ std::string GetLayoutKindText(std::int32_t kind);
 class CRynexHeaderList
 {
 public:
-    void RemoveAll() { headers.clear(); }
+    void RemoveAll()
+    {
+        headers.clear();
+        unreadable.clear();
+    }
     int CountEnabled() const;
     int GetCount() const { return static_cast<int>(headers.size()); }
 
     std::vector<std::unique_ptr<CRynexHeader>> headers;
+    /// The layout files of the folder that did not load, each its reason.
+    std::vector<std::string> unreadable;
 };

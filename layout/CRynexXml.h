@@ -49,13 +49,18 @@ public:
     /// Replaces the header part of the header's own file with `header`.
     bool SaveHeader(const CRynexHeader& header);
     /// Fills the list with the headers of the layouts of one kind in the
-    /// kind's folder; true when it is not empty.
+    /// kind's folder; true when it is not empty. A layout file of the folder
+    /// that does not load goes to the list's `unreadable` with its reason;
+    /// other XML files and layouts of another kind are left out.
     bool ListLayouts(int kind, CRynexHeaderList& list);
 
     /// What the last load read but could not use (an unknown item name,
     /// format, setting word or attribute), each once, with the file, the
     /// line and what is used in its place. The layout loads all the same.
     const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings_; }
+    /// Why the last load failed (the text a reported load tells), with the
+    /// file; empty after a load that succeeded.
+    const std::string& GetLoadFailure() const { return lastLoadFailure_; }
     /// The output folder as the file names it (empty without a "Folder"):
     /// the reader puts the kind's default folder in place of one that does
     /// not exist.
@@ -85,7 +90,7 @@ private:
         std::string modeText;  ///< the last "Mode" read
     };
     ParseState ParseDocument();
-    void ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const;
+    std::string KindMismatchText(const std::string& path, const ParseState& state, int expectedKind) const;
     void WalkLevel(ParseState& state, int depth);
     void VisitElement(ParseState& state);
     void ReadHeaderAttributes();
@@ -114,6 +119,7 @@ private:
     std::string DefaultOutputFolder(int kind) const;
 
     bool reportFailures_ = true; ///< listing a folder skips bad files quietly
+    std::string lastLoadFailure_;
     std::vector<std::string> loadWarnings_;
     std::set<std::string> loadWarningKeys_;
     std::string writtenFolder_;

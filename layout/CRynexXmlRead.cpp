@@ -127,10 +127,12 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     writtenFolder_.clear();
     itemLines_.clear();
     outputLine_ = modeLine_ = 0;
+    lastLoadFailure_.clear();
     if (!CQMarkup::Load(path.c_str()))
     {
+        lastLoadFailure_ = "The layout file " + path + " cannot be read: " + GetError();
         if (reportFailures_)
-            NotifyLayoutProblem("The layout file " + path + " cannot be read: " + GetError());
+            NotifyLayoutProblem(lastLoadFailure_);
         return false;
     }
     const ParseState state = ParseDocument();
@@ -141,8 +143,9 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     const bool kindMatches = expectedKind == -1 ? header.kind != -1 : header.kind == expectedKind;
     if (!kindMatches)
     {
+        lastLoadFailure_ = KindMismatchText(path, state, expectedKind);
         if (reportFailures_)
-            ReportKindMismatch(path, state, expectedKind);
+            NotifyLayoutProblem(lastLoadFailure_);
         return false;
     }
     MakeUidsUnique();
@@ -170,7 +173,7 @@ int CRynexXml::GetItemLine(const CRynexItem& item) const
     return found == itemLines_.end() ? 0 : found->second;
 }
 
-void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const
+std::string CRynexXml::KindMismatchText(const std::string& path, const ParseState& state, int expectedKind) const
 {
     std::string reason;
     if (header.kind != -1)
@@ -180,9 +183,9 @@ void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& st
         reason = "is of an unknown layout kind \"" + state.modeText + "\"";
     else
         reason = "names no layout kind (its header has no Mode)";
-    NotifyLayoutProblem((modeLine_ > 0 ? path + ", line " + std::to_string(modeLine_) + ": the layout "
-                                       : "The layout file " + path + " ") +
-                        reason + ".");
+    return (modeLine_ > 0 ? path + ", line " + std::to_string(modeLine_) + ": the layout "
+                          : "The layout file " + path + " ") +
+           reason + ".";
 }
 
 CRynexXml::ParseState CRynexXml::ParseDocument()
@@ -361,7 +364,11 @@ void CRynexXml::ReadOutputAttributes()
     read.Int("Header", out.headerMode);
     if (!IsExistingFolder(out.folder))
     {
-        const std::string folder = DefaultOutputFolder(header.kind);
+        // (the project's folder is the disk's name; the layout holds its
+        // folder in its own 8-bit text where that can hold it)
+        std::string folder = DefaultOutputFolder(header.kind);
+        if (std::string stored; Kve::DiskPathToStored(folder, stored))
+            folder = std::move(stored);
         if (!folder.empty())
             out.folder = folder;
         if (!writtenFolder_.empty() && !folder.empty() && IsExistingFolder(folder))

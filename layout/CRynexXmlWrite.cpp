@@ -4,6 +4,7 @@
 
 #include "layout/CRynexXml.h"
 
+#include "core/AnsiText.h"
 #include "layout/CRynexXmlShared.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutNotifier.h"
@@ -37,7 +38,7 @@ std::int32_t SlotUnsetValue(int slot)
 bool CRynexXml::Save(const std::string& path)
 {
     if (header.name.empty())
-        header.name = fs::path(LocalPath(path)).stem().string();
+        header.name = Kve::Utf8ToAnsi(fs::path(LocalPath(path)).stem().string());  // (the disk's name, as the layout's text)
     MakeUidsUnique();
     if (!SetDoc(BuildDocument()) || !CQMarkup::Save(path.c_str()))
     {

@@ -1,5 +1,6 @@
 #include "layout/LayoutFolders.h"
 
+#include "core/FileUtilities.h"
 #include "core/ProductFolders.h"
 #include "layout/CRynexHeader.h"
 #include "layout/CRynexXml.h"
@@ -51,9 +52,28 @@ bool CRynexXml::ListLayouts(int kind, CRynexHeaderList& list)
             if (entry.is_regular_file(error) && EqualsNoCase(entry.path().extension().string(), ".xml"))
                 paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return ToLower(a) < ToLower(b); });
-    // Files that are no layouts of the kind are skipped without a message.
+    // Files that are no layouts of the kind are skipped without a message;
+    // a layout that does not load is told, with its reason.
     for (const std::string& path : paths)
+    {
+        CRynex::Clear();
         if (LoadQuietly(path, kind))
             list.headers.push_back(std::make_unique<CRynexHeader>(header));
+        else if (std::string failure = LayoutListFailure(*this, path); !failure.empty())
+            list.unreadable.push_back(std::move(failure));
+    }
     return !list.headers.empty();
+}
+
+std::string LayoutListFailure(const CRynexXml& loaded, const std::string& path)
+{
+    std::string bytes;
+    if (Kve::ReadWholeFile(path, bytes) != Kve::WholeFileRead::Read)
+        return loaded.GetLoadFailure().empty() ? path + ": the file could not be read" : loaded.GetLoadFailure();
+    // (the root tag in any of the encodings a layout file may have)
+    const bool layoutFile = bytes.find("<tbl_Generic") != std::string::npos ||
+                            bytes.find(std::string("<\0t\0b\0l\0_\0G", 11)) != std::string::npos;
+    if (!layoutFile || (loaded.IsWellFormed() && loaded.header.kind != -1))
+        return {};
+    return loaded.GetLoadFailure();
 }

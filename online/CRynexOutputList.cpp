@@ -3,6 +3,7 @@
 #include "core/CCpuLoadMeter.h"
 #include "core/FileNameOf.h"
 #include "core/ISettingsProvider.h"
+#include "core/StoredPathOnDisk.h"
 #include "online/CSoundVelocityObs.h"
 #include "core/PathText.h"
 #include "layout/CRynexXmlShared.h"
@@ -211,8 +212,9 @@ void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int la
             path = text.substr(open + 1, close - open - 1);
         else
             path = Kve::JoinPath(folder, text);
-        // Entries stored on Windows name their folders with backslashes.
-        AddEncode()->Layout.header.filePath = LayoutXml::LocalPath(path);
+        // Entries stored on Windows name their folders with backslashes, in
+        // 8-bit text; the path is the disk's from here on.
+        AddEncode()->Layout.header.filePath = Kve::StoredPathOnDisk(LayoutXml::LocalPath(path));
     }
 }
 

@@ -2165,6 +2165,165 @@ flow_tarnik_wizard_rows() {
   wait_program
 }
 
+# A project moved into a folder named with ü, its layouts named inside the
+# layouts' character set (NeuKüste, named "Küste Ost °1") and outside it
+# (Łeba), and a layout file that does not load: the wizard lists both, tells
+# the broken one once with its reason, titles the properties with the
+# layout's name, and each exports through tarnik what its ASCII twin does.
+flow_tarnik_wizard_non_ascii() {
+  local project="$WORK/Küste Projekt"
+  make_sample_project "$project"
+  local layouts="$project/Settings/Export" name
+  name=$(printf 'K\374ste Ost \2601')
+  LC_ALL=C sed "s/<Layout Name=\"[^\"]*\"/<Layout Name=\"$name\"/" "$layouts/SampleExport.xml" >"$layouts/NeuKüste.xml"
+  cp "$layouts/SampleExport.xml" "$layouts/Łeba.xml"
+  printf '<?xml version="1.0"?>\r\n<tbl_Generic>\r\n\t<Layout Name="Kaputt"' >"$layouts/Kaputt.xml"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  local told='$1=="label" && $3 ~ /could not be read and are not listed/'
+  local box
+  # (the list is read when the wizard starts or when its page shows)
+  if [ -z "$(map_lines "$told")" ]; then
+    click_cell 'Data Selection' 1011 1 1
+    expect_no_grab
+    click_button "$WIZARD" '&Next >'
+  fi
+  wait_for "the message about the broken layout" "$told"
+  map_lines "$told" | grep -q "Kaputt.xml" || fail "the message does not name Kaputt.xml: $(map_lines "$told")"
+  snapshot_screen wizard-unreadable-layout
+  box=$(map_lines "$told {print \$2}" | head -n 1)
+  click_button "^$box\$" OK
+  wait_gone "the message" "$told"
+  [ -n "$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1')" ] || {
+    click_cell 'Data Selection' 1011 1 1
+    expect_no_grab
+    click_button "$WIZARD" '&Next >'
+  }
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+  sleep 1
+  [ -z "$(map_lines "$told")" ] || fail "the broken layout was told twice"
+  wait_for "NeuKüste.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/'
+  wait_for "Łeba.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /eba\.xml/'
+  local row
+  row=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/ {print $4}' | head -n 1)
+  click_cell 'Layout Selection' 1012 "$row" 2
+  expect_no_grab
+  wait_for "the properties titled by the layout's name" '$1=="group" && $2 ~ /Layout Selection/ && $3=="Properties Layout Küste Ost °1"'
+  wait_for "the project's export folder shown as named" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $5==1 && $11 ~ /\/Küste Projekt\/Export/'
+  snapshot 'Layout Selection' wizard-non-ascii-names
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+  # The command line, the ASCII twin first.
+  local file twin
+  rm -f "$project"/Export/*
+  "$BUILD/programs/export/tarnik" "$layouts/SampleExport.xml" "$project/Database/Sample.db" >"$WORK/twin.log" 2>&1 ||
+    fail "tarnik failed on the ASCII twin: $(cat "$WORK/twin.log")"
+  twin=$(ls "$project/Export")
+  mv "$project/Export/$twin" "$WORK/twin.out"
+  for file in NeuKüste.xml Łeba.xml; do
+    "$BUILD/programs/export/tarnik" "$layouts/$file" "$project/Database/Sample.db" >"$WORK/$file.log" 2>&1 ||
+      fail "tarnik failed on $file: $(cat "$WORK/$file.log")"
+    grep -qF "Output file:	$project/Export/$twin" "$WORK/$file.log" || fail "tarnik named its output: $(grep 'Output file' "$WORK/$file.log")"
+    cmp "$project/Export/$twin" "$WORK/twin.out" || fail "$file exported other bytes than its ASCII twin"
+    rm -f "$project"/Export/*
+  done
+}
+
+# The editor under the user's comma locale, pasted into with Ctrl+V from
+# the clipboard: a value with a decimal comma is one field taken as typing
+# takes it, "7,25" shown as 7.25 and "3,5" saved as 3.50 (not cut at the
+# comma into 7 and 3).
+prepare_editor_pasted_comma() {
+  need_x_and_comma_locale
+  command -v xclip >/dev/null || { echo "skipped: xclip is missing (scripts/setup.sh installs it)"; exit 77; }
+}
+flow_editor_pasted_comma() {
+  local layout=$WORK/General.xml row value
+  write_general_layout "$layout"
+  sed -i 's/ Update="1" / Update="0" /' "$layout"
+  grep -q ' Update="0" ' "$layout" || fail "the layout was not prepared: $(cat "$layout")"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the user defined rate row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^User Defined:/'
+  row=$(row_labelled ModeGrid '^User Defined:')
+  for value in 7,25 3,5; do
+    # (the label first, then the value cell by the keyboard: a click on
+    # the value cell would open its editor)
+    click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+    expect_no_grab
+    press_key Right
+    wait_for "the focus on the rate's value" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+    printf '%s' "$value" | xclip -selection clipboard
+    wait_until "the clipboard holding $value" "[ \"\$(xclip -selection clipboard -o)\" = \"$value\" ]"
+    press_key ctrl+v
+    local shown=${value/,/\\.}
+    wait_for "the pasted $value shown whole" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11 ~ /^$shown/"
+    snapshot "$EDITOR_TITLE" "editor-pasted-${value/,/-}"
+  done
+  ok_and_save "$layout"
+  wait_program 0
+  grep -q '<Output [^>]*UpdateRate="3.50"' "$layout" || fail "the saved rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
+}
+
+# The editor's grids by the keyboard: a choice from a cell's drop-down
+# list with Return leaves the keyboard on the grid, on that cell; Ctrl+Tab
+# into the item's Properties grid puts its focus cell on a shown row, never
+# on a hidden one (the "Background:" row).
+flow_editor_keyboard_focus() {
+  local layout=$WORK/General.xml row
+  write_general_layout "$layout"
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the export rate row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Export Rate:/'
+  row=$(row_labelled ModeGrid '^Export Rate:')
+  local before
+  before=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the rate's choice" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  # F4 (or a typed key) opens the cell's list; Down, Return chooses.
+  press_key Return
+  wait_for "the rate's list" '$1=="focus" && $3 ~ /InPlaceList|ComboBox|QListView|ItemView/'
+  sleep 0.5
+  press_key Down
+  press_key Return
+  wait_for "the choice made" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11!=\"$before\""
+  wait_for "the keyboard back on the grid, on that cell" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  snapshot "$EDITOR_TITLE" editor-list-return-focus
+  # The items' page: the first item's Properties grid entered by Ctrl+Tab.
+  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL'
+  wait_for "the items grid again" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  # (the second item: a click on the focus cell would open its list)
+  click_cell "$EDITOR_TITLE" ItemsGrid 2 1
+  expect_no_grab
+  wait_for "the properties grid" '$1=="cell" && $3=="PropertiesGrid" && $4==1'
+  local i
+  for i in $(seq 1 12); do
+    [ -n "$(map_lines '$1=="grid" && $3=="PropertiesGrid" && $7==1')" ] && break
+    press_key ctrl+Tab
+    sleep 0.3
+    echo "Ctrl+Tab $i: $(focus_stop)"
+  done
+  wait_for "the properties grid with the keyboard" '$1=="grid" && $3=="PropertiesGrid" && $7==1 && $5>0'
+  local focus
+  focus=$(map_lines '$1=="grid" && $3=="PropertiesGrid" {print $5}')
+  [ -n "$(map_lines "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$focus && \$5==0 && \$9 > 0")" ] ||
+    fail "the properties grid's focus cell is on hidden row $focus: $(map_lines "\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$4==$focus && \$5==0")"
+  snapshot "$EDITOR_TITLE" editor-properties-keyboard-focus
+  click_button "$EDITOR_TITLE" Cancel
+  local waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $waited -lt 50 ]; do
+    [ -n "$(map_lines '$1=="button" && $3=="&No"')" ] && click_button "$SAVE_QUESTION" '&No'
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+  wait_program
+}
+
 # Last in the file: a run that read it while it was being written (an edit
 # or a checkout in the tree) finds no flows after the cut, or none at all.
 GUI_FLOWS_READ_WHOLE=1

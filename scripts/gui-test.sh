@@ -8,11 +8,11 @@
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
 # editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, editor-typed-comma,
-# editor-small-screen, ordune-editor-exit, ordune-drag, ordune-dialogs,
+# editor-small-screen, editor-pasted-comma, editor-keyboard-focus, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # ordune-stopped-controller, ordune-locale,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale,
-# tarnik-wizard-names, tarnik-wizard-rows.
+# tarnik-wizard-names, tarnik-wizard-rows, tarnik-wizard-non-ascii.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)

@@ -20,8 +20,9 @@ PACKAGES=(
   qt6-base-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-pil
   # the display's lock-key indicators (the X server's keyboard state)
   libx11-dev
-  # the GUI flows (scripts/gui-test.sh): an X server, X input events, pictures
-  xvfb xdotool imagemagick
+  # the GUI flows (scripts/gui-test.sh): an X server, X input events, pictures,
+  # the clipboard a paste takes
+  xvfb xdotool imagemagick xclip
   # the locale flow (scripts/gui-test.sh tarnik-window-locale): localedef and the locales' sources
   locales
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime

@@ -245,6 +245,9 @@ public:
     /// The selection as text (cells by tab, rows by line feed); false for an
     /// invalid selection.
     virtual bool CopySelectionToText(std::string& text);
+    /// Pastes at (row, col): a text without tab or line break (a last line
+    /// break aside) into that cell whole, as typed; a block split into lines
+    /// and each line into fields at tabs and commas, from that cell on.
     virtual bool PasteText(int row, int col, const std::string& text);
     virtual void CutSelection();
     virtual void CopySelection();
@@ -342,6 +345,8 @@ protected:
     virtual void PrintFixedColumns(QPainter* dc, CPrintInfo& info);
 
 private:
+    // One field pasted into one cell, with the notifications an edit gives.
+    void PasteField(int row, int col, const std::string& text);
     friend class CGridCtrlAccessible;
     using CellRow = std::vector<CGridCellBase*>;
 

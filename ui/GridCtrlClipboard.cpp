@@ -74,6 +74,18 @@ bool CGridCtrl::PasteText(int row, int col, const std::string& text)
 {
     if (!IsValid(row, col) || !m_editable || IsReadOnly(row, col))
         return false;
+    // One value (no tab, no line break but a last one) is one field, taken
+    // whole as typing takes it: a comma in it is the value's own, a decimal
+    // comma or a word's, never a field break.
+    std::string single = text;
+    while (!single.empty() && (single.back() == '\n' || single.back() == '\r'))
+        single.pop_back();
+    if (single.find_first_of("\t\n\r") == std::string::npos)
+    {
+        PasteField(row, col, single);
+        viewport()->update();
+        return true;
+    }
     const std::vector<std::string> lines = SplitAny(text, "\n");
     int targetRow = row;
     for (const std::string& line : lines)
@@ -93,20 +105,23 @@ bool CGridCtrl::PasteText(int row, int col, const std::string& text)
             const bool lastEmpty = k + 1 == fields.size() && fields[k].empty();
             // Every read-only target keeps its text, not only the first one.
             if (!lastEmpty && !IsReadOnly(targetRow, targetCol))
-            {
-                NotifyParent(targetRow, targetCol, LVN_BEGINLABELEDIT);
-                if (!m_virtualMode)
-                    SetItemText(targetRow, targetCol, TrimBlanks(fields[k]));
-                SetModified(true, targetRow, targetCol);
-                NotifyParent(targetRow, targetCol, LVN_ENDLABELEDIT);
-                SetItemState(targetRow, targetCol, GetItemState(targetRow, targetCol) & ~GRIDCELL_SELECTED);
-            }
+                PasteField(targetRow, targetCol, TrimBlanks(fields[k]));
             ++targetCol;
         }
         ++targetRow;
     }
     viewport()->update();
     return true;
+}
+
+void CGridCtrl::PasteField(int row, int col, const std::string& text)
+{
+    NotifyParent(row, col, LVN_BEGINLABELEDIT);
+    if (!m_virtualMode)
+        SetItemText(row, col, text);
+    SetModified(true, row, col);
+    NotifyParent(row, col, LVN_ENDLABELEDIT);
+    SetItemState(row, col, GetItemState(row, col) & ~GRIDCELL_SELECTED);
 }
 
 void CGridCtrl::ClearSelectedCells()

@@ -652,7 +652,11 @@ void CGridCtrl::TakeFocusCell(bool focusIn)
     if (!m_focusCellOwed || !(focusIn || hasFocus()) || IsValid(m_focus))
         return;
     const CCellRange selected = GetSelectedCellRange();
-    const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
+    CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
+    // A hidden row cannot hold the focus (the moves pass over it too): the
+    // first shown row from there on takes it.
+    while (IsValid(cell) && GetRowHeight(cell.row) <= 0)
+        ++cell.row;
     if (!IsValid(cell))
         return;
     m_focusCellOwed = false;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +156,8 @@ void MapWidget(QTextStream& out, const QString& title, const QWidget& child)
                 << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\t'
                 << label->fontMetrics().horizontalAdvance(label->text()) << '\n';
     }
+    else if (const auto* group = qobject_cast<const QGroupBox*>(&child))
+        out << "group\t" << title << '\t' << Clean(group->title()) << '\t' << Rect(group, group->rect()) << '\n';
     else if (const auto* field = qobject_cast<const QLineEdit*>(&child))
         out << "field\t" << title << '\t' << Clean(field->text()) << '\t' << Rect(field, field->rect()) << '\t'
             << field->cursorPosition() << '\t' << field->fontMetrics().horizontalAdvance(field->text()) << '\n';

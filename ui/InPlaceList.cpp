@@ -63,7 +63,11 @@ CInPlaceList::CInPlaceList(CGridCtrl* grid, CRect rect, std::uint32_t style, int
         }
     }
     if (m_dropDownList)
-        connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { EndEdit(); });
+        connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+            // A choice from the list (Return or a click) ends on the grid's cell.
+            m_grid->setFocus();
+            EndEdit();
+        });
     // The list opens with the editor, once the window is placed.
     QTimer::singleShot(0, this, [this] {
         if (!m_ended && isVisible())
@@ -124,5 +128,12 @@ void CInPlaceList::EndEdit()
     m_ended = true;
     GridDispInfo info = GridDispInfo::EndOfEdit(this, m_controlId, m_row, m_col, QStringToAnsi(currentText()), m_lastKey);
     m_grid->OnEndInPlaceEdit(&info);
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, [this] {
+        // The closed list's popup hands the focus back to the list itself;
+        // closing it then would pass the keyboard on to the dialog's next
+        // control (or to none).
+        if (hasFocus() || view()->hasFocus())
+            m_grid->setFocus();
+        close();
+    });
 }

@@ -253,8 +253,9 @@ TEST(EditorQuestions, FileProblemsAreReportedWithTheirIcons)
 
 // Names the layout keeps from the dialogs (its own from its file, its
 // template database's) reach it in its character set, one byte for "°";
-// a name it cannot hold there (the L with stroke) is refused with a
-// message, and nothing is written or taken.
+// a database name it cannot hold there (the L with stroke) is refused with
+// a message, and nothing is taken. The layout's own file is no text of the
+// layout: it is named as the disk names it, whatever its letters.
 TEST(EditorQuestions, NamesFromTheDialogsAreStoredInTheLayoutsCharacterSet)
 {
     EditedInDialog edited(-1);
@@ -271,7 +272,7 @@ TEST(EditorQuestions, NamesFromTheDialogsAreStoredInTheLayoutsCharacterSet)
     dialog.TemplateDatabase = (folder / "Pr\xC3\xBC" "fung.db").string();
     chosen = (folder / "Tiefe\xC2\xB0.xml").string();
     ASSERT_TRUE(dialog.SaveLayoutAs());
-    EXPECT_EQ(dialog.GetLayoutPath(), (folder / "Tiefe\xB0.xml").string());
+    EXPECT_EQ(dialog.GetLayoutPath(), chosen);
     {
         std::ifstream in(chosen, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -293,11 +294,14 @@ TEST(EditorQuestions, NamesFromTheDialogsAreStoredInTheLayoutsCharacterSet)
     dialog.Layout.header.name.clear();
     dialog.SetModified(true);
     chosen = (folder / "\xC5\x81" "eba.xml").string();
-    EXPECT_FALSE(dialog.SaveLayoutAs());
-    EXPECT_FALSE(std::filesystem::exists(chosen));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+    EXPECT_TRUE(dialog.SaveLayoutAs());
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 3)
         << "a file under another name";
-    EXPECT_TRUE(dialog.IsModified());
+    EXPECT_EQ(dialog.GetLayoutPath(), chosen);
+    EXPECT_FALSE(dialog.IsModified());
+    ASSERT_TRUE(reread.Load(chosen, -1));
+    EXPECT_EQ(reread.header.name, "?eba") << "the name as far as the layout's character set holds it";
     dialog.AskOpenPath = [&](const std::string&, const std::string&, const std::string&) {
         return (folder / "\xC5\x81" "eba.db").string();
     };
@@ -305,7 +309,7 @@ TEST(EditorQuestions, NamesFromTheDialogsAreStoredInTheLayoutsCharacterSet)
     EXPECT_FALSE(dialog.ChooseTemplateDatabase());
     EXPECT_EQ(dialog.TemplateDatabase, before);
     std::erase_if(script.asked, [](const Asked& a) { return a.caption != "Mosvane"; });
-    ASSERT_EQ(script.asked.size(), 2u);
+    ASSERT_EQ(script.asked.size(), 1u);
     for (const Asked& asked : script.asked)
     {
         EXPECT_EQ(asked.text.rfind("The file \"", 0), 0u) << asked.text;

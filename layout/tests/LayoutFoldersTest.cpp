@@ -121,6 +121,48 @@ TEST_F(ProjectLayouts, ListingTakesTheFilesOfTheKindInCaseFreeOrder)
     EXPECT_FALSE(lister.ListLayouts(7, list));
 }
 
+// Names as the disk has them (UTF-8), inside the layouts' own character set
+// (ü) and outside it (Ł), in a project folder named with ü: each is listed
+// and read back. A layout file that does not load is told with its reason;
+// XML files that are no layouts and layouts of another kind are not.
+TEST_F(ProjectLayouts, ListingReadsNamesOutsideAsciiAndTellsLayoutsThatDoNotLoad)
+{
+    const fs::path moved = dir_ / "K\xC3\xBCste Projekt";
+    fs::create_directories(moved);
+    ASSERT_TRUE(Kve::CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (moved / "Survey.zgx").string()));
+    const std::string folder = (moved / "Settings" / "Export").string();
+    fs::create_directories(folder);
+    // (in the list's order)
+    const std::string names[] = {"Br\xC3\xBC" "cke.xml", "NeuK\xC3\xBCste.xml", "Plain.xml", "\xC5\x81" "eba.xml"};
+    for (const std::string& name : names)
+        Save(LayoutKindExport, folder + "/" + name);
+    Save(LayoutKindLogFile, folder + "/Other.xml");
+    std::ofstream(folder + "/Foreign.xml") << "<?xml version=\"1.0\"?><kml><Document/></kml>";
+    std::ofstream(folder + "/Cut.xml") << "<?xml version=\"1.0\"?>\r\n<tbl_Generic>\r\n<Layout Name=\"Cut\">";
+    std::ofstream(folder + "/NoMode.xml") << "<?xml version=\"1.0\"?>\r\n<tbl_Generic><Layout Name=\"x\"/></tbl_Generic>";
+
+    CRynexXml lister;
+    CRynexHeaderList list;
+    ASSERT_TRUE(lister.ListLayouts(LayoutKindExport, list));
+    ASSERT_EQ(list.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.headers[static_cast<std::size_t>(i)]->GetFilePath(), folder + "/" + names[i]);
+    CRynexXml loaded;
+    EXPECT_TRUE(loaded.Load(list.headers[3]->GetFilePath(), LayoutKindExport));
+    ASSERT_EQ(list.unreadable.size(), 2u);
+    EXPECT_NE(list.unreadable[0].find(folder + "/Cut.xml"), std::string::npos) << list.unreadable[0];
+    EXPECT_NE(list.unreadable[1].find(folder + "/NoMode.xml"), std::string::npos) << list.unreadable[1];
+    EXPECT_NE(list.unreadable[1].find("names no layout kind"), std::string::npos) << list.unreadable[1];
+
+    // A layout saved under such a name is written under that name, and an
+    // unnamed one takes it as its name in its own 8-bit text.
+    CRynexXml saved;
+    saved.header.kind = LayoutKindExport;
+    ASSERT_TRUE(saved.Save(folder + "/K\xC3\xBCste 2.xml"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "K\xC3\xBCste 2.xml"));
+    EXPECT_EQ(saved.header.name, "K\xFCste 2");
+}
+
 TEST_F(ProjectLayouts, DefaultOutputFoldersAreLeftOutAndStandInForMissingOnes)
 {
     const std::string exportFolder = ProjectPath("Export");

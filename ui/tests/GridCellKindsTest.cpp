@@ -14,7 +14,10 @@
 #include "ui/TitleTip.h"
 #include "GuiTestApp.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -107,6 +110,49 @@ TEST(GridCellCombo, FortyOptionsOpenAListOfThirty)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(grid->GetItemText(1, 1), "option 3");
     EXPECT_FALSE(combo->IsEditing());
+}
+
+// A choice from the open list (Return or a click there: the list's
+// activation) ends on the grid's cell: the keyboard stays there, not on the
+// dialog's next control.
+TEST(GridCellCombo, AChoiceFromTheOpenListGivesTheFocusBackToTheGrid)
+{
+    GuiTestApp();
+    QWidget window;
+    auto* grid = new CGridCtrl(3, 3, 1, 1);
+    auto* next = new QPushButton(QStringLiteral("OK"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    layout->addWidget(next);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    for (int c = 0; c < 3; ++c)
+        grid->SetColumnWidth(c, 80);
+    grid->SetCellType(1, 1, RuntimeCellClass<CGridCellCombo>());
+    auto* combo = dynamic_cast<CGridCellCombo*>(grid->GetCell(1, 1));
+    combo->SetOptions({"one", "two", "three"});
+    combo->SetStyle(CBS_DROPDOWNLIST);
+    grid->SetItemText(1, 1, "one");
+    grid->setFocus();
+    grid->SetFocusCell(1, 1);
+    if (!grid->hasFocus())
+        GTEST_SKIP() << "no focus window on this platform";
+    grid->OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
+    auto* list = grid->viewport()->findChild<CInPlaceList*>();
+    ASSERT_NE(list, nullptr);
+    QTest::qWait(50);
+    ASSERT_TRUE(list->hasFocus() || list->view()->hasFocus());
+    list->setCurrentIndex(1);
+    list->hidePopup();
+    Q_EMIT list->activated(1);
+    QTest::qWait(100);
+    EXPECT_EQ(grid->GetItemText(1, 1), "two");
+    EXPECT_TRUE(grid->hasFocus()) << "focus on "
+                                  << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                  : "nothing");
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
 }
 
 TEST(GridCellCheck, ClicksOnTheBoxToggleDoubleClicksOnTheText)

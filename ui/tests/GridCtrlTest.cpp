@@ -209,10 +209,12 @@ TEST(GridCtrl, PasteSplitsAtCommasTrimsAndSkipsReadOnlyTargets)
     auto grid = MakeGrid(4, 4, 1, 1);
     Recorder rec;
     grid->SetNotifyHandler(rec.Handler());
-    ASSERT_TRUE(grid->PasteText(1, 1, "a , b"));
+    // A block (more than one line) splits its lines at commas too.
+    ASSERT_TRUE(grid->PasteText(1, 1, "a , b\nc"));
     EXPECT_EQ(grid->GetItemText(1, 1), "a");
     EXPECT_EQ(grid->GetItemText(1, 2), "b");
-    EXPECT_EQ(rec.Count(LVN_ENDLABELEDIT), 2);
+    EXPECT_EQ(grid->GetItemText(2, 1), "c");
+    EXPECT_EQ(rec.Count(LVN_ENDLABELEDIT), 3);
 
     grid->SetItemText(2, 2, "keep");
     grid->SetReadOnly(true, 2, 2);
@@ -227,6 +229,50 @@ TEST(GridCtrl, PasteSplitsAtCommasTrimsAndSkipsReadOnlyTargets)
     ASSERT_TRUE(grid->PasteText(1, 1, "x\ny"));
     EXPECT_EQ(grid->GetItemText(3, 1), "y");
     EXPECT_FALSE(grid->PasteText(2, 2, "z"));
+}
+
+// One value on the clipboard (no tab, no line break but a last one) is
+// one field: the cell gets it whole, as typing gives it, and the owner reads
+// it at the end of the edit as it reads a typed one (a decimal comma, a
+// comma in a text).
+TEST(GridCtrl, PasteOfOneValueFillsTheCellWithItWhole)
+{
+    const struct
+    {
+        const char* pasted;
+        const char* cell;
+    } cases[] = {
+        {"3,5", "3,5"},
+        {"7,25", "7,25"},
+        {"Neu 1,5 m; Pr\xFC" "fung", "Neu 1,5 m; Pr\xFC" "fung"},
+        {"3,5\n", "3,5"},
+        {"3,5\r\n", "3,5"},
+        {" 2 ", " 2 "},
+        {",", ","},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pasted);
+        auto grid = MakeGrid(3, 4, 1, 1);
+        grid->SetItemText(1, 2, "right");
+        Recorder rec;
+        grid->SetNotifyHandler(rec.Handler());
+        ASSERT_TRUE(grid->PasteText(1, 1, c.pasted));
+        EXPECT_EQ(grid->GetItemText(1, 1), c.cell);
+        EXPECT_EQ(grid->GetItemText(1, 2), "right");
+        EXPECT_EQ(rec.Count(LVN_BEGINLABELEDIT), 1);
+        ASSERT_EQ(rec.Count(LVN_ENDLABELEDIT), 1);
+        EXPECT_EQ(rec.Last(LVN_ENDLABELEDIT)->row, 1);
+        EXPECT_EQ(rec.Last(LVN_ENDLABELEDIT)->column, 1);
+    }
+    // Through the clipboard as Ctrl+V takes it.
+    auto grid = MakeGrid(3, 4, 1, 1);
+    grid->SetFocusCell(1, 1);
+    grid->SetSelectedRange(1, 1, 1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("3,5"));
+    QTest::keyClick(grid.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid->GetItemText(1, 1), "3,5");
+    EXPECT_EQ(grid->GetItemText(1, 2), "");
 }
 
 TEST(GridCtrl, CutClearsPlainCellsButSparesComboAndReadOnlyCells)
@@ -405,7 +451,7 @@ TEST(GridCtrl, DropTargetHighlightsAndPastesButRefusesReadOnlyCells)
     EXPECT_EQ(target.OnDragScroll(&plain, true), 0);
 
     QMimeData data;
-    data.setText("p,q");
+    data.setText("p\tq");  // (a block: one value alone would fill one cell)
     EXPECT_EQ(target.OnDragEnter(grid.get(), &data, false, {75, 30}), 2);
     EXPECT_TRUE(grid->GetItemState(1, 1) & GRIDCELL_DROPHILITED);
     EXPECT_EQ(target.OnDragOver(grid.get(), &data, true, {125, 50}), 1);

@@ -253,6 +253,31 @@ TEST(GridInput, KeyboardFocusGivesAFocusCellAndSpaceToggles)
     EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
 }
 
+// Entered by the keyboard the grid never takes its focus cell on a hidden
+// row (height 0 or below), wherever it would start: the moves pass over
+// such rows too.
+TEST(GridInput, KeyboardFocusPassesOverHiddenRows)
+{
+    const struct
+    {
+        const char* name;
+        int hiddenHeight;
+        bool selectHidden;
+    } cases[] = {{"height -1", -1, false}, {"height 0", 0, false}, {"selected hidden row", -1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto grid = MakeGrid(5, 3);
+        grid->SetRowHeight(1, c.hiddenHeight);
+        grid->SetRowHeight(2, c.hiddenHeight);
+        if (c.selectHidden)
+            grid->SetSelectedRange(1, 1, 1, 1);
+        QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(grid.get(), &tab);
+        EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
+    }
+}
+
 // A list that took its focus cell from the keyboard (a dialog's first
 // control) has chosen nothing: a click on that cell chooses its row.
 TEST(GridInput, AClickOnTheFocusCellOfAListChoosesItsRow)

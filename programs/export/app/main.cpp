@@ -26,6 +26,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
+#include "core/StoredPathOnDisk.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/TerminalProgressView.h"
@@ -199,7 +200,9 @@ int Export(int argc, char** argv) {
   terminal.Finish();
   for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", w.c_str());
   for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
-  for (const std::string& f : app.WrittenFiles()) std::fprintf(stdout, "Output file:\t%s\n", f.c_str());
+  // (the file as the disk names it: the stored name is the layout's 8-bit text)
+  for (const std::string& f : app.WrittenFiles())
+    std::fprintf(stdout, "Output file:\t%s\n", Kve::StoredPathOnDisk(f).c_str());
   // A stop that ended a wait for another program's save ends the run as
   // any stop does, whatever the read that waited made of it.
   return g_stopSignalled && status != CTarnikApp::StatusFinished ? CTarnikApp::StatusCancelled : status;

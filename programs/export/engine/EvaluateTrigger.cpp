@@ -1,5 +1,7 @@
 #include "programs/export/engine/EvaluateTrigger.h"
 
+#include "core/AnsiText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -565,7 +567,11 @@ void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRyne
 bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item) {
   const SessionBinding& session = list.Session();
   switch (item.itemId) {
-    case 76: case 77: case 78: item.SetValueText(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]); return true;
+    case 76: case 77: case 78:
+      // (names on disk are UTF-8; item texts are the layout's 8-bit text
+      // until the line reaches its file)
+      item.SetValueText(Kve::Utf8ToAnsi(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]));
+      return true;
     case 80: item.SetValueInt(session.sequenceNumber); return true;
     case 134: {
       const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -1, 0, 0);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/FileNameOf.h"
+#include "core/AnsiText.h"
 #include "core/StoredPathOnDisk.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
@@ -218,7 +219,7 @@ void CTarnikApp::CloseKmlDocuments() {
     if (!EqualsNoCase(extension, ".kml") || output->failed) continue;
     std::string error;
     // The name goes where this file's header reserved room for it.
-    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(FileTitle(path)), error))
+    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(Kve::AnsiToUtf8(FileTitle(path))), error))
       Report(error);
     if (!m_outputs.Write(*output, kKmlClosingText, error)) Report(error);
   }
@@ -418,7 +419,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       } else {
         line.assign("\tOutput:\t");
       }
-      line += FileNameOf(path);
+      line += Kve::AnsiToUtf8(FileNameOf(path));  // (the list is UTF-8, as the disk names the file)
       m_progress.AddLine(line);
       previousPath = path;
     }
@@ -427,12 +428,14 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (!output) continue;  // could not be opened: reported once, records not written
     if (output->bytes == 0 && output->lines == 0) {
       std::int64_t headerNameAt = -1;
-      const std::string header = BuildFileHeader(headerNameAt);
+      // (file contents are UTF-8, as the records are; the texts before a
+      // KML name are ASCII, so that its offset holds)
+      const std::string header = Kve::AnsiToUtf8(BuildFileHeader(headerNameAt));
       if (headerNameAt >= 0) output->kmlNameAt = headerNameAt;
       if (header.empty()) {
         // The layout's own header goes in front of the first record: the
         // composer would give a KML or OGP header in place of the record.
-        const std::string own = LayoutHeaderFor(*object, FileName(path), output->kmlNameAt);
+        const std::string own = Kve::AnsiToUtf8(LayoutHeaderFor(*object, FileName(path), output->kmlNameAt));
         if (!own.empty() && !WriteOutput(*output, own)) return false;
         output->bytes += own.size();
       } else {

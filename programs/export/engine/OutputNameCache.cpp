@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <tuple>
 
+#include "core/AnsiText.h"
 #include "core/TimeTexts.h"
 #include "layout/CQOutput.h"
 
 namespace {
 
-std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+// A file's title as an output name holds it: names on disk are UTF-8, the
+// output name is built in the layout's 8-bit text (and reaches the disk as
+// UTF-8 again).
+std::string FileTitle(const std::string& path) { return Kve::Utf8ToAnsi(std::filesystem::path(path).stem().string()); }
 
 // The inputs of a name, lent or held, field by field (the numbers first:
 // they are the cheapest to compare).

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredPathOnDisk.h"
 #include "core/CKVETime.h"
 #include "core/DmsValue.h"
 #include "core/LeapSecondTable.h"
@@ -725,7 +726,11 @@ bool WriteLayout(const fs::path& source, const fs::path& target, const fs::path&
                  void (*adjust)(CRynexXml&)) {
   CRynexXml layout;
   if (!layout.Load(source.string(), -1)) return false;
-  layout.header.output.folder = exportFolder.string();
+  // (in the layout's own 8-bit text, as a folder dialog stores it; a
+  // folder it cannot hold stays as the disk names it)
+  std::string folder = exportFolder.string();
+  if (std::string stored; Kve::DiskPathToStored(folder, stored)) folder = std::move(stored);
+  layout.header.output.folder = folder;
   if (adjust) adjust(layout);
   return layout.Save(target.string());
 }

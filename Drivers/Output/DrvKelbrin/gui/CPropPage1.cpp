@@ -1,4 +1,6 @@
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
+
+#include "core/AnsiText.h"
 #include "ui/DialogControlHelpers.h"
 #include "layout/LegacyOutputLayouts.h"
 
@@ -81,7 +83,9 @@ void CPropPage1::FillLayoutGrid()
         const CRynexHeader& header = *headers[static_cast<std::size_t>(i)];
         char number[16];
         std::snprintf(number, sizeof number, "%2d", i + 1);
-        const std::string texts[] = {number, header.name, std::filesystem::path(header.filePath).filename().string(),
+        // (grid cells are 8-bit text, the file name is the disk's)
+        const std::string texts[] = {number, header.name,
+                                     Kve::Utf8ToAnsi(std::filesystem::path(header.filePath).filename().string()),
                                      header.information};
         for (int c = 0; c < 4; ++c)
         {

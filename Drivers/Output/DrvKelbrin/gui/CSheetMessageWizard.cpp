@@ -7,6 +7,8 @@
 #include "Drivers/Output/DrvKelbrin/gui/CMatrixCtrl.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage2.h"
+#include "core/AnsiText.h"
+#include "core/MessageNotifier.h"
 #include "core/ProgramInfo.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutFolders.h"
@@ -122,6 +124,13 @@ void CSheetMessageWizard::ReadLayouts()
     layouts.RemoveAll();
     CRynexXml lister;
     lister.ListLayouts(LayoutKindDriver, layouts);
+    if (layouts.unreadable.empty())
+        return;
+    std::string text = "These layout files could not be read and are not listed:\n";
+    for (const std::string& reason : layouts.unreadable)
+        text += "\n" + reason;
+    // (the reasons name the files as the disk does)
+    Kve::ShowMessage(Kve::Utf8ToAnsi(text), "", Kve::kMbOk | Kve::kMbIconWarning);
 }
 
 void CSheetMessageWizard::DrawSideBitmap(QPainter& painter, const QRect& rect, const std::string& fileName,

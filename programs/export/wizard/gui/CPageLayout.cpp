@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <filesystem>
 
+#include "core/AnsiText.h"
 #include "core/FileSystemUtilities.h"
 #include "core/StoredPathOnDisk.h"
 #include "layout/ChoiceLists.h"
@@ -260,7 +261,9 @@ void CPageLayout::FillPropertyValues() {
     h->output.systemUpdates.front() = 0;
     SetUpdateRate(h->output, 1.0);
   }
-  m_group->setTitle(h ? QString::fromStdString(Format("Properties Layout %s", h->name.c_str())) : "Properties");
+  // (the layout's name is its own 8-bit text)
+  m_group->setTitle(h ? QString::fromStdString(Kve::AnsiToUtf8(Format("Properties Layout %s", h->name.c_str())))
+                      : "Properties");
   std::vector<Row> rows;
   if (h) {
     std::vector<std::string> systemTexts;

@@ -203,7 +203,15 @@ void CTarnikSheet::SaveModifiedHeaders() {
 }
 
 void CTarnikSheet::ListProjectLayouts(bool keepRecords) {
-  HeaderList headers = ListLayoutsInFolder(m_env.layoutFolder);
+  std::vector<std::string> unreadable;
+  HeaderList headers = ListLayoutsInFolder(m_env.layoutFolder, &unreadable);
+  // Told once, not at each reading of the folder while nothing changed.
+  if (!unreadable.empty() && unreadable != m_toldUnreadable) {
+    std::string text = "These layout files of the project could not be read and are not listed:\n";
+    for (const std::string& reason : unreadable) text += "\n" + reason;
+    ShowMessage(0, text);
+  }
+  m_toldUnreadable = std::move(unreadable);
   KeepUnsavedHeaders(m_app.headers, headers);
   m_app.headers = std::move(headers);
   SortLayouts(m_app.headers, m_app.settings.layoutColumn, m_app.settings.layoutAscending);

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "programs/export/engine/CTarnikApp.h"
@@ -126,6 +127,7 @@ class CTarnikSheet : public CResizablePropertySheet {
   CPageNodes* m_nodes;
   CPageLayout* m_layout;
   CPageFinish* m_finish;
+  std::vector<std::string> m_toldUnreadable;  // the layout files the user was told do not load
   std::unique_ptr<QFileSystemWatcher> m_watcher;
   QPointer<CWizardPage> m_watchPage;
   bool m_widenToColumns = false;

@@ -5,11 +5,12 @@
 #include <strings.h>
 
 #include "core/MessageNotifier.h"
+#include "layout/LayoutFolders.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
 
-HeaderList ListLayoutsInFolder(const std::string& folder) {
+HeaderList ListLayoutsInFolder(const std::string& folder, std::vector<std::string>* unreadable) {
   namespace fs = std::filesystem;
   std::vector<std::string> files;
   std::error_code error;
@@ -19,11 +20,15 @@ HeaderList ListLayoutsInFolder(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   HeaderList list;
-  // A damaged file is left out quietly: the table shows what loads.
+  // The table shows what loads; a layout file that does not is told by the
+  // caller, once for the list.
   const auto previous = Kve::SetMessageHandler([](const std::string&, const std::string&, int) { return 1; });
   for (const std::string& file : files) {
     auto layout = std::make_unique<CRynexXml>();
-    if (layout->Load(file, LayoutKindExport)) list.push_back(std::move(layout));
+    if (layout->Load(file, LayoutKindExport))
+      list.push_back(std::move(layout));
+    else if (std::string failure = LayoutListFailure(*layout, file); unreadable && !failure.empty())
+      unreadable->push_back(std::move(failure));
   }
   Kve::SetMessageHandler(previous);
   return list;

@@ -14,8 +14,9 @@ namespace Kve::Wizard {
 using HeaderList = std::vector<std::unique_ptr<CRynexXml>>;
 
 // Every export layout file (".xml", any case) of the folder, in file-name
-// order; files that do not load are left out.
-HeaderList ListLayoutsInFolder(const std::string& folder);
+// order; files that do not load are left out, and those of them that are
+// layout files go to `unreadable` with their reasons.
+HeaderList ListLayoutsInFolder(const std::string& folder, std::vector<std::string>* unreadable = nullptr);
 /// The folder read again: the headers of `before` changed here and not yet
 /// written (a check box, a property) replace their files' in `after`.
 void KeepUnsavedHeaders(const HeaderList& before, HeaderList& after);

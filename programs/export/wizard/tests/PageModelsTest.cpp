@@ -673,6 +673,32 @@ TEST(WizardLayouts, SortKeysAndOgpDefaults) {
   EXPECT_EQ(headers[0]->header.filePath, "p2t.xml");
 }
 
+// A project moved into a folder named with ü lists every layout, named
+// inside the layouts' character set or outside it; a layout file that does
+// not load is told with its reason, other XML files are not.
+TEST(WizardLayouts, NamesOutsideAsciiAreListedAndBrokenLayoutsTold) {
+  TempFolder dir;
+  const std::filesystem::path folder = dir.path / "K\xC3\xBCste Projekt" / "Settings" / "Export";
+  std::filesystem::create_directories(folder);
+  // (in the list's order, that of the bytes)
+  const std::string names[] = {"Br\xC3\xBC" "cke.xml", "NeuK\xC3\xBCste.xml", "\xC5\x81" "eba.xml"};
+  for (const std::string& name : names)
+    ASSERT_TRUE(MakeLayout("x", 0, dir.path.string())->Save((folder / name).string()));
+  std::ofstream(folder / "Cut.xml") << "<?xml version=\"1.0\"?>\r\n<tbl_Generic>\r\n<Layout Name=\"Cut\">";
+  std::ofstream(folder / "Foreign.xml") << "<?xml version=\"1.0\"?><kml/>";
+  std::vector<std::string> unreadable;
+  HeaderList headers = ListLayoutsInFolder(folder.string(), &unreadable);
+  ASSERT_EQ(headers.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(headers[i]->header.filePath, (folder / names[i]).string());
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_NE(unreadable[0].find((folder / "Cut.xml").string()), std::string::npos) << unreadable[0];
+  // The table shows the file names in its cells' 8-bit text.
+  CLayoutSelection selection(headers, 0);
+  const auto rows = selection.LayoutRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2][4].text, " NeuK\xFCste.xml ");
+}
+
 TEST(WizardDatabase, ChoicesAndOgpLayouts) {
   WizardDatabase db;
   sObjDef vessel{};

@@ -1,0 +1,188 @@
+// Layouts, projects and databases whose names hold letters outside ASCII,
+// exported through the command line as a user runs it; and the encoding of
+// what the export writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "programs/export/tests/TestSupport.h"
+
+using namespace export_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+// tarnik with `environment` (assignments for the shell) in front, its
+// standard output kept.
+Ran Tarnik(const std::vector<std::string>& args, const fs::path& home, const std::string& environment = "") {
+  std::string command = environment + " KVE_CONFIG_HOME='" + (home / "config").string() + "' KVE_DATA_HOME='" +
+                        (home / "data").string() + "' " + TARNIK_PATH;
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>&1";
+  Ran run;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return run;
+}
+
+// The one file of the folder, read and removed ("" when there is not
+// exactly one).
+std::string TakeOnlyFile(const fs::path& folder, fs::path* name = nullptr) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  if (files.size() != 1) return {};
+  if (name) *name = files.front();
+  const std::string bytes = ReadFile(files.front());
+  fs::remove(files.front());
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) return false;
+    for (std::size_t next = 1; next < length; ++next)
+      if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) return false;
+    at += length;
+  }
+  return true;
+}
+
+class NonAsciiPaths : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TempDir;
+    // tarnik-sample writes the project into a folder named outside ASCII.
+    const std::string command = "KVE_CONFIG_HOME='" + (Home() / "config").string() + "' KVE_DATA_HOME='" +
+                                (Home() / "data").string() + "' " + TARNIK_SAMPLE_PATH + " " + KVE_SOURCE_DIR +
+                                "/layout/samples/SampleExport.xml '" + Project().string() + "' >/dev/null";
+    s_made = std::system(command.c_str()) == 0;
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(s_made) << "tarnik-sample could not write into " << Project(); }
+
+  static fs::path Project() { return s_dir->path() / "K\xC3\xBCste Projekt"; }
+  static fs::path Home() { return s_dir->path() / "home"; }
+  static fs::path Layouts() { return Project() / "Layouts"; }
+  static fs::path Export() { return Project() / "Export"; }
+  static std::string Database() { return (Project() / "Database" / "Sample.db").string(); }
+
+  static TempDir* s_dir;
+  static bool s_made;
+};
+
+TempDir* NonAsciiPaths::s_dir = nullptr;
+bool NonAsciiPaths::s_made = false;
+
+// A layout named with a letter of the layouts' own character set (ü) and
+// one with a letter outside it (Ł), in a project folder named with ü: each
+// exports what its ASCII twin exports, and the run names its file as the
+// disk does.
+TEST_F(NonAsciiPaths, LayoutsNamedOutsideAsciiExportAsTheirAsciiTwin) {
+  const std::string layout = ReadFile(Layouts() / "SampleExport.xml");
+  ASSERT_FALSE(layout.empty());
+  fs::remove_all(Export());
+  fs::create_directories(Export());
+  const Ran twin = Tarnik({(Layouts() / "SampleExport.xml").string(), Database()}, Home());
+  ASSERT_EQ(twin.status, 0) << twin.out;
+  fs::path twinFile;
+  const std::string expected = TakeOnlyFile(Export(), &twinFile);
+  ASSERT_GT(expected.size(), 1000u);
+  for (const char* name : {"Neu" "K\xC3\xBCste.xml", "\xC5\x81" "eba.xml", "K\xC3\xBCste Ost \xC2\xB0" "1.xml"}) {
+    SCOPED_TRACE(name);
+    WriteFile(Layouts() / name, layout);
+    const Ran run = Tarnik({(Layouts() / name).string(), Database()}, Home());
+    EXPECT_EQ(run.status, 0) << run.out;
+    fs::path file;
+    EXPECT_EQ(TakeOnlyFile(Export(), &file), expected);
+    EXPECT_EQ(file, twinFile);
+    EXPECT_NE(run.out.find("Output file:\t" + twinFile.string() + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("Layout:\t") + name), std::string::npos) << run.out;
+    fs::remove(Layouts() / name);
+  }
+}
+
+// A typed "°" and "é" of the layout (its file keeps their 8-bit bytes) and
+// the database's own path (named with ü) reach the file as UTF-8, the same
+// bytes under C.UTF-8 and under a German locale.
+TEST_F(NonAsciiPaths, FileContentsAreUtf8WhateverTheLocale) {
+  std::string layout = ReadFile(Layouts() / "SampleExport.xml");
+  layout = std::regex_replace(layout, std::regex("Prefix=\"\\$KVPOS,\""), "Prefix=\"$KV\xB0\xE9,\"");
+  layout = std::regex_replace(layout, std::regex("Filename=\"[^\"]*\""), "Filename=\"Tiefe\xB0_%Y.txt\"");
+  layout = std::regex_replace(layout, std::regex("<Items>"),
+                              "<Items>\n<Item Id=\"Storage Db\" Order=\"7\" uid=\"90\" StrategyId=\"-1\" Format=\"\"/>");
+  ASSERT_NE(layout.find("Storage Db"), std::string::npos);
+  ASSERT_NE(layout.find("Tiefe\xB0"), std::string::npos);
+  const fs::path path = Layouts() / "Zeichen.xml";
+  WriteFile(path, layout);
+  // The database under a name of its own with ü.
+  const fs::path database = Project() / "Database" / "Br\xC3\xBC" "cke.db";
+  fs::copy_file(Database(), database, fs::copy_options::overwrite_existing);
+  if (fs::exists(Project() / "Database" / "Sample.res"))
+    fs::copy_file(Project() / "Database" / "Sample.res", Project() / "Database" / "Br\xC3\xBC" "cke.res",
+                  fs::copy_options::overwrite_existing);
+
+  // A German locale built into the test's own folder (the system's are left
+  // alone); without localedef the comparison runs under C.UTF-8 alone.
+  const fs::path locales = s_dir->path() / "locale";
+  fs::create_directories(locales);
+  const bool german = std::system(("localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() +
+                                   "' >/dev/null 2>&1").c_str()) == 0;
+  std::vector<std::string> environments = {"env -u LANGUAGE LC_ALL=C.UTF-8"};
+  if (german) environments.push_back("env -u LANGUAGE LOCPATH='" + locales.string() + "' LC_ALL=de_DE.UTF-8");
+
+  std::vector<std::string> contents;
+  for (const std::string& environment : environments) {
+    SCOPED_TRACE(environment);
+    fs::remove_all(Export());
+    fs::create_directories(Export());
+    const Ran run = Tarnik({path.string(), database.string()}, Home(), environment);
+    ASSERT_EQ(run.status, 0) << run.out;
+    fs::path file;
+    const std::string bytes = TakeOnlyFile(Export(), &file);
+    EXPECT_EQ(file.filename().string().substr(0, 7), "Tiefe\xC2\xB0");
+    EXPECT_NE(run.out.find("Output file:\t" + file.string() + "\n"), std::string::npos) << run.out;
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_TRUE(IsUtf8(bytes));
+    EXPECT_EQ(bytes.substr(0, 8), "$KV\xC2\xB0\xC3\xA9,");
+    EXPECT_NE(bytes.find("Br\xC3\xBC" "cke.db"), std::string::npos) << bytes.substr(0, 200);
+    // The NMEA checksum is the one of the bytes in the file.
+    const std::string line = bytes.substr(0, bytes.find('\n'));
+    const std::size_t star = line.rfind('*');
+    ASSERT_NE(star, std::string::npos) << line;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    EXPECT_EQ(line.substr(star + 1, 2), hex) << line;
+    contents.push_back(bytes);
+  }
+  if (german) EXPECT_EQ(contents[0], contents[1]);
+  fs::remove(path);
+}
+
+}  // namespace
