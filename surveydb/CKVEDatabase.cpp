@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -56,6 +57,73 @@ std::vector<BlockInfo> SurveyBlocks(CKVEFile& f) {
   return blocks;
 }
 
+// How a save switches from the old definitions to the new ones.
+struct SaveSwitch {
+  // The old definitions are the blocks behind block 7 (all blocks without
+  // one): one header write can make them a single unused block.
+  bool oneSwitch = false;
+  std::int32_t empties = 0;   // empty blocks in front of the new ones, retired with the old
+  std::int32_t shadowed = 0;  // new blocks of ids the old state has
+  std::int32_t lacked = 0;    // new blocks of ids it lacks
+  std::int32_t padding = 0;   // empty blocks behind the new ones
+  std::uint64_t end = 0;
+};
+
+bool IsRawBlock(std::int32_t id) { return id == kRawData || id == kRawDataOld; }
+
+// Whether the old definitions stand together behind the blocks kept.
+bool DefinitionsStandTogether(const std::vector<BlockInfo>& old, std::size_t kept) {
+  if (kept >= old.size()) return false;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    const bool raw = IsRawBlock(old[i].id);
+    if (i < kept ? !raw && old[i].id != 0 : raw) return false;
+  }
+  return true;
+}
+
+// Rewrites the new blocks appended at [tail, appendedEnd) in the order the
+// switch needs: those of ids the old state lacks last, so that they are
+// never found beside the old definitions. With one switch the count stays
+// the same across it: the old definitions (N blocks) and E empty blocks in
+// front of the new ones become one block, so the new ones are followed by
+// N + E - 1 blocks that the count reaches: the lacked ones and padding.
+std::optional<SaveSwitch> ArrangeNewBlocks(CKVEFile& f, const std::vector<BlockInfo>& old, std::size_t kept, std::uint64_t tail,
+                            std::uint64_t appendedEnd) {
+  std::set<std::int32_t> oldIds;
+  for (const auto& b : old)
+    if (b.id != 0) oldIds.insert(b.id);
+  std::vector<std::uint8_t> appended(appendedEnd - tail);
+  f.Seek(tail);
+  if (f.Read(appended.data(), appended.size()) != appended.size()) return std::nullopt;
+  std::vector<std::uint8_t> shadowed, lacked;
+  SaveSwitch plan;
+  for (std::size_t at = 0; at + 8 <= appended.size();) {
+    std::int32_t id = 0;
+    std::uint32_t size = 0;
+    std::memcpy(&id, appended.data() + at, 4);
+    std::memcpy(&size, appended.data() + at + 4, 4);
+    const std::size_t end = at + 8 + size;
+    if (end > appended.size()) return std::nullopt;
+    auto& to = oldIds.count(id) ? shadowed : lacked;
+    ++(oldIds.count(id) ? plan.shadowed : plan.lacked);
+    to.insert(to.end(), appended.begin() + static_cast<std::ptrdiff_t>(at), appended.begin() + static_cast<std::ptrdiff_t>(end));
+    at = end;
+  }
+  const auto behind = static_cast<std::int32_t>(old.size() - kept);
+  plan.oneSwitch = DefinitionsStandTogether(old, kept);
+  if (plan.oneSwitch) {
+    plan.empties = std::max(0, plan.lacked - behind + 1);
+    plan.padding = behind + plan.empties - 1 - plan.lacked;
+  }
+  std::vector<std::uint8_t> arranged(8 * static_cast<std::size_t>(plan.empties), 0);
+  arranged.insert(arranged.end(), shadowed.begin(), shadowed.end());
+  arranged.insert(arranged.end(), lacked.begin(), lacked.end());
+  arranged.resize(arranged.size() + 8 * static_cast<std::size_t>(plan.padding), 0);
+  f.Seek(tail);
+  f.Write(arranged.data(), arranged.size());
+  plan.end = tail + arranged.size();
+  return plan;
+}
 
 }  // namespace
 
@@ -439,43 +507,68 @@ bool CKVEDatabase::Write(int report) {
       end = GetPosition();
       ++added;
     }
-    const std::uint64_t newEnd = GetPosition();
+    const std::uint64_t appendedEnd = GetPosition();
+    const std::optional<SaveSwitch> arranged = ArrangeNewBlocks(*this, old, keptBefore, tail, appendedEnd);
+    if (!arranged) Fail("the new blocks cannot be read back");
+    const SaveSwitch& plan = *arranged;
+    added = plan.shadowed + plan.lacked + plan.padding;
+    const std::uint64_t newTail = tail + 8 * static_cast<std::uint64_t>(plan.empties);
+    const std::uint64_t newEnd = plan.end;
     Flush();
 
-    // 2. Count the new blocks in: they stand behind the old ones, so the
-    // old definitions are still the ones found.
-    Seek(0);
-    WriteValue(static_cast<std::int32_t>(old.size()) + added);
-    Flush();
-
-    // 3. Retire the old definitions: from here on the new ones are found.
-    for (const auto& b : old) {
-      if (b.id == kRawData || b.id == kRawDataOld || b.id == 0) continue;
-      Seek(b.at);
+    if (plan.oneSwitch) {
+      // 2. Count in the empty blocks and the new blocks of ids the old
+      // state has: the old definitions stand in front of them and are the
+      // ones found.
+      Seek(0);
+      WriteValue(static_cast<std::int32_t>(old.size()) + plan.empties + plan.shadowed);
+      Flush();
+      // 3. One header write makes the old definitions (and the empty blocks)
+      // one unused block; the same count then reaches every new block.
+      Seek(rawEnd);
       WriteValue(std::int32_t{0});
+      WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
+      Flush();
+    } else {
+      // 2. Count in the new blocks of ids the old state has: they stand
+      // behind the old ones, so the old definitions are still found.
+      Seek(0);
+      WriteValue(static_cast<std::int32_t>(old.size()) + plan.shadowed);
+      Flush();
+      // 3. Retire the old definitions: from here on the new ones are found.
+      for (const auto& b : old) {
+        if (b.id == kRawData || b.id == kRawDataOld || b.id == 0) continue;
+        Seek(b.at);
+        WriteValue(std::int32_t{0});
+      }
+      Flush();
+      // Ids the old state lacked count in only now: beside the old
+      // definitions they would have made a state that reads as whole.
+      Seek(0);
+      WriteValue(static_cast<std::int32_t>(old.size()) + added);
+      Flush();
     }
-    Flush();
 
     // 4. Reclaim the retired space behind block 7 when the new blocks fit
     // into it with room for one filler block: the space first becomes one
     // unused block, the copies go into it, and one header write switches
     // over; the originals are then cut off.
-    const std::uint64_t newSize = newEnd - tail;
-    if (newSize + 8 <= tail - rawEnd) {
+    const std::uint64_t newSize = newEnd - newTail;
+    if (newSize + 8 <= newTail - rawEnd) {
       std::vector<std::uint8_t> fresh(newSize);
-      Seek(tail);
+      Seek(newTail);
       if (CKVEFile::Read(fresh.data(), newSize) != newSize) Fail("short read of the new blocks");
       const auto kept = static_cast<std::int32_t>(keptBefore);
       Seek(rawEnd);
       WriteValue(std::int32_t{0});
-      WriteValue(static_cast<std::uint32_t>(tail - rawEnd - 8));
+      WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
       Seek(0);
       WriteValue(kept + 1 + added);
       Flush();
       Seek(rawEnd + 8);
       CKVEFile::Write(fresh.data() + 8, newSize - 8);
       WriteValue(std::int32_t{0});
-      WriteValue(static_cast<std::uint32_t>(tail - (rawEnd + newSize) - 8));
+      WriteValue(static_cast<std::uint32_t>(newTail - (rawEnd + newSize) - 8));
       Flush();
       Seek(rawEnd);
       CKVEFile::Write(fresh.data(), 8);

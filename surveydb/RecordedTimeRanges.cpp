@@ -1,5 +1,7 @@
 #include "surveydb/RecordedTimeRanges.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -57,6 +59,7 @@ bool FindChain(CKVEFile& f, const sHdrEntry* e, Chain& c) {
 }
 
 struct Record {
+  std::uint64_t at = 0;
   std::int32_t next = -1;
   std::int32_t fix = 0;
   CKVETime time;
@@ -68,6 +71,7 @@ bool ReadAt(CKVEFile* f, Chain& c, std::uint64_t offset, const Layout& l, Record
   // than "empty" is an offset near 2^64, and a sum with it would wrap.
   if (offset > c.size || l.size > c.size - offset) return false;
   r.bytes.resize(l.size);
+  r.at = offset;
   if (c.reader) {
     if (!(*c.reader)(offset, r.bytes.data(), l.size)) return false;
   } else if (c.window->Read(*f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) {
@@ -173,17 +177,45 @@ struct FixEnds {
 };
 
 // The heartbeat chain's ends: the first record always is reported, a
-// damaged one after it is not.
+// damaged one after it is not. The records next to the ends are kept too:
+// they say whether an end's time is damaged.
 struct HeartbeatEnds {
+  static constexpr double kLongestEndGap = 3600.0;
   std::uint64_t blockSize = 0;
-  Reported first, last;
+  Reported first, second, beforeLast, last;
+  std::uint64_t firstAt = 0, lastAt = 0;
+  std::size_t count = 0;
   bool Visit(const Record& r) {
     const bool damaged = r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > blockSize);
-    if (!first.seen)
+    if (!first.seen) {
       first.Take(r);
-    else if (!damaged)
+      firstAt = r.at;
+      count = 1;
+    } else if (!damaged) {
+      if (!second.seen) second.Take(r);
+      if (last.seen) beforeLast = last;
       last.Take(r);
+      lastAt = r.at;
+      ++count;
+    }
     return true;
+  }
+  // Needs three records: each end's neighbour (with four or more, a span
+  // between the neighbours).
+  void JudgeEnds(HeartbeatChainBreak& out) const {
+    if (count < 3 || !beforeLast.seen) return;
+    out.innerSpan = std::max(0.0, beforeLast.time.TotalSeconds() - second.time.TotalSeconds());
+    const double bound = std::max(out.innerSpan, kLongestEndGap);
+    const auto judge = [bound](const Reported& end, std::uint64_t at, const Reported& neighbour, HeartbeatEndDamage& d) {
+      if (!neighbour.time.IsValid()) return;
+      if (end.time.IsValid() && !(std::fabs(end.time.TotalSeconds() - neighbour.time.TotalSeconds()) > bound)) return;
+      d.damaged = true;
+      d.offset = at;
+      d.time = end.time;
+      d.neighbour = neighbour.time;
+    };
+    judge(first, firstAt, second, out.first);
+    judge(last, lastAt, beforeLast, out.last);
   }
 };
 
@@ -298,6 +330,7 @@ void RecordedRangeWalk::Report(std::int32_t* firstFix, std::int32_t* lastFix, SY
                                SYSTEMTIME* lastTime, HeartbeatChainBreak* chainBreak) const {
   if (chainBreak) *chainBreak = HeartbeatChainBreak{};
   // A break is told where both chains were walked together, as before.
+  if (chainBreak && m->haveBeats) m->beatEnds.JudgeEnds(*chainBreak);
   if (chainBreak && m->haveFixes && m->haveBeats && m->beatWalk->Done() && !m->beatWalk->Result()) {
     chainBreak->broken = true;
     chainBreak->offset = m->beatWalk->Offset();

@@ -22,10 +22,21 @@ bool ReadHeartbeatRange(CKVEFile& file, const CHdrList& header, SYSTEMTIME* firs
 // the recorded-data block of the record whose link is damaged (or that
 // cannot be read), and the fix chain's last time, which then says further
 // how long the recording went on.
+// A first or last heartbeat whose time lies further from its neighbour's
+// than the records between them span, and more than an hour (a damaged
+// day or year): the time is not the recording's, the neighbour's is taken
+// for the end.
+struct HeartbeatEndDamage {
+  bool damaged = false;
+  std::uint64_t offset = 0;  // in the recorded-data block
+  CKVETime time, neighbour;
+};
 struct HeartbeatChainBreak {
   bool broken = false;
   std::uint64_t offset = 0;
   CKVETime lastFixTime;
+  HeartbeatEndDamage first, last;
+  double innerSpan = 0;  // seconds from the second record to the one before the last
 };
 // The fix numbers of the fix chain's ends and the times of the heartbeat
 // chain's ends (what ReadFixRange and then ReadHeartbeatRange leave), both

@@ -516,3 +516,55 @@ TEST(SurveyDatabaseDefinitions, InterruptedWriteOfEveryListLeavesTheListsReadabl
   EXPECT_TRUE(completed) << "the hook never let a write finish";
   EXPECT_GT(failures, 50);
 }
+
+// A save that adds definition blocks the database lacked (the echosounders
+// of a survey first written with its main lists alone) and changes a main
+// list, cut at any of its writes (a full disk, a kill), reads back as the
+// old state or the new one: never the old main lists beside the new
+// definitions, a mix that reads as whole and is not.
+TEST(SurveyDatabaseDefinitions, ASaveCutAtAnyWriteReadsAsTheOldStateOrTheNew) {
+  TempDir dir;
+  const auto base = dir / "base.db";
+  AllLists a;
+  ASSERT_TRUE(StartDatabase(a, base, 18));
+  AllLists before;
+  ASSERT_TRUE(before.Load(base));
+  ASSERT_EQ(before.echosounders.GetCount(), 0u);
+  ASSERT_GT(a.echosounders.GetCount(), 0u);
+  std::strcpy(a.systems.GetAt(0)->szName, "Renamed");
+  const auto whole = dir / "whole.db";
+  std::filesystem::copy_file(base, whole);
+  ASSERT_TRUE(a.Save(whole));
+  AllLists after;
+  ASSERT_TRUE(after.Load(whole));
+
+  int failures = 0, olds = 0;
+  bool completed = false;
+  for (int n = 1; !completed && n < 20000; n += n < 150 ? 1 : 37) {
+    const auto path = dir / "w.db";
+    std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+    CKVEDatabase db;
+    ASSERT_TRUE(db.Open(path.string(), false, true, 0));
+    db.AttachMainLists(&a.header, &a.history, &a.systems, &a.objects, &a.observations, &a.nodes);
+    db.AttachLists(a.Definitions());
+    db.FailWriteAfter(n);
+    completed = db.Write(0);
+    failures += !completed;
+    AllLists back;
+    ASSERT_TRUE(back.Load(path)) << "save failing at write " << n;
+    if (back.echosounders.GetCount() == 0) {
+      ++olds;
+      EXPECT_EQ(back.systems.Compare(before.systems), 0) << "save failing at write " << n;
+      EXPECT_EQ(back.computations.GetCount(), 0u) << "save failing at write " << n;
+    } else {
+      ExpectSame(after, back);
+    }
+    if (HasFailure()) {
+      ADD_FAILURE() << "a mixed state after a save failing at write " << n;
+      break;
+    }
+  }
+  EXPECT_TRUE(completed) << "the hook never let a write finish";
+  EXPECT_GT(failures, 50);
+  EXPECT_GT(olds, 0);
+}

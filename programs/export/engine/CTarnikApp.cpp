@@ -22,6 +22,7 @@
 #include "core/ReadAheadWindow.h"
 #include "programs/export/engine/RawDataBlock.h"
 #include "surveydb/CutBlock.h"
+#include "surveydb/MissingDefinitionBlocks.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/LineInfo.h"
@@ -30,6 +31,11 @@
 #include "programs/export/engine/LayoutUpdateCheck.h"
 #include "surveydb/CBatch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -301,17 +307,46 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 
+// Whether a file cannot be opened for want of descriptors (the process's
+// or the system's).
+bool DescriptorsShort(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EMFILE || errno == ENFILE;
+}
+
+std::string SecondsText(double seconds) { return std::to_string(std::llround(seconds)) + " s"; }
+
 // The batch's recorded range from the fix and heartbeat chains' ends and
 // the recording's meta data; a damaged heartbeat link is told in `damage`.
 void SetRecordedRange(Kve::Export::CBatch& batch, const Kve::Export::RecordingMeta* meta, const SYSTEMTIME& first,
                       const SYSTEMTIME& last, std::int32_t firstFix, std::int32_t lastFix,
                       const HeartbeatChainBreak& cut, std::string& damage) {
-  const CKVETime firstData = TimeOf(first);
+  CKVETime firstData = TimeOf(first);
   CKVETime lastData = TimeOf(last);
+  // A damaged day or year at an end would make the time triggers run over
+  // the years between (or miss the recording): the other records' span
+  // gives the range.
+  const auto endDamage = [&](const HeartbeatEndDamage& d, const char* which, CKVETime& end) {
+    if (!d.damaged) return;
+    if (!damage.empty()) damage += "\n";
+    damage += batch.databaseFile.path + ": the " + which + " heartbeat record (block 7, offset " +
+              std::to_string(d.offset) + ") has the time " + FormatDateTimeText(d.time, 0, ':') + ", " +
+              SecondsText(std::fabs(d.time.TotalSeconds() - d.neighbour.TotalSeconds())) + " from its neighbour's " +
+              FormatDateTimeText(d.neighbour, 0, ':') + " where the rest of the recording spans " + SecondsText(cut.innerSpan) +
+              ": its time is damaged; the export takes the recording's range from the other records";
+    end = d.neighbour;
+  };
+  endDamage(cut.first, "first", firstData);
+  endDamage(cut.last, "last", lastData);
   // A damaged heartbeat link would end the time range there: the fix
   // chain's end, when later, says how long the recording went on.
   if (cut.broken) {
-    damage = batch.databaseFile.path + ": the heartbeat chain is damaged (block 7, the record at offset " +
+    if (!damage.empty()) damage += "\n";
+    damage += batch.databaseFile.path + ": the heartbeat chain is damaged (block 7, the record at offset " +
              std::to_string(cut.offset) + " has a bad link)";
     if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
   }
@@ -364,6 +399,10 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     if (ok)
       if (const std::optional<CutBlock> cut = FindCutBlock(path))
         batch.damage.push_back(path + ": the survey database is cut short: " + cut->Describe());
+    if (ok)
+      for (const std::string& missing : MissingDefinitionBlocks(path, m_header))
+        batch.damage.push_back(path + ": the survey database is incomplete: " + missing +
+                               " (a save of the survey's definitions did not finish)");
     if (ok && m_header.IsEmpty()) {
       error = path + ": not a survey database (no header records)";
       return false;
@@ -437,6 +476,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_resultAdjustments.RemoveAll();
   m_resultObservations.RemoveAll();
   m_resultNodes.RemoveAll();
+  bool descriptorsShort = false;
   if (batch.resultsFile.exists) {
     CHdrList header;
     CHisList history;
@@ -448,8 +488,11 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     CKVEResultsFile results;
     if (!results.OpenAndReadAll(batch.resultsFile.path, false, false, &header, &history, &systems, &objects,
                                 &observations, &nodes, &m_resultsFix, &m_resultAdjustments, &m_resultObservations,
-                                &m_resultNodes, &second, 0))
-      error = batch.resultsFile.path + ": the results file cannot be read";
+                                &m_resultNodes, &second, 0)) {
+      descriptorsShort = DescriptorsShort(batch.resultsFile.path);
+      error = batch.resultsFile.path + ": the results file cannot be read" +
+              (descriptorsShort ? " (too many open files: the process's limit of descriptors is reached)" : "");
+    }
   }
   m_exportList.BindResults(batch.resultsFile.exists ? batch.resultsFile.path : std::string());
   m_exportList.ResultsMap().SetLists(&m_resultAdjustments, &m_resultNodes);
@@ -458,7 +501,9 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   if (batch.resultsFile.exists && error.empty()) error = m_exportList.ResultsMap().GetWarning();
   BindBatchSession(batch);
   // Inside a run only: the wizard's look at a batch tells nothing yet.
-  if (m_warningsListed) CheckLayoutSourceIds(batch);
+  // A results file the process had no descriptor for says nothing of the
+  // layout's ids.
+  if (m_warningsListed && !descriptorsShort) CheckLayoutSourceIds(batch);
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
   return error.empty();
@@ -517,7 +562,7 @@ const std::string& CTarnikApp::JobNumber() {
 // system triggers, through the block's shared windows: the database is
 // read once for both. The chains' cuts the count finds are told where the
 // trigger generation tells them (`cuts`).
-void CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
+bool CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
                                    std::map<std::int32_t, CountedLayout>& counted, std::vector<std::string>& cuts) {
   batch.rangeUnread = false;
   RawDataBlock& block = m_exportList.rawObsMap.Block();
@@ -551,16 +596,26 @@ void CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSett
   for (std::size_t e = 0; e < m_exportList.GetCount(); ++e) {
     LayoutPlan plan;
     if (!ChainLayoutPlan(m_exportList, e, batch, settings, plan)) continue;
-    counted[plan.exportIndex] = CountLayout(plan, block, [&walk](const CKVETime& t) {
-      while (!walk.Done() && !(walk.LastTime() > t)) walk.Step();
-    });
+    const CountedLayout c = CountLayout(
+        plan, block, [&walk](const CKVETime& t) { while (!walk.Done() && !(walk.LastTime() > t)) walk.Step(); },
+        [this] { return StopRequested(); });
+    if (c.stopped) {
+      if (open) block.RemoveWindow(&window);
+      return false;
+    }
+    counted[plan.exportIndex] = c;
   }
   ReportChainCuts();
   while (!walk.Done()) walk.Step();
   if (open) block.RemoveWindow(&window);
+  const CKVETime countedFrom = batch.databaseFile.start;
   std::string damage;
   set(&damage);
   if (!damage.empty()) Report(damage);
+  // A damaged first time moves the start: the run-in the counts thinned by
+  // is no longer the run's.
+  if (!(batch.databaseFile.start == countedFrom)) counted.clear();
+  return true;
 }
 
 void CTarnikApp::ReportChainCuts() {

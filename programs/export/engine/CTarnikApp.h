@@ -149,7 +149,8 @@ class CTarnikApp {
   // (ReadRecordedRange), which reads the database once for it and its
   // trigger counts.
   bool LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error, bool deferRange = false);
-  void ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
+  // False when the user stopped the run during the walk.
+  bool ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSettings& settings,
                          std::map<std::int32_t, CountedLayout>& counted, std::vector<std::string>& cuts);
   // The cuts of the database's record chains go to the run's reports.
   void ReportChainCuts();

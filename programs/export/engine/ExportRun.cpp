@@ -350,7 +350,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   std::map<std::int32_t, CountedLayout> counted;
   std::vector<std::string> cuts;
   if (batch.rangeUnread) {
-    ReadRecordedRange(batch, ts, counted, cuts);
+    if (!ReadRecordedRange(batch, ts, counted, cuts)) return false;
     ts.counted = &counted;
     ts.beforeCount = [this, &cuts] {
       for (const std::string& cut : cuts) Report(cut);
@@ -369,7 +369,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   } else {
     // Sorting drops the repeats that a clock step brought together: the
     // count of the walk in recorded order no longer holds.
-    plan.Fill(block, held);
+    if (!plan.Fill(block, held, [this] { return StopRequested(); })) return false;
     count = held.size();
   }
   const auto sourceName = [&plan](std::int32_t index) -> const std::string& {
@@ -394,6 +394,8 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   CQTrigger trigger;
   bool any = false;
   for (std::size_t i = 0; i < count; ++i) {
+    // First in the loop: the triggers passed over below are asked too.
+    if (i > 0 && m_progress.CheckCancel(false) && StopRequested()) return false;
     if (made) {
       if (!made->Next(trigger)) break;  // a read error closed the database since the count
     } else {
@@ -467,8 +469,8 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       output->bytes += text.size();
       output->lines += 1;
     }
-    if (m_progress.CheckCancel(false) && StopRequested()) return false;
   }
+  if (count > 0 && m_progress.CheckCancel(false) && StopRequested()) return false;
   if (any) carried = trigger;
   // A file never opened has no size to tell.
   if (previousOutput) {

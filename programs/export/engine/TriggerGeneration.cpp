@@ -38,7 +38,8 @@ TimeSteps::TimeSteps(const CKVETime& start, const CKVETime& end, double interval
   m_first = t.TotalSeconds();
   m_last = end.TotalSeconds();
   m_interval = interval;
-  m_ended = false;
+  // A damaged time without end (an infinite second) gives no steps.
+  m_ended = !std::isfinite(m_first) || !std::isfinite(m_last);
 }
 
 // Counting steps instead of adding the interval again and again keeps the
@@ -311,8 +312,10 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
   if (count) {
     bool inOrder = true;
     if (settings.beforeCount) settings.beforeCount();
-    *count = plan.Count(list.rawObsMap.Block(), inOrder, settings.counted);
+    bool countStopped = false;
+    *count = plan.Count(list.rawObsMap.Block(), inOrder, settings.counted, [&g] { return g.Stopped(); }, &countStopped);
     if (ordered) *ordered = inOrder;
+    if (countStopped) return stopped();
   }
   if (progress) progress->SetLowerProgress(g.total, g.total, false);
   if (g.Stopped()) return stopped();
@@ -332,6 +335,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
     triggers.RemoveAll();
     return false;
   }
-  plan.Fill(list.rawObsMap.Block(), triggers);
-  return true;
+  return plan.Fill(list.rawObsMap.Block(), triggers, [&] {
+    return progress && progress->CheckCancel(true) && (!stop || stop(stopContext));
+  });
 }

@@ -183,45 +183,73 @@ bool LayoutTimes::Next(CKVETime& time) {
 
 // `beside` hears each time as it is counted: a walk of the same block kept
 // in step reads its bytes with this one's.
+namespace {
+
+// The stop check costs a look at the progress views: asked every few
+// thousand triggers, a stop is still heard within milliseconds.
+constexpr std::size_t kStopCheckEvery = 4096;
+
+bool StopDue(const TriggerStopCheck& stop, std::size_t n) { return stop && n % kStopCheckEvery == 0 && stop(); }
+
+}  // namespace
+
 CountedLayout CountLayout(const LayoutPlan& layout, RawDataBlock& block,
-                          const std::function<void(const CKVETime&)>& beside) {
+                          const std::function<void(const CKVETime&)>& beside, const TriggerStopCheck& stop) {
   CountedLayout counted;
   LayoutTimes times(layout, block);
   for (CKVETime t; times.Next(t);) {
     ++counted.count;
     if (beside) beside(t);
+    if (StopDue(stop, counted.count)) {
+      counted.stopped = true;
+      break;
+    }
   }
   counted.ordered = times.Ordered();
   return counted;
 }
 
-std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered,
-                               const std::map<std::int32_t, CountedLayout>* counted) const {
+std::size_t TriggerPlan::Count(RawDataBlock& block, bool& ordered, const std::map<std::int32_t, CountedLayout>* counted,
+                               const TriggerStopCheck& stop, bool* stopped) const {
   std::size_t count = 0;
   ordered = true;
+  if (stopped) *stopped = false;
   for (const LayoutPlan& layout : layouts) {
     const auto known = counted ? counted->find(layout.exportIndex) : decltype(counted->end()){};
-    const CountedLayout c = counted && known != counted->end() ? known->second : CountLayout(layout, block);
+    const CountedLayout c =
+        counted && known != counted->end() ? known->second : CountLayout(layout, block, nullptr, stop);
     count += c.count;
     ordered = ordered && c.ordered;
+    if (c.stopped) {
+      if (stopped) *stopped = true;
+      break;
+    }
   }
   return count;
 }
 
-void TriggerPlan::Fill(RawDataBlock& block, CQTriggerList& triggers) const {
+bool TriggerPlan::Fill(RawDataBlock& block, CQTriggerList& triggers, const TriggerStopCheck& stop) const {
+  std::size_t taken = 0;
   for (const LayoutPlan& layout : layouts) {
     const std::size_t first = triggers.size();
     LayoutTriggerSink sink(triggers, layout.exportIndex, layout.runInEnd);
     for (const TimeStreamSpec& spec : layout.streams) {
       sink.NextStream();
       const auto stream = OpenTimeStream(spec, block);
-      for (CKVETime t; stream->Next(t);) sink.Take(t);
+      for (CKVETime t; stream->Next(t);) {
+        sink.Take(t);
+        if (StopDue(stop, ++taken)) {
+          triggers.RemoveAll();
+          return false;
+        }
+      }
     }
     sink.Finish();
     triggers.SortAndDropRepeats(first);
   }
   for (const auto& [index, name] : sourceNames) triggers.SetSourceName(index, name);
   triggers.SortAndSetWindows();
+  return true;
 }
 
 BatchTriggers::BatchTriggers(const TriggerPlan& plan, RawDataBlock& block) {

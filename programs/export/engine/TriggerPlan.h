@@ -81,14 +81,20 @@ class LayoutTimes {
   double m_lastGiven = 0;
 };
 
+// Asked now and then by the walks over triggers: true ends the walk (the
+// user stopped the run).
+using TriggerStopCheck = std::function<bool()>;
+
 // A layout's trigger count, and whether its streams' times all came in
-// order.
+// order; `stopped` when the stop check ended the walk.
 struct CountedLayout {
   std::size_t count = 0;
   bool ordered = true;
+  bool stopped = false;
 };
 CountedLayout CountLayout(const LayoutPlan& layout, RawDataBlock& block,
-                          const std::function<void(const CKVETime&)>& beside = nullptr);
+                          const std::function<void(const CKVETime&)>& beside = nullptr,
+                          const TriggerStopCheck& stop = nullptr);
 
 class TriggerPlan {
  public:
@@ -97,10 +103,13 @@ class TriggerPlan {
 
   // Walks every stream once: the number of triggers, and whether all came
   // in order. The layouts in `counted` are not walked again.
+  // `stopped` (when given) tells whether the stop check ended the walk.
   std::size_t Count(RawDataBlock& block, bool& ordered,
-                    const std::map<std::int32_t, CountedLayout>* counted = nullptr) const;
-  // Every trigger held in the list (sorted, repeats dropped, windows set).
-  void Fill(RawDataBlock& block, CQTriggerList& triggers) const;
+                    const std::map<std::int32_t, CountedLayout>* counted = nullptr,
+                    const TriggerStopCheck& stop = nullptr, bool* stopped = nullptr) const;
+  // Every trigger held in the list (sorted, repeats dropped, windows set);
+  // false (the list emptied) when the stop check ended the walk.
+  bool Fill(RawDataBlock& block, CQTriggerList& triggers, const TriggerStopCheck& stop = nullptr) const;
 };
 
 // The batch's triggers in the list's order, each with its windows.
