@@ -1,5 +1,7 @@
 #include "geometry/SweepTriangulation.h"
 
+#include "geometry/ExactPredicates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,30 +15,15 @@ namespace
 using P = vertex<double>;
 constexpr double Largest = std::numeric_limits<double>::max();
 constexpr double Eps = 2.220446049250313e-16;
+// Squared distances closer than this (relative) may round to either
+// order: those are ordered exactly.
+constexpr double CloseDistances = 8.0 * Eps;
 
-bool orient(const P& p, const P& q, const P& r)
-{
-    return (q.y - p.y) * (r.x - q.x) - (q.x - p.x) * (r.y - q.y) < 0.0;
-}
-
-// p sees the hull edge q -> r only when the orientation is clear of what
-// `slack` (a possible shift of each point) could change. Coordinates carry
-// rounding of their own (a grid computed as origin + i * step is "straight"
-// only to within a few units in the last place), so a point that is
-// collinear within that rounding is taken as collinear: joining it would
-// leave a zero-area sliver on the hull. The shift of q moves the determinant
-// in proportion to both edges, hence the far point's lever arm in the bound.
-bool sees(const P& p, const P& q, const P& r, double slack)
-{
-    const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y;
-    const double det = uy * vx - ux * vy;
-    return det < -slack * (std::fabs(ux) + std::fabs(uy) + std::fabs(vx) + std::fabs(vy));
-}
-
-// How far from a line a point must lie to count as off it: a few units in
-// the last place of the largest coordinate, which also bounds the rounding
-// of the orientation determinant itself.
-constexpr double SlackUlps = 16.0;
+// The sweep decides every turn and every flip by the exact sign, ties
+// (exactly collinear or co-circular points) taken as "no": points on a
+// straight survey line stay in their own triangles however the rounding of
+// their coordinates falls.
+bool orient(const P& p, const P& q, const P& r) { return orientation_sign(p, q, r) < 0; }
 
 double circumradius2(const P& a, const P& b, const P& c)
 {
@@ -55,13 +42,7 @@ P circumcentre(const P& a, const P& b, const P& c)
     return {a.x + (ey * bl - dy * cl) * 0.5 / d, a.y + (dx * cl - ex * bl) * 0.5 / d};
 }
 
-bool in_circle(const P& a, const P& b, const P& c, const P& p)
-{
-    double dx = a.x - p.x, dy = a.y - p.y, ex = b.x - p.x, ey = b.y - p.y, fx = c.x - p.x,
-           fy = c.y - p.y;
-    double ap = dx * dx + dy * dy, bp = ex * ex + ey * ey, cp = fx * fx + fy * fy;
-    return dx * (ey * cp - bp * fy) - dy * (ex * cp - bp * fx) + ap * (ex * fy - ey * fx) < 0.0;
-}
+bool in_circle(const P& a, const P& b, const P& c, const P& p) { return in_circle_sign(a, b, c, p) < 0; }
 
 bool same(const P& p, const P& q) { return std::fabs(p.x - q.x) <= Eps && std::fabs(p.y - q.y) <= Eps; }
 
@@ -89,8 +70,6 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
     const P boxCentre{(minX + maxX) / 2.0, (minY + maxY) / 2.0};
-    const double slack =
-        SlackUlps * Eps * std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
     std::vector<std::uint32_t> ids(n);
     std::iota(ids.begin(), ids.end(), 0u);
 
@@ -118,7 +97,7 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         if (i == i0 || i == i1)
             continue;
         double r = circumradius2(points[i0], points[i1], points[i]);
-        if (r < minRadius)
+        if (r < minRadius && orientation_sign(points[i0], points[i1], points[i]) != 0)
             i2 = i, minRadius = r;
     }
     if (!(minRadius < Largest))
@@ -132,9 +111,13 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
     std::vector<double> d(n);
     for (std::uint32_t i = 0; i < n; ++i)
         d[i] = dist2(points[i], c);
+    // Exact order of distance from the centre: a point then never lies
+    // inside the hull of those before it, however close the distances.
     std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (d[a] != d[b])
+        if (std::fabs(d[a] - d[b]) > CloseDistances * (d[a] + d[b]))
             return d[a] < d[b];
+        if (const int order = distance_order(points[a], points[b], c))
+            return order < 0;
         if (points[a].x != points[b].x)
             return points[a].x < points[b].x;
         return points[a].y < points[b].y;
@@ -181,22 +164,16 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         }
         if (start == none)
             continue;
-        // A point off the hull by no more than the rounding is passed over by
-        // the slack test; one that sees no edge even so (it lies within the
-        // rounding of a hull point but is not a repeat) is joined by the plain
-        // sign rather than lost.
+        // A point that sees no hull edge lies on the hull already: the
+        // order of insertion is exact, so only a repeat can.
         std::uint32_t e = start;
-        double tol = slack;
         bool visible = true;
-        while (!sees(p, points[e], points[hull_next[e]], tol)) {
+        while (!orient(p, points[e], points[hull_next[e]])) {
             e = hull_next[e];
-            if (e != start)
-                continue;
-            if (tol == 0.0) {
+            if (e == start) {
                 visible = false;
                 break;
             }
-            tol = 0.0;
         }
         if (!visible)
             continue;
@@ -206,7 +183,7 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         hull_tri[e] = t;
 
         std::uint32_t m = hull_next[e];
-        while (sees(p, points[m], points[hull_next[m]], tol)) {
+        while (orient(p, points[m], points[hull_next[m]])) {
             std::uint32_t q = hull_next[m];
             t = append_triangle(m, i, q, hull_tri[i], none, hull_tri[m]);
             hull_tri[i] = flip_edges(t + 2);
@@ -214,7 +191,7 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
             m = q;
         }
         if (e == start) {
-            while (sees(p, points[hull_prev[e]], points[e], tol)) {
+            while (orient(p, points[hull_prev[e]], points[e])) {
                 std::uint32_t q = hull_prev[e];
                 t = append_triangle(q, i, e, none, hull_tri[e], hull_tri[q]);
                 flip_edges(t + 2);
@@ -309,14 +286,21 @@ std::uint32_t sweep_triangulation::flip_edges(std::uint32_t a)
             triangles[b] = p0;
             const std::uint32_t hbl = opposite[bl];
             if (hbl == none) {
-                std::uint32_t e = hull_start;
-                do {
-                    if (hull_tri[e] == bl) {
-                        hull_tri[e] = a;
-                        break;
-                    }
-                    e = hull_prev[e];
-                } while (e != hull_start);
+                // The hull half-edge bl starts at hull point p1, whose entry
+                // names it: looked up there rather than round the hull, which
+                // on straight survey lines holds a share of all points.
+                if (hull_tri[p1] == bl) {
+                    hull_tri[p1] = a;
+                } else {
+                    std::uint32_t e = hull_start;
+                    do {
+                        if (hull_tri[e] == bl) {
+                            hull_tri[e] = a;
+                            break;
+                        }
+                        e = hull_prev[e];
+                    } while (e != hull_start);
+                }
             }
             pair_half_edges(a, hbl);
             pair_half_edges(b, opposite[ar]);

@@ -2,7 +2,10 @@
 // Delaunay triangulation of plane points by a radial sweep: points are
 // inserted in order of their distance from the circumcentre of a seed
 // triangle, joined to the hull edges they see, and every new triangle is
-// made locally Delaunay by edge flips. Expected O(n log n).
+// made locally Delaunay by edge flips. Expected O(n log n). Every turn and
+// flip is decided by the exact sign of its determinant (ties as "no"), so
+// the result is the Delaunay triangulation of the stored coordinates, every
+// triangle of positive exact area, however nearly collinear the points.
 //
 // Triangle t has corners triangles[3t .. 3t+2], stored clockwise (x east,
 // y north). Half-edge e runs from corner e to the next corner of its
