@@ -439,12 +439,25 @@ void TMDtm::BuildLocator() const
         m_ny = static_cast<std::size_t>(h / m_cell) + 1;
     }
     m_cellSeed.assign(m_nx * m_ny, kNone);
-    for (std::size_t e = 0; e < m_sweepTriangles.size(); ++e)
+    const auto seed = [&](double x, double y, std::size_t t) {
+        const auto cx = std::min(m_nx - 1, static_cast<std::size_t>(std::max(0.0, (x - m_x0) / m_cell)));
+        const auto cy = std::min(m_ny - 1, static_cast<std::size_t>(std::max(0.0, (y - m_y0) / m_cell)));
+        m_cellSeed[cy * m_nx + cx] = static_cast<std::uint32_t>(t);
+    };
+    // Each triangle seeds the cells of its corners and of its centroid: long
+    // thin triangles, or a fan round a lone centre, reach cells that hold no
+    // node.
+    for (std::size_t t = 0; 3 * t < m_sweepTriangles.size(); ++t)
     {
-        const DtmNode& n = m_nodes[m_sweepTriangles[e]];
-        const auto cx = std::min(m_nx - 1, static_cast<std::size_t>((n.x - m_x0) / m_cell));
-        const auto cy = std::min(m_ny - 1, static_cast<std::size_t>((n.y - m_y0) / m_cell));
-        m_cellSeed[cy * m_nx + cx] = static_cast<std::uint32_t>(e / 3);
+        double sx = 0.0, sy = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const DtmNode& n = m_nodes[m_sweepTriangles[3 * t + k]];
+            seed(n.x, n.y, t);
+            sx += n.x;
+            sy += n.y;
+        }
+        seed(sx / 3.0, sy / 3.0, t);
     }
 }
 

@@ -92,10 +92,10 @@ private:
     std::vector<std::uint32_t> m_sweepTriangles;
     std::vector<std::uint32_t> m_sweepOpposite;
     std::vector<std::uint32_t> m_keptIndex;
-    // Where walks start: one triangle at a node in each cell of a coarse
-    // grid, made on the first elevation query; memory in proportion to the
-    // nodes whatever the triangles' shape. The walk that answered last
-    // starts the next where the cell has no node.
+    // Where walks start: one triangle at a corner or the centroid in each
+    // cell of a coarse grid, made on the first elevation query; memory in
+    // proportion to the nodes whatever the triangles' shape. The walk that
+    // answered last starts the next where the cell has none.
     mutable std::vector<std::uint32_t> m_cellSeed;
     mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     mutable std::size_t m_nx = 0, m_ny = 0;
