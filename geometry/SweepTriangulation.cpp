@@ -120,7 +120,9 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
             return order < 0;
         if (points[a].x != points[b].x)
             return points[a].x < points[b].x;
-        return points[a].y < points[b].y;
+        if (points[a].y != points[b].y)
+            return points[a].y < points[b].y;
+        return a < b; // of repeated points the first given is the one kept
     });
 
     m_hashSize = static_cast<std::uint32_t>(std::llround(std::ceil(std::sqrt(static_cast<double>(n)))));

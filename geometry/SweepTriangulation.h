@@ -11,7 +11,8 @@
 // y north). Half-edge e runs from corner e to the next corner of its
 // triangle; opposite[e] is the half-edge running the other way in the
 // neighbouring triangle, or `none` on the hull. Points that repeat an
-// earlier point (within the double epsilon) appear in no triangle.
+// earlier point (within the double epsilon) appear in no triangle: of equal
+// points the first given is kept.
 
 #include <cstdint>
 #include <vector>
