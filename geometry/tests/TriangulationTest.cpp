@@ -373,3 +373,34 @@ TEST(Triangulation, PointWithinRoundingOfTheHullIsKept)
     EXPECT_NEAR(Sum(areas), t.hull_area(), 1e-12);
     EXPECT_NEAR(Sum(areas), 32.0, 1e-9);
 }
+
+// Soundings on straight survey lines at a slant, at UTM coordinates, some
+// given twice: the sweep front would turn a fan of each line at every point
+// (n^2); the points go in by location instead. Checked exactly.
+TEST(Triangulation, SurveyLinesAtASlantAreExactlyDelaunay)
+{
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> along(0, 500);
+    const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+    Pts p;
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < 5000; ++i) {
+            const double u = along(rng), v = 50.0 * k;
+            p.push_back({450000 + u * c - v * s, 6100000 + u * s + v * c});
+        }
+    for (int i = 0; i < 2000; ++i)
+        p.push_back(p[static_cast<std::size_t>(i) * 7]);
+    sweep_triangulation t(p);
+    ExpectExactDelaunay(p, t.triangles, true);
+    // Repeats are left out, the first given kept; the hull lists run round.
+    for (std::uint32_t i : t.triangles)
+        EXPECT_LT(i, 50000u);
+    std::size_t h = 0;
+    std::uint32_t e = t.hull_start;
+    do {
+        ++h;
+        e = t.hull_next[e];
+    } while (e != t.hull_start && h < p.size());
+    EXPECT_EQ(t.triangles.size() / 3, 2 * 50000 - 2 - h);
+    EXPECT_NEAR(t.hull_area(), Sum(TwiceAreas(p, t)), 1e-9 * t.hull_area());
+}
