@@ -459,6 +459,31 @@ void TMDtm::BuildLocator() const
         }
         seed(sx / 3.0, sy / 3.0, t);
     }
+    // A cell still empty takes the seed of the nearest seeded cell of its
+    // row, a row still empty that of the nearest seeded row: every walk
+    // starts near its point.
+    const auto fill = [](std::uint32_t* first, std::size_t count, std::size_t stride) {
+        std::vector<std::size_t> before(count, SIZE_MAX);
+        for (std::size_t i = 0, last = SIZE_MAX; i < count; ++i)
+            before[i] = first[i * stride] != kNone ? (last = i) : last;
+        for (std::size_t i = count, next = SIZE_MAX; i-- > 0;)
+        {
+            if (first[i * stride] != kNone)
+            {
+                next = i;
+                continue;
+            }
+            const std::size_t b = before[i];
+            if (b != SIZE_MAX && (next == SIZE_MAX || i - b <= next - i))
+                first[i * stride] = first[b * stride];
+            else if (next != SIZE_MAX)
+                first[i * stride] = first[next * stride];
+        }
+    };
+    for (std::size_t cy = 0; cy < m_ny; ++cy)
+        fill(m_cellSeed.data() + cy * m_nx, m_nx, 1);
+    for (std::size_t cx = 0; cx < m_nx; ++cx)
+        fill(m_cellSeed.data() + cx, m_ny, m_nx);
 }
 
 namespace
