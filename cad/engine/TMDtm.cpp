@@ -1,5 +1,6 @@
 #include "cad/engine/TMDtm.h"
 
+#include "geometry/ExactPredicates.h"
 #include "geometry/SweepTriangulation.h"
 
 #include <algorithm>
@@ -21,17 +22,14 @@ double Squared(const DtmNode& a, const DtmNode& b)
     return dx * dx + dy * dy;
 }
 
-/// Dropped by the link settings, or a sliver of (nearly) collinear points
-/// that carries no surface (the sweep keeps a point lying within rounding
-/// of a hull corner, at the price of such a sliver). Works on squared edges: an angle above the limit can
-/// only be the largest one, the one facing the longest edge.
+/// Dropped by the link settings. Every triangle of the sweep has a positive
+/// area, however thin: slivers along nearly straight lines are kept, as the
+/// Delaunay triangulation has them. Works on squared edges: an angle above
+/// the limit can only be the largest one, the one facing the longest edge.
 bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter, double cosMax)
 {
     const double ab = Squared(a, b), bc = Squared(b, c), ca = Squared(c, a);
     const double longest = std::max({ab, bc, ca});
-    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::abs(cross) <= 1e-12 * longest)
-        return true;
     if (filter.maxEdge > 0.0 && longest > filter.maxEdge * filter.maxEdge)
         return true;
     if (filter.maxAngleRad > 0.0)
@@ -304,8 +302,11 @@ bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
     m_nodes = std::move(nodes);
     m_filter = filter;
     m_triangles.clear();
-    m_cellStart.clear();
-    m_cellTriangles.clear();
+    m_sweepTriangles.clear();
+    m_sweepOpposite.clear();
+    m_keptIndex.clear();
+    m_cellSeed.clear();
+    m_lastFound = 0;
     m_order.resize(m_nodes.size());
     std::iota(m_order.begin(), m_order.end(), 0u);
     std::sort(m_order.begin(), m_order.end(),
@@ -364,9 +365,15 @@ bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
 
     // Stored counter-clockwise (the sweep keeps them clockwise).
     m_triangles.reserve(keptCount * 3);
+    m_keptIndex.assign(count, kNone);
     for (std::size_t t = 0; t < count; ++t)
         if (kept[t])
+        {
+            m_keptIndex[t] = static_cast<std::uint32_t>(m_triangles.size() / 3);
             m_triangles.insert(m_triangles.end(), {triangles[3 * t], triangles[3 * t + 2], triangles[3 * t + 1]});
+        }
+    m_sweepTriangles = std::move(triangles);
+    m_sweepOpposite = std::move(opposite);
     return true;
 }
 
@@ -404,70 +411,182 @@ int TMDtm::Link(int pointNumber, int k) const
 
 void TMDtm::BuildLocator() const
 {
-    const std::size_t count = TriangleCount();
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (std::uint32_t i : m_triangles)
+    for (std::uint32_t i : m_sweepTriangles)
     {
         x0 = std::min(x0, m_nodes[i].x);
         y0 = std::min(y0, m_nodes[i].y);
         x1 = std::max(x1, m_nodes[i].x);
         y1 = std::max(y1, m_nodes[i].y);
     }
+    // About four nodes a cell when the nodes are spread evenly; fewer cells
+    // along a side than nodes when they are not, so that the grid never
+    // outgrows the model.
+    const std::size_t nodes = m_nodes.size();
     const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    const double cells = std::max<double>(1.0, static_cast<double>(count) / 2.0);
-    m_cell = std::sqrt(w * h / cells);
-    m_cell = std::max(m_cell, std::max(w, h) / 4096.0);
+    const double cells = std::max(1.0, static_cast<double>(nodes) / 4.0);
+    const double cell = std::sqrt(w * h / cells);
+    const double side = std::max(1.0, std::sqrt(cells));
+    m_cell = std::max({cell, w / side / 4.0, h / side / 4.0, 1e-300});
     m_x0 = x0;
     m_y0 = y0;
-    m_nx = static_cast<int>(w / m_cell) + 1;
-    m_ny = static_cast<int>(h / m_cell) + 1;
-    auto cellRange = [&](std::size_t t, int* cx0, int* cy0, int* cx1, int* cy1) {
-        const DtmNode& a = m_nodes[m_triangles[3 * t]];
-        const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
-        const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
-        *cx0 = static_cast<int>((std::min({a.x, b.x, c.x}) - m_x0) / m_cell);
-        *cy0 = static_cast<int>((std::min({a.y, b.y, c.y}) - m_y0) / m_cell);
-        *cx1 = std::min(m_nx - 1, static_cast<int>((std::max({a.x, b.x, c.x}) - m_x0) / m_cell));
-        *cy1 = std::min(m_ny - 1, static_cast<int>((std::max({a.y, b.y, c.y}) - m_y0) / m_cell));
+    m_nx = std::min(static_cast<std::size_t>(w / m_cell) + 1, nodes + 1);
+    m_ny = std::min(static_cast<std::size_t>(h / m_cell) + 1, nodes + 1);
+    while (m_nx * m_ny > 16 * nodes + 16)
+    {
+        m_cell *= 2.0;
+        m_nx = static_cast<std::size_t>(w / m_cell) + 1;
+        m_ny = static_cast<std::size_t>(h / m_cell) + 1;
+    }
+    m_cellSeed.assign(m_nx * m_ny, kNone);
+    const auto seed = [&](double x, double y, std::size_t t) {
+        const auto cx = std::min(m_nx - 1, static_cast<std::size_t>(std::max(0.0, (x - m_x0) / m_cell)));
+        const auto cy = std::min(m_ny - 1, static_cast<std::size_t>(std::max(0.0, (y - m_y0) / m_cell)));
+        m_cellSeed[cy * m_nx + cx] = static_cast<std::uint32_t>(t);
     };
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(m_nx) * m_ny + 1, 0);
-    int cx0, cy0, cx1, cy1;
-    for (std::size_t t = 0; t < count; ++t)
+    // Each triangle seeds the cells of its corners and of its centroid: long
+    // thin triangles, or a fan round a lone centre, reach cells that hold no
+    // node.
+    for (std::size_t t = 0; 3 * t < m_sweepTriangles.size(); ++t)
     {
-        cellRange(t, &cx0, &cy0, &cx1, &cy1);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx)
-                ++counts[static_cast<std::size_t>(cy) * m_nx + cx + 1];
+        double sx = 0.0, sy = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const DtmNode& n = m_nodes[m_sweepTriangles[3 * t + k]];
+            seed(n.x, n.y, t);
+            sx += n.x;
+            sy += n.y;
+        }
+        seed(sx / 3.0, sy / 3.0, t);
     }
-    m_cellStart.assign(counts.size(), 0);
-    std::partial_sum(counts.begin(), counts.end(), m_cellStart.begin());
-    m_cellTriangles.resize(m_cellStart.back());
-    std::vector<std::uint32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::size_t t = 0; t < count; ++t)
-    {
-        cellRange(t, &cx0, &cy0, &cx1, &cy1);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx)
-                m_cellTriangles[fill[static_cast<std::size_t>(cy) * m_nx + cx]++] = static_cast<std::uint32_t>(t);
-    }
+    // A cell still empty takes the seed of the nearest seeded cell of its
+    // row, a row still empty that of the nearest seeded row: every walk
+    // starts near its point.
+    const auto fill = [](std::uint32_t* first, std::size_t count, std::size_t stride) {
+        std::vector<std::size_t> before(count, SIZE_MAX);
+        for (std::size_t i = 0, last = SIZE_MAX; i < count; ++i)
+            before[i] = first[i * stride] != kNone ? (last = i) : last;
+        for (std::size_t i = count, next = SIZE_MAX; i-- > 0;)
+        {
+            if (first[i * stride] != kNone)
+            {
+                next = i;
+                continue;
+            }
+            const std::size_t b = before[i];
+            if (b != SIZE_MAX && (next == SIZE_MAX || i - b <= next - i))
+                first[i * stride] = first[b * stride];
+            else if (next != SIZE_MAX)
+                first[i * stride] = first[next * stride];
+        }
+    };
+    for (std::size_t cy = 0; cy < m_ny; ++cy)
+        fill(m_cellSeed.data() + cy * m_nx, m_nx, 1);
+    for (std::size_t cx = 0; cx < m_nx; ++cx)
+        fill(m_cellSeed.data() + cx, m_ny, m_nx);
 }
 
-bool TMDtm::InTriangle(std::size_t t, double x, double y, double* z) const
+namespace
 {
-    const DtmNode& a = m_nodes[m_triangles[3 * t]];
-    const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
-    const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
-    const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
-    if (det == 0.0)
-        return false;
-    const double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
-    const double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
-    const double l3 = 1.0 - l1 - l2;
-    constexpr double kSlack = -1e-12;
-    if (l1 < kSlack || l2 < kSlack || l3 < kSlack)
-        return false;
-    *z = l1 * a.z + l2 * b.z + l3 * c.z;
+vertex<double> At(const DtmNode& n) { return {n.x, n.y}; }
+} // namespace
+
+// Sweep triangles run clockwise: (x, y) is inside or on triangle t when no
+// edge has it strictly on its outer (counter-clockwise) side.
+bool TMDtm::Encloses(std::size_t t, double x, double y) const
+{
+    const vertex<double> q{x, y};
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const DtmNode& a = m_nodes[m_sweepTriangles[3 * t + k]];
+        const DtmNode& b = m_nodes[m_sweepTriangles[3 * t + (k + 1) % 3]];
+        if (cg::orientation_sign(At(a), At(b), q) < 0)
+            return false;
+    }
     return true;
+}
+
+// A visibility walk: cross an edge that has (x, y) strictly beyond it until
+// none has. In a Delaunay triangulation it ends, in as many steps as
+// triangles lie between; each step is decided by the exact sign. kNone
+// when the point lies outside the hull.
+std::size_t TMDtm::Walk(std::size_t from, double x, double y) const
+{
+    const vertex<double> q{x, y};
+    std::size_t t = from;
+    std::size_t turn = 0;
+    for (std::size_t steps = 0; steps <= m_keptIndex.size(); ++steps)
+    {
+        std::size_t beyond = kNone;
+        for (std::size_t j = 0; j < 3 && beyond == kNone; ++j)
+        {
+            const std::size_t k = (turn + j) % 3;
+            const DtmNode& a = m_nodes[m_sweepTriangles[3 * t + k]];
+            const DtmNode& b = m_nodes[m_sweepTriangles[3 * t + (k + 1) % 3]];
+            if (cg::orientation_sign(At(a), At(b), q) < 0)
+                beyond = 3 * t + k;
+        }
+        if (beyond == kNone)
+            return t;
+        const std::uint32_t next = m_sweepOpposite[beyond];
+        if (next == cg::sweep_triangulation::none)
+            return kNone;
+        t = next / 3;
+        turn = next % 3 + 1; // the edge just crossed needs no test
+    }
+    // Not reached in a Delaunay triangulation; a scan gives the answer all the same.
+    for (std::size_t s = 0; s < m_keptIndex.size(); ++s)
+        if (Encloses(s, x, y))
+            return s;
+    return kNone;
+}
+
+// The kept triangle holding (x, y), found in sweep triangle t: t itself, or
+// where the point lies on an edge of t (a dropped one), a kept triangle
+// round either end of that edge that holds it too.
+std::size_t TMDtm::KeptAt(std::size_t t, double x, double y) const
+{
+    if (m_keptIndex[t] != kNone)
+        return m_keptIndex[t];
+    const auto next = [](std::size_t e) { return e % 3 == 2 ? e - 2 : e + 1; };
+    const auto prev = [](std::size_t e) { return e % 3 == 0 ? e + 2 : e - 1; };
+    const auto holding = [&](std::size_t e) { return m_keptIndex[e / 3] != kNone && Encloses(e / 3, x, y); };
+    // Half-edge e starts at the corner: round it one way to the hull or back
+    // to e, then the other way.
+    const auto roundCorner = [&](std::size_t e) -> std::size_t {
+        std::size_t at = e;
+        do
+        {
+            if (holding(at))
+                return m_keptIndex[at / 3];
+            const std::uint32_t o = m_sweepOpposite[prev(at)];
+            if (o == cg::sweep_triangulation::none)
+                break;
+            at = o;
+        } while (at != e);
+        if (at == e)
+            return kNone;
+        for (at = e;;)
+        {
+            const std::uint32_t o = m_sweepOpposite[at];
+            if (o == cg::sweep_triangulation::none)
+                return kNone;
+            at = next(o);
+            if (holding(at))
+                return m_keptIndex[at / 3];
+        }
+    };
+    const vertex<double> q{x, y};
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const std::size_t e = 3 * t + k;
+        if (cg::orientation_sign(At(m_nodes[m_sweepTriangles[e]]), At(m_nodes[m_sweepTriangles[next(e)]]), q) != 0)
+            continue;
+        for (const std::size_t corner : {e, next(e)})
+            if (const std::size_t found = roundCorner(corner); found != kNone)
+                return found;
+    }
+    return kNone;
 }
 
 double TMDtm::PlaneZ(std::size_t t, double x, double y) const
@@ -476,32 +595,41 @@ double TMDtm::PlaneZ(std::size_t t, double x, double y) const
     const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
     const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
     const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
-    const double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
-    const double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
+    double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
+    double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
+    // The point lies in the triangle (exactly tested): weights rounded out of
+    // [0, 1], as in a sliver, are brought back, so that the height stays
+    // between the corners'.
+    l1 = std::clamp(l1, 0.0, 1.0);
+    l2 = std::clamp(l2, 0.0, 1.0 - l1);
     return l1 * a.z + l2 * b.z + (1.0 - l1 - l2) * c.z;
 }
 
 bool TMDtm::Elevation(double x, double y, double* z, int corners[3]) const
 {
-    if (m_triangles.empty())
+    if (m_triangles.empty() || !(std::isfinite(x) && std::isfinite(y)))
         return false;
-    if (m_cellStart.empty())
+    if (m_cellSeed.empty())
         BuildLocator();
+    std::size_t from = m_lastFound;
     const double fx = (x - m_x0) / m_cell, fy = (y - m_y0) / m_cell;
-    if (!(fx >= 0.0 && fy >= 0.0 && fx < m_nx && fy < m_ny))
-        return false;
-    const std::size_t cell = static_cast<std::size_t>(fy) * m_nx + static_cast<std::size_t>(fx);
-    for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
+    if (fx >= 0.0 && fy >= 0.0 && fx < static_cast<double>(m_nx) && fy < static_cast<double>(m_ny))
     {
-        const std::uint32_t t = m_cellTriangles[i];
-        if (InTriangle(t, x, y, z))
-        {
-            for (int k = 0; k < 3; ++k)
-                corners[k] = m_nodes[m_triangles[3 * t + k]].pointNumber;
-            return true;
-        }
+        const std::uint32_t seed = m_cellSeed[static_cast<std::size_t>(fy) * m_nx + static_cast<std::size_t>(fx)];
+        if (seed != kNone)
+            from = seed;
     }
-    return false;
+    const std::size_t found = Walk(from, x, y);
+    if (found == kNone)
+        return false;
+    m_lastFound = found;
+    const std::size_t t = KeptAt(found, x, y);
+    if (t == kNone)
+        return false;
+    *z = PlaneZ(t, x, y);
+    for (int k = 0; k < 3; ++k)
+        corners[k] = m_nodes[m_triangles[3 * t + k]].pointNumber;
+    return true;
 }
 
 std::vector<DtmContour> TMDtm::Contours(double interval, double base) const

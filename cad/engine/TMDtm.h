@@ -57,7 +57,8 @@ public:
     int Link(int pointNumber, int k) const;
 
     /// The triangle containing (x, y); false outside the model. `corners`
-    /// receives its three point numbers.
+    /// receives its three point numbers. Throws std::bad_alloc when the
+    /// memory of the locator (made on the first call) is refused.
     bool Elevation(double x, double y, double* z, int corners[3]) const;
 
     /// Lines of equal height at base + k·interval over the kept triangles,
@@ -71,7 +72,9 @@ public:
 private:
     void BuildLinks();
     void BuildLocator() const;
-    bool InTriangle(std::size_t t, double x, double y, double* z) const;
+    std::size_t Walk(std::size_t from, double x, double y) const;
+    std::size_t KeptAt(std::size_t t, double x, double y) const;
+    bool Encloses(std::size_t t, double x, double y) const;
     double PlaneZ(std::size_t t, double x, double y) const;
     int NodeIndex(int pointNumber) const;
 
@@ -81,11 +84,22 @@ private:
     std::vector<std::uint32_t> m_linkStart; // links of node i: m_links[m_linkStart[i] .. m_linkStart[i + 1])
     std::vector<std::uint32_t> m_links;
     std::vector<std::uint32_t> m_order; // node indexes sorted by point number
-    // triangle buckets of a uniform grid, made on the first elevation query
-    mutable std::vector<std::uint32_t> m_cellStart;
-    mutable std::vector<std::uint32_t> m_cellTriangles;
+    // The whole triangulation (clockwise, as swept) with its neighbours, in
+    // which heights are found by walking: its hull is convex, which the
+    // kept triangles' need not be. m_keptIndex names the kept triangle of
+    // each, or `kNone`.
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> m_sweepTriangles;
+    std::vector<std::uint32_t> m_sweepOpposite;
+    std::vector<std::uint32_t> m_keptIndex;
+    // Where walks start: one triangle at a corner or the centroid in each
+    // cell of a coarse grid, made on the first elevation query; memory in
+    // proportion to the nodes whatever the triangles' shape. The walk that
+    // answered last starts the next where the cell has none.
+    mutable std::vector<std::uint32_t> m_cellSeed;
     mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
-    mutable int m_nx = 0, m_ny = 0;
+    mutable std::size_t m_nx = 0, m_ny = 0;
+    mutable std::size_t m_lastFound = 0;
 };
 
 } // namespace Kve::TM

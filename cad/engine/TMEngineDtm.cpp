@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <unordered_set>
 
 namespace Kve::TM
@@ -96,7 +97,16 @@ void CTMEngine::RelinkStaleDtms()
             continue;
         }
         TMDtm dtm;
-        if (dtm.Build(std::move(nodes), it->second.Filter()) && dtm.TriangleCount() > 0)
+        bool built = false;
+        try
+        {
+            built = dtm.Build(std::move(nodes), it->second.Filter()) && dtm.TriangleCount() > 0;
+        }
+        catch (const std::bad_alloc&)
+        {
+            built = false; // the model is gone rather than stale
+        }
+        if (built)
             (it++)->second = std::move(dtm);
         else
             it = m_dtms.erase(it);
@@ -113,10 +123,18 @@ int CTMEngine::TM_DtmLink(int layer, int* handle)
     filter.maxAngleRad = m_data.links.doubles[0];
     filter.maxEdge = m_data.links.doubles[1];
     TMDtm dtm;
-    if (!dtm.Build(DtmNodesOf(layer), filter) || dtm.TriangleCount() == 0)
+    try
+    {
+        if (!dtm.Build(DtmNodesOf(layer), filter) || dtm.TriangleCount() == 0)
+        {
+            m_dtms.erase(layer);
+            return Fail(kNotFound, "the points of layer " + std::to_string(layer) + " span no terrain model");
+        }
+    }
+    catch (const std::bad_alloc&)
     {
         m_dtms.erase(layer);
-        return Fail(kNotFound, "the points of layer " + std::to_string(layer) + " span no terrain model");
+        return Fail(kLimit, "not enough memory for the terrain model of layer " + std::to_string(layer));
     }
     m_dtms[layer] = std::move(dtm);
     *handle = DtmHandleOfLayer(layer);
@@ -181,7 +199,17 @@ int CTMEngine::TM_GetDtmElevation(int handle, double x, double y, int* a, int* b
         return Fail(kNotFound, "the points of layer " + std::to_string(layer) + " (terrain model " +
                                    std::to_string(handle) + ") span no terrain model");
     int corners[3] = {};
-    if (model->second.Elevation(x, y, z, corners))
+    bool inModel = false;
+    try
+    {
+        inModel = model->second.Elevation(x, y, z, corners);
+    }
+    catch (const std::bad_alloc&)
+    {
+        *z = kNoElevation;
+        return Fail(kLimit, "not enough memory to look up heights in terrain model " + std::to_string(handle));
+    }
+    if (inModel)
     {
         *a = corners[0];
         *b = corners[1];

@@ -225,13 +225,13 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
     }
 
     std::vector<std::string> options = baseOptions;
+    double reach = 1.0; // of the DGN data from its centre, in metres
     if (dgn)
     {
         // Coordinates are 32-bit integers of units of resolution counted
         // from the origin: the origin goes to the middle of the data and the
         // resolution is as fine as the extent lets it be (at most 1 µm).
         double centre[3] = {0.0, 0.0, 0.0};
-        double reach = 1.0;
         if (!extent.Empty())
             for (int k = 0; k < 3; ++k)
             {
@@ -277,6 +277,16 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         m_notice = std::to_string(flattened) +
                    (flattened == 1 ? " element has no height and is" : " elements have no height and are") +
                    " written at height 0; the first is " + firstFlattened;
+    // The resolution follows the extent: one stray point far off coarsens
+    // the whole drawing, which the user is told of past a millimetre.
+    if (dgn && m_lastResolution > 1e-3)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Coordinates are written to the nearest %.3g mm: the drawing reaches %.0f m from its centre",
+                      m_lastResolution * 1000.0, reach);
+        m_notice += (m_notice.empty() ? "" : "\n") + std::string(text);
+    }
     return kOk;
 }
 

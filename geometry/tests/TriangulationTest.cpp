@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "geometry/SweepTriangulation.h"
+#include "ExactDelaunayCheck.h"
 #include "OracleRows.h"
 
 using Kve::cg::sweep_triangulation;
@@ -227,13 +228,35 @@ double Sum(const std::vector<double>& v)
         s += x;
     return s;
 }
+
+// The exact check of a triangulation of all the points' hull: none folded,
+// none with a neighbour's corner inside its circle, every distinct point a
+// corner, the boundary convex, and Euler's count.
+void ExpectExactDelaunay(const Pts& p, const std::vector<std::uint32_t>& triangles, bool clockwise)
+{
+    const ExactCheck::Result r = ExactCheck::Check(p, triangles, clockwise);
+    EXPECT_EQ(r.folded, 0u);
+    EXPECT_EQ(r.badEdges, 0u);
+    EXPECT_EQ(r.nonDelaunay, 0u);
+    EXPECT_TRUE(r.boundaryConvex);
+    EXPECT_EQ(r.distinctUsed, r.distinctPoints);
+    EXPECT_EQ(r.triangles, 2 * r.distinctPoints - 2 - r.hullPoints);
+}
+
+bool ExactlyDelaunay(const Pts& p, const std::vector<std::uint32_t>& triangles, bool clockwise)
+{
+    const ExactCheck::Result r = ExactCheck::Check(p, triangles, clockwise);
+    return r.folded == 0 && r.badEdges == 0 && r.nonDelaunay == 0 && r.boundaryConvex &&
+           r.distinctUsed == r.distinctPoints && r.triangles == 2 * r.distinctPoints - 2 - r.hullPoints;
+}
 } // namespace
 
-// Nearly collinear border points used to leave zero-area slivers along the
-// hull and holes at the corners. Checked against scipy: same triangle count,
-// the triangles cover the convex hull, none degenerate, all Delaunay. (On
-// some skewed grids far from the origin scipy itself keeps slivers; those
-// are checked below without it.)
+// Nearly collinear border points: rows computed in doubles are straight only
+// to within rounding, so the exact hull bends at some of them and the
+// triangulation has slivers of positive exact area there (the Delaunay
+// triangulation of the stored coordinates has them too). Checked exactly;
+// scipy is the oracle where its own triangles pass the exact check (its
+// hull may merge such points).
 TEST(Triangulation, NearlyCollinearHullsAgreeWithScipy)
 {
     struct Case {
@@ -269,12 +292,14 @@ TEST(Triangulation, NearlyCollinearHullsAgreeWithScipy)
                              "from scipy.spatial import Delaunay, ConvexHull\n"
                              "p = np.loadtxt(sys.argv[1], ndmin=2)\n"
                              "print(2 * ConvexHull(p).volume)\n"
-                             "for s in Delaunay(p).simplices: print(*sorted(s))\n";
+                             "for s in Delaunay(p).simplices: print(*s)\n";
+    int compared = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Pts& p = c.points;
         sweep_triangulation t(p);
         ExpectDelaunay(p, t);
+        ExpectExactDelaunay(p, t.triangles, true);
         const std::string in =
             testing::TempDir() + "/kve_delaunay_hull_" + std::to_string(getpid()) + ".txt";
         {
@@ -292,22 +317,25 @@ TEST(Triangulation, NearlyCollinearHullsAgreeWithScipy)
         for (size_t r = 1; r < rows.size(); ++r)
             for (double a : rows[r])
                 flat.push_back(static_cast<std::uint32_t>(a));
+        const auto areas = TwiceAreas(p, t);
+        EXPECT_NEAR(Sum(areas), hullArea, 1e-9 * hullArea);
+        EXPECT_NEAR(t.hull_area(), hullArea, 1e-9 * hullArea);
+        // scipy's simplices run counter-clockwise.
+        if (!ExactlyDelaunay(p, flat, false))
+            continue;
+        ++compared;
         EXPECT_EQ(t.triangles.size(), flat.size());
         if (c.unique) {
             EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat));
         }
-
-        const auto areas = TwiceAreas(p, t);
-        EXPECT_NEAR(Sum(areas), hullArea, 1e-9 * hullArea);
-        EXPECT_NEAR(t.hull_area(), hullArea, 1e-9 * hullArea);
-        const double smallest = *std::min_element(areas.begin(), areas.end());
-        EXPECT_GT(smallest, 1e-6 * hullArea / areas.size());
     }
+    EXPECT_GE(compared, 2); // the random set and the regular grid at least
 }
 
 // Without an oracle, many skewed and turned grids far from the origin: every
-// point is used, the count is that of a full n x n grid (2 n^2 - 2 - 4 (n - 1)),
-// the triangles tile the parallelogram, and none is a sliver.
+// point is used, the triangles tile the parallelogram, and the exact check
+// holds: slivers where the rounded border rows bend outwards, never a fold
+// or a hole.
 TEST(Triangulation, SkewedGridsHaveNoSliversOrHoles)
 {
     std::mt19937 rng(1);
@@ -322,10 +350,10 @@ TEST(Triangulation, SkewedGridsHaveNoSliversOrHoles)
         SCOPED_TRACE(testing::Message() << "trial " << trial);
         sweep_triangulation t(p);
         const auto areas = TwiceAreas(p, t);
-        ASSERT_EQ(areas.size(), 2u * n * n - 2 - 4 * (n - 1));
+        ASSERT_GE(areas.size(), 2u * n * n - 2 - 4 * (n - 1));
         const double cell = (1 - si * sj) * h * h;
         EXPECT_NEAR(Sum(areas), 2 * (n - 1) * (n - 1) * cell, 1e-9 * n * n * cell);
-        EXPECT_GT(*std::min_element(areas.begin(), areas.end()), 0.5 * cell);
+        ExpectExactDelaunay(p, t.triangles, true);
         EXPECT_EQ(std::set<std::uint32_t>(t.triangles.begin(), t.triangles.end()).size(),
                   p.size());
     }
@@ -344,4 +372,35 @@ TEST(Triangulation, PointWithinRoundingOfTheHullIsKept)
     EXPECT_GE(*std::min_element(areas.begin(), areas.end()), 0.0);
     EXPECT_NEAR(Sum(areas), t.hull_area(), 1e-12);
     EXPECT_NEAR(Sum(areas), 32.0, 1e-9);
+}
+
+// Soundings on straight survey lines at a slant, at UTM coordinates, some
+// given twice: the sweep front would turn a fan of each line at every point
+// (n^2); the points go in by location instead. Checked exactly.
+TEST(Triangulation, SurveyLinesAtASlantAreExactlyDelaunay)
+{
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> along(0, 500);
+    const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+    Pts p;
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < 5000; ++i) {
+            const double u = along(rng), v = 50.0 * k;
+            p.push_back({450000 + u * c - v * s, 6100000 + u * s + v * c});
+        }
+    for (int i = 0; i < 2000; ++i)
+        p.push_back(p[static_cast<std::size_t>(i) * 7]);
+    sweep_triangulation t(p);
+    ExpectExactDelaunay(p, t.triangles, true);
+    // Repeats are left out, the first given kept; the hull lists run round.
+    for (std::uint32_t i : t.triangles)
+        EXPECT_LT(i, 50000u);
+    std::size_t h = 0;
+    std::uint32_t e = t.hull_start;
+    do {
+        ++h;
+        e = t.hull_next[e];
+    } while (e != t.hull_start && h < p.size());
+    EXPECT_EQ(t.triangles.size() / 3, 2 * 50000 - 2 - h);
+    EXPECT_NEAR(t.hull_area(), Sum(TwiceAreas(p, t)), 1e-9 * t.hull_area());
 }

@@ -311,6 +311,33 @@ TEST(Exchange, DgnLevelTablesWithEitherLineEndAndAMissingTable)
     }
 }
 
+// One stray point at (0, 0) beside UTM coordinates coarsens the whole
+// drawing past a millimetre: the message says to what.
+TEST(Exchange, DgnCoarserThanAMillimetreSaysItsResolution)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(p.AddPoint(500010.0, 6200020.0, -3.25, 0.0, false, -1));
+    ASSERT_TRUE(p.AddPoint(0.0, 0.0, -1.0, 0.0, false, -1));
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDgn(dir.File("plan.dgn"), "", "")) << p.m_strMessage;
+    const double resolution = p.Engine().TM_LastDgnResolution();
+    EXPECT_GT(resolution, 1e-3);
+    char mm[32];
+    std::snprintf(mm, sizeof mm, "%.3g", resolution * 1000.0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Successfully exported to DGN File " + dir.File("plan.dgn") +
+                                        "\nCoordinates are written to the nearest " + mm +
+                                        " mm: the drawing reaches 3100010 m from its centre");
+    // Read back by GDAL within that resolution.
+    const std::string info = RunCommand("ogrinfo -al " + dir.File("plan.dgn") + " 2>&1");
+    const std::regex point(R"(Z \((5000[0-9][-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)[,)])");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(info, m, point)) << info;
+    EXPECT_NEAR(std::stod(m[1]), 500010.0, resolution);
+    EXPECT_NEAR(std::stod(m[2]), 6200020.0, resolution);
+}
+
 TEST(Exchange, DgnWritesAPointWithoutHeightAtZeroAndKeepsEveryOtherElementInPlace)
 {
     // UTM coordinates, heights below zero, and one point at the no-data height.
