@@ -391,6 +391,14 @@ std::string CMarkup::GetAttribName(int index) const
     return doc_.substr(a.nameStart, a.nameEnd - a.nameStart);
 }
 
+bool CMarkup::HasAttrib(std::string_view name) const
+{
+    for (const AttribSpan& a : CachedAttribs(main_))
+        if (std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart) == name)
+            return true;
+    return false;
+}
+
 int CMarkup::GetLineNumber() const
 {
     if (!main_)

@@ -73,6 +73,8 @@ public:
     /// Name of attribute `index` (from 0) of the main element; empty when
     /// there is none.
     std::string GetAttribName(int index) const;
+    /// Whether the main element has the attribute, empty or not.
+    bool HasAttrib(std::string_view name) const;
     /// The line (from 1) the main element's start tag begins on; 0 without
     /// a main element.
     int GetLineNumber() const;

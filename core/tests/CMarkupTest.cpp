@@ -332,3 +332,18 @@ TEST(CMarkup, LineNumbersFollowEveryEdit)
     }
     EXPECT_EQ(CMarkup().GetLineNumber(), 0);
 }
+
+TEST(CMarkup, HasAttribTellsAnEmptyValueFromNone)
+{
+    CMarkup doc("<r><e a=\"\" b='2'/></r>");
+    EXPECT_FALSE(doc.HasAttrib("a"));
+    ASSERT_TRUE(doc.FindElem());
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem("e"));
+    EXPECT_TRUE(doc.HasAttrib("a"));
+    EXPECT_TRUE(doc.HasAttrib("b"));
+    EXPECT_FALSE(doc.HasAttrib("c"));
+    EXPECT_FALSE(doc.HasAttrib("A"));
+    ASSERT_TRUE(doc.SetAttrib("c", ""));
+    EXPECT_TRUE(doc.HasAttrib("c"));
+}
