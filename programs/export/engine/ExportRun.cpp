@@ -16,6 +16,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/ComposeRecord.h"
 #include "programs/export/engine/EvaluateTrigger.h"
+#include "programs/export/engine/KmlPositionCheck.h"
 #include "layout/LayoutText.h"
 #include "layout/OutputFileHeader.h"
 #include "platform/FileChangeWatch.h"
@@ -449,9 +450,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       KeepDataLines(text);
       write = !text.empty();
     } else if (mode == 3 && text.find("<?xml") == std::string::npos) {
-      double lon = 0, lat = 0, height = 0;
-      const bool valid = std::sscanf(text.c_str(), "%lf,%lf,%lf", &lon, &lat, &height) == 3 &&
-                         text.size() >= 13 && lon != 0 && lat != 0;
+      const bool valid = KmlRecordHoldsPosition(text);
       text += ' ';
       if (!valid) {
         m_progress.AddLine("Invalid position found: " + text);
