@@ -181,10 +181,14 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
   m_progress.viewResultChecked = settings.viewResult;
   if (settings.speech)
     speech.Speak((cancelled ? settings.speechOnCancel : settings.speechOnFinish).c_str(), CSpeech::SpeakAsync);
-  const SYSTEMTIME started = SystemTimeFromKveTime(start);
-  std::string list = "Tarnik - " + FormatSystemTime(&started, true) + " (lt)\r\n";
-  m_progress.GetListText(list);
-  if (m_desktop) m_desktop->SetClipboardText(list);
+  // The list goes to the clipboard of a desktop only; without one, a copy
+  // of a long run's list would only raise the peak of memory.
+  if (m_desktop) {
+    const SYSTEMTIME started = SystemTimeFromKveTime(start);
+    std::string list = "Tarnik - " + FormatSystemTime(&started, true) + " (lt)\r\n";
+    m_progress.GetListText(list);
+    m_desktop->SetClipboardText(list);
+  }
   m_progress.WaitForClose();
   settings.explore = m_progress.exploreChecked;
   settings.viewResult = m_progress.viewResultChecked;
