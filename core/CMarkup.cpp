@@ -391,12 +391,32 @@ std::string CMarkup::GetAttribName(int index) const
     return doc_.substr(a.nameStart, a.nameEnd - a.nameStart);
 }
 
+bool CMarkup::HasAttrib(std::string_view name) const
+{
+    for (const AttribSpan& a : CachedAttribs(main_))
+        if (std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart) == name)
+            return true;
+    return false;
+}
+
 int CMarkup::GetLineNumber() const
 {
     if (!main_)
         return 0;
-    const auto begin = doc_.begin();
-    return 1 + static_cast<int>(std::count(begin, begin + static_cast<std::ptrdiff_t>(elements_[main_].start), '\n'));
+    const auto& breaks = LineBreaks();
+    const auto before = std::lower_bound(breaks.begin(), breaks.end(), elements_[main_].start);
+    return 1 + static_cast<int>(before - breaks.begin());
+}
+
+const std::vector<std::size_t>& CMarkup::LineBreaks() const
+{
+    if (lineBreaksRevision_ == revision_)
+        return lineBreaks_;
+    lineBreaks_.clear();
+    for (std::size_t at = doc_.find('\n'); at != std::string::npos; at = doc_.find('\n', at + 1))
+        lineBreaks_.push_back(at);
+    lineBreaksRevision_ = revision_;
+    return lineBreaks_;
 }
 
 int CMarkup::FindAfter(int parent, int after, std::string_view tag) const

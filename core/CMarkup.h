@@ -73,8 +73,10 @@ public:
     /// Name of attribute `index` (from 0) of the main element; empty when
     /// there is none.
     std::string GetAttribName(int index) const;
+    /// Whether the main element has the attribute, empty or not.
+    bool HasAttrib(std::string_view name) const;
     /// The line (from 1) the main element's start tag begins on; 0 without
-    /// a main element. Counted on each call: for messages, not for loops.
+    /// a main element.
     int GetLineNumber() const;
 
     /// Sets (or appends) an attribute of the main element; the value is
@@ -144,6 +146,10 @@ private:
     /// cache makes const reads of one object unsafe from several threads at
     /// once, which no caller does.)
     const std::vector<AttribSpan>& CachedAttribs(int index) const;
+    /// Offsets of the text's line breaks, kept until the text changes: a
+    /// reader asks every element's line, and counting from the start each
+    /// time made reading a document quadratic in its length.
+    const std::vector<std::size_t>& LineBreaks() const;
     bool SetAttribOf(int index, std::string_view name, std::string_view value);
     bool SetDataOf(int index, std::string_view data);
     int FindAfter(int parent, int after, std::string_view tag) const;
@@ -164,6 +170,8 @@ private:
     mutable std::uint64_t attribCacheRevision_ = 0;
     mutable std::vector<AttribSpan> attribCache_;
     mutable std::unordered_map<std::string_view, std::size_t> attribByName_; // into doc_
+    mutable std::uint64_t lineBreaksRevision_ = 0; // 0: none found yet
+    mutable std::vector<std::size_t> lineBreaks_;
     std::string error_;
     bool wellFormed_ = false;
     int parent_ = 0;

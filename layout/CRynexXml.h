@@ -123,7 +123,8 @@ private:
     std::vector<std::string> loadWarnings_;
     std::set<std::string> loadWarningKeys_;
     std::string writtenFolder_;
-    std::map<const CRynexItem*, int> itemLines_;
+    /// Each item's line, sorted by item once the file is read.
+    std::vector<std::pair<const CRynexItem*, int>> itemLines_;
     int outputLine_ = 0;
     int modeLine_ = 0;
 };

@@ -252,14 +252,7 @@ std::size_t OperandWords(std::int32_t type)
 
 bool CRynexXml::HasAttribute(const std::string& name) const
 {
-    for (int a = 0;; ++a)
-    {
-        const std::string attribute = GetAttribName(a);
-        if (attribute.empty())
-            return false;
-        if (attribute == name)
-            return true;
-    }
+    return HasAttrib(name);
 }
 
 bool CRynexXml::WarningsFull() const
@@ -512,24 +505,29 @@ void CRynexXml::CheckOperators(const CRynexItem& item, const std::string& name)
 
 void CRynexXml::CheckItemWords(const CRynexItem& item, const std::string& name)
 {
-    const auto check = [&](const char* attribute, std::vector<std::string> words, bool withCase,
-                           const std::string& fallback) {
-        const std::string text = GetAttrib(attribute);
+    // The words and the fallback's text are made only for an attribute the
+    // item has: most items have none of them, and a long layout many items.
+    const auto check = [&](const char* attribute, const auto& wordsOf, bool withCase, const auto& fallbackOf) {
         if (!HasAttribute(attribute))
             return;
+        const std::string text = GetAttrib(attribute);
+        const std::vector<std::string> words = wordsOf();
         for (const std::string& word : words)
             if (withCase ? text == word : EqualsNoCase(text, word))
                 return;
         Warn(std::string("word ") + attribute + " " + name + " " + text,
              UnknownWord(attribute, text, words) + " (known: " + Joined(words) +
                  (withCase ? ", with this case" : "") + "); item " + Quoted(name) +
-                 " " + fallback + ".");
+                 " " + fallbackOf() + ".");
     };
-    check("Reference", {GetReferenceText(false), GetReferenceText(true)}, false,
-          "takes the " + GetReferenceText(false) + " reference");
-    check("Orientation", OrientationWords(), false, "takes the heading (" + OrientationWords().front() + ")");
-    check("Rotation", {"XYZ"}, true, "takes the standard rotation");
-    check("Range", {"2D", "3D"}, true, "takes the horizontal range (2D)");
+    using Words = std::vector<std::string>;
+    check("Reference", [] { return Words{GetReferenceText(false), GetReferenceText(true)}; }, false,
+          [] { return "takes the " + GetReferenceText(false) + " reference"; });
+    check("Orientation", [] { return OrientationWords(); }, false,
+          [] { return "takes the heading (" + OrientationWords().front() + ")"; });
+    check("Rotation", [] { return Words{"XYZ"}; }, true, [] { return std::string("takes the standard rotation"); });
+    check("Range", [] { return Words{"2D", "3D"}; }, true,
+          [] { return std::string("takes the horizontal range (2D)"); });
     if (!HasAttribute("TranslatorCount"))
     {
         // A rule runs to its last ':'; what follows the last rule has none.

@@ -136,6 +136,7 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
         return false;
     }
     const ParseState state = ParseDocument();
+    std::sort(itemLines_.begin(), itemLines_.end());
     if (state.tooDeep && reportFailures_)
         NotifyLayoutProblem("The layout file " + path + " nests elements deeper than " +
                             std::to_string(kMaxLayoutDepth) +
@@ -169,8 +170,9 @@ bool CRynexXml::LoadQuietly(const std::string& path, int expectedKind)
 
 int CRynexXml::GetItemLine(const CRynexItem& item) const
 {
-    const auto found = itemLines_.find(&item);
-    return found == itemLines_.end() ? 0 : found->second;
+    const auto found = std::lower_bound(itemLines_.begin(), itemLines_.end(), &item,
+                                        [](const auto& entry, const CRynexItem* key) { return entry.first < key; });
+    return found == itemLines_.end() || found->first != &item ? 0 : found->second;
 }
 
 std::string CRynexXml::KindMismatchText(const std::string& path, const ParseState& state, int expectedKind) const
@@ -292,7 +294,12 @@ void CRynexXml::VisitElement(ParseState& state)
     }
     else if (state.mode == ModeItem && state.item)
     {
-        itemLines_[state.item] = GetLineNumber();
+        // An element inside the item (not a sub-item) reads into it again
+        // and gives it its line, as the last word on the item.
+        if (!itemLines_.empty() && itemLines_.back().first == state.item)
+            itemLines_.back().second = GetLineNumber();
+        else
+            itemLines_.emplace_back(state.item, GetLineNumber());
         ReadItemAttributes(*state.item);
         CheckItem(*state.item);
     }

@@ -79,6 +79,12 @@ void ResumeFaultedMappingCopy()
 
 bool CopyFromMapping(void* destination, const void* source, std::size_t length)
 {
+    return CopyRowsFromMapping(destination, source, length, 0, 1);
+}
+
+bool CopyRowsFromMapping(void* destination, const void* source, std::size_t length, std::ptrdiff_t sourceStride,
+                         std::size_t rows)
+{
     std::call_once(g_installed, Install);
     CopyGuard guard;
     // Not nested: a copy runs no other code.
@@ -86,7 +92,10 @@ bool CopyFromMapping(void* destination, const void* source, std::size_t length)
         return false;
     t_guard = &guard;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(destination, source, length);
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    for (std::size_t r = 0; r < rows; ++r)
+        std::memcpy(to + r * length, from + static_cast<std::ptrdiff_t>(r) * sourceStride, length);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_guard = nullptr;
     return true;

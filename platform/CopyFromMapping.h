@@ -16,6 +16,13 @@ namespace Kve::Platform
 /// SIGBUS handler, which hands any other bus error on as before.
 bool CopyFromMapping(void* destination, const void* source, std::size_t length);
 
+/// As CopyFromMapping, for `rows` runs of `length` bytes each, the first at
+/// `source` and each next one `sourceStride` bytes on (negative: before),
+/// to consecutive runs at `destination`: a block of a grid file's rows in
+/// one guarded copy.
+bool CopyRowsFromMapping(void* destination, const void* source, std::size_t length, std::ptrdiff_t sourceStride,
+                         std::size_t rows);
+
 namespace Detail
 {
 /// For another SIGBUS handler of this layer: when the faulting thread is

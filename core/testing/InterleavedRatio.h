@@ -5,7 +5,8 @@
 // rounds. Interleaving puts both under the same machine load, so the ratio
 // holds on a busy machine where either time alone would not. The order
 // alternates between rounds; one untimed run of the peer warms the file
-// cache first.
+// cache first (a contender that drops the file's pages before each run
+// reads it cold all the same).
 //
 // The rounds come from KVE_BENCH_ROUNDS (default 5). The exit status is 1
 // when a median ratio misses its target.
@@ -28,6 +29,9 @@ struct Contender
     // Returns the bytes it read (shown as MB/s).
     std::function<std::uint64_t()> run;
     double target = 0; // the least median ratio; 0 = none
+    // Run untimed before each timed run (dropping a file's cached pages for
+    // a cold read); none when empty.
+    std::function<void()> prepare = {};
 };
 
 inline int BenchRounds()
@@ -39,6 +43,8 @@ inline int BenchRounds()
 
 inline double TimeOf(const Contender& c, std::uint64_t& bytes)
 {
+    if (c.prepare)
+        c.prepare();
     const auto start = std::chrono::steady_clock::now();
     bytes = c.run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -281,4 +282,68 @@ TEST(CMarkup, AttributeReadsFollowEveryEdit)
         for (const auto& [n, v] : model)
             ASSERT_EQ(doc.GetAttrib(n), v) << "after edit " << i;
     }
+}
+
+// The line of every element, read after each of many edits that add and
+// remove lines, against a count of the line breaks before its start tag.
+TEST(CMarkup, LineNumbersFollowEveryEdit)
+{
+    CMarkup doc("<?xml version=\"1.0\"?>\r\n<r>\n\t<e a=\"1\"\n\t   b=\"2\"/>\r\n\t<f>text\nmore</f><g/>\n</r>\n");
+    std::mt19937 random(5);
+    // Each element's line, walked in document order.
+    std::function<void()> check = [&]
+    {
+        std::size_t from = 0;
+        std::function<void()> walk = [&]
+        {
+            while (doc.FindElem())
+            {
+                const std::string& text = doc.GetDoc();
+                from = text.find("<" + doc.GetTagName(), from);
+                ASSERT_NE(from, std::string::npos);
+                const auto breaks = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), '\n');
+                ASSERT_EQ(doc.GetLineNumber(), 1 + breaks) << doc.GetTagName() << " in\n" << text;
+                ++from;
+                doc.IntoElem();
+                walk();
+                doc.OutOfElem();
+            }
+        };
+        doc.ResetPos();
+        walk();
+    };
+    check();
+    for (int round = 0; round < 300; ++round)
+    {
+        doc.ResetPos();
+        ASSERT_TRUE(doc.FindElem());
+        ASSERT_TRUE(doc.IntoElem());
+        for (int skip = static_cast<int>(random() % 4); skip >= 0 && doc.FindElem(); --skip)
+        {
+        }
+        switch (random() % 4)
+        {
+        case 0: doc.AddElem("x"); break;
+        case 1: doc.InsertElem("y", "a"); break;
+        case 2: doc.SetData("one\ntwo"); break;
+        default: doc.RemoveElem(); break;
+        }
+        check();
+    }
+    EXPECT_EQ(CMarkup().GetLineNumber(), 0);
+}
+
+TEST(CMarkup, HasAttribTellsAnEmptyValueFromNone)
+{
+    CMarkup doc("<r><e a=\"\" b='2'/></r>");
+    EXPECT_FALSE(doc.HasAttrib("a"));
+    ASSERT_TRUE(doc.FindElem());
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem("e"));
+    EXPECT_TRUE(doc.HasAttrib("a"));
+    EXPECT_TRUE(doc.HasAttrib("b"));
+    EXPECT_FALSE(doc.HasAttrib("c"));
+    EXPECT_FALSE(doc.HasAttrib("A"));
+    ASSERT_TRUE(doc.SetAttrib("c", ""));
+    EXPECT_TRUE(doc.HasAttrib("c"));
 }

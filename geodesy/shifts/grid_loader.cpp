@@ -626,6 +626,8 @@ void grid_loader::window_limits(std::int64_t c0, std::int64_t r0, std::int64_t s
 bool grid_loader::copy_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                              std::uint32_t s, unsigned char* target)
 {
+    if (copy_mapped_rows(c0, r0, width, height, s, target))
+        return true;
     m_row_bytes.resize(static_cast<std::size_t>(width) * s);
     const int direction = columns_ascending() ? 1 : -1;
     for (std::int64_t i = 0; i < height; ++i, target += static_cast<std::size_t>(width) * s) {
@@ -654,6 +656,34 @@ bool grid_loader::copy_block(std::int64_t c0, std::int64_t r0, std::int64_t widt
             }
             j += run;
         }
+    }
+    return true;
+}
+
+bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                                   std::uint32_t s, unsigned char* target)
+{
+    // Only a block whose rows are each one run of ascending storage columns
+    // (no seam inside it) is copied this way; the others go run by run.
+    if (!m_map || !columns_ascending() || height <= 0 || width <= 0 ||
+        std::int64_t{storage_column(c0)} + width > std::int64_t{stored_columns})
+        return false;
+    const std::uint64_t row_bytes = std::uint64_t{s} * (std::uint64_t{stored_columns} + record_skip);
+    const std::uint64_t first_row = rows_ascending() ? r0 : rows - 1 - r0;
+    const std::uint64_t last_row = rows_ascending() ? r0 + height - 1 : rows - r0 - height;
+    const std::uint64_t column_at = std::uint64_t{s} * (record_skip + storage_column(c0));
+    const std::uint64_t first = data_offset + row_bytes * first_row + column_at;
+    const std::uint64_t lowest = data_offset + row_bytes * std::min(first_row, last_row) + column_at;
+    const std::uint64_t length = std::uint64_t{s} * static_cast<std::uint64_t>(width);
+    const std::uint64_t highest_end = data_offset + row_bytes * std::max(first_row, last_row) + column_at + length;
+    if (lowest > m_file_size || highest_end > m_file_size)
+        return false;
+    const auto stride = static_cast<std::ptrdiff_t>(row_bytes);
+    if (!Kve::Platform::CopyRowsFromMapping(target, m_map + first, static_cast<std::size_t>(length),
+                                            rows_ascending() ? stride : -stride, static_cast<std::size_t>(height))) {
+        error_text = file_path + ": cannot read the grid's node records";
+        // The run-by-run copy finds the same fault and says so.
+        return false;
     }
     return true;
 }

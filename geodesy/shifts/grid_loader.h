@@ -187,6 +187,10 @@ private:
     /// Raw records of a block of grid nodes into target, row by row.
     bool copy_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, std::uint32_t s,
                     unsigned char* target);
+    /// The same in one guarded copy from the mapping, where the block's rows
+    /// are single runs; false (nothing promised in target) otherwise.
+    bool copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                          std::uint32_t s, unsigned char* target);
     template <typename Sink>
     bool convert_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
                         std::uint32_t record, Sink sink);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -531,4 +532,50 @@ TEST_F(LayoutXml, EveryKindWithEmptyTranslatorRulesReadsBackEqual)
         EXPECT_EQ(Read(fromRead), Read(fromExpected)) << "kind " << kind;
         EXPECT_NE(Read(fromRead).find("AnchorId=\"112\""), std::string::npos) << kind;
     }
+}
+
+// A long layout (the sample's items repeated 4,096 times, some tags over
+// several lines, LF and CRLF mixed) names the right line in every warning:
+// the line of the item's start tag, counted here from the text itself.
+TEST_F(LayoutXml, LongLayoutNamesTheLineOfEveryWarning)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<tbl_Generic>\n"
+                       "<Layout Name=\"long\"><Header Mode=\"Export\">\n"
+                       "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" Type=\"ASCII\"/>\n"
+                       "</Header>\n<Items>\n";
+    std::vector<std::string> units;
+    for (int i = 0; i < 4096; ++i)
+    {
+        const char* lineEnd = i % 2 ? "\r\n" : "\n";
+        const std::string order = std::to_string(i + 1);
+        if (i % 42 == 7)
+        {
+            units.push_back("furlong" + std::to_string(i));
+            text += "\t<Item Id=\"SBE Depth\" Order=\"" + order + "\"" + lineEnd + "\t\tUnit=\"" + units.back() +
+                    "\" Format=\"2\"/>" + lineEnd;
+        }
+        else if (i % 3 == 0)
+            text += "\t<Item Id=\"System Position\" SysId1=\"1\">" + std::string(lineEnd) +
+                    "\t\t<SubItem Id=\"Position Easting\" Order=\"" + order + "\" Format=\"2\"/>" + lineEnd +
+                    "\t</Item>" + lineEnd;
+        else
+            text += "\t<Item Id=\"Time\" Order=\"" + order + "\" Format=\"UD\"/>" + std::string(lineEnd);
+    }
+    text += "</Items></Layout>\n</tbl_Generic>\n";
+    Write(Path("long.xml"), text);
+
+    CRynexXml layout;
+    ASSERT_TRUE(layout.Load(Path("long.xml"), LayoutKindExport));
+    ASSERT_EQ(layout.GetItemCount(), 4096);
+    std::vector<std::string> expected;
+    for (const std::string& unit : units)
+    {
+        const std::size_t tag = text.rfind('<', text.find("Unit=\"" + unit + "\""));
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(tag), '\n');
+        expected.push_back(Path("long.xml") + ", line " + std::to_string(line) + ": unknown Unit \"" + unit + "\"");
+    }
+    std::vector<std::string> got;
+    for (const std::string& warning : layout.GetLoadWarnings())
+        got.push_back(warning.substr(0, warning.find("\"", warning.find("Unit \"") + 6) + 1));
+    EXPECT_EQ(got, expected);
 }

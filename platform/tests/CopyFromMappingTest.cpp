@@ -86,3 +86,26 @@ TEST(CopyFromMapping, ABusErrorOutsideACopyStillEndsTheProcess)
     EXPECT_NE(status, 3);
     EXPECT_NE(status, -1);
 }
+
+// Rows of a block, forward and backward through the file, in one copy; a
+// row beyond a cut fails the copy as a single copy does.
+TEST(CopyFromMapping, RowsOfABlockInOneCopy)
+{
+    const MappedFile file(3);
+    const std::size_t page = file.size / 3;
+    std::vector<char> expected(file.size);
+    for (std::size_t i = 0; i < file.size; ++i)
+        expected[i] = static_cast<char>(i % 251);
+    ASSERT_EQ(::pwrite(file.fd, expected.data(), file.size, 0), static_cast<ssize_t>(file.size));
+    std::vector<char> out(4 * 6);
+    const std::ptrdiff_t stride = 1000;
+    ASSERT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + 10, 6, stride, 4));
+    for (std::size_t r = 0; r < 4; ++r)
+        EXPECT_EQ(std::string(out.data() + 6 * r, 6), std::string(expected.data() + 10 + stride * r, 6)) << r;
+    ASSERT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + 3010, 6, -stride, 4));
+    for (std::size_t r = 0; r < 4; ++r)
+        EXPECT_EQ(std::string(out.data() + 6 * r, 6), std::string(expected.data() + 3010 - stride * r, 6)) << r;
+    file.Cut(page);
+    EXPECT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + page - 3 * 1000 - 6, 6, 1000, 3));
+    EXPECT_FALSE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + page - 3 * 1000, 6, 1000, 4));
+}

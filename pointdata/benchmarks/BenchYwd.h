@@ -5,6 +5,7 @@
 
 #include "core/testing/BenchFolder.h"
 #include "core/testing/CatRead.h"
+#include "core/testing/DropCachedPages.h"
 #include "core/testing/InterleavedRatio.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "pointdata/ywd2/YWDFile.h"
@@ -46,23 +47,25 @@ inline std::string BenchYwdFile()
     return path;
 }
 
-// `walk` over the file against `cat` of it, interleaved; the exit status of
-// RunInterleaved.
+// `walk` over the file against `cat` of it, interleaved, each read cold
+// (the file's pages dropped before it), as the targets are stated; the exit
+// status of RunInterleaved.
 inline int RunAgainstCat(const std::string& title, const std::string& name, double target,
                          const std::function<void(Kve::YWD2::YWDFileCollection&)>& walk)
 {
     const std::string path = BenchYwdFile();
     const std::uint64_t size = std::filesystem::file_size(path);
     Kve::YWD2::YWDFileCollection collection(path, true, 100);
-    return RunInterleaved(title + ", " + std::filesystem::path(path).filename().string(),
-                          {"cat", [&] { return CatRead(path); }},
+    const auto cold = [&] { DropCachedPages(path); };
+    return RunInterleaved(title + ", " + std::filesystem::path(path).filename().string() + ", cold cache",
+                          {"cat", [&] { return CatRead(path); }, 0, cold},
                           {{name,
                             [&]
                             {
                                 walk(collection);
                                 return size;
                             },
-                            target}});
+                            target, cold}});
 }
 
 } // namespace KveBench

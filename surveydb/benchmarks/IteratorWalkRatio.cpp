@@ -16,6 +16,7 @@
 
 #include "core/testing/BenchFolder.h"
 #include "core/testing/CatRead.h"
+#include "core/testing/DropCachedPages.h"
 #include "core/testing/InterleavedRatio.h"
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
@@ -58,16 +59,18 @@ int Measure(const std::filesystem::path& path, bool generated) {
     return 2;
   }
   const std::uint64_t size = std::filesystem::file_size(path);
+  // Both read cold, as the target is stated.
+  const auto cold = [&] { KveBench::DropCachedPages(path.string()); };
   return KveBench::RunInterleaved(
       "Survey database iterator walk, " + path.filename().string() + " (" + std::to_string(size >> 20) +
-          " MiB, header record " + std::to_string(chain->nRecId) + ")",
-      {"cat", [&] { return KveBench::CatRead(path.string()); }},
+          " MiB, header record " + std::to_string(chain->nRecId) + "), cold cache",
+      {"cat", [&] { return KveBench::CatRead(path.string()); }, 0, cold},
       {{"CDbIterator::Next",
         [&] {
           WalkBytes(f, chain);
           return size;
         },
-        0.8}});
+        0.8, cold}});
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
 // nearly every point).
 //
 // A plain bilinear interpolation on the mapped file (no checks, no masks)
-// runs beside them as the floor of what a look-up can cost; the time per
-// point of all three is printed with ours over the floor's.
+// is the floor of what a look-up can cost: it runs interleaved with ours on
+// a warm mapping (touched once before the rounds), at the random points
+// (target: ours within 3 times the floor) and along a survey track (within
+// 2 times). A digest of our heights at the random points is printed, to
+// show a change of the look-up leaves every height as it was.
 
+#include "core/testing/Fnv1aDigest.h"
 #include "core/testing/InterleavedRatio.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 
@@ -25,7 +29,6 @@
 #include <unistd.h>
 
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +52,29 @@ std::vector<xyz> RandomPoints(std::size_t count)
     std::vector<xyz> points(count);
     for (xyz& p : points)
         p = {lon(rng) * deg, lat(rng) * deg, 100.0};
+    return points;
+}
+
+/// A survey track: a vessel at 5 m/s, one point a second, turning now and
+/// then, from a random start (as a line of a survey is exported).
+std::vector<xyz> TrackPoints(std::size_t count)
+{
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> lat(-60, 60), lon(-180, 180), turn(-0.5, 0.5);
+    constexpr double metres_per_degree = 111320.0;
+    double x = lon(rng), y = lat(rng), heading = 0.3;
+    std::vector<xyz> points(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 600 == 0)
+            heading += turn(rng) * M_PI;
+        y += 5.0 * std::cos(heading) / metres_per_degree;
+        x += 5.0 * std::sin(heading) / (metres_per_degree * std::cos(y * deg));
+        if (x >= 180)
+            x -= 360;
+        else if (x < -180)
+            x += 360;
+        points[i] = {x * deg, y * deg, 100.0};
+    }
     return points;
 }
 
@@ -152,16 +178,6 @@ private:
     std::int64_t m_rows = 0, m_columns = 0;
 };
 
-/// Seconds per point of one pass of f over the points.
-template <class F>
-double MicrosecondsPerPoint(const std::vector<xyz>& points, F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    return took.count() / static_cast<double>(points.size());
-}
-
 /// The height of one point through the operation; false where it has none.
 bool OurHeight(grid_height_operation& op, coordinate& c, const xyz& p, double& z)
 {
@@ -201,6 +217,55 @@ bool SameValues(grid_height_operation& op, Proj& proj, const std::vector<xyz>& p
     return worst <= 1e-6;
 }
 
+/// FNV-1a of the bits of every height (and of which points have none).
+std::uint64_t HeightDigest(grid_height_operation& op, const std::vector<xyz>& points)
+{
+    KveTest::Fnv1aDigest digest;
+    coordinate c("", kinds::geographic_radian, xyz{});
+    for (const xyz& p : points) {
+        double z = 0.0;
+        const bool answered = OurHeight(op, c, p, z);
+        digest.Add(answered);
+        if (answered)
+            digest.Add(std::bit_cast<std::uint64_t>(z));
+    }
+    return digest.Value();
+}
+
+/// Ours against the plain bilinear loop on a warm mapping of the same file,
+/// interleaved; 1 when the median time of ours is over `times` the loop's.
+int AgainstFloor(const std::string& title, grid_height_operation& op, const std::string& grid,
+                 const std::vector<xyz>& points, double times)
+{
+    const DirectGtx direct(grid);
+    const std::uint64_t bytes = points.size() * sizeof(xyz);
+    const KveBench::Contender floor{"bilinear on the mapping", [&] {
+                                        double sum = 0.0;
+                                        for (const xyz& p : points)
+                                            sum += direct.height(p);
+                                        volatile double keep = sum;
+                                        (void)keep;
+                                        return bytes;
+                                    }};
+    // Every page the loop reads is touched before the rounds.
+    floor.run();
+    const KveBench::Contender ours{"grid height operation",
+                                   [&] {
+                                       coordinate c("", kinds::geographic_radian, xyz{});
+                                       double sum = 0.0, z = 0.0;
+                                       for (const xyz& p : points)
+                                           if (OurHeight(op, c, p, z))
+                                               sum += z;
+                                       volatile double keep = sum;
+                                       (void)keep;
+                                       return bytes;
+                                   },
+                                   1.0 / times};
+    std::printf("%s: %zu points, ours within %.0f times the warm bilinear floor\n", title.c_str(), points.size(),
+                times);
+    return KveBench::RunInterleaved(title + " (ratio: floor time / ours)", floor, {ours});
+}
+
 int Compare(const std::string& title, const std::string& grid, std::size_t count, double target)
 {
     const std::vector<xyz> points = RandomPoints(count);
@@ -234,21 +299,12 @@ int Compare(const std::string& title, const std::string& grid, std::size_t count
                                        return bytes;
                                    },
                                    target};
-    const int status = KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
-    const DirectGtx direct(grid);
-    double sum = 0.0;
-    const double direct_time = MicrosecondsPerPoint(points, [&] {
-        for (const xyz& p : points)
-            sum += direct.height(p);
-    });
-    volatile double keep = sum;
-    (void)keep;
-    std::uint64_t unused = 0;
-    const double ours_time = MicrosecondsPerPoint(points, [&] { unused = ours.run(); });
-    const double proj_time = MicrosecondsPerPoint(points, [&] { unused = peer.run(); });
-    std::printf("  time per point: ours %.3f us, libproj %.3f us, direct bilinear on the mapped file %.3f us; "
-                "ours / direct %.1f\n",
-                ours_time, proj_time, direct_time, ours_time / direct_time);
+    int status = KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
+    constexpr std::size_t digest_points = 1000000;
+    std::printf("  digest of our heights at %zu random points: %016llx\n", digest_points,
+                static_cast<unsigned long long>(HeightDigest(op, RandomPoints(digest_points))));
+    status |= AgainstFloor(title + ", random points", op, grid, points, 3.0);
+    status |= AgainstFloor(title + ", along a survey track", op, grid, TrackPoints(count), 2.0);
     return status;
 }
 

@@ -2,8 +2,9 @@
 // 5-item ASCII export of an N-hour sample against two plain loops writing
 // the same lines (snprintf, and std::to_chars: the formatting's real
 // limit; both checked byte for byte), and the P2/11, KML and P1/11 exports
-// in records per second, each run with its peak memory and the bytes it
-// read per byte of the database. Several durations (--hours 1,256) run
+// in records per second, each run with its peak memory, the bytes it
+// read per byte of the database and its time per byte written over the
+// snprintf loop's. Several durations (--hours 1,256) run
 // interleaved too, and each kind's peak memory at the longest is given over
 // its peak at the shortest. Another tarnik (an older build) given with
 // --compare runs interleaved with this one on the same databases. Every
@@ -57,6 +58,7 @@ struct Run {
   long peakKib = 0;
   long records = 0;
   double bytesRead = -1;  // what it read through system calls; < 0: not known
+  double bytesWritten = 0;  // the sizes of the files it wrote
 };
 
 std::string ReadAll(const fs::path& p) {
@@ -64,6 +66,12 @@ std::string ReadAll(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+double FolderBytes(const fs::path& folder) {
+  double bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) bytes += static_cast<double>(entry.file_size());
+  return bytes;
 }
 
 void Clear(const fs::path& folder) {
@@ -248,6 +256,7 @@ Spread RatioOf(const std::vector<Run>& a, const std::vector<Run>& b, Figure figu
 }
 
 double Seconds(const Run& r) { return r.seconds; }
+double SecondsPerByte(const Run& r) { return r.seconds / r.bytesWritten; }
 double Rate(const Run& r) { return static_cast<double>(r.records) / r.seconds; }
 double PeakMib(const Run& r) { return static_cast<double>(r.peakKib) / 1024.0; }
 
@@ -358,6 +367,7 @@ bool RunRound(const Options& options, const Sample& sample, int round, Survey& s
         for (const fs::path& f : files) survey.ascii += ReadAll(f);
         survey.lines = ParseAscii(survey.ascii);
       }
+      run.bytesWritten = FolderBytes(survey.exported);
       Clear(survey.exported);
       survey.runs[std::to_string(p) + kind.name].push_back(run);
     }
@@ -367,6 +377,7 @@ bool RunRound(const Options& options, const Sample& sample, int round, Survey& s
   for (const auto& [name, write] : peers) {
     Run peer;
     if (!write(survey.lines, peerFile, peer)) return false;
+    peer.bytesWritten = static_cast<double>(fs::file_size(peerFile));
     if (round == 0 && ReadAll(peerFile) != survey.ascii) {
       std::fprintf(stderr, "kve_export_run_bench: the %s loop does not write the ASCII export's lines\n", name);
       return false;
@@ -391,6 +402,8 @@ void PrintSurvey(const Options& options, Survey& survey) {
         PrintRatio("the snprintf loop's time", RatioOf(these, snprintfLoop, Seconds));
         PrintRatio("the to_chars loop's time", RatioOf(these, toCharsLoop, Seconds));
       }
+      // Every kind against the loop writing as many bytes as it wrote.
+      PrintRatio("the snprintf loop's time per byte written", RatioOf(these, snprintfLoop, SecondsPerByte));
       if (p > 0)
         PrintRatio("the first tarnik's records/s over this one's",
                    RatioOf(survey.runs[std::string("0") + kind.name], these, Rate));

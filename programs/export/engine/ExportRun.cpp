@@ -17,6 +17,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/ComposeRecord.h"
 #include "programs/export/engine/EvaluateTrigger.h"
+#include "programs/export/engine/KmlPositionCheck.h"
 #include "layout/LayoutText.h"
 #include "layout/OutputFileHeader.h"
 #include "platform/FileChangeWatch.h"
@@ -181,10 +182,14 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
   m_progress.viewResultChecked = settings.viewResult;
   if (settings.speech)
     speech.Speak((cancelled ? settings.speechOnCancel : settings.speechOnFinish).c_str(), CSpeech::SpeakAsync);
-  const SYSTEMTIME started = SystemTimeFromKveTime(start);
-  std::string list = "Tarnik - " + FormatSystemTime(&started, true) + " (lt)\r\n";
-  m_progress.GetListText(list);
-  if (m_desktop) m_desktop->SetClipboardText(list);
+  // The list goes to the clipboard of a desktop only; without one, a copy
+  // of a long run's list would only raise the peak of memory.
+  if (m_desktop) {
+    const SYSTEMTIME started = SystemTimeFromKveTime(start);
+    std::string list = "Tarnik - " + FormatSystemTime(&started, true) + " (lt)\r\n";
+    m_progress.GetListText(list);
+    m_desktop->SetClipboardText(list);
+  }
   m_progress.WaitForClose();
   settings.explore = m_progress.exploreChecked;
   settings.viewResult = m_progress.viewResultChecked;
@@ -454,9 +459,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       KeepDataLines(text);
       write = !text.empty();
     } else if (mode == 3 && text.find("<?xml") == std::string::npos) {
-      double lon = 0, lat = 0, height = 0;
-      const bool valid = std::sscanf(text.c_str(), "%lf,%lf,%lf", &lon, &lat, &height) == 3 &&
-                         text.size() >= 13 && lon != 0 && lat != 0;
+      const bool valid = KmlRecordHoldsPosition(text);
       text += ' ';
       if (!valid) {
         m_progress.AddLine("Invalid position found: " + text);
