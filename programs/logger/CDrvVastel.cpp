@@ -90,6 +90,9 @@ void CDrvVastel::Cycle(bool uiOnly)
         helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
         helper.OnCycle();
     });
+    // Text held back by a reader's lock goes as soon as the lock does,
+    // not only with the file's next text.
+    files.FlushHeldBack();
 }
 
 bool CDrvVastel::OnCmdInit()
@@ -113,7 +116,7 @@ void CDrvVastel::OnCmdExit()
     // The exit goes on past a damaged buffer.
     damageGuard.Run([&] { helper.OnExit(); });
     CDrvLinkBase::OnCmdExit();
-    files.CloseAll();
+    files.CloseAll(kExitLockWait);
 }
 
 bool CDrvVastel::OnCmdStop()
