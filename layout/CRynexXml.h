@@ -56,6 +56,9 @@ public:
     /// format, setting word or attribute), each once, with the file, the
     /// line and what is used in its place. The layout loads all the same.
     const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings_; }
+    /// What a time trigger does in the program that reads the layout, as
+    /// its warnings tell it; empty: a record every UpdateRate seconds.
+    void SetTimeTriggerNote(std::string note) { timeTriggerNote_ = std::move(note); }
     /// The output folder as the file names it (empty without a "Folder"):
     /// the reader puts the kind's default folder in place of one that does
     /// not exist.
@@ -120,4 +123,5 @@ private:
     std::map<const CRynexItem*, int> itemLines_;
     int outputLine_ = 0;
     int modeLine_ = 0;
+    std::string timeTriggerNote_;
 };
