@@ -265,7 +265,9 @@ std::string CRynexGeoFormat::GetTypeName() const
 
 void CRynexGeoFormat::SetTypeByShortName(const std::string& text)
 {
-    type = FormatTypeByShortName(kTypeNames, text, TypeNone);
+    // An unknown code writes the value as a new format does, not an
+    // empty field.
+    type = FormatTypeByShortName(kTypeNames, text, TypeDms);
 }
 
 std::string GetGeoFormatTypeName(std::int32_t type, bool shortName)

@@ -61,6 +61,9 @@ public:
     /// Why the last load failed (the text a reported load tells), with the
     /// file; empty after a load that succeeded.
     const std::string& GetLoadFailure() const { return lastLoadFailure_; }
+    /// What a time trigger does in the program that reads the layout, as
+    /// its warnings tell it; empty: a record every UpdateRate seconds.
+    void SetTimeTriggerNote(std::string note) { timeTriggerNote_ = std::move(note); }
     /// The output folder as the file names it (empty without a "Folder"):
     /// the reader puts the kind's default folder in place of one that does
     /// not exist.
@@ -127,4 +130,5 @@ private:
     std::vector<std::pair<const CRynexItem*, int>> itemLines_;
     int outputLine_ = 0;
     int modeLine_ = 0;
+    std::string timeTriggerNote_;
 };

@@ -343,9 +343,18 @@ void CRynexXml::CheckOutputWords()
     }
     if (const std::string text = GetAttrib("Checksum"); !EqualsNoCase(text, "None") && text != "0")
         check("Checksum", out.GetChecksumText(), checksums, "no checksum is written");
+    const std::string timeTrigger =
+        timeTriggerNote_.empty() ? "a record every " + FormatText("%g", out.updateRate) + " s" : timeTriggerNote_;
     check("Trigger", out.GetTriggerText(), triggers,
-          "the trigger stays " + out.GetTriggerText() +
-              (out.triggerKind == 0 ? " (a record every " + FormatText("%g", out.updateRate) + " s)" : ""));
+          "the trigger stays " + out.GetTriggerText() + (out.triggerKind == 0 ? " (" + timeTrigger + ")" : ""));
+    if (const std::string mode = GetAttrib("Mode"); !mode.empty() && header.kind == LayoutKindNone)
+    {
+        std::vector<std::string> kinds;
+        for (std::int32_t kind = LayoutKindExport; kind <= LayoutKindController; ++kind)
+            kinds.push_back(GetLayoutKindText(kind));
+        Warn("word Mode", UnknownWord("Mode", mode, kinds) + " (known: " + Joined(kinds) +
+                              "); the layout is of no kind, and no program loads it.");
+    }
     check("TransferMode", out.GetTransferModeText(), transfers, "the transfer mode stays " + out.GetTransferModeText());
     check("Type", out.GetTypeText(), {"ASCII", "JSON"}, "the output type stays " + out.GetTypeText());
     const std::string type = GetAttrib("Type");

@@ -135,14 +135,18 @@ void CRynexOutputList::SetIpcBuffers(CIpcBlockBuffer* adjustment, CIpcBlockBuffe
 std::vector<std::string> CRynexOutputList::ReloadLayouts(int kind)
 {
     std::vector<std::string> removed;
+    std::vector<std::vector<std::string>> warnings;
     for (int i = GetSize() - 1; i >= 0; --i)
     {
         CRynexEncode& output = *outputs_[static_cast<std::size_t>(i)];
         CRynexXml loaded;
+        loaded.SetTimeTriggerNote(TimeTriggerNote);
         const std::string path = output.Layout.header.GetFilePath();
         // The program decides what to tell: a box here would hold a window
         // program's close, and the output is gone either way.
-        if (!path.empty() && loaded.LoadQuietly(path, kind))
+        const bool read = !path.empty() && loaded.LoadQuietly(path, kind);
+        warnings.push_back(loaded.GetLoadWarnings());
+        if (read)
         {
             output.Items.clear();
             output.JsonGroups.clear();
@@ -155,6 +159,9 @@ std::vector<std::string> CRynexOutputList::ReloadLayouts(int kind)
             outputs_.erase(outputs_.begin() + i);
         }
     }
+    LoadWarnings.clear();
+    for (auto list = warnings.rbegin(); list != warnings.rend(); ++list)
+        LoadWarnings.insert(LoadWarnings.end(), list->begin(), list->end());
     return removed;
 }
 

@@ -112,6 +112,12 @@ public:
     /// any), is removed without a report. Fields are rebuilt by the next
     /// resolution. Returns the paths of the outputs removed, in list order.
     std::vector<std::string> ReloadLayouts(int kind = -1);
+    /// What the last ReloadLayouts read in its layouts but could not use,
+    /// with file and line (those of a layout removed too).
+    std::vector<std::string> LoadWarnings;
+    /// What a time trigger does in this program, for those warnings
+    /// (CRynexXml::SetTimeTriggerNote).
+    std::string TimeTriggerNote;
     /// The outputs named in the settings; their layouts are not loaded yet.
     void LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project);
     /// Stores each output by its layout's file name.

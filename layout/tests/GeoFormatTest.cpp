@@ -82,8 +82,12 @@ TEST(GeoFormat, TypeNames)
     format.SetTypeByShortName("ukooa vp");
     EXPECT_EQ(format.type, 6);
     EXPECT_EQ(format.GetTypeName(), "UKOOA Veripos");
+    // An unknown code falls back to a format that writes the value.
     format.SetTypeByShortName("xyz");
-    EXPECT_EQ(format.type, 0);
+    EXPECT_EQ(format.type, CRynexGeoFormat::TypeDms);
+    std::string written;
+    format.Format(written, 52.5);
+    EXPECT_FALSE(written.empty());
     format.type = 1;
     format.flags = CRynexGeoFormat::FlagLongitude;
     EXPECT_EQ(format.GetFixedMask(), "%03d%010.7lf,%c");

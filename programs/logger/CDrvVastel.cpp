@@ -2,7 +2,9 @@
 
 #include "core/Klog.h"
 #include "layout/CRynexXml.h"
+#include "layout/LayoutText.h"
 #include "online/CRynexEncode.h"
+#include "online/LayoutWarnings.h"
 #include "programs/drivers/DriverClock.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CSysDefList.h"
@@ -90,6 +92,9 @@ void CDrvVastel::Cycle(bool uiOnly)
         helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
         helper.OnCycle();
     });
+    // Text held back by a reader's lock goes as soon as the lock does,
+    // not only with the file's next text.
+    files.FlushHeldBack();
 }
 
 bool CDrvVastel::OnCmdInit()
@@ -113,7 +118,7 @@ void CDrvVastel::OnCmdExit()
     // The exit goes on past a damaged buffer.
     damageGuard.Run([&] { helper.OnExit(); });
     CDrvLinkBase::OnCmdExit();
-    files.CloseAll();
+    files.CloseAll(kExitLockWait);
 }
 
 bool CDrvVastel::OnCmdStop()
@@ -164,12 +169,22 @@ void CDrvVastel::LoadOutputs()
             paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     outputs.RemoveAll();
+    // The logger writes a time-triggered output at its own interval.
+    outputs.TimeTriggerNote = FormatText("a record every %g s, the logger's interval", Interval());
+    std::vector<std::string> warnings;
     for (const std::string& path : paths)
     {
         CRynexXml layout;
-        if (!layout.Load(path, LayoutKindLogFile) || !layout.header.output.IsEnabled()) continue;
+        layout.SetTimeTriggerNote(outputs.TimeTriggerNote);
+        const bool loaded = layout.Load(path, LayoutKindLogFile);
+        // A layout of another kind is no business of the logger's; one of
+        // no kind may be meant for it.
+        if (layout.header.kind == LayoutKindLogFile || layout.header.kind == LayoutKindNone)
+            warnings.insert(warnings.end(), layout.GetLoadWarnings().begin(), layout.GetLoadWarnings().end());
+        if (!loaded || !layout.header.output.IsEnabled()) continue;
         outputs.AddEncode()->Layout.header.filePath = path;
     }
+    Kve::Online::TellLayoutWarnings(warnings);
     outputs.ReloadLayouts(LayoutKindLogFile);
     outputs.ValidateItemSystems();
     outputs.ResolveItems();

@@ -11,6 +11,7 @@
 #include "programs/logger/CLogFileSet.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ class CDrvVastel : public Kve::Drivers::CDrvLinkBase
 {
 public:
     static constexpr int kCommandWaitMs = 5;
+    /// How long the exit waits for a reader's lock on a log file before the
+    /// text held back for it goes to the file's side file.
+    static constexpr std::chrono::milliseconds kExitLockWait{5000};
 
     /// `layoutFolder`: the folder of the log-file layouts.
     CDrvVastel(const std::string& prefix, const std::string& layoutFolder);

@@ -7,12 +7,26 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 namespace Kve::Logger
 {
+
+namespace
+{
+// The log is off unless configured: what the user must hear goes to
+// standard error as well.
+void Tell(Klog::eSeverity severity, const std::string& text)
+{
+    Klog::Write(severity, "%s", text.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+    std::fflush(stderr);
+}
+} // namespace
 
 CLogFile::CLogFile(const std::string& path, bool overwrite) : path_(path)
 {
@@ -25,12 +39,12 @@ CLogFile::CLogFile(const std::string& path, bool overwrite) : path_(path)
 
 CLogFile::~CLogFile() { Close(); }
 
-bool CLogFile::WriteAll(const std::string& text, int& error)
+bool CLogFile::WriteAll(int fd, const std::string& text, int& error)
 {
     std::size_t done = 0;
     while (done < text.size())
     {
-        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0)
         {
             if (errno == EINTR) continue;
@@ -45,28 +59,56 @@ bool CLogFile::WriteAll(const std::string& text, int& error)
 void CLogFile::Write(const std::string& text)
 {
     if (fd_ < 0) return;
+    pending_ += text;
+    Flush();
+}
+
+bool CLogFile::Flush()
+{
+    if (pending_.empty()) return true;
+    if (fd_ < 0) return false;
     // A reader that holds the file's lock keeps our text back until it lets go.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-    {
-        pending_ += text;
-        return;
-    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return false;
     int error = 0;
-    bool ok = true;
-    if (!pending_.empty())
-    {
-        ok = WriteAll(pending_, error);
-        pending_.clear();
-    }
-    if (ok) ok = WriteAll(text, error);
+    const bool ok = WriteAll(fd_, pending_, error);
     ::flock(fd_, LOCK_UN);
+    pending_.clear();
     if (!ok)
         Kve::ShowMessage("Log file " + path_ + ": " + std::strerror(error), "DrvVastel", Kve::kMbIconError);
+    return true;
+}
+
+std::size_t CLogFile::PendingLines() const
+{
+    const auto ends = static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), '\n'));
+    return ends + (!pending_.empty() && pending_.back() != '\n' ? 1 : 0);
+}
+
+bool CLogFile::KeepPendingAside()
+{
+    if (pending_.empty()) return true;
+    const std::string side = SidePath();
+    const std::string lines = std::to_string(PendingLines());
+    // Appended: an earlier run's lines kept there stay.
+    const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int error = fd < 0 ? errno : 0;
+    const bool kept = fd >= 0 && WriteAll(fd, pending_, error);
+    if (fd >= 0 && ::close(fd) != 0 && kept) error = errno;
+    if (kept && error == 0)
+        Tell(Klog::Error, "the log file " + path_ + " stayed locked by another process: " + lines +
+                              " lines could not be written to it; they are kept in " + side);
+    else
+        Tell(Klog::Error, "the log file " + path_ + " stayed locked by another process: " + lines +
+                              " lines could not be written to it, nor to " + side + " (" + std::strerror(error) +
+                              "); they are lost");
+    pending_.clear();
+    return kept && error == 0;
 }
 
 void CLogFile::Close()
 {
     if (fd_ < 0) return;
+    if (!Flush()) KeepPendingAside();
     ::close(fd_);
     fd_ = -1;
     if (backup.BackupMethod == 0) return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <thread>
 
 namespace Kve::Logger
 {
@@ -27,6 +28,16 @@ bool CLogFileSet::OpenLogFile(const CQOutput& output, const std::vector<const CQ
     const std::string& name = output.outputPath;
     if (name.empty()) return false;
     if (files_.count(name)) return true;
+    // The name is back while its old file still waits for its lock: that
+    // file goes on, so its held-back text stays ahead of the new.
+    const auto waiting = std::find_if(closing_.begin(), closing_.end(),
+                                      [&](const std::unique_ptr<CLogFile>& file) { return file->Path() == StoredPathOnDisk(name); });
+    if (waiting != closing_.end())
+    {
+        files_[name] = std::move(*waiting);
+        closing_.erase(waiting);
+        return true;
+    }
     // (the layout holds its names in its own character set, the disk UTF-8)
     auto file = std::make_unique<CLogFile>(StoredPathOnDisk(name), (output.outputFlags & CQOutput::FlagOverwrite) != 0);
     const bool opened = file->IsOpen();
@@ -54,8 +65,12 @@ void CLogFileSet::CloseFile(std::string name)
 {
     const auto found = files_.find(name);
     if (found == files_.end()) return;
-    found->second.reset(); // closes and transfers
+    std::unique_ptr<CLogFile> file = std::move(found->second);
     files_.erase(found);
+    // Text held back by a lock belongs to this file, whatever the file
+    // name has become since: it waits for the lock beside the set.
+    if (file->Flush()) file.reset(); // closes and transfers
+    else closing_.push_back(std::move(file));
     Klog::Write(Klog::Info, "--- Closing %s. No longer needed!",
                 std::filesystem::path(name).filename().string().c_str());
 }
@@ -78,9 +93,33 @@ void CLogFileSet::CloseUnneededFiles(const std::vector<const CQOutput*>& outputs
     for (const std::string& name : unnamed) CloseFile(name);
 }
 
-void CLogFileSet::CloseAll()
+void CLogFileSet::FlushHeldBack()
+{
+    for (auto& [name, file] : files_) file->Flush();
+    for (auto file = closing_.begin(); file != closing_.end();)
+        if ((*file)->Flush())
+        {
+            file->reset(); // closes and transfers
+            file = closing_.erase(file);
+        }
+        else
+            ++file;
+}
+
+void CLogFileSet::Finish(std::unique_ptr<CLogFile> file)
+{
+    if (!file->Flush() && !file->KeepPendingAside()) linesLost_ = true;
+    file.reset(); // closes and transfers
+}
+
+void CLogFileSet::CloseAll(std::chrono::milliseconds wait)
 {
     while (!files_.empty()) CloseFile(files_.begin()->first);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (FlushHeldBack(); !closing_.empty() && std::chrono::steady_clock::now() < until; FlushHeldBack())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (auto& file : closing_) Finish(std::move(file));
+    closing_.clear();
 }
 
 } // namespace Kve::Logger

@@ -5,6 +5,9 @@
 #include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
 #include "layout/CRynexXml.h"
+#include "layout/LayoutProject.h"
+#include "layout/LayoutText.h"
+#include "online/LayoutWarnings.h"
 
 #include <filesystem>
 
@@ -53,7 +56,8 @@ void SaveKelbrinSettings(Kve::ISettingsProvider& store, const KelbrinOptions& op
     store.WriteInt("4_ShowPortUsage", options.showPortUsage);
     store.WriteInt("5_RealWorld", options.allowAnimation);
     store.WriteInt("6_ShowTooltips", options.showTooltips);
-    outputs.SaveToSettings(store);
+    // A layout outside the driver's layout folder is stored by its full path.
+    outputs.SaveToSettings(store, kLayoutKind, LayoutProject());
 }
 
 std::optional<Kve::WindowPlacement> ReadKelbrinPlacement(Kve::ISettingsProvider& store)
@@ -101,13 +105,17 @@ void AddArgumentFiles(std::vector<std::string>& files, const std::string& argume
 }
 } // namespace
 
-void ReloadDriverLayouts(CRynexOutputList& outputs)
+void ReloadDriverLayouts(CRynexOutputList& outputs, double interval)
 {
+    // The driver writes a time-triggered output at its own interval.
+    outputs.TimeTriggerNote = interval > 0 ? FormatText("a record every %g s, the driver's interval", interval)
+                                           : "a record at the driver's interval";
     // A layout of another kind (a display layout stored under a driver's
     // name) is no output of this driver: its file is left as it is.
     for (const std::string& path : outputs.ReloadLayouts(kLayoutKind))
         Klog::Write(Klog::Warning, "The layout %s does not load as a driver layout; its output is left out",
                     path.c_str());
+    if (interval > 0) Kve::Online::TellLayoutWarnings(outputs.LoadWarnings);
 }
 
 std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& arguments,
@@ -119,20 +127,17 @@ std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& 
 }
 
 bool LoadCommandLineLayouts(const std::vector<std::string>& arguments, const std::string& definitionsFolder,
-                            KelbrinOptions& options, CRynexOutputList& outputs)
+                            double interval, KelbrinOptions& options, CRynexOutputList& outputs)
 {
     const std::vector<std::string> files = CommandLineLayoutFiles(arguments, definitionsFolder);
     if (!files.empty())
     {
         options.lockUI = true;
         outputs.RemoveAll();
-        for (const std::string& file : files)
-        {
-            CRynexXml layout;
-            if (layout.Load(file, -1)) outputs.AddEncode()->Layout.header.filePath = file;
-        }
+        // The reload drops those that do not load, after their warnings.
+        for (const std::string& file : files) outputs.AddEncode()->Layout.header.filePath = file;
     }
-    ReloadDriverLayouts(outputs);
+    ReloadDriverLayouts(outputs, interval);
     return !files.empty();
 }
 

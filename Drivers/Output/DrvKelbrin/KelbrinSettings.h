@@ -42,13 +42,16 @@ std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& 
                                                 const std::string& definitionsFolder);
 
 /// Loads every output's layout again: outputs whose file does not load as
-/// a driver layout are left out (and logged), their files untouched.
-void ReloadDriverLayouts(CRynexOutputList& outputs);
+/// a driver layout are left out (and logged), their files untouched. With
+/// the driver's `interval` (seconds; known from the settings command on)
+/// what the reader could not use in them is told (TellLayoutWarnings) and
+/// left in the list's LoadWarnings.
+void ReloadDriverLayouts(CRynexOutputList& outputs, double interval = 0.0);
 
 /// Replaces the outputs by the command line's layouts when it names any
 /// (and then locks the interface); in every case reloads every layout.
 /// True when the layouts came from the command line.
-bool LoadCommandLineLayouts(const std::vector<std::string>& arguments, const std::string& definitionsFolder,
+bool LoadCommandLineLayouts(const std::vector<std::string>& arguments, const std::string& definitionsFolder, double interval,
                             KelbrinOptions& options, CRynexOutputList& outputs);
 
 } // namespace Kve::Udp

@@ -249,7 +249,7 @@ bool KelbrinView::LoadSettings(const std::vector<std::string>& commandLine, cons
     if (!lock.Locked()) return false;
     LoadKelbrinSettings(*store, options, model_.outputs, project);
     placement = ReadKelbrinPlacement(*store);
-    startedFromCommandLine = LoadCommandLineLayouts(commandLine, definitionsFolder, options, model_.outputs);
+    startedFromCommandLine = LoadCommandLineLayouts(commandLine, definitionsFolder, model_.interval, options, model_.outputs);
     model_.showOutput = options.showOutput;
     model_.lastTexts.resize(static_cast<std::size_t>(model_.outputs.GetSize()));
     return true;

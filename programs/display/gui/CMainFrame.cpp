@@ -10,6 +10,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
+#include "online/LayoutWarnings.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
 #include "programs/display/engine/DisplayChoiceLists.h"
@@ -381,6 +382,7 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
     doc_.Outputs().LoadFromSettings(store, LayoutKindDisplay, project);
     // A stored layout that no longer loads as a display layout drops out
     // of the list and is left as it is: nothing saves over it at close.
+    storedMissing_.clear();
     for (const std::string& path : doc_.Outputs().ReloadLayouts(LayoutKindDisplay))
     {
         std::fprintf(stderr, "Ordune: the stored layout \"%s\" does not load as a display layout; not shown\n",
@@ -388,11 +390,24 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
         // The display would stay empty without a word in the window: said
         // once the window runs, so that the start is not held by a box.
         if (!QFileInfo::exists(QString::fromStdString(path)))
+        {
+            storedMissing_.push_back(path);
             QTimer::singleShot(0, this, [this, path] {
-                ShowWarning(QStringLiteral("The stored layout \"%1\" is not found; it is not shown.")
+                ShowWarning(QStringLiteral("The stored layout \"%1\" is not found; it is not shown until it is "
+                                           "back, and keeps its entry until another layout is opened.")
                                 .arg(QString::fromStdString(path)));
             });
+        }
     }
+    storedLoaded_.clear();
+    for (int i = 0; i < doc_.Outputs().GetSize(); ++i)
+        storedLoaded_.push_back(doc_.Outputs().GetAt(i)->Layout.header.GetFilePath());
+    const std::vector<std::string> warnings = doc_.Outputs().LoadWarnings;
+    Kve::Online::TellLayoutWarnings(warnings);
+    if (!warnings.empty())
+        QTimer::singleShot(0, this, [this, warnings] {
+            ShowWarning(QString::fromStdString(Kve::Online::LayoutWarningsText(warnings)));
+        });
     doc_.RefreshLayout();
     if (lock.owns_lock())
         lock.unlock();
@@ -403,7 +418,20 @@ void CMainFrame::SaveOptions(ISettingsProvider& store)
 {
     state_.options = document_.Options();
     state_.Save(store);
-    doc_.Outputs().SaveToSettings(store, LayoutKindDisplay, LayoutProject());
+    std::vector<std::string> shown;
+    for (int i = 0; i < doc_.Outputs().GetSize(); ++i)
+        shown.push_back(doc_.Outputs().GetAt(i)->Layout.header.GetFilePath());
+    // Opening or closing a layout is the user's removal of a missing one.
+    if (storedMissing_.empty() || shown != storedLoaded_)
+    {
+        doc_.Outputs().SaveToSettings(store, LayoutKindDisplay, LayoutProject());
+        return;
+    }
+    CRynexOutputList kept;
+    for (const std::vector<std::string>* paths : {&shown, &storedMissing_})
+        for (const std::string& path : *paths)
+            kept.AddEncode()->Layout.header.filePath = path;
+    kept.SaveToSettings(store, LayoutKindDisplay, LayoutProject());
 }
 
 void CMainFrame::changeEvent(QEvent* event)

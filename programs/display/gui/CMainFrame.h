@@ -230,6 +230,10 @@ private:
     std::function<std::optional<LockKeyStates>()> lockKeys_ = ReadLockKeyStates;
     QLabel* lockPanes_[3] = {};
     QTimer lockTimer_;
+    /// The stored layouts that loaded and those not found (a share not
+    /// mounted yet): the missing keep their entries while the window shows
+    /// what it loaded from the store, so they are found again once back.
+    std::vector<std::string> storedLoaded_, storedMissing_;
 };
 
 } // namespace Kve

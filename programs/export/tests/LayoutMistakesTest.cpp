@@ -200,9 +200,12 @@ std::vector<Mistake> Mistakes() {
                    {{"Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DDD\"",
                      "Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DMX\""}},
                    0,
-                   {"item \"Position Latitude\" has an unknown format \"DMX\"", "writes \"\""},
-                   {},
-                   EveryRecordHolds(2, "")});
+                   {"item \"Position Latitude\" has an unknown format \"DMX\"",
+                    "it falls back to the default, which writes \"52"},
+                   // The fallback writes the value, as DMS does (not an empty field).
+                   {{"Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DDD\"",
+                     "Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DMS\""}},
+                   nullptr});
   table.push_back({"unknown time format", "SampleExport.xml",
                    {{"Format=\"UD\" FormatSpecifier=\"%Y-%m-%d %H:%M:%S.%ss\"", "Format=\"ZZ\""}},
                    0,

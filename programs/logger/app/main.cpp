@@ -3,7 +3,8 @@
 //   drvvastel [--help] [--layouts FOLDER] [--names PREFIX]
 // FOLDER holds the log-file layouts (default: the current project's
 // log-file layout folder). Exit codes: 0 after the exit command (or
-// SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line.
+// SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line,
+// 3 lines of a log file that stayed locked could be kept nowhere.
 #include "core/CCrashHandler.h"
 #include "core/IpcReaderWriterLock.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
@@ -39,7 +40,8 @@ void Usage(FILE* to)
                "\"Prefix\" in the environment.\n"
                "  --layouts FOLDER  the log-file layouts (default: the project's folder)\n"
                "  --names PREFIX    prefix of the controller's buffer names (test runs)\n"
-               "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
+               "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line, 3 lines of a locked\n"
+               "log file lost (neither it nor its side file FILE.unwritten took them).\n",
                to);
 }
 } // namespace
@@ -94,5 +96,5 @@ int main(int argc, char** argv)
     driver.helper.namePrefix = names;
     driver.outputs.bufferNamePrefix = names;
     driver.Run(&g_stop);
-    return 0;
+    return driver.files.LinesLost() ? 3 : 0;
 }

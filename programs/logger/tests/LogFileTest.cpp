@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -166,4 +167,47 @@ TEST(LogFile, FilesOfRecordingAndLoggingOutputsCloseWhenTheirStateEnds)
     EXPECT_NE(files.Find(recording.outputPath), nullptr);
     files.CloseUnneededFiles(outputs, 0, 2);
     EXPECT_EQ(files.Count(), 0u);
+}
+
+// A file closed while a reader holds its lock keeps its held-back text:
+// written once the lock goes, ahead of the text of the same name opened
+// again; at the end, after the wait, kept in the side file and said so.
+TEST(LogFile, TextHeldBackByALockOutlivesTheFilesClosing)
+{
+    TempDir dir;
+    CQOutput output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.outputPath = (dir.path / "a.txt").string();
+    CQOutput other = output;
+    other.outputPath = (dir.path / "b.txt").string();
+    std::vector<const CQOutput*> first{&output}, second{&other};
+    CLogFileSet files;
+    ASSERT_TRUE(files.OpenLogFile(output, first, 0, 0));
+    const int reader = ::open(output.outputPath.c_str(), O_RDONLY | O_CREAT, 0644);
+    ASSERT_EQ(::flock(reader, LOCK_EX), 0);
+    files.Find(output.outputPath)->Write("one\n");
+    ASSERT_TRUE(files.OpenLogFile(other, second, 0, 0)); // a.txt is no longer named
+    EXPECT_EQ(files.Count(), 1u);
+    EXPECT_EQ(files.HeldBackCount(), 1u);
+    files.FlushHeldBack();
+    EXPECT_EQ(Read(output.outputPath), "");
+    ASSERT_TRUE(files.OpenLogFile(output, first, 0, 0)); // named again
+    EXPECT_EQ(files.HeldBackCount(), 0u);
+    files.Find(output.outputPath)->Write("two\n");
+    ::flock(reader, LOCK_UN);
+    files.FlushHeldBack();
+    EXPECT_EQ(Read(output.outputPath), "one\ntwo\n");
+
+    ::flock(reader, LOCK_EX);
+    files.Find(output.outputPath)->Write("three\nfour");
+    ::testing::internal::CaptureStderr();
+    files.CloseAll(std::chrono::milliseconds(100));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const bool told = said.find("the log file " + output.outputPath + " stayed locked by another process: 2 lines could not be "
+                     "written to it; they are kept in " + output.outputPath + ".unwritten") != std::string::npos;
+    ::close(reader);
+    EXPECT_TRUE(told) << said;
+    EXPECT_FALSE(files.LinesLost());
+    EXPECT_EQ(Read(output.outputPath), "one\ntwo\n");
+    EXPECT_EQ(Read(output.outputPath + ".unwritten"), "three\nfour");
 }

@@ -26,6 +26,7 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
+#include "programs/drivers/tests/MistakenLayouts.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -526,6 +527,31 @@ TEST(LoggerRun, ALayoutThatDoesNotLoadIsLeftAsItIs)
             fs::remove_all(run);
         }
     }
+}
+
+// A misspelt trigger and a misspelt layout kind in the layouts' folder:
+// each is told on standard error with file and line, once, the trigger's
+// with what the logger does instead (a record at its interval, an hour).
+TEST(LoggerRun, TheLayoutsMistakesAreToldWithFileAndLine)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_mistakes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    const auto into = [&](const char* file) {
+        return [&out, file](CRynexXml& layout) { VastelTest::SetFixTriggeredLog(layout, file, out, "M,"); };
+    };
+    const DriverTest::MistakenLayout trigger =
+        DriverTest::WriteMisspeltTrigger(layouts, LayoutKindLogFile, into("trigger.txt"));
+    const DriverTest::MistakenLayout mode =
+        DriverTest::WriteMisspeltMode(layouts, LayoutKindLogFile, "LogFile", into("mode.txt"));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lmk"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    DriverTest::ExpectToldOnce(Read(log), trigger, mode, "a record every 3600 s, the logger's interval");
+    if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
 }
 
 // A logger whose controller is killed ends by itself, as on the exit.

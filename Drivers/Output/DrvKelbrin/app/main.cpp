@@ -181,6 +181,12 @@ int main(int argc, char** argv)
     model.notify = [&](Kve::Udp::CKelbrinModel::Notice notice) {
         if (notice != Kve::Udp::CKelbrinModel::SettingsDone) return;
         Kve::Udp::ModelLock lock(model);
+        // Loaded again now that the interval is known, so that the
+        // layouts' warnings say what this driver does.
+        model.outputs.RemoveAll();
+        for (const std::string& path : layouts) model.outputs.AddEncode()->Layout.header.filePath = path;
+        Kve::Udp::ReloadDriverLayouts(model.outputs, model.interval);
+        model.lastTexts.assign(static_cast<std::size_t>(model.outputs.GetSize()), std::string());
         model.changeFlags = Kve::Udp::CKelbrinModel::ChangedAll;
         model.showOutput = true;
         if (cycleUi && cycleUi->m_hEvent) cycleUi->m_hEvent->Set();

@@ -3,6 +3,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
 #include "core/ProductFolders.h"
 #include "core/MessageNotifier.h"
+#include "online/LayoutWarnings.h"
 #include "core/ProgramInfo.h"
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
@@ -96,8 +97,15 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     for (QPushButton* b : {add, remove, edit, up, down}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(settings);
+    layoutWarnings = new QLabel(this);
+    layoutWarnings->setObjectName(QStringLiteral("LayoutWarnings"));
+    layoutWarnings->setWordWrap(true);
+    layoutWarnings->setTextFormat(Qt::PlainText);
+    layoutWarnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layoutWarnings->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid);
+    layout->addWidget(layoutWarnings);
     layout->addLayout(buttons);
     setMinimumSize(520, 140);
     resize(560, 180);
@@ -438,6 +446,9 @@ void CKelbrinDlg::LoadSettings()
     std::string definitions;
     Kve::GetProductFolder(kOutputDefinitionsFolder, definitions, false, false);
     view.LoadSettings(commandLine, definitions);
+    const std::string warnings = Kve::Online::LayoutWarningsText(model_.outputs.LoadWarnings);
+    layoutWarnings->setText(QString::fromStdString(warnings));
+    layoutWarnings->setVisible(!warnings.empty());
     if (view.placement)
         ApplyPlacement(*view.placement);
     else if (view.startedFromCommandLine)

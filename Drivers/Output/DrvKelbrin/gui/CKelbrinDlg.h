@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -90,6 +91,9 @@ public:
     /// "Filename" and "Output".
     CGridCtrl* grid;
     QPushButton *add, *remove, *edit, *up, *down, *settings;
+    /// Under the grid: what the reader could not use in the layouts of the
+    /// last load, hidden while there is nothing to say.
+    QLabel* layoutWarnings;
     bool mayClose = false;
     /// Whether the window reads and writes the driver's settings store.
     bool useSettingsStore = true;

@@ -19,6 +19,7 @@
 #include "programs/drivers/tests/GnssSurvey.h"
 #include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
+#include "programs/drivers/tests/MistakenLayouts.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -491,7 +492,8 @@ namespace
 
 /// The driver started without layouts on its command line, named "Bad":
 /// its window takes the outputs from the store of that name.
-std::string StoredOutputsScenario(const std::string& names, int port, const std::string& commands = {})
+std::string StoredOutputsScenario(const std::string& names, int port, const std::string& commands = {},
+                                  const std::vector<std::string>& layouts = {})
 {
     std::vector<std::uint8_t> record(776, 0);
     const std::uint8_t host[4] = {127, 0, 0, 1};
@@ -503,8 +505,9 @@ std::string StoredOutputsScenario(const std::string& names, int port, const std:
     DriverTest::ScenarioExtras extras;
     extras.settleMs = kSettleMs;
     extras.commands = commands;
-    return DriverTest::Scenario("\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"", names,
-                                record, extras);
+    std::string child = "\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"";
+    for (const std::string& layout : layouts) child += ", \"" + layout + "\"";
+    return DriverTest::Scenario(child, names, record, extras);
 }
 
 void StoreOutput(const std::string& path)
@@ -515,6 +518,40 @@ void StoreOutput(const std::string& path)
 }
 
 } // namespace
+
+// A layout given on the command line from outside the driver's layout
+// folder is stored by its full path: the window started again without it
+// on the command line sends its record.
+TEST(KelbrinRun, ACommandLineLayoutOutsideItsFolderIsKeptAtTheNextStart)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_outside_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "elsewhere");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::string path = WriteFixLayout(dir / "elsewhere", "outside.xml", "O,", "44",
+                                            [](CRynexXml& layout) { layout.AddItem(std::make_unique<CRynexItem>(105)); });
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kol"));
+    for (int run = 1; run <= 2; ++run)
+    {
+        KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << StoredOutputsScenario(buffers.name + "_", receiver.Port(), {},
+                                                             run == 1 ? std::vector<std::string>{path}
+                                                                      : std::vector<std::string>{});
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+        const auto received = receiver.Finish();
+        ASSERT_FALSE(received.empty()) << "run " << run << "\n" << Read(log);
+        EXPECT_EQ(std::string(received.back().bytes.begin(), received.back().bytes.end()), "O,1042\r\n") << run;
+        Kve::CKVERegistry store("DrvKelbrin", "Bad", 2, 3);
+        std::string message;
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "\"" + path + "\"") << "run " << run;
+    }
+    ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+}
 
 // A stored output whose layout does not read, is gone or is of another
 // kind is left out, its file as it was, and the exit ends the driver.
@@ -542,6 +579,37 @@ TEST(KelbrinRun, AStoredLayoutThatDoesNotLoadIsLeftAsItIs)
         const int endMs = DriverTest::EndMilliseconds(Read(log));
         EXPECT_TRUE(endMs >= 0 && endMs < DriverTest::kEndAlarmMs) << Read(log);
         std::printf("[ figure ] DrvKelbrin, %s layout: ended %d ms after the exit\n", bad.name, endMs);
+        ::unsetenv("KVE_CONFIG_HOME");
+        if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+    }
+}
+
+// A misspelt trigger and a misspelt layout kind among the layouts of the
+// command line, with the window and without: each is told on standard
+// error with file and line, once, the trigger's with what the driver does
+// instead (a record at its interval, an hour).
+TEST(KelbrinRun, TheLayoutsMistakesAreToldWithFileAndLine)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const bool window : {false, true})
+    {
+        SCOPED_TRACE(window ? "with the window" : "without a window");
+        const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_mistakes_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "layouts");
+        ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+        const DriverTest::MistakenLayout trigger = DriverTest::WriteMisspeltTrigger(dir / "layouts", LayoutKindDriver);
+        const DriverTest::MistakenLayout mode = DriverTest::WriteMisspeltMode(dir / "layouts", LayoutKindDriver, "Drivr");
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kmk"));
+        KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+        std::vector<std::string> arguments = {trigger.path, mode.path};
+        if (!window) arguments.insert(arguments.begin(), "--no-window");
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", arguments, receiver.Port());
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+        receiver.Finish();
+        DriverTest::ExpectToldOnce(Read(log), trigger, mode, "a record every 3600 s, the driver's interval");
         ::unsetenv("KVE_CONFIG_HOME");
         if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
     }

@@ -100,7 +100,7 @@ TEST(KelbrinSettings, CommandLineLayoutsReplaceTheListAndLock)
         KelbrinOptions options;
         CRynexOutputList outputs;
         outputs.AddEncode()->Layout.header.filePath = defined; // the remembered list
-        EXPECT_EQ(LoadCommandLineLayouts(c.arguments, definitions, options, outputs), c.fromCommandLine);
+        EXPECT_EQ(LoadCommandLineLayouts(c.arguments, definitions, 0.0, options, outputs), c.fromCommandLine);
         EXPECT_EQ(static_cast<std::size_t>(outputs.GetSize()), c.outputs);
         EXPECT_EQ(options.lockUI, c.fromCommandLine);
     }

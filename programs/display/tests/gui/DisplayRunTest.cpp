@@ -19,6 +19,7 @@
 #include "programs/display/engine/ExitDeadline.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/drivers/tests/BadLayouts.h"
+#include "programs/drivers/tests/MistakenLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "session/CProjectSettings.h"
@@ -297,8 +298,70 @@ TEST(DisplayRun, ALayoutOutsideTheDisplayFolderIsFoundAtTheNextStart)
         const std::string log = (dir / "controller.log").string();
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         EXPECT_FALSE(fs::exists(layoutPath));
+        // Its entry stays (a share not mounted yet is back later).
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        std::int32_t count = 0;
+        std::string message;
+        EXPECT_TRUE(store.ReadInt("Msg Count", count));
+        EXPECT_EQ(count, 1);
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "\"" + layoutPath + "\"");
+    }
+    // Back before the fourth start: shown again.
+    WriteLayout(layoutPath);
+    {
+        const std::string snapshot = (dir / "display4.png").string();
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        const ShownMap map(dir / "map.txt");
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot, kExitCommands, map.Ready());
+        const std::string log = (dir / "controller.log").string();
+        ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        const QImage image(QString::fromStdString(snapshot));
+        ASSERT_FALSE(image.isNull()) << DriverTest::ReadFile(log);
+        EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout")));
     }
     CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
+        fs::remove_all(dir);
+}
+
+// Stored layouts with a misspelt trigger and a misspelt layout kind: each
+// mistake is told on standard error with file and line, once, and shown
+// in the window.
+TEST(DisplayRun, TheLayoutsMistakesAreToldWithFileAndLine)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_mistakes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "layouts");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    const auto display = [](CRynexXml& layout) {
+        SetFixDisplayHeader(layout, "Mistake", 14);
+        layout.items.clear();
+        layout.AddItem(Item(105, 2, 2));
+    };
+    const DriverTest::MistakenLayout trigger =
+        DriverTest::WriteMisspeltTrigger(dir / "layouts", LayoutKindDisplay, display);
+    const DriverTest::MistakenLayout mode =
+        DriverTest::WriteMisspeltMode(dir / "layouts", LayoutKindDisplay, "Dsplay", display);
+    WriteStore(trigger.path);
+    {
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        store.WriteInt("Msg Count", 2);
+        store.WriteString("Msg_01", "\"" + mode.path + "\"");
+    }
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dmk"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    const ShownMap map(dir / "map.txt");
+    // The window shows both (the map lists the box's text).
+    const std::string said = "{" + DriverTest::Until(map.path, "unknown Mode \"Dsplay\"") + "}";
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (dir / "display.png").string(), kExitCommands, said);
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    DriverTest::ExpectToldOnce(DriverTest::ReadFile(log), trigger, mode, "");
+    EXPECT_NE(DriverTest::ReadFile(map.path).find(trigger.warning), std::string::npos) << DriverTest::ReadFile(map.path);
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP") && !HasFailure())
