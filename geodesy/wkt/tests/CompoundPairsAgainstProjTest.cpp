@@ -174,7 +174,10 @@ TEST(CompoundPairsAgainstProj, HorizontalPartChosenAtEachPointAsItsHorizontalPai
         {4267, 9707, -98.0, 38.5, 120.0},       {4267, 9707, -75.7, 45.4, 35.5},
         {9707, 4267, -98.0, 38.5, 120.0},       {9707, 4267, -101.0, 35.5, -12.25},
         {7406, 4326, -98.0, 38.5, 120.0},       {4326, 7406, -98.0, 38.5, 120.0},
-        {7407, 4326, 2148823.7468608753, 546308.7363752107, 120.0}};
+        {7407, 4326, 2148823.7468608753, 546308.7363752107, 120.0},
+        // NTF (Paris) / Lambert zone II + NGF-IGN69: its horizontal pair
+        // off Greenwich through NTF's grid (1.4 m off by one Helmert before)
+        {7411, 4258, 600990.892, 2427961.512, 35.5}};
     against_proj(points, registry.get(), [](const pair_point&, double x, double y, double z, const auto& proj) {
         EXPECT_LT(epsg_rows::metres_apart(y, x, proj[2], proj[1]), 0.001);
         EXPECT_NEAR(z, proj[3], 0.001);

@@ -8,10 +8,14 @@
 // only beyond all their areas (where PROJ falls back on another region's
 // operation); where PROJ's operation's area holds it, only with the reason
 // a system or transformation is not built. Pairs known to differ still are listed in
-// data/pairs_apart_from_proj.txt, each with the fault it waits for; a
-// listed pair that agrees now is reported so that its line goes. Eight
-// shards run side by side; scripts/pairs-against-proj.sh runs them and
-// sums their counts (of the whole sweep in an optimised build).
+// data/pairs_apart_from_proj.txt, each with the fault it waits for and its
+// worst size at these points (a pair further off fails); a listed pair
+// that agrees now is reported so that its line goes. The systems on a
+// prime meridian off Greenwich, to what their twins on Greenwich reach,
+// are a family of their own (MeridianPairsAgainstProj). Eight shards, and
+// two of that family, run side by side; scripts/pairs-against-proj.sh
+// runs them and sums each family's counts (of the whole sweep in an
+// optimised build).
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/setup/epsg_dataset.h"
@@ -131,6 +135,26 @@ std::vector<pair_row> meridian_pairs()
     return rows;
 }
 
+/// The worst size a line of the list gives its pair ("# 1.236 m").
+std::map<std::pair<epsg_code, epsg_code>, double> sizes_listed(const std::string& file)
+{
+    std::map<std::pair<epsg_code, epsg_code>, double> sizes;
+    std::ifstream in(std::string(KVE_TEST_DATA_DIR "/") + file);
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::size_t hash = line.find('#');
+        if (hash == std::string::npos || hash == 0)
+            continue;
+        std::istringstream fields(line.substr(0, hash)), size(line.substr(hash + 1));
+        long long source = 0, target = 0;
+        double metres = 0.0;
+        std::string unit;
+        if (fields >> source >> target && size >> metres >> unit && unit == "m")
+            sizes[{source, target}] = metres;
+    }
+    return sizes;
+}
+
 /// Nine points inside the area as (longitude, latitude).
 std::vector<std::pair<double, double>> points_of(const pair_row& row)
 {
@@ -163,6 +187,7 @@ struct tally
 tally check(const std::vector<pair_row>& rows)
 {
     const auto apart_list = epsg_rows::listed_pairs("pairs_apart_from_proj.txt");
+    const auto listed_sizes = sizes_listed("pairs_apart_from_proj.txt");
     std::vector<std::string> lines;
     for (const pair_row& row : rows)
         for (const auto& [lon, lat] : points_of(row))
@@ -296,7 +321,14 @@ tally check(const std::vector<pair_row>& rows)
         if (listed != apart_list.end())
         {
             ++result.listed;
-            continue;
+            // A listed pair's line gives its worst size at these points:
+            // a pair further off than its line says is wrong.
+            const auto size = listed_sizes.find({row.source, row.target});
+            if (size != listed_sizes.end() && worst <= size->second + 0.0005)
+                continue;
+            const std::string listed_at =
+                size == listed_sizes.end() ? std::string("no size") : std::to_string(size->second) + " m";
+            detail = "listed at " + listed_at + ", now " + detail;
         }
         result.wrong_lines.push_back(std::to_string(row.source) + " " + std::to_string(row.target) + ": " +
                                      std::to_string(worst) + " m " + detail);
