@@ -88,7 +88,8 @@ bool CLogFile::KeepPendingAside()
 {
     if (pending_.empty()) return true;
     const std::string side = SidePath();
-    const std::string lines = std::to_string(PendingLines());
+    const std::size_t count = PendingLines();
+    const std::string lines = std::to_string(count) + (count == 1 ? " line" : " lines");
     // Appended: an earlier run's lines kept there stay.
     const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     int error = fd < 0 ? errno : 0;
@@ -96,10 +97,10 @@ bool CLogFile::KeepPendingAside()
     if (fd >= 0 && ::close(fd) != 0 && kept) error = errno;
     if (kept && error == 0)
         Tell(Klog::Error, "the log file " + path_ + " stayed locked by another process: " + lines +
-                              " lines could not be written to it; they are kept in " + side);
+                              " could not be written to it; they are kept in " + side);
     else
         Tell(Klog::Error, "the log file " + path_ + " stayed locked by another process: " + lines +
-                              " lines could not be written to it, nor to " + side + " (" + std::strerror(error) +
+                              " could not be written to it, nor to " + side + " (" + std::strerror(error) +
                               "); they are lost");
     pending_.clear();
     return kept && error == 0;

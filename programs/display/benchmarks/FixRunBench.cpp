@@ -108,7 +108,10 @@ int main(int argc, char** argv)
     if (idle.processorMs < 0 || busy.processorMs < 0)
         return 1;
     const double perFix = (busy.processorMs - idle.processorMs) / fixes;
-    std::printf("Ordune, item-group layout (%zu rows), %d fixes at 100 Hz\n", DriverTest::ItemGroupRows().size(), fixes);
+    // The platform weighs: the offscreen one the tests use costs more per
+    // paint than a window on an X server or the minimal platform.
+    std::printf("Ordune, item-group layout (%zu rows), %d fixes at 100 Hz, Qt platform %s\n",
+                DriverTest::ItemGroupRows().size(), fixes, std::getenv("QT_QPA_PLATFORM"));
     std::printf("  processor time: %.0f ms without fixes, %.0f ms with them (%.0f ms of wall time)\n", idle.processorMs,
                 busy.processorMs, busy.wallMs);
     std::printf("  per fix: %.2f ms (%.0f %% of a core at 100 Hz)\n", perFix, perFix / 10.0 * 100.0);

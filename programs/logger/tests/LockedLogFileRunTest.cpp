@@ -123,7 +123,8 @@ TEST(LockedLogFileRun, EveryLineReachesItsFileOrIsKeptBesideItAndNamed)
         {
             EXPECT_GT(aside, 0u);
             EXPECT_NE(log.find("the log file " + first.string() + " stayed locked by another process: " +
-                               std::to_string(aside) + " lines could not be written to it; they are kept in " +
+                               std::to_string(aside) + (aside == 1 ? " line" : " lines") +
+                               " could not be written to it; they are kept in " +
                                side.string()),
                       std::string::npos)
                 << log;

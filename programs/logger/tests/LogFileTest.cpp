@@ -211,3 +211,30 @@ TEST(LogFile, TextHeldBackByALockOutlivesTheFilesClosing)
     EXPECT_EQ(Read(output.outputPath), "one\ntwo\n");
     EXPECT_EQ(Read(output.outputPath + ".unwritten"), "three\nfour");
 }
+
+// A side file that cannot be written either: the lines are said lost,
+// naming both files, and the set tells the program so (its exit status).
+TEST(LogFile, LinesThatNoFileTakesAreSaidLost)
+{
+    TempDir dir;
+    CQOutput output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.outputPath = (dir.path / "c.txt").string();
+    std::vector<const CQOutput*> outputs{&output};
+    fs::create_directories(output.outputPath + ".unwritten"); // no file can be made there
+    CLogFileSet files;
+    ASSERT_TRUE(files.OpenLogFile(output, outputs, 0, 0));
+    const int reader = ::open(output.outputPath.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(reader, LOCK_EX), 0);
+    files.Find(output.outputPath)->Write("one\n");
+    ::testing::internal::CaptureStderr();
+    files.CloseAll(std::chrono::milliseconds(50));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::close(reader);
+    EXPECT_TRUE(files.LinesLost());
+    EXPECT_NE(said.find("the log file " + output.outputPath + " stayed locked by another process: 1 line could not "
+                        "be written to it, nor to " + output.outputPath + ".unwritten"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("they are lost"), std::string::npos) << said;
+}

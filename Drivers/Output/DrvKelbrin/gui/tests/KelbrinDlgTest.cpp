@@ -24,6 +24,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -351,4 +353,50 @@ TEST(KelbrinDlg, TheProjectsGridColourFlagDecidesTheCellColours)
         EXPECT_EQ(dialog.grid->GetItemBkColour(1, 1) == RGB(0xFF, 0xFF, 0xD0), colours) << colours;
         EXPECT_EQ(dialog.grid->GetItemFgColour(1, 2) == CKelbrinDlg::kEnabledTextColour, colours) << colours;
     }
+}
+
+// A command-line layout with a misspelt trigger: the window shows the
+// reader's warning, with file and line, under its output list; a layout
+// without mistakes leaves that place hidden.
+TEST(KelbrinDlg, TheLayoutsWarningsAreShownUnderTheOutputs)
+{
+    App();
+    KveTest::ScopedSettingsFolder folder;
+    const fs::path root = fs::temp_directory_path() / ("kve_kelbrin_warn_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    layout.header.output.triggerKind = 1;
+    const std::string path = (root / "Trigger.xml").string();
+    ASSERT_TRUE(layout.Save(path));
+    for (const bool mistaken : {false, true})
+    {
+        if (mistaken)
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto at = text.find("Trigger=\"Fix\"");
+            ASSERT_NE(at, std::string::npos) << text;
+            text.replace(at, 13, "Trigger=\"Fixx\"");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        }
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Warned UDP");
+        model.interval = 3600;
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.commandLine = {path};
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_EQ(dialog.layoutWarnings->isVisible(), mistaken);
+        const std::string shown = dialog.layoutWarnings->text().toStdString();
+        if (mistaken)
+        {
+            EXPECT_NE(shown.find(path + ", line "), std::string::npos) << shown;
+            EXPECT_NE(shown.find("unknown Trigger \"Fixx\""), std::string::npos) << shown;
+            EXPECT_NE(shown.find("a record every 3600 s, the driver's interval"), std::string::npos) << shown;
+        }
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    fs::remove_all(root);
 }
