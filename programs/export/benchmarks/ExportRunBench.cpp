@@ -398,12 +398,12 @@ void PrintSurvey(const Options& options, Survey& survey) {
     for (const Kind& kind : kKinds) {
       const std::vector<Run>& these = survey.runs[std::to_string(p) + kind.name];
       PrintRuns(kind.name, these, true, survey.bytes);
-      if (std::string(kind.name) == "ASCII") {
-        PrintRatio("the snprintf loop's time", RatioOf(these, snprintfLoop, Seconds));
+      // Every kind against the loop, as a whole and by the bytes each wrote.
+      PrintRatio("the snprintf loop's time", RatioOf(these, snprintfLoop, Seconds));
+      if (std::string(kind.name) == "ASCII")
         PrintRatio("the to_chars loop's time", RatioOf(these, toCharsLoop, Seconds));
-      }
-      // Every kind against the loop writing as many bytes as it wrote.
-      PrintRatio("the snprintf loop's time per byte written", RatioOf(these, snprintfLoop, SecondsPerByte));
+      else
+        PrintRatio("the snprintf loop's time per byte written", RatioOf(these, snprintfLoop, SecondsPerByte));
       if (p > 0)
         PrintRatio("the first tarnik's records/s over this one's",
                    RatioOf(survey.runs[std::string("0") + kind.name], these, Rate));

@@ -75,7 +75,7 @@ class TextLines {
   std::size_t SpilledLines() const { return m_spilledRows; }
 
   // The text the latest lines may take before they go to the file.
-  static constexpr std::size_t kKeptBytes = 256 * 1024;
+  static constexpr std::size_t kKeptBytes = 64 * 1024;
 
  private:
   struct SpillFile;

@@ -106,6 +106,8 @@ TEST_F(BatchExport, KmlPointsWithoutAPositionAreListedAndLeftOut) {
   std::size_t invalid = 0;
   for (const std::string_view line : app.Progress().Lines()) invalid += line.rfind("Invalid position found: ", 0) == 0;
   EXPECT_EQ(invalid, 3601u);
+  // Most of them read back from the list's temporary file.
+  EXPECT_GT(app.Progress().Lines().SpilledLines(), 1000u);
   const std::string kml = ReadFile(Export() / "Sample_track.kml");
   const std::size_t from = kml.find("<coordinates>"), to = kml.find("</coordinates>");
   ASSERT_NE(from, std::string::npos);
