@@ -271,6 +271,12 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
 
 double CRynexShared::SelectHeightValue(const CRynexProperty& property, const RynexNodeResult& result)
 {
+    const auto which = static_cast<RynexNodeResult::Height>(SelectedHeightReference(property));
+    return result.HasHeight(which) ? result.heights[which] : std::numeric_limits<double>::quiet_NaN();
+}
+
+int CRynexShared::SelectedHeightReference(const CRynexProperty& property)
+{
     const std::uint32_t flags = property.flags;
     RynexNodeResult::Height which = RynexNodeResult::HeightSurvey;
     if (flags & CRynexProperty::FlagHeightWgs84)
@@ -283,7 +289,7 @@ double CRynexShared::SelectHeightValue(const CRynexProperty& property, const Ryn
         which = RynexNodeResult::HeightMeanWater;
     else if (flags & CRynexProperty::FlagHeightGeoid)
         which = RynexNodeResult::HeightGeoid;
-    return result.HasHeight(which) ? result.heights[which] : std::numeric_limits<double>::quiet_NaN();
+    return which;
 }
 
 int CRynexShared::ShiftToReferenceTime(const CKVETime& time, RynexNodeResult& result) const

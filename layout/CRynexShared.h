@@ -187,6 +187,9 @@ public:
     /// The height the property's height-reference flags select; NaN where
     /// the result has no such height.
     static double SelectHeightValue(const CRynexProperty& property, const RynexNodeResult& result);
+    /// The height reference the property's flags select (WGS 84 before
+    /// chart datum, actual and mean water level and the geoid model level).
+    static int SelectedHeightReference(const CRynexProperty& property);
     /// Told when an item asked for a node's chart height and the node has
     /// none, so the host can report it.
     virtual void NoteChartHeightMissing() const {}

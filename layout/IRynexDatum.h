@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 struct sDatumTrafoSetup;
 struct sNodeDef;
@@ -87,4 +88,14 @@ public:
     /// The survey's datum transformation set-up, from which each geographic
     /// grid builds its own converter; null when there is none.
     virtual const sDatumTrafoSetup* GetDatumSetup() const { return nullptr; }
+    /// The height above chart datum of a geographic position (degrees) on
+    /// datum `side`, its ellipsoidal height in the survey unit; none where
+    /// the chart datum cannot give its offset there. Hosts without a chart
+    /// datum have none.
+    virtual std::optional<double> ChartHeightAt(std::int32_t side, double latitude, double longitude,
+                                                double height) const
+    {
+        (void)side, (void)latitude, (void)longitude, (void)height;
+        return std::nullopt;
+    }
 };

@@ -157,6 +157,18 @@ bool RynexDatumTrafo::GetEllipsoidalDistance(double latitude1, double longitude1
                                                                    kSurveySide, false, distance, azimuth1, azimuth2);
 }
 
+std::optional<double> RynexDatumTrafo::ChartHeightAt(std::int32_t side, double latitude, double longitude,
+                                                    double height) const
+{
+    if (!DatumToGeographic(side, TargetSurvey, latitude, longitude, height) || !std::isfinite(height))
+        return std::nullopt;
+    // Over a plain datum transformation the chart height is the survey
+    // height, as a node's is.
+    if (!chart_)
+        return height;
+    return ChartDatumHeight(*chart_, latitude, longitude, height, kGeographicKind);
+}
+
 bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const
 {
     if (trafo_.GetState() == 0)

@@ -55,6 +55,8 @@ public:
     bool GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const override;
     void ShiftByTime(RynexNodeResult& position, double seconds) const override;
     const sDatumTrafoSetup* GetDatumSetup() const override;
+    std::optional<double> ChartHeightAt(std::int32_t side, double latitude, double longitude,
+                                        double height) const override;
 
 private:
     /// `point` (geographic on datum `side`) to `outKind` on side `target`.

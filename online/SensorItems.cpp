@@ -11,6 +11,7 @@
 #include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/MultibeamItems.h"
+#include "layout/RynexNodeResult.h"
 #include "layout/SourceSelection.h"
 #include "geometry/CSurveyLine.h"
 #include "online/BufferDamage.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -603,9 +605,28 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         }
         case 250:
         {
+            // The height in the reference asked, as a node's is; the water
+            // levels and the geoid model level need a computation no
+            // position record has.
             double lat = 0.0, lon = 0.0, h = height;
-            if (UsesWgs84(sub) && (!onTarget(IRynexDatum::TargetWgs84, lat, lon, h) || !std::isfinite(h)))
-                return;
+            switch (CRynexShared::SelectedHeightReference(sub.property))
+            {
+            case RynexNodeResult::HeightSurvey: break;
+            case RynexNodeResult::HeightWgs84:
+                if (!onTarget(IRynexDatum::TargetWgs84, lat, lon, h) || !std::isfinite(h))
+                    return;
+                break;
+            case RynexNodeResult::HeightChart:
+            {
+                const std::optional<double> chart =
+                    placed ? datum->ChartHeightAt(side, latitude, longitude, height) : std::nullopt;
+                if (!chart)
+                    return;
+                h = *chart;
+                break;
+            }
+            default: return;
+            }
             sub.SetValueDouble(h);
             break;
         }

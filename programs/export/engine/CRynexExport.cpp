@@ -174,6 +174,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   m_database = database;
   m_databasePath = databasePath;
   m_positionDatumNoted = false;
+  m_positionHeightNoted = false;
   if (CHdrList* header = database.header) {
     if (header->FindEntry(128, 1)) UpgradeRecords128(*header);
     if (header->FindEntry(73, 1) || header->FindEntry(205, 1)) UpgradePositionSystemRecords(*header);
@@ -192,6 +193,13 @@ void CRynexExportList::NotePositionDatumMissing(const std::string& systemName, i
   m_positionDatumNoted = true;
   m_positionDatumProblem = m_databasePath + ": the position system \"" + systemName + "\" records on datum " +
                            std::to_string(datum) + ", which the survey does not hold; its positions are left empty";
+}
+
+void CRynexExportList::NotePositionHeightMissing(const std::string& reference) {
+  if (m_positionHeightNoted) return;
+  m_positionHeightNoted = true;
+  m_positionHeightProblem = m_databasePath + ": a position record has no height in the reference \"" + reference +
+                            "\" (that needs the survey's computation); such Position Heights are left empty";
 }
 
 namespace {

@@ -163,6 +163,11 @@ class CRynexExportList : public CRynexShared {
   // positions are no data, and the run says so once.
   void NotePositionDatumMissing(const std::string& systemName, int datum);
   std::string TakePositionDatumProblem() { return std::exchange(m_positionDatumProblem, {}); }
+  // A Position Height asked in a water level or the geoid model level,
+  // which a position record cannot give: no data, and the run says so once
+  // a database.
+  void NotePositionHeightMissing(const std::string& reference);
+  std::string TakePositionHeightProblem() { return std::exchange(m_positionHeightProblem, {}); }
   // The survey's shift to WGS 84 that cannot run (its grid or model is not
   // installed) while a layout asks for WGS 84 values, or that had no value
   // for some positions (beyond its grid): those are no data, and the run
@@ -191,4 +196,6 @@ class CRynexExportList : public CRynexShared {
   mutable std::string m_chartHeightProblem;
   std::string m_positionDatumProblem;
   bool m_positionDatumNoted = false;
+  std::string m_positionHeightProblem;
+  bool m_positionHeightNoted = false;
 };

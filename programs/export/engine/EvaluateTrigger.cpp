@@ -18,6 +18,8 @@
 #include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/FixSettingItems.h"
+#include "layout/IRynexDatum.h"
+#include "layout/RynexNodeResult.h"
 #include "layout/OperandValues.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CEsDtmDefList.h"
@@ -169,16 +171,36 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       return positions.DatumToGeographic(lat, lon, surveyHeight, datum, toWgs84);
     });
   };
-  // A height asked for on WGS 84 is the WGS 84 height; without a datum
-  // word it stays the recorded one.
-  Converted wgs84Height;
+  // A height in the reference asked, as a node's is: the WGS 84 height,
+  // the height above chart datum; without a datum word the recorded one.
+  // The water levels and the geoid model level need a computation no
+  // position record has: no data.
+  Converted wgs84Height, chartHeight;
   const auto heightValue = [&](const CRynexItem& sub) -> std::optional<double> {
-    if (!UsesWgs84(sub)) return surveyHeight;
-    return wgs84Height.Get(true, [&](double& h, double& unused) {
-      double lat = latitude, lon = longitude;
-      unused = 0;
-      return positions.DatumToGeographic(lat, lon, surveyHeight, datum, true, &h);
-    });
+    switch (CRynexShared::SelectedHeightReference(sub.property)) {
+      case RynexNodeResult::HeightSurvey: return surveyHeight;
+      case RynexNodeResult::HeightWgs84:
+        return wgs84Height.Get(true, [&](double& h, double& unused) {
+          double lat = latitude, lon = longitude;
+          unused = 0;
+          return positions.DatumToGeographic(lat, lon, surveyHeight, datum, true, &h);
+        });
+      case RynexNodeResult::HeightChart:
+        return chartHeight.Get(true, [&](double& h, double& unused) {
+          double lat = latitude, lon = longitude, onSurvey = surveyHeight;
+          unused = 0;
+          if (!positions.Datum() || !positions.DatumToGeographic(lat, lon, surveyHeight, datum, false, &onSurvey))
+            return false;
+          const std::optional<double> chart =
+              positions.Datum()->ChartHeightAt(IRynexDatum::TargetSurvey, lat, lon, onSurvey);
+          if (!chart) list.NoteChartHeightMissing();
+          if (chart) h = *chart;
+          return chart.has_value();
+        });
+      default:
+        list.NotePositionHeightMissing(sub.property.GetHeightReferenceText());
+        return std::nullopt;
+    }
   };
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {

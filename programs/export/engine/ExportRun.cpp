@@ -113,6 +113,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);
     if (std::string problem = m_exportList.TakePositionDatumProblem(); !problem.empty()) Report(problem);
+    if (std::string problem = m_exportList.TakePositionHeightProblem(); !problem.empty()) Report(problem);
     if (std::string problem = m_exportList.Wgs84ShiftProblem(); !problem.empty()) Report(problem);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {

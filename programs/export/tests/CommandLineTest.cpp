@@ -1220,6 +1220,68 @@ TEST_F(CommandLineGeoid, AGeoidRoundTheEarthGivesChartHeightsAcrossTheAntimeridi
   }
 }
 
+// Position Height in each height reference, as a node's height is: the
+// recorded height, the WGS 84 height, the height above chart datum (the
+// sample's: EGM96, PROJ's vgridshift at the printed position); the water
+// levels and the geoid model level, which a position record cannot give, are
+// no data, said once with status one. Every form printed the recorded
+// height, status 0.
+TEST_F(CommandLineGeoid, APositionHeightIsGivenInTheReferenceAsked) {
+  const fs::path layout = project / "Heights.xml", listed = project / "Export" / "Heights.txt";
+  std::string items =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" StrategyId=\"-1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Latitude\" Order=\"1\" uid=\"2\" NoData=\"-\" Format=\"DDD\"/>\n"
+      "<SubItem Id=\"Position Longitude\" Order=\"2\" uid=\"3\" NoData=\"-\" Format=\"DDD\"/>\n";
+  const char* const references[] = {"", "WGS84", "Chart", "Geoid Model Level", "Actual Water Level",
+                                    "Mean Water Level"};
+  int order = 3;
+  for (const char* reference : references) {
+    items += "<SubItem Id=\"Position Height\" Order=\"" + std::to_string(order) + "\" uid=\"" +
+             std::to_string(order + 1) + "\" NoData=\"-\" Format=\"3\"" +
+             (*reference ? std::string(" Datum=\"") + reference + "\"" : std::string()) + "/>\n";
+    ++order;
+  }
+  items += "</Item>\n";
+  WriteFile(layout, R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<tbl_Generic>
+  <Layout Name="Heights" Version="1">
+    <Header Mode="Export">
+      <Output Enabled="1" Trigger="Time" Update="600" UpdateRate="600.00" Delimited="44" Overwrite="1" Filename="Heights.txt" Folder=")" +
+                        (project / "Export").string() + R"(" Type="ASCII"/>
+      <Export/>
+    </Header>
+    <Items>
+)" + items + R"(    </Items>
+  </Layout>
+</tbl_Generic>
+)");
+  const Result r = Run(cases.front(), {layout.string(), Database().string()});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("no height in the reference \"Geoid Model Level\""), std::string::npos) << r.err;
+  std::istringstream in(ReadFile(listed));
+  int lines = 0;
+  for (std::string line; std::getline(in, line) && lines < 3; ++lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) f.push_back(field);
+    if (!line.empty() && line.back() == ',') f.emplace_back();
+    ASSERT_EQ(f.size(), 8u) << line;
+    // The sample's survey datum is WGS 84: one height on both.
+    EXPECT_EQ(f[3], f[2]) << line;
+    const std::string command = "printf '" + f[1] + " " + f[0] + " " + f[2] +
+                                " 0\\n' | cct -d 6 +proj=vgridshift +grids=egm96_15.gtx +multiplier=-1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    double lon = 0, lat = 0, chart = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%lf %lf %lf", &lon, &lat, &chart), 3);
+    ::pclose(pipe);
+    EXPECT_NEAR(std::stod(f[4]), chart, 1.5e-3) << line;
+    for (std::size_t k = 5; k < 8; ++k) EXPECT_EQ(f[k], "-") << line;
+  }
+  EXPECT_EQ(lines, 3);
+}
+
 // A database cut short in its tail loses what the cut blocks held (the
 // echosounder definitions and so every depth, 801 bytes before the end):
 // the run names the file and the block once and ends with status one. (A

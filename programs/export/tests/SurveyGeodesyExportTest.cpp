@@ -466,6 +466,36 @@ TEST(SurveyGeodesyExport, EdgeCrssPrintProjsValues) {
   EXPECT_EQ(Failures(surveys, problems), "");
 }
 
+// Surveys on each side of the antimeridian, their points on both sides of
+// it: Fiji's own systems (with their shifts to WGS 84) and the UTM zones
+// next to 180 degrees print PROJ's values.
+TEST(SurveyGeodesyExport, SurveysAcrossTheAntimeridianPrintProjsValues) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::int64_t code;
+    const char* points;
+  };
+  const Case cases[] = {
+      {"Fiji 1956 / UTM zone 60S", 3141, "[[179.9, -16.5], [-179.9, -16.5], [178.4, -17.8]]"},
+      {"Fiji 1986 / Fiji Map Grid", 3460, "[[179.9, -16.5], [-179.9, -16.5], [-179.5, -16.9], [178.4, -17.8]]"},
+      {"WGS 84 / UTM zone 60S", 32760, "[[179.99, -16.4997], [-179.99, -16.4997]]"},
+      {"WGS 84 / UTM zone 1S", 32701, "[[-179.99, -13.8], [179.99, -13.8]]"},
+  };
+  std::vector<Survey> surveys;
+  for (const Case& c : cases) {
+    Survey s = EpsgSurvey(c.code);
+    s.id = c.what;
+    s.oracleInput += std::string(", \"points\": ") + c.points;
+    surveys.push_back(std::move(s));
+  }
+  std::map<std::size_t, std::string> refused;
+  const auto problems = CheckSurveys(surveys, dir.path(), refused);
+  for (const auto& [id, why] : refused) ADD_FAILURE() << surveys[id].id << ": PROJ refused: " << why;
+  EXPECT_EQ(problems.size(), surveys.size());
+  EXPECT_EQ(Failures(surveys, problems), "");
+}
+
 // Every projected CRS of the generated dataset with a Helmert shift to
 // WGS 84 in PROJ (its TOWGS84), written as records and exported by tarnik:
 // one in KVE_SURVEY_GEODESY_EVERY of them (default 64; 1 is the full run of
