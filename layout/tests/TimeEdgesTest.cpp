@@ -205,20 +205,26 @@ TEST(TimeEdges, AgesAtZeroAtTheStaleAgeAndBelowZero)
 {
     // A record time read back through its calendar fields lies a few 1e-16 s
     // off: its age of 0 prints as 0.000, never -0.000.
-    int printed = 0;
-    for (int ms = 0; ms < 1000; ++ms)
-    {
-        const CKVETime record = CKVETime::FromDateTime(2026, 12, 17, 10, 59, 59.0 + ms * 0.001);
-        const CKVETime fix = CKVETime::FromTimeRecord(TimeRecordFromSystemTime(SystemTimeFromKveTime(record)));
-        CRynexItem age(174);
-        age.property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
-        RynexEvaluation::SetAge(age, RynexEvaluation::SecondsBetween(record, fix));
-        EXPECT_EQ(age.GetValueText(), "0.000") << ms;
-        RynexEvaluation::SetAge(age, RynexEvaluation::SecondsBetween(fix, record));
-        EXPECT_EQ(age.GetValueText(), "0.000") << ms;
-        ++printed;
-    }
-    EXPECT_EQ(printed, 1000);
+    // Every 50 ms of a day; the few whose two sums differ in the last bit
+    // are the ones that printed "-0.000".
+    int differing = 0;
+    CRynexItem age(174);
+    age.property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
+    for (int second = 0; second < 86400; ++second)
+        for (int ms = 0; ms < 1000; ms += 50)
+        {
+            const CKVETime record =
+                CKVETime::FromDateTime(2026, 12, 17, second / 3600, second / 60 % 60, second % 60 + ms / 1000.0);
+            const CKVETime fix = CKVETime::FromTimeRecord(TimeRecordFromSystemTime(SystemTimeFromKveTime(record)));
+            if (record.Seconds() == fix.Seconds())
+                continue;
+            ++differing;
+            RynexEvaluation::SetAge(age, RynexEvaluation::SecondsBetween(record, fix));
+            EXPECT_EQ(age.GetValueText(), "0.000") << second << " " << ms;
+            RynexEvaluation::SetAge(age, RynexEvaluation::SecondsBetween(fix, record));
+            EXPECT_EQ(age.GetValueText(), "0.000") << second << " " << ms;
+        }
+    EXPECT_GT(differing, 0);
     // An age equal to the stale age, however its seconds were summed, is
     // not stale; a millisecond more is.
     struct Case
