@@ -263,7 +263,8 @@ std::intptr_t CItemPageBase::AnswerAvailableNote(const GridNotification& note, b
 {
     if (m_filling)
         return 0;
-    if (note.code == NM_CLICK)
+    // A row chosen by the keyboard (the arrows, Space) counts as a click's.
+    if (note.code == NM_CLICK || (note.code == LVN_ITEMCHANGED && note.row >= 1))
         update();
     else if (note.code == NM_DBLCLK && note.row >= 1 && !locked)
         pick(note.row);

@@ -2294,6 +2294,27 @@ flow_editor_keyboard_focus() {
   wait_for "the choice made" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11!=\"$before\""
   wait_for "the keyboard back on the grid, on that cell" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
   snapshot "$EDITOR_TITLE" editor-list-return-focus
+  # The file name's sheet by the keys on its cell: Return, F2 and Space
+  # open it; a typed letter there is refused (the cell keeps its text).
+  row=$(row_labelled ModeGrid '^Export Filename:')
+  local key name
+  name=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  for key in Return F2 space; do
+    click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+    expect_no_grab
+    press_key Right
+    wait_for "the focus on the file name" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+    press_key "$key"
+    wait_for "the file name's sheet opened by $key" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+    [ "$key" = Return ] && snapshot "$FORMAT_SHEET" editor-file-name-sheet-by-keys
+    click_button "$FORMAT_SHEET" Cancel
+    wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  done
+  xdotool type --delay 40 'x'
+  sleep 1
+  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/")" ] || fail "a typed letter opened the sheet"
+  [ "$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)" = "$name" ] ||
+    fail "a typed letter changed the file name"
   # The items' page: the first item's Properties grid entered by Ctrl+Tab.
   click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL'
   wait_for "the items grid again" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
@@ -2322,6 +2343,77 @@ flow_editor_keyboard_focus() {
     waited=$((waited + 1))
   done
   wait_program
+}
+
+# A new layout with two items made by the keys alone: Tab into the shortcut
+# bar, Page Down to the GENERAL DATA group, Return on its page; Tab into
+# the Available list, Down and Return picks an item (twice); Alt+F, Save
+# As..., the name typed, Return. The saved layout holds the two items and
+# tarnik exports through it.
+flow_editor_keys_only() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  start_editor ""
+  wait_for "the shortcut bar" '$1=="area" && $3=="ShortcutBar"'
+  local i stop
+  for i in $(seq 1 30); do
+    stop=$(focus_stop)
+    [[ $stop == CShortcutBarCtrl@* ]] && break
+    press_key Tab
+    sleep 0.2
+  done
+  [[ $(focus_stop) == CShortcutBarCtrl@* ]] || fail "Tab never reached the shortcut bar (at $(focus_stop))"
+  press_key Next
+  press_key Next
+  sleep 0.3
+  press_key Return
+  wait_for "the item page" '$1=="grid" && $3=="AvailableGrid"'
+  snapshot "$EDITOR_TITLE" editor-keys-item-page
+  for i in $(seq 1 30); do
+    [ -n "$(map_lines '$1=="grid" && $3=="AvailableGrid" && $7==1')" ] && break
+    press_key Tab
+    sleep 0.2
+  done
+  wait_for "the Available list with the keyboard" '$1=="grid" && $3=="AvailableGrid" && $7==1'
+  # Time (three rows down from the list's first) and Date below it.
+  local picked downs=3 i
+  for picked in 1 2; do
+    for i in $(seq 1 $downs); do press_key Down; done
+    downs=1
+    sleep 0.3
+    wait_for "Select enabled by the keyboard's choice" '$1=="button" && $2 ~ /Mosvane/ && $3=="Select" && $8==1'
+    press_key Return
+    wait_for "item $picked picked" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==$picked && \$9 > 0"
+  done
+  snapshot "$EDITOR_TITLE" editor-keys-two-items
+  press_key alt+f
+  wait_for "the File menu" '$1=="action" && $3=="Save &As..."'
+  press_key a
+  wait_for "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$WORK/Keys"
+  press_key Return
+  wait_gone "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  wait_for "the saved name in the title" "\$1==\"window\" && \$2 ~ /^Keys.xml$EDITOR_TITLE/"
+  local items
+  items=$(items_in_file "$WORK/Keys.xml")
+  [ "$items" = "Time Date " ] || fail "the saved layout holds: $items"
+  press_key Escape
+  local waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $waited -lt 50 ]; do
+    [ -n "$(map_lines '$1=="button" && $3=="&No"')" ] && press_key n
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+  wait_program
+  # Reopened (read back) and exported through it.
+  "$BUILD/programs/export/tarnik" "$WORK/Keys.xml" "$project/Database/Sample.db" >"$WORK/keys-export.log" 2>&1 ||
+    fail "tarnik failed on the layout made by keys: $(cat "$WORK/keys-export.log")"
+  local out
+  out=$(sed -n 's/^Output file:\t//p' "$WORK/keys-export.log" | head -n 1)
+  [ -s "$out" ] || fail "no output: $(cat "$WORK/keys-export.log")"
+  grep -Eq '^[0-9:.]+,[0-9]{2}' "$out" || fail "the export's first line: $(head -n 1 "$out")"
 }
 
 # Last in the file: a run that read it while it was being written (an edit

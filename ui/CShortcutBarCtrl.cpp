@@ -30,7 +30,8 @@ CShortcutBarCtrl::CShortcutBarCtrl(QWidget* parent) : QWidget(parent), m_scrollT
     m_headerHeight = GetMenuHeight();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    // (in the dialog's Tab chain: its items are reached by the keyboard too)
+    setFocusPolicy(Qt::StrongFocus);
     m_scrollTimer->setInterval(kScrollTimerMs);
     connect(m_scrollTimer, &QTimer::timeout, this, &CShortcutBarCtrl::ScrollTimerTick);
 }

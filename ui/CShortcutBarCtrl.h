@@ -129,6 +129,8 @@ public:
     QRect ScrollDownRect() const { return m_scrollDownRect; }
     /// One step of the scroll buttons and the wheel; false at the end.
     bool ScrollStep(bool down);
+    /// The open group's item the keyboard's focus frame is on (-1: none).
+    int KeyItem() const { return m_keyItem; }
 
     COLORREF BackgroundColour() const { return m_background; }
     COLORREF TextColour() const { return m_text; }
@@ -154,6 +156,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     enum class Press
@@ -183,6 +188,9 @@ private:
     void ItemPressRelease(const QPoint& point);
     void HeaderPressRelease(const QPoint& point);
     void ScrollTimerTick();
+    void KeepKeyItem();
+    void MoveKeyItem(int item);
+    void DrawFocusFrame(QPainter& painter) const;
 
     COLORREF m_background = 0;
     COLORREF m_text = 0;
@@ -218,4 +226,5 @@ private:
     QPoint m_lastPoint;
     Notifier m_notifier;
     int m_controlId = 0;
+    int m_keyItem = -1;
 };

@@ -300,6 +300,7 @@ void CShortcutBarCtrl::paintEvent(QPaintEvent*)
     {
         QPainter painter(&memory);
         Paint(painter);
+        DrawFocusFrame(painter);
     }
     QPainter(this).drawImage(0, 0, memory);
 }

@@ -347,6 +347,7 @@ protected:
 private:
     // One field pasted into one cell, with the notifications an edit gives.
     void PasteField(int row, int col, const std::string& text);
+    bool KeyOnCellNotEditable(int vk, bool typedChar);
     friend class CGridCtrlAccessible;
     using CellRow = std::vector<CGridCellBase*>;
 

@@ -727,15 +727,40 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
             if (CGridCellBase* cell = GetCell(m_focus.row, m_focus.col))
                 if (cell->OnSpaceKey(m_focus.row, m_focus.col))
                     return;
+        const std::string typed = QStringToAnsi(event->text());
+        const bool typedChar = !typed.empty() && static_cast<unsigned char>(typed[0]) >= 32 && vk != VK_SPACE;
+        if ((vk == VK_RETURN || vk == VK_SPACE || typedChar) && KeyOnCellNotEditable(vk, typedChar))
+            return;
         if (vk == VK_RETURN || vk == VK_BACK || vk == VK_SPACE)
         {
             OnEditCell(m_focus.row, m_focus.col, {-1, -1}, vk);
             return;
         }
-        const std::string typed = QStringToAnsi(event->text());
-        if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 32)
+        if (typedChar)
             OnEditCell(m_focus.row, m_focus.col, {-1, -1}, GridTypedChar(static_cast<unsigned char>(typed[0])));
     });
+}
+
+// A focus cell the keyboard cannot edit (a list's row, a value a sheet or
+// a dialog fills): Space chooses a list's row as a click does; Return, F2
+// and Space elsewhere ask the owner as a double click on the cell does (it
+// opens the cell's sheet); a typed character there is refused with a beep.
+// False for a cell that edits, which the keys then edit.
+bool CGridCtrl::KeyOnCellNotEditable(int vk, bool typedChar)
+{
+    if (!IsValid(m_focus) || (m_editable && !IsReadOnly(m_focus.row, m_focus.col)))
+        return false;
+    if (m_listMode && vk == VK_SPACE)
+    {
+        m_selectionStart = m_focus;
+        SelectRows(m_focus, true, true);  // (which tells the owner)
+        return true;
+    }
+    if (typedChar)
+        QApplication::beep();
+    else if (!m_listMode || vk == VK_RETURN)
+        NotifyParent(m_focus.row, m_focus.col, NM_DBLCLK);
+    return true;
 }
 
 void CGridCtrl::OnKeyDown(int vk, bool shift, bool ctrl)
@@ -752,7 +777,8 @@ void CGridCtrl::OnKeyDown(int vk, bool shift, bool ctrl)
         CutSelection();
         return;
     case VK_F2:
-        OnEditCell(m_focus.row, m_focus.col, {-1, -1}, VK_LBUTTON);
+        if (!KeyOnCellNotEditable(VK_F2, false))
+            OnEditCell(m_focus.row, m_focus.col, {-1, -1}, VK_LBUTTON);
         return;
     case VK_DOWN:
         for (int r = next.row + 1; r < m_rows; ++r)

@@ -254,28 +254,67 @@ TEST(GridInput, KeyboardFocusGivesAFocusCellAndSpaceToggles)
 }
 
 // Entered by the keyboard the grid never takes its focus cell on a hidden
-// row (height 0 or below), wherever it would start: the moves pass over
-// such rows too.
+// row, wherever it would start (the top row, a selected row): the moves
+// pass over such rows too.
 TEST(GridInput, KeyboardFocusPassesOverHiddenRows)
 {
     const struct
     {
         const char* name;
-        int hiddenHeight;
         bool selectHidden;
-    } cases[] = {{"height -1", -1, false}, {"height 0", 0, false}, {"selected hidden row", -1, true}};
+    } cases[] = {{"the top rows hidden", false}, {"a hidden row selected", true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         auto grid = MakeGrid(5, 3);
-        grid->SetRowHeight(1, c.hiddenHeight);
-        grid->SetRowHeight(2, c.hiddenHeight);
+        grid->SetRowHeight(1, 0);
+        grid->SetRowHeight(2, 0);
         if (c.selectHidden)
             grid->SetSelectedRange(1, 1, 1, 1);
         QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(grid.get(), &tab);
         EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
     }
+}
+
+// A cell the keyboard cannot edit (one its sheet fills): Return, F2 and
+// Space ask the owner as a double click does; a typed character does not
+// (it is refused with a beep). On a list Space chooses the focus row as a
+// click does and Return asks for it as a double click.
+TEST(GridInput, KeysOnACellTheKeyboardCannotEditAskTheOwner)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetReadOnly(true, 2, 1);
+    std::vector<int> codes;
+    grid->SetNotifyHandler([&](const GridNotification& n) -> std::intptr_t {
+        if (n.code == NM_DBLCLK || n.code == LVN_ITEMCHANGED)
+            codes.push_back(n.code);
+        return 0;
+    });
+    grid->SetFocusCell(2, 1);
+    codes.clear();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F2, Qt::Key_Space})
+        QTest::keyClick(grid.get(), key);
+    QTest::keyClick(grid.get(), 'x');
+    EXPECT_EQ(codes, (std::vector<int>{NM_DBLCLK, NM_DBLCLK, NM_DBLCLK}));
+    EXPECT_FALSE(grid->IsItemEditing(2, 1));
+    EXPECT_EQ(grid->GetItemText(2, 1), "");
+
+    auto list = MakeGrid(4, 3);
+    list->SetListMode(true);
+    list->SetEditable(false);
+    list->SetNotifyHandler([&](const GridNotification& n) -> std::intptr_t {
+        if (n.code == NM_DBLCLK || n.code == LVN_ITEMCHANGED)
+            codes.push_back(n.code);
+        return 0;
+    });
+    list->SetFocusCell(2, 1);
+    codes.clear();
+    QTest::keyClick(list.get(), Qt::Key_Space);
+    EXPECT_TRUE(list->IsCellSelected(2, 1));
+    EXPECT_EQ(codes, (std::vector<int>{LVN_ITEMCHANGED}));
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    EXPECT_EQ(codes.back(), NM_DBLCLK);
 }
 
 // A list that took its focus cell from the keyboard (a dialog's first

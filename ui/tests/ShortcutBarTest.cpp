@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -250,6 +251,42 @@ TEST(CShortcutBarCtrl, ClicksSelectOpenAndRightClick)
     b.Click(QPoint(150, bar.GetItemAreaRect().bottom() - 2), Qt::RightButton);
     EXPECT_EQ(bar.GetRightClickedItem(), -1);
     EXPECT_EQ(b.messages, (std::vector<Message>{{1030, {1}}, {1030, {-1}}}));
+}
+
+// By the keyboard: Tab reaches the bar; the arrows move the focus frame
+// over the open group's items (from the chosen one), Space and Return choose
+// as a click does, Page Down and Page Up open the next and the previous
+// group; Tab leaves the bar.
+TEST(CShortcutBarCtrl, KeysMoveTheFrameChooseAndOpenGroups)
+{
+    Bar b;
+    CShortcutBarCtrl& bar = b.bar;
+    EXPECT_TRUE(bar.focusPolicy() & Qt::TabFocus);
+    bar.SelectItem(0, 1);
+    b.messages.clear();
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&bar, &tab);
+    EXPECT_EQ(bar.KeyItem(), 1);
+    QTest::keyClick(&bar, Qt::Key_Down);
+    EXPECT_EQ(bar.KeyItem(), 2);
+    QTest::keyClick(&bar, Qt::Key_Down); // the last item stays framed
+    EXPECT_EQ(bar.KeyItem(), 2);
+    EXPECT_TRUE(b.messages.empty()) << "moving the frame chooses nothing";
+    QTest::keyClick(&bar, Qt::Key_Space);
+    EXPECT_EQ(b.messages, (std::vector<Message>{{1025, {0, 2}}}));
+    EXPECT_EQ(bar.GetSelectedItem(), 2);
+    QTest::keyClick(&bar, Qt::Key_Home);
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(b.messages.back(), (Message{1025, {0, 0}}));
+    b.messages.clear();
+    QTest::keyClick(&bar, Qt::Key_PageDown);
+    EXPECT_EQ(bar.GetOpenGroup(), 1);
+    EXPECT_EQ(b.messages, (std::vector<Message>{{1029, {1}}}));
+    QTest::keyClick(&bar, Qt::Key_Up);
+    EXPECT_EQ(bar.KeyItem(), 0);
+    QTest::keyClick(&bar, Qt::Key_PageUp);
+    QTest::keyClick(&bar, Qt::Key_PageUp); // the first group stays open
+    EXPECT_EQ(bar.GetOpenGroup(), 0);
 }
 
 TEST(CShortcutBarCtrl, DraggingItemsReportsTheMove)
