@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/CrashSignals.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/SharedMemory.h"
 #include "platform/SettingsStore.h"
 #include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
@@ -106,8 +108,12 @@ int Export(int argc, char** argv);
 // A stop signal that ends a wait for another program's save ends the read
 // that waited with an exception: the run was stopped, not failed.
 int main(int argc, char** argv) {
+  Kve::Platform::RaiseOpenFileLimit();
   try {
     return Export(argc, argv);
+  } catch (const Kve::Platform::SharedMemoryFull& e) {
+    std::fprintf(stderr, "tarnik: %s\n", e.what());
+    return CTarnikApp::StatusError;
   } catch (const std::exception&) {
     if (g_stopSignalled) return CTarnikApp::StatusCancelled;
     throw;

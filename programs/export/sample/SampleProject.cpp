@@ -16,6 +16,7 @@
 // GNSS heights that climb from 0 to 2000 m and back.
 //
 //   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
+#include "platform/OpenFileLimit.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -1011,6 +1012,7 @@ bool HoldsFiles(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Kve::Platform::RaiseOpenFileLimit();
   std::string why;
   const std::optional<Arguments> arguments = ParseArguments(argc, argv, why);
   if (!arguments) {

@@ -4,6 +4,8 @@
 // FOLDER holds the log-file layouts (default: the current project's
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line.
+#include "platform/OpenFileLimit.h"
+#include "platform/SharedMemory.h"
 #include "core/CCrashHandler.h"
 #include "core/IpcReaderWriterLock.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
@@ -42,9 +44,7 @@ void Usage(FILE* to)
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
                to);
 }
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     InstallProgramGeodesy();
     std::string folder;
@@ -95,4 +95,22 @@ int main(int argc, char** argv)
     driver.outputs.bufferNamePrefix = names;
     driver.Run(&g_stop);
     return 0;
+}
+
+} // namespace
+
+// A full /dev/shm ends the program with its reason, as a missing
+// controller does.
+int main(int argc, char** argv)
+{
+    Kve::Platform::RaiseOpenFileLimit();
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Kve::Platform::SharedMemoryFull& e)
+    {
+        std::fprintf(stderr, "drvvastel: %s\n", e.what());
+        return 1;
+    }
 }
