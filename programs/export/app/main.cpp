@@ -19,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/CrashSignals.h"
@@ -113,6 +115,15 @@ int main(int argc, char** argv) {
     return Export(argc, argv);
   } catch (const Kve::Platform::SharedMemoryFull& e) {
     std::fprintf(stderr, "tarnik: %s\n", e.what());
+    return CTarnikApp::StatusError;
+  } catch (const std::bad_alloc& e) {
+    std::fprintf(stderr, "tarnik: the export stopped: %s\n", e.what());
+    return CTarnikApp::StatusError;
+  } catch (const std::system_error& e) {
+    if (g_stopSignalled) return CTarnikApp::StatusCancelled;
+    // A thread the memory limit leaves no room for is short memory too.
+    if (e.code() != std::errc::resource_unavailable_try_again && e.code() != std::errc::not_enough_memory) throw;
+    std::fprintf(stderr, "tarnik: the export stopped: %s (no memory for a thread)\n", e.what());
     return CTarnikApp::StatusError;
   } catch (const std::exception&) {
     if (g_stopSignalled) return CTarnikApp::StatusCancelled;

@@ -74,13 +74,18 @@ class ResourceLimits : public ::testing::Test {
                       "</Items>\n</Layout>\n</tbl_Generic>\n");
     return layout.string();
   }
-  // Tarnik under a descriptor limit (soft, hard); its status.
+  // Tarnik under a descriptor limit (soft, hard); its status, 128 and the
+  // signal where one ended it.
   static int WithDescriptors(rlim_t soft, rlim_t hard, const std::vector<std::string>& args, std::string& err) {
+    return WithLimit(RLIMIT_NOFILE, soft, hard, args, err);
+  }
+  static int WithLimit(int resource, rlim_t soft, rlim_t hard, const std::vector<std::string>& args,
+                       std::string& err) {
     const fs::path errors = s_dir->path() / "limit.err";
     const pid_t pid = ::fork();
     if (pid == 0) {
       const rlimit limit{soft, hard};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
+      ::setrlimit(resource, &limit);
       ::setenv("KVE_CONFIG_HOME", (Home() / "config").c_str(), 1);
       ::setenv("KVE_DATA_HOME", (Home() / "data").c_str(), 1);
       (void)!::freopen("/dev/null", "w", stdout);
@@ -95,7 +100,7 @@ class ResourceLimits : public ::testing::Test {
     int status = 0;
     ::waitpid(pid, &status, 0);
     err = ReadFile(errors);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
   }
   static std::size_t Files() {
     std::size_t n = 0;
@@ -167,6 +172,29 @@ TEST_F(ResourceLimits, AFinishedOutputIsNotLostWhenDescriptorsRunOut) {
   EXPECT_LT(written, 61u);
   // The first minute's file, finished before the limit was reached.
   EXPECT_EQ(ReadFile(first), whole) << err;
+}
+
+// A memory limit that leaves no room for a thread's stack ended the run
+// with an uncaught exception (SIGABRT); one a little higher gave the
+// allocation failure its message. Both now end the run with its message
+// and status one, whatever the limit (the loader's own refusal aside).
+TEST_F(ResourceLimits, AMemoryLimitEndsTheRunWithItsMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit here";
+#else
+  int stopped = 0;
+  for (rlim_t megabytes = 24; megabytes <= 64; megabytes += 4) {
+    SCOPED_TRACE(megabytes);
+    std::string err;
+    const int status = WithLimit(RLIMIT_AS, megabytes << 20, megabytes << 20, {Ascii(), Database()}, err);
+    EXPECT_TRUE(status == 0 || status == 1 || status == 127) << status << ": " << err;
+    if (status == 1) {
+      EXPECT_NE(err.find("tarnik: the export stopped: "), std::string::npos) << err;
+      ++stopped;
+    }
+  }
+  EXPECT_GT(stopped, 0);
+#endif
 }
 
 }  // namespace
