@@ -79,6 +79,10 @@ void ResumeFaultedMappingCopy()
 
 bool CopyFromMapping(void* destination, const void* source, std::size_t length)
 {
+    // Nothing to copy: an empty buffer may have no mapping at all (null),
+    // which memcpy must not be given even for no bytes.
+    if (length == 0)
+        return true;
     std::call_once(g_installed, Install);
     CopyGuard guard;
     // Not nested: a copy runs no other code.
