@@ -611,6 +611,7 @@ bool CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSett
         plan, block, [&walk](const CKVETime& t) { while (!walk.Done() && !(walk.LastTime() > t)) walk.Step(); },
         [this] { return StopRequested(); });
     if (c.stopped) {
+      ReportChainCuts();
       if (open) block.RemoveWindow(&window);
       return false;
     }
