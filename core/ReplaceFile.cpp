@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +47,92 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+// The hidden name of a replacement under way beside `target`: the mark
+// tells this program's temporaries from anything else in the folder.
+constexpr std::string_view kMark = ".kve-new-";
+constexpr std::size_t kRandomLength = 6;
+
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + std::string(kMark);
+}
+
+std::string TemporaryName(const std::filesystem::path& target)
+{
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(getpid())};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = TemporaryPrefix(target);
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return (target.parent_path() / name).string();
+}
+
+// The file being written: unnamed until it is complete where the file
+// system allows (a killed writer then leaves nothing), and locked from its
+// opening on, so that a later writer tells a live writer's file from a
+// dead one's.
+int OpenTemporary(const std::filesystem::path& target, std::string& named)
+{
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+        {
+            named = TemporaryName(target);
+            fd = open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    if (fd >= 0)
+        flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+// Gives the complete unnamed file a hidden name, from where it is renamed.
+bool NameTemporary(int fd, const std::filesystem::path& target, std::string& named)
+{
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        named = TemporaryName(target);
+        if (linkat(fd, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0 ||
+            linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    named.clear();
+    return false;
+}
+
 } // namespace
+
+int RemoveStaleTemporaries(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kRandomLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int fd = open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st{};
+        // A live writer holds its file's lock; the kernel dropped a dead one's.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            unlink(it->path().c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    return removed;
+}
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error, bool* created)
 {
@@ -67,8 +154,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         error = path + ": the file is read-only";
         return false;
     }
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
+    // What a killed writer of this file left is of no use to anyone.
+    RemoveStaleTemporaries(path);
+    std::string temp;
+    const int fd = OpenTemporary(target, temp);
     if (fd < 0)
     {
         error = path + ": cannot create a file in its folder: " + std::strerror(errno);
@@ -78,15 +167,20 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         *created = true;
     const mode_t mode = exists ? (existing.st_mode & 07777) : ModeForNewFile();
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (ok && temp.empty())
+        ok = NameTemporary(fd, target, temp);
     const int savedErrno = errno;
-    ok = close(fd) == 0 && ok;
+    // Closed only after the rename: the lock says the file is in use.
     if (ok && rename(temp.c_str(), path.c_str()) == 0)
     {
+        close(fd);
         SyncFolder(target.parent_path());
         return true;
     }
     error = path + ": cannot write: " + std::strerror(ok ? errno : savedErrno);
-    unlink(temp.c_str());
+    if (!temp.empty())
+        unlink(temp.c_str());
+    close(fd);
     return false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Writing a whole file without ever destroying the good copy: the bytes go
 // to a new file in the same folder, are synced, and then take the old
-// file's place in one rename. A crash leaves either the old or the new file.
+// file's place in one rename. A crash leaves either the old or the new file
+// (and at most a hidden temporary, which the next write or
+// RemoveStaleTemporaries removes).
 
 #include <string>
 #include <string_view>
@@ -18,5 +20,9 @@ namespace Kve
 /// failure while writing it.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error,
                          bool* created = nullptr);
+
+/// Removes the hidden temporaries of writes of `path` whose writers died
+/// (a kill during the write); a live writer's stays. Returns how many.
+int RemoveStaleTemporaries(const std::string& path);
 
 } // namespace Kve

@@ -5,7 +5,8 @@
 #                                    finds something or executes nothing fails
 #   fuzz/run.sh merge TARGET|all     merge what was found into fuzz/corpus/<target>
 #   fuzz/run.sh list                 name the targets
-# Inputs found go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>,
+# Inputs found go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>
+# (a round's own: those of earlier rounds move to build-fuzz/findings-earlier/<target>),
 # logs to build-fuzz/logs/<target>.log. KVE_FUZZ_JOBS targets run at once (default: one per core);
 # KVE_FUZZ_FLAGS adds libFuzzer options (e.g. "-fork=1 -ignore_crashes=1" to go on past a finding).
 set -euo pipefail
@@ -52,6 +53,13 @@ fuzz_one() { # <target> <minutes>
   # Folders and files by absolute path: a target may change its directory.
   [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=(-dict="$ROOT/fuzz/dict/$t.dict")
   mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t" "$BUILD/logs"
+  # What an earlier round found is kept aside, not reported again.
+  if [ -n "$(ls -A "$BUILD/findings/$t")" ]; then
+    local earlier
+    earlier="$BUILD/findings-earlier/$t/$(date +%Y%m%dT%H%M%S.%N)"
+    mkdir -p "$earlier"
+    mv "$BUILD/findings/$t"/* "$BUILD/findings/$t"/.[!.]* "$earlier"/ 2>/dev/null || true
+  fi
   local start
   start=$(find "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"

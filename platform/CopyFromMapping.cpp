@@ -85,6 +85,10 @@ bool CopyFromMapping(void* destination, const void* source, std::size_t length)
 bool CopyRowsFromMapping(void* destination, const void* source, std::size_t length, std::ptrdiff_t sourceStride,
                          std::size_t rows)
 {
+    // Nothing to copy: an empty buffer may have no mapping at all (null),
+    // which memcpy must not be given even for no bytes.
+    if (length == 0 || rows == 0)
+        return true;
     std::call_once(g_installed, Install);
     CopyGuard guard;
     // Not nested: a copy runs no other code.

@@ -1,13 +1,15 @@
 #pragma once
 // A named shared-memory segment. The first process to ask for a name creates
 // the segment, fills it and only then marks it ready; later processes open
-// it and never see a half-filled segment. A segment lives until its name is
+// it and never see a half-filled segment. A segment whose creator died
+// before it was ready is made anew by the next process that asks for it. A segment lives until its name is
 // removed (RemoveIpcObject) and the last process has unmapped it.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,15 @@ enum class IpcKind : std::uint32_t
     Event = 4,
 };
 
+/// No room for a segment: /dev/shm is full or a file-size limit forbids
+/// it ("no room for shared memory: ..."). The programs end on it with a
+/// message, as on any resource the machine lacks.
+class SharedMemoryFull : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SharedMemory
 {
 public:
@@ -31,7 +42,8 @@ public:
     /// size and contents. `initialise`, when given, runs on the creator's
     /// bytes before other processes may open the segment.
     /// Throws std::runtime_error naming the segment when it can be neither
-    /// created nor opened, or when the name belongs to another kind of object.
+    /// created nor opened, or when the name belongs to another kind of
+    /// object; SharedMemoryFull when there is no room for it.
     static std::unique_ptr<SharedMemory> CreateOrOpen(std::string_view name, std::size_t size,
                                                       const void* initial = nullptr,
                                                       IpcKind kind = IpcKind::Segment,

@@ -180,7 +180,6 @@ struct FixEnds {
 // damaged one after it is not. The records next to the ends are kept too:
 // they say whether an end's time is damaged.
 struct HeartbeatEnds {
-  static constexpr double kLongestEndGap = 3600.0;
   std::uint64_t blockSize = 0;
   Reported first, second, beforeLast, last;
   std::uint64_t firstAt = 0, lastAt = 0;
@@ -203,9 +202,10 @@ struct HeartbeatEnds {
   // Needs three records: each end's neighbour (with four or more, a span
   // between the neighbours).
   void JudgeEnds(HeartbeatChainBreak& out) const {
+    out.records = count;
     if (count < 3 || !beforeLast.seen) return;
     out.innerSpan = std::max(0.0, beforeLast.time.TotalSeconds() - second.time.TotalSeconds());
-    const double bound = std::max(out.innerSpan, kLongestEndGap);
+    const double bound = std::max(out.innerSpan, kLongestHeartbeatGap);
     const auto judge = [bound](const Reported& end, std::uint64_t at, const Reported& neighbour, HeartbeatEndDamage& d) {
       if (!neighbour.time.IsValid()) return;
       if (end.time.IsValid() && !(std::fabs(end.time.TotalSeconds() - neighbour.time.TotalSeconds()) > bound)) return;

@@ -22,6 +22,10 @@ bool ReadHeartbeatRange(CKVEFile& file, const CHdrList& header, SYSTEMTIME* firs
 // the recorded-data block of the record whose link is damaged (or that
 // cannot be read), and the fix chain's last time, which then says further
 // how long the recording went on.
+// Heartbeats come every second or so while a survey records: two an hour
+// apart are a pause at most, never the recording's own rhythm.
+inline constexpr double kLongestHeartbeatGap = 3600.0;
+
 // A first or last heartbeat whose time lies further from its neighbour's
 // than the records between them span, and more than an hour (a damaged
 // day or year): the time is not the recording's, the neighbour's is taken
@@ -37,6 +41,7 @@ struct HeartbeatChainBreak {
   CKVETime lastFixTime;
   HeartbeatEndDamage first, last;
   double innerSpan = 0;  // seconds from the second record to the one before the last
+  std::size_t records = 0;  // the heartbeats read whole (0: not counted)
 };
 // The fix numbers of the fix chain's ends and the times of the heartbeat
 // chain's ends (what ReadFixRange and then ReadHeartbeatRange leave), both

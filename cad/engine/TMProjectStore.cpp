@@ -636,6 +636,8 @@ void CheckSetMembers(const ProjectData& data)
 
 bool LoadProject(const std::string& path, ProjectData& data, std::string& error)
 {
+    // A write of the project killed midway left its temporary beside it.
+    RemoveStaleTemporaries(path);
     try
     {
         std::string bytes;

@@ -35,6 +35,16 @@ ran_none|stat::number_of_executed_units: 0\n|no|no|no input executed
 crashed|==1==ERROR: AddressSanitizer: heap-buffer-overflow\nstat::number_of_executed_units: 17\n|yes|no|FINDING
 forked|INFO: -fork=1: fuzzing in separate process(s)\n#1024: cov: 9 ft: 12 corp: 4 exec/s 512 oom/timeout/crash: 0/0/0 time: 2s job: 1 dft_time: 0\n#5000: cov: 9 ft: 12 corp: 4 exec/s 990 oom/timeout/crash: 0/0/0 time: 6s job: 2 dft_time: 0\nINFO: fuzzed for 6 seconds, wrapping up soon\n|no|yes|done, 5000 executions
 CASES
+# A finding of an earlier round is not this round's: it is kept aside and
+# the round that finds nothing passes.
+mkdir -p "$BUILD/findings/ran"
+touch "$BUILD/findings/ran/crash-earlier"
+status=0
+line=$(fuzz_one ran 0) || status=$?
+if [ $status -ne 0 ] || [[ "$line" == *FINDING* ]] || [ -z "$(find "$BUILD/findings-earlier/ran" -name crash-earlier)" ]; then
+  echo "an earlier round's finding: status $status, said: $line" >&2
+  failures=$((failures + 1))
+fi
 # A target whose dataset ./kve setup makes is not run without it, and says so.
 ROOT=$BUILD
 status=0

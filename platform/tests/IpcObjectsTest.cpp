@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <set>
 
@@ -238,4 +243,113 @@ TEST_F(IpcTest, AutoResetEventReleasesOneWait)
     NamedEvent ev(Name("auto"), false, true);
     EXPECT_TRUE(ev.Wait(0));
     EXPECT_FALSE(ev.Wait(10));
+}
+
+namespace
+{
+
+// A creator that dies (kill -9) while it fills its segment, which it never
+// marks ready.
+void CreatorDiesUnfinished(const std::string& name)
+{
+    int filling[2];
+    ASSERT_EQ(::pipe(filling), 0);
+    Child creator([&] {
+        SharedMemory::CreateOrOpen(name, 64, nullptr, IpcKind::Segment, [&](void*) {
+            (void)!::write(filling[1], "f", 1);
+            ::pause();
+        });
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(filling[0], &c, 1), 1);
+    creator.Kill();
+    ::close(filling[0]);
+    ::close(filling[1]);
+}
+
+} // namespace
+
+// An unfinished segment stopped every later program ("never finished by
+// its creator") until it was removed by hand. Its creator's death is known
+// for certain (the kernel dropped its lock): the next program makes it anew.
+TEST_F(IpcTest, AnUnfinishedSegmentOfADeadCreatorIsMadeAnew)
+{
+    const std::string name = Name("dead");
+    CreatorDiesUnfinished(name);
+    if (HasFatalFailure())
+        return;
+    const char initial[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    const auto started = std::chrono::steady_clock::now();
+    const auto segment = SharedMemory::CreateOrOpen(name, 8, initial);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(segment->Created());
+    EXPECT_EQ(std::memcmp(segment->Data(), initial, 8), 0);
+}
+
+// Two programs that find the dead creator's segment at once end with one
+// segment: one makes it, the other opens what the first made.
+TEST_F(IpcTest, TwoTakersOfAnUnfinishedSegmentEndWithOne)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(round);
+        const std::string name = Name("taken" + std::to_string(round));
+        CreatorDiesUnfinished(name);
+        if (HasFatalFailure())
+            return;
+        int seen[2];
+        ASSERT_EQ(::pipe(seen), 0);
+        NamedEvent go(Name("go" + std::to_string(round)), true, false);
+        const auto taker = [&] {
+            go.Wait(10000);
+            const std::int32_t self = ::getpid();
+            const auto segment = SharedMemory::CreateOrOpen(name, 4, &self);
+            std::int32_t found[2] = {segment->Created() ? 1 : 0, 0};
+            std::memcpy(&found[1], segment->Data(), 4);
+            (void)!::write(seen[1], found, sizeof found);
+            return 0;
+        };
+        Child a(taker), b(taker);
+        go.Set();
+        EXPECT_EQ(a.Wait(), 0);
+        EXPECT_EQ(b.Wait(), 0);
+        std::int32_t first[2] = {}, second[2] = {};
+        ASSERT_EQ(::read(seen[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
+        ASSERT_EQ(::read(seen[0], second, sizeof second), static_cast<ssize_t>(sizeof second));
+        ::close(seen[0]);
+        ::close(seen[1]);
+        EXPECT_EQ(first[0] + second[0], 1) << "exactly one taker makes the segment";
+        EXPECT_EQ(first[1], second[1]) << "both use the same segment";
+    }
+}
+
+// A full /dev/shm (a tmpfs of a few pages in a mount name space of the
+// test's own): the space is reserved at creation, so the creator hears of
+// it as such instead of dying of SIGBUS at its first write, and no
+// unfinished segment is left.
+TEST_F(IpcTest, AFullSharedMemoryFolderIsToldAtCreation)
+{
+    const std::string name = Name("full");
+    Child inside([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/dev/shm", "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        try
+        {
+            SharedMemory::CreateOrOpen(name, 1 << 20);
+        }
+        catch (const SharedMemoryFull& e)
+        {
+            const bool told = std::string(e.what()).rfind("no room for shared memory: ", 0) == 0;
+            std::error_code ec;
+            const bool empty = std::filesystem::is_empty("/dev/shm", ec);
+            return told && empty ? 0 : 2;
+        }
+        return 1;
+    });
+    const int rc = inside.Wait();
+    if (rc == 77)
+        GTEST_SKIP() << "no private mount name space (needs root)";
+    EXPECT_EQ(rc, 0);
 }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 
 using namespace EngineTest;
 
@@ -399,4 +403,88 @@ TEST(ProjectFile, VersionsAndHeader)
     EXPECT_FALSE(p.SetView(5));
     EXPECT_TRUE(p.SetView(4));
     EXPECT_EQ(p.GetMaxObjects(), 9999999);
+}
+
+namespace
+{
+
+// The hidden files beside `project` that are not the user's.
+std::vector<std::string> Temporaries(const std::string& folder, const std::string& project)
+{
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("." + project + ".", 0) == 0 && name != "." + project + ".backup")
+            found.push_back(name);
+    }
+    return found;
+}
+
+} // namespace
+
+// A write killed midway (kill -9) left a hidden temporary of the project's
+// size beside it that no later write removed. A killed write now leaves
+// none, and what one left is removed by the next open or write of that
+// project; a live writer's temporary and the user's own hidden files stay.
+TEST(ProjectFile, AKilledWriteLeavesNoTemporaryBehindTheNextOpen)
+{
+    TempDir dir;
+    const std::string path = dir.File("big.pro");
+    {
+        CTMProjectFile p(path.c_str(), 1, 0, 1);
+        std::vector<std::pair<double, double>> line;
+        for (int i = 0; i < 1000; ++i)
+            line.emplace_back(i, i % 7);
+        for (int k = 0; k < 20; ++k)
+            AddLine(p, line, "L" + std::to_string(k));
+        ASSERT_TRUE(p.Write(nullptr, 1, 0));
+    }
+    std::ofstream(dir.File(".big.pro.backup")) << "the user's";
+    for (int round = 0; round < 6; ++round)
+    {
+        const pid_t writer = fork();
+        if (writer == 0)
+        {
+            CTMProjectFile p(path.c_str(), 1, 0, 1);
+            for (;;)
+                p.Write(nullptr, 1, 0);
+        }
+        usleep(static_cast<useconds_t>(20000 + 7919 * round % 30000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        CTMProjectFile reopened(path.c_str(), 1, 0, 1);
+        EXPECT_EQ(reopened.m_nLastError, 0);
+        EXPECT_TRUE(Temporaries(dir.File(""), "big.pro").empty()) << Temporaries(dir.File(""), "big.pro").front();
+    }
+    // What a killed writer of an earlier kind left (its name taken, its
+    // lock gone with it) goes at the next open; a live writer's stays.
+    const std::string stale = dir.File(".big.pro.kve-new-Ab3dE9");
+    const std::string live = dir.File(".big.pro.kve-new-Zz9yX8");
+    std::ofstream(stale) << "left";
+    std::ofstream(live) << "in use";
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t holder = fork();
+    if (holder == 0)
+    {
+        const int fd = open(live.c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        (void)!write(held[1], "h", 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    {
+        CTMProjectFile reopened(path.c_str(), 1, 0, 1);
+        EXPECT_EQ(reopened.m_nLastError, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".big.pro.backup")));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(held[0]);
+    close(held[1]);
 }

@@ -19,10 +19,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/CrashSignals.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/SharedMemory.h"
 #include "platform/SettingsStore.h"
 #include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
@@ -107,8 +111,21 @@ int Export(int argc, char** argv);
 // A stop signal that ends a wait for another program's save ends the read
 // that waited with an exception: the run was stopped, not failed.
 int main(int argc, char** argv) {
+  Kve::Platform::RaiseOpenFileLimit();
   try {
     return Export(argc, argv);
+  } catch (const Kve::Platform::SharedMemoryFull& e) {
+    std::fprintf(stderr, "tarnik: %s\n", e.what());
+    return CTarnikApp::StatusError;
+  } catch (const std::bad_alloc& e) {
+    std::fprintf(stderr, "tarnik: the export stopped: %s\n", e.what());
+    return CTarnikApp::StatusError;
+  } catch (const std::system_error& e) {
+    if (g_stopSignalled) return CTarnikApp::StatusCancelled;
+    // A thread the memory limit leaves no room for is short memory too.
+    if (e.code() != std::errc::resource_unavailable_try_again && e.code() != std::errc::not_enough_memory) throw;
+    std::fprintf(stderr, "tarnik: the export stopped: %s (no memory for a thread)\n", e.what());
+    return CTarnikApp::StatusError;
   } catch (const std::exception&) {
     if (g_stopSignalled) return CTarnikApp::StatusCancelled;
     throw;

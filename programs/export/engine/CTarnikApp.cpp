@@ -351,6 +351,17 @@ void SetRecordedRange(Kve::Export::CBatch& batch, const Kve::Export::RecordingMe
     if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
   }
   if (meta) Kve::Export::ApplyRecordingTimes(*meta, firstData, lastData, batch);
+  // The time triggers are bounded by the data: a range longer than its
+  // heartbeats can span (a damaged day inside the chain) is no range.
+  if (cut.records > 0 && firstData.IsValid() && lastData.IsValid() &&
+      !(std::fabs(lastData.TotalSeconds() - firstData.TotalSeconds()) <=
+        static_cast<double>(cut.records) * kLongestHeartbeatGap)) {
+    if (!damage.empty()) damage += "\n";
+    damage += batch.databaseFile.path + ": the recording's range from " + FormatDateTimeText(firstData, 0, ':') +
+              " to " + FormatDateTimeText(lastData, 0, ':') + " is longer than its " + std::to_string(cut.records) +
+              " heartbeat records can span (an hour apart at most): a time is damaged; no time triggers are made";
+    lastData = CKVETime();
+  }
   batch.databaseFile.start = firstData.IsValid() ? CKVETime::FromTotalSeconds(firstData.TotalSeconds() + batch.runInSeconds)
                                                  : firstData;
   batch.databaseFile.end = lastData;
@@ -600,6 +611,7 @@ bool CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSett
         plan, block, [&walk](const CKVETime& t) { while (!walk.Done() && !(walk.LastTime() > t)) walk.Step(); },
         [this] { return StopRequested(); });
     if (c.stopped) {
+      ReportChainCuts();
       if (open) block.RemoveWindow(&window);
       return false;
     }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string_view>
 
 #include "core/StoredPathOnDisk.h"
@@ -39,18 +40,24 @@ std::string AsidePattern(const std::filesystem::path& output) {
   return (output.parent_path() / ("." + output.filename().string().substr(0, room) + std::string(kMark))).string();
 }
 
+// A fresh hidden name beside the output, made without a descriptor: a run
+// out of descriptors still names what it finished.
+std::string AsideName(const std::filesystem::path& output) {
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = AsidePattern(output);
+  for (std::size_t at = name.size() - 6; at < name.size(); ++at) name[at] = kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
 // Links the complete unnamed file to a fresh hidden name beside the output,
 // from where it is renamed over the output.
 bool NameUnnamed(OpenOutput& o, std::string& error) {
   const std::string fdPath = "/proc/self/fd/" + std::to_string(o.fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = AsidePattern(o.diskPath);
-    const int probe = ::mkstemp(name.data());  // a fresh name, then freed for the link
-    if (probe < 0) break;
-    ::close(probe);
-    ::unlink(name.c_str());
-    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(o.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+    const std::string name = AsideName(o.diskPath);
+    if (::linkat(o.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       o.writePath = name;
       return true;
     }
@@ -195,9 +202,14 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
       ::fsync(o.fd);
   }
   if (ok && o.aside && o.writePath.empty() && !NameUnnamed(o, error)) ok = false;
+  // A complete file that cannot take its name keeps the one it has, told:
+  // what the run finished is not lost.
   if (ok && o.aside && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
-    error = Reason(o.path, "cannot be replaced");
-    ok = false;
+    error = Reason(o.path, "cannot be replaced") + "; the finished file is kept as " + o.writePath;
+    SyncFolder(o.writePath);
+    ::close(o.fd);
+    o.fd = -1;
+    return false;
   }
   if (!ok && o.aside && !o.writePath.empty()) ::unlink(o.writePath.c_str());
   if (ok && o.aside) SyncFolder(o.diskPath);

@@ -21,6 +21,7 @@
 //
 //   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--start DATE-TIME] [--leap-second]
 //                 [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
+#include "platform/OpenFileLimit.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -1062,6 +1063,7 @@ bool HoldsFiles(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Kve::Platform::RaiseOpenFileLimit();
   std::string why;
   const std::optional<Arguments> arguments = ParseArguments(argc, argv, why);
   if (!arguments) {

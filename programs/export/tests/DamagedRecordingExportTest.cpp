@@ -250,21 +250,31 @@ TEST_F(DamagedRecording, ADamagedDayAtAnEndOfTheRecordingIsNamed) {
   }
 }
 
-// A recording of two heartbeats a century apart (no neighbours to judge
-// them by) gives a time trigger three thousand million seconds: the count
-// of its triggers heard no stop request. SIGINT and SIGTERM now end the
-// run within a second, with the cancelled status.
+// A recording whose heartbeats lie 50 minutes apart (so that none is
+// damage) spans four months: a time trigger of a hundredth of a second
+// gives a thousand million triggers, whose count heard no stop request.
+// SIGINT and SIGTERM now end the run within a second, with the cancelled
+// status.
 TEST_F(DamagedRecording, AStopSignalEndsTheTriggerCountAtOnce) {
   std::string bytes = s_whole;
   const std::vector<std::uint32_t> beats = HeartbeatOffsets(bytes);
-  const std::uint64_t payload = Blocks(bytes).front().at + 8;
-  const std::int32_t last = static_cast<std::int32_t>(beats.back());
-  std::memcpy(bytes.data() + payload + beats.front(), &last, 4);
   std::int32_t day = 0;
   std::memcpy(&day, bytes.data() + DayAt(bytes, beats.front()), 4);
-  day -= 36525;
-  std::memcpy(bytes.data() + DayAt(bytes, beats.front()), &day, 4);
+  for (std::size_t i = 0; i < beats.size(); ++i) {
+    const std::int64_t at = static_cast<std::int64_t>(i) * 3000;
+    const auto d = static_cast<std::int32_t>(day + at / 86400);
+    const auto seconds = static_cast<double>(at % 86400);
+    std::memcpy(bytes.data() + DayAt(bytes, beats[i]), &d, 4);
+    std::memcpy(bytes.data() + DayAt(bytes, beats[i]) + 8, &seconds, 8);
+  }
   WriteFile(Database(), bytes);
+  const fs::path layout = s_dir->path() / "Hundredths.xml";
+  WriteFile(layout, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"Hundredths\" "
+                    "Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n<Output Enabled=\"1\" "
+                    "Trigger=\"Time\" Update=\"1\" UpdateRate=\"0.01\" Delimited=\"44\" Filename=\"H.txt\" "
+                    "Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
+                    "<Item Id=\"Time\" Order=\"1\" uid=\"1\" Format=\"UD\" FormatSpecifier=\"%H:%M:%S\"/>\n"
+                    "</Items>\n</Layout>\n</tbl_Generic>\n");
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     ClearExport();
@@ -275,7 +285,7 @@ TEST_F(DamagedRecording, AStopSignalEndsTheTriggerCountAtOnce) {
       ::freopen("/dev/null", "w", stdout);
       ::freopen("/dev/null", "w", stderr);
       ::alarm(120);
-      const std::string layout = Layout(), database = Database().string();
+      const std::string database = Database().string();
       ::execl(TARNIK_PATH, TARNIK_PATH, layout.c_str(), database.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }

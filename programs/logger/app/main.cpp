@@ -3,8 +3,10 @@
 //   drvvastel [--help] [--layouts FOLDER] [--names PREFIX]
 // FOLDER holds the log-file layouts (default: the current project's
 // log-file layout folder). Exit codes: 0 after the exit command (or
-// SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line,
-// 3 lines of a log file that stayed locked could be kept nowhere.
+// SIGTERM/SIGINT, which act as it), 1 without "Prefix" or without room for
+// shared memory, 2 bad command line, 3 lines of a log file that stayed locked could be kept nowhere.
+#include "platform/OpenFileLimit.h"
+#include "platform/SharedMemory.h"
 #include "core/CCrashHandler.h"
 #include "core/IpcReaderWriterLock.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
@@ -44,9 +46,7 @@ void Usage(FILE* to)
                "log file lost (neither it nor its side file FILE.unwritten took them).\n",
                to);
 }
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     InstallProgramGeodesy();
     std::string folder;
@@ -97,4 +97,22 @@ int main(int argc, char** argv)
     driver.outputs.bufferNamePrefix = names;
     driver.Run(&g_stop);
     return driver.files.LinesLost() ? 3 : 0;
+}
+
+} // namespace
+
+// A full /dev/shm ends the program with its reason, as a missing
+// controller does.
+int main(int argc, char** argv)
+{
+    Kve::Platform::RaiseOpenFileLimit();
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Kve::Platform::SharedMemoryFull& e)
+    {
+        std::fprintf(stderr, "drvvastel: %s\n", e.what());
+        return 1;
+    }
 }

@@ -3,6 +3,8 @@
 //   drvkelbrin [--help] [--no-window] [--names PREFIX] [layout.xml ...]
 // Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
 // 1 without "Prefix", 2 for a bad command line.
+#include "platform/OpenFileLimit.h"
+#include "platform/SharedMemory.h"
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
 #include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
 #include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
@@ -122,9 +124,7 @@ void Usage(FILE* to)
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
                to);
 }
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     InstallProgramGeodesy();
     std::string names;
@@ -199,4 +199,22 @@ int main(int argc, char** argv)
         std::_Exit(1);
     }
     return 0;
+}
+
+} // namespace
+
+// A full /dev/shm ends the program with its reason, as a missing
+// controller does.
+int main(int argc, char** argv)
+{
+    Kve::Platform::RaiseOpenFileLimit();
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Kve::Platform::SharedMemoryFull& e)
+    {
+        std::fprintf(stderr, "drvkelbrin: %s\n", e.what());
+        return 1;
+    }
 }
