@@ -227,13 +227,16 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         hull_next[i] = m;
         m_hash[hull_slot(p.x, p.y)] = i;
         m_hash[hull_slot(points[e].x, points[e].y)] = e;
-        // Random points take a few flips each. Far more means the front
-        // runs along rows of points at a slant, each new point turning a
-        // fan of the row beside it: the sweep would go as n^2.
-        if ((k & 1023) == 0 && k >= 4096 && m_flips > FlipsPerPoint * k) {
+        // Random points take a few flips each. Far more over the last
+        // thousand points means the front runs along rows of points at a
+        // slant, each new point turning a fan of the row beside it: the
+        // sweep would go as n^2.
+        if (m_flips > FlipsPerPoint * 1024) {
             insert_incrementally(i0, i1, i2);
             return;
         }
+        if ((k & 1023) == 0)
+            m_flips = 0;
     }
 }
 

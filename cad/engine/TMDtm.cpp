@@ -409,6 +409,36 @@ int TMDtm::Link(int pointNumber, int k) const
     return m_nodes[m_links[m_linkStart[i] + k - 1]].pointNumber;
 }
 
+void TMDtm::SeedCentres(std::size_t t) const
+{
+    const DtmNode* v[3];
+    for (std::size_t k = 0; k < 3; ++k)
+        v[k] = &m_nodes[m_sweepTriangles[3 * t + k]];
+    const double ymin = std::min({v[0]->y, v[1]->y, v[2]->y}), ymax = std::max({v[0]->y, v[1]->y, v[2]->y});
+    // Rows whose centre line y0 + (r + 1/2) cell crosses the triangle.
+    const double r0 = std::ceil((ymin - m_y0) / m_cell - 0.5), r1 = std::floor((ymax - m_y0) / m_cell - 0.5);
+    for (double r = std::max(r0, 0.0); r <= r1 && r < static_cast<double>(m_ny); r += 1.0)
+    {
+        const double y = m_y0 + (r + 0.5) * m_cell;
+        double xl = HUGE_VAL, xr = -HUGE_VAL;
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const DtmNode& a = *v[k];
+            const DtmNode& b = *v[(k + 1) % 3];
+            if ((a.y - y) * (b.y - y) > 0.0 || a.y == b.y)
+                continue;
+            const double x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        const double c0 = std::max(0.0, std::ceil((xl - m_x0) / m_cell - 0.5));
+        const double c1 = std::min(static_cast<double>(m_nx) - 1.0, std::floor((xr - m_x0) / m_cell - 0.5));
+        const std::size_t row = static_cast<std::size_t>(r) * m_nx;
+        for (double c = c0; c <= c1; c += 1.0)
+            m_cellSeed[row + static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(t);
+    }
+}
+
 void TMDtm::BuildLocator() const
 {
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -419,12 +449,12 @@ void TMDtm::BuildLocator() const
         x1 = std::max(x1, m_nodes[i].x);
         y1 = std::max(y1, m_nodes[i].y);
     }
-    // About four nodes a cell when the nodes are spread evenly; fewer cells
+    // About one node a cell when the nodes are spread evenly; fewer cells
     // along a side than nodes when they are not, so that the grid never
     // outgrows the model.
     const std::size_t nodes = m_nodes.size();
     const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    const double cells = std::max(1.0, static_cast<double>(nodes) / 4.0);
+    const double cells = std::max(1.0, static_cast<double>(nodes));
     const double cell = std::sqrt(w * h / cells);
     const double side = std::max(1.0, std::sqrt(cells));
     m_cell = std::max({cell, w / side / 4.0, h / side / 4.0, 1e-300});
@@ -439,51 +469,34 @@ void TMDtm::BuildLocator() const
         m_ny = static_cast<std::size_t>(h / m_cell) + 1;
     }
     m_cellSeed.assign(m_nx * m_ny, kNone);
-    const auto seed = [&](double x, double y, std::size_t t) {
-        const auto cx = std::min(m_nx - 1, static_cast<std::size_t>(std::max(0.0, (x - m_x0) / m_cell)));
-        const auto cy = std::min(m_ny - 1, static_cast<std::size_t>(std::max(0.0, (y - m_y0) / m_cell)));
-        m_cellSeed[cy * m_nx + cx] = static_cast<std::uint32_t>(t);
-    };
-    // Each triangle seeds the cells of its corners and of its centroid: long
-    // thin triangles, or a fan round a lone centre, reach cells that hold no
-    // node.
+    // Each cell is seeded with the triangle that holds its centre: each
+    // triangle is scanned row by row of cell centres, visiting only the
+    // centres it holds (rounding at its edges may give a centre to a
+    // neighbour, which a walk mends in a step). A query then walks at most
+    // half a cell, however thin the triangles (hundreds to the metre along
+    // survey lines, or a fan round a lone centre).
     for (std::size_t t = 0; 3 * t < m_sweepTriangles.size(); ++t)
+        SeedCentres(t);
+    // A cell still empty (off the hull) takes the seed of the nearest seeded
+    // cell, spreading out step by step from the seeded ones: a walk from
+    // there meets the hull near the point, where it stops.
+    std::vector<std::size_t> front;
+    front.reserve(m_cellSeed.size());
+    for (std::size_t c = 0; c < m_cellSeed.size(); ++c)
+        if (m_cellSeed[c] != kNone)
+            front.push_back(c);
+    for (std::size_t k = 0; k < front.size(); ++k)
     {
-        double sx = 0.0, sy = 0.0;
-        for (std::size_t k = 0; k < 3; ++k)
-        {
-            const DtmNode& n = m_nodes[m_sweepTriangles[3 * t + k]];
-            seed(n.x, n.y, t);
-            sx += n.x;
-            sy += n.y;
-        }
-        seed(sx / 3.0, sy / 3.0, t);
-    }
-    // A cell still empty takes the seed of the nearest seeded cell of its
-    // row, a row still empty that of the nearest seeded row: every walk
-    // starts near its point.
-    const auto fill = [](std::uint32_t* first, std::size_t count, std::size_t stride) {
-        std::vector<std::size_t> before(count, SIZE_MAX);
-        for (std::size_t i = 0, last = SIZE_MAX; i < count; ++i)
-            before[i] = first[i * stride] != kNone ? (last = i) : last;
-        for (std::size_t i = count, next = SIZE_MAX; i-- > 0;)
-        {
-            if (first[i * stride] != kNone)
+        const std::size_t c = front[k], cx = c % m_nx, cy = c / m_nx;
+        const std::size_t around[4] = {cx > 0 ? c - 1 : c, cx + 1 < m_nx ? c + 1 : c, cy > 0 ? c - m_nx : c,
+                                       cy + 1 < m_ny ? c + m_nx : c};
+        for (const std::size_t d : around)
+            if (m_cellSeed[d] == kNone)
             {
-                next = i;
-                continue;
+                m_cellSeed[d] = m_cellSeed[c];
+                front.push_back(d);
             }
-            const std::size_t b = before[i];
-            if (b != SIZE_MAX && (next == SIZE_MAX || i - b <= next - i))
-                first[i * stride] = first[b * stride];
-            else if (next != SIZE_MAX)
-                first[i * stride] = first[next * stride];
-        }
-    };
-    for (std::size_t cy = 0; cy < m_ny; ++cy)
-        fill(m_cellSeed.data() + cy * m_nx, m_nx, 1);
-    for (std::size_t cx = 0; cx < m_nx; ++cx)
-        fill(m_cellSeed.data() + cx, m_ny, m_nx);
+    }
 }
 
 namespace
@@ -517,20 +530,27 @@ std::size_t TMDtm::Walk(std::size_t from, double x, double y) const
     std::size_t turn = 0;
     for (std::size_t steps = 0; steps <= m_keptIndex.size(); ++steps)
     {
+        // Beyond a hull edge is outside (the hull is convex): said at once,
+        // rather than walking on along the hull.
         std::size_t beyond = kNone;
-        for (std::size_t j = 0; j < 3 && beyond == kNone; ++j)
+        for (std::size_t j = 0; j < 3; ++j)
         {
             const std::size_t k = (turn + j) % 3;
-            const DtmNode& a = m_nodes[m_sweepTriangles[3 * t + k]];
+            const std::size_t e = 3 * t + k;
+            if (beyond != kNone && m_sweepOpposite[e] != cg::sweep_triangulation::none)
+                continue;
+            const DtmNode& a = m_nodes[m_sweepTriangles[e]];
             const DtmNode& b = m_nodes[m_sweepTriangles[3 * t + (k + 1) % 3]];
             if (cg::orientation_sign(At(a), At(b), q) < 0)
-                beyond = 3 * t + k;
+            {
+                if (m_sweepOpposite[e] == cg::sweep_triangulation::none)
+                    return kNone;
+                beyond = e;
+            }
         }
         if (beyond == kNone)
             return t;
         const std::uint32_t next = m_sweepOpposite[beyond];
-        if (next == cg::sweep_triangulation::none)
-            return kNone;
         t = next / 3;
         turn = next % 3 + 1; // the edge just crossed needs no test
     }
@@ -611,14 +631,14 @@ bool TMDtm::Elevation(double x, double y, double* z, int corners[3]) const
         return false;
     if (m_cellSeed.empty())
         BuildLocator();
-    std::size_t from = m_lastFound;
+    // The grid covers every node, so the hull: a point off it is outside.
     const double fx = (x - m_x0) / m_cell, fy = (y - m_y0) / m_cell;
-    if (fx >= 0.0 && fy >= 0.0 && fx < static_cast<double>(m_nx) && fy < static_cast<double>(m_ny))
-    {
-        const std::uint32_t seed = m_cellSeed[static_cast<std::size_t>(fy) * m_nx + static_cast<std::size_t>(fx)];
-        if (seed != kNone)
-            from = seed;
-    }
+    if (!(fx >= 0.0 && fy >= 0.0 && fx < static_cast<double>(m_nx) && fy < static_cast<double>(m_ny)))
+        return false;
+    std::size_t from = m_lastFound;
+    const std::uint32_t seed = m_cellSeed[static_cast<std::size_t>(fy) * m_nx + static_cast<std::size_t>(fx)];
+    if (seed != kNone)
+        from = seed;
     const std::size_t found = Walk(from, x, y);
     if (found == kNone)
         return false;

@@ -72,6 +72,7 @@ public:
 private:
     void BuildLinks();
     void BuildLocator() const;
+    void SeedCentres(std::size_t t) const;
     std::size_t Walk(std::size_t from, double x, double y) const;
     std::size_t KeptAt(std::size_t t, double x, double y) const;
     bool Encloses(std::size_t t, double x, double y) const;
@@ -92,10 +93,10 @@ private:
     std::vector<std::uint32_t> m_sweepTriangles;
     std::vector<std::uint32_t> m_sweepOpposite;
     std::vector<std::uint32_t> m_keptIndex;
-    // Where walks start: one triangle at a corner or the centroid in each
-    // cell of a coarse grid, made on the first elevation query; memory in
-    // proportion to the nodes whatever the triangles' shape. The walk that
-    // answered last starts the next where the cell has none.
+    // Where walks start: in each cell of a grid of about one cell a node,
+    // the triangle holding the cell's centre, made on the first elevation
+    // query; memory in proportion to the nodes whatever the triangles'
+    // shape.
     mutable std::vector<std::uint32_t> m_cellSeed;
     mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     mutable std::size_t m_nx = 0, m_ny = 0;
