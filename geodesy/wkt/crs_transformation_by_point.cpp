@@ -666,6 +666,23 @@ std::vector<epsg_code> middle_datums(epsg_dataset& dataset, const std::vector<ep
     return middles;
 }
 
+/// The geographic 2D systems that transformations link both to `from` and
+/// to `to`, neither of them.
+std::vector<epsg_code> middle_systems(epsg_dataset& dataset, epsg_code from, epsg_code to)
+{
+    std::vector<epsg_code> middles;
+    each_row(dataset,
+             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
+             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
+             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
+             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
+             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
+             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
+             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    return middles;
+}
+
 } // namespace
 
 void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, const double interest_box[4],
@@ -706,16 +723,7 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
         }
         return;
     }
-    std::vector<epsg_code> middles;
-    each_row(*m_dataset,
-             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
-             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
-             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
-             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
-             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
-             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
-             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
-             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    const std::vector<epsg_code> middles = middle_systems(*m_dataset, from, to);
     for (const epsg_code middle : middles)
     {
         std::vector<point_candidate> first, second;
@@ -820,16 +828,7 @@ void crs_transformation::add_chains_off_greenwich(epsg_code from, epsg_code to, 
         leg.datum_part = std::make_unique<combine>(std::move(turn));
         found.push_back(std::move(leg));
     };
-    std::vector<epsg_code> middles;
-    each_row(*m_dataset,
-             "WITH links AS (SELECT source_crs_code AS a, target_crs_code AS z FROM epsg_coordoperation "
-             "WHERE coord_op_type = 'transformation' AND deprecated = 0 UNION "
-             "SELECT target_crs_code, source_crs_code FROM epsg_coordoperation "
-             "WHERE coord_op_type = 'transformation' AND deprecated = 0) "
-             "SELECT DISTINCT l.z FROM links l JOIN links m ON m.a = l.z AND m.z = ?2 "
-             "JOIN epsg_coordinatereferencesystem c ON c.coord_ref_sys_code = l.z "
-             "WHERE l.a = ?1 AND l.z <> ?1 AND l.z <> ?2 AND c.coord_ref_sys_kind = 'geographic 2D' ORDER BY 1",
-             from, to, [&](sqlite3_stmt* s) { middles.push_back(sqlite3_column_int64(s, 0)); });
+    const std::vector<epsg_code> middles = middle_systems(*m_dataset, from, to);
     m_leg_meridians = true;
     for (const epsg_code middle : middles)
     {

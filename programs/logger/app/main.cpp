@@ -5,8 +5,7 @@
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix" or without room for
 // shared memory, 2 bad command line, 3 lines of a log file that stayed locked could be kept nowhere.
-#include "platform/OpenFileLimit.h"
-#include "platform/SharedMemory.h"
+#include "platform/ProgramResources.h"
 #include "core/CCrashHandler.h"
 #include "core/IpcReaderWriterLock.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
@@ -101,18 +100,7 @@ int Run(int argc, char** argv)
 
 } // namespace
 
-// A full /dev/shm ends the program with its reason, as a missing
-// controller does.
 int main(int argc, char** argv)
 {
-    Kve::Platform::RaiseOpenFileLimit();
-    try
-    {
-        return Run(argc, argv);
-    }
-    catch (const Kve::Platform::SharedMemoryFull& e)
-    {
-        std::fprintf(stderr, "drvvastel: %s\n", e.what());
-        return 1;
-    }
+    return Kve::Platform::RunWithResources("drvvastel", Run, argc, argv);
 }

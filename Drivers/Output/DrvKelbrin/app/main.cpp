@@ -3,8 +3,7 @@
 //   drvkelbrin [--help] [--no-window] [--names PREFIX] [layout.xml ...]
 // Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
 // 1 without "Prefix", 2 for a bad command line.
-#include "platform/OpenFileLimit.h"
-#include "platform/SharedMemory.h"
+#include "platform/ProgramResources.h"
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
 #include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
 #include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
@@ -203,18 +202,7 @@ int Run(int argc, char** argv)
 
 } // namespace
 
-// A full /dev/shm ends the program with its reason, as a missing
-// controller does.
 int main(int argc, char** argv)
 {
-    Kve::Platform::RaiseOpenFileLimit();
-    try
-    {
-        return Run(argc, argv);
-    }
-    catch (const Kve::Platform::SharedMemoryFull& e)
-    {
-        std::fprintf(stderr, "drvkelbrin: %s\n", e.what());
-        return 1;
-    }
+    return Kve::Platform::RunWithResources("drvkelbrin", Run, argc, argv);
 }
