@@ -1,9 +1,16 @@
 #include "programs/export/engine/LayoutTriggerSink.h"
 
 #include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/TriggerPlan.h"
 
-LayoutTriggerSink::LayoutTriggerSink(CQTriggerList& triggers, std::int32_t exportIndex, const CKVETime& start)
-    : m_triggers(triggers), m_exportIndex(exportIndex), m_start(start), m_streamBegin(triggers.size()) {}
+LayoutTriggerSink::LayoutTriggerSink(CQTriggerList& triggers, std::int32_t exportIndex, const CKVETime& start,
+                                     double loneRunInReach)
+    : m_triggers(triggers),
+      m_exportIndex(exportIndex),
+      m_start(start),
+      m_loneRunInReach(loneRunInReach),
+      m_layoutBegin(triggers.size()),
+      m_streamBegin(triggers.size()) {}
 
 void LayoutTriggerSink::Take(const CKVETime& time) {
   if (m_start.IsValid() && time.TotalSeconds() < m_start.TotalSeconds()) {
@@ -41,6 +48,7 @@ void LayoutTriggerSink::NextStream() {
 }
 
 void LayoutTriggerSink::Finish() {
-  if (m_pending) m_triggers.pop_back();
+  const bool lone = m_pending && m_triggers.size() == m_layoutBegin + 1;
+  if (m_pending && !(lone && LoneRunInStays(m_triggers.back(), m_start, m_loneRunInReach))) m_triggers.pop_back();
   m_pending = false;
 }

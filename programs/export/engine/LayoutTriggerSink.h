@@ -17,13 +17,15 @@ class CQTriggerList;
 
 class LayoutTriggerSink {
  public:
-  // `start` invalid: the run-in is kept.
-  LayoutTriggerSink(CQTriggerList& triggers, std::int32_t exportIndex, const CKVETime& start);
+  // `start` invalid: the run-in is kept. `loneRunInReach`: as LayoutPlan's.
+  LayoutTriggerSink(CQTriggerList& triggers, std::int32_t exportIndex, const CKVETime& start,
+                    double loneRunInReach = 0);
 
   void Take(const CKVETime& time);
   // The times that follow come from another stream of the layout.
   void NextStream();
-  // Drops a run-in time that no time followed.
+  // Drops a run-in time that no time followed, unless it is the layout's
+  // only time and lies near enough to the start.
   void Finish();
 
  private:
@@ -37,7 +39,9 @@ class LayoutTriggerSink {
   CQTriggerList& m_triggers;
   std::int32_t m_exportIndex;
   CKVETime m_start;
+  double m_loneRunInReach;
   bool m_pending = false;  // the list's last trigger is a run-in time that may yet give way
+  std::size_t m_layoutBegin;
   std::size_t m_streamBegin;
   std::vector<Stream> m_earlier;
 };

@@ -181,6 +181,15 @@ CKVETime RunInEnd(const Kve::Export::CBatch& batch, const TriggerSettings& setti
   return settings.skipRunIn ? batch.databaseFile.start : CKVETime();
 }
 
+// Seconds from the database's start to its end; 0 when either is unknown.
+double SurveyLength(const Kve::Export::CBatch& batch) {
+  const CKVETime& start = batch.databaseFile.start;
+  const CKVETime& end = batch.databaseFile.end;
+  if (!start.IsValid() || !end.IsValid()) return 0;
+  const double length = end.TotalSeconds() - start.TotalSeconds();
+  return std::isfinite(length) && length > 0 ? length : 0;
+}
+
 }  // namespace
 
 bool ChainLayoutPlan(CRynexExportList& list, std::size_t exportIndex, const Kve::Export::CBatch& batch,
@@ -190,6 +199,7 @@ bool ChainLayoutPlan(CRynexExportList& list, std::size_t exportIndex, const Kve:
   if (out.triggerKind != 1 && out.triggerKind != 2) return false;
   plan.exportIndex = static_cast<std::int32_t>(exportIndex);
   plan.runInEnd = RunInEnd(batch, settings);
+  plan.loneRunInReach = SurveyLength(batch);
   if (!list.rawObsMap.Block().IsOpen()) return true;
   if (out.triggerKind == 1) {
     const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
@@ -223,6 +233,7 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
     LayoutPlan& layout = plan.layouts.emplace_back();
     layout.exportIndex = E;
     layout.runInEnd = RunInEnd(batch, settings);
+    layout.loneRunInReach = SurveyLength(batch);
     const auto held = [&layout](std::vector<CKVETime> times) {
       TimeStreamSpec spec;
       spec.held = std::make_shared<const std::vector<CKVETime>>(std::move(times));

@@ -92,6 +92,11 @@ class HeldStream final : public TimeStream {
 
 }  // namespace
 
+bool LoneRunInStays(const CKVETime& time, const CKVETime& start, double reach) {
+  const double before = start.TotalSeconds() - time.TotalSeconds();
+  return before <= reach;
+}
+
 TimeStreamSpec ChainSpec(const sObsWrap* stream, std::int32_t every) {
   TimeStreamSpec spec;
   spec.kind = TimeStreamSpec::Kind::Chain;
@@ -109,7 +114,8 @@ std::unique_ptr<TimeStream> OpenTimeStream(const TimeStreamSpec& spec, RawDataBl
   return std::make_unique<HeldStream>(spec.held);
 }
 
-LayoutTimes::LayoutTimes(const LayoutPlan& plan, RawDataBlock& block) : m_runInEnd(plan.runInEnd) {
+LayoutTimes::LayoutTimes(const LayoutPlan& plan, RawDataBlock& block)
+    : m_runInEnd(plan.runInEnd), m_loneRunInReach(plan.loneRunInReach) {
   for (const TimeStreamSpec& spec : plan.streams) m_sources.emplace_back().stream = OpenTimeStream(spec, block);
   Prime();
 }
@@ -153,8 +159,20 @@ void LayoutTimes::Prime() {
     }
     if (stays) m_runIn.push_back(s.runIn);
   }
+  if (m_runIn.empty()) KeepLoneRunIn();
   std::stable_sort(m_runIn.begin(), m_runIn.end(),
                    [](const CKVETime& a, const CKVETime& b) { return SortSeconds(a) < SortSeconds(b); });
+}
+
+// With no time after the start, the run-in time taken last may stay (the
+// sink's Finish keeps the same one).
+void LayoutTimes::KeepLoneRunIn() {
+  const Source* last = nullptr;
+  for (const Source& s : m_sources) {
+    if (s.hasHead) return;
+    if (s.hasRunIn) last = &s;
+  }
+  if (last && LoneRunInStays(last->runIn, m_runInEnd, m_loneRunInReach)) m_runIn.push_back(last->runIn);
 }
 
 // A source's `last` is its head's sort key while it has a head: the key is
@@ -232,7 +250,7 @@ bool TriggerPlan::Fill(RawDataBlock& block, CQTriggerList& triggers, const Trigg
   std::size_t taken = 0;
   for (const LayoutPlan& layout : layouts) {
     const std::size_t first = triggers.size();
-    LayoutTriggerSink sink(triggers, layout.exportIndex, layout.runInEnd);
+    LayoutTriggerSink sink(triggers, layout.exportIndex, layout.runInEnd, layout.loneRunInReach);
     for (const TimeStreamSpec& spec : layout.streams) {
       sink.NextStream();
       const auto stream = OpenTimeStream(spec, block);

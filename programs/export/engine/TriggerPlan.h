@@ -50,8 +50,16 @@ std::unique_ptr<TimeStream> OpenTimeStream(const TimeStreamSpec& spec, RawDataBl
 struct LayoutPlan {
   std::int32_t exportIndex = 0;
   CKVETime runInEnd;  // times before it are run-in; invalid: run-in kept
+  // A layout whose every time is run-in keeps the last of them when it lies
+  // at most this many seconds before runInEnd (the survey's length: a rate
+  // longer than the survey gives it its first trigger before the start,
+  // while one that reaches back years gives none).
+  double loneRunInReach = 0;
   std::vector<TimeStreamSpec> streams;
 };
+
+// Whether a layout's only run-in time, with no time after `start`, stays.
+bool LoneRunInStays(const CKVETime& time, const CKVETime& start, double reach);
 
 // One layout's times in increasing order, each once, the run-in thinned as
 // taking the streams one after another into the list did.
@@ -71,11 +79,13 @@ class LayoutTimes {
   };
   bool Pull(Source& s, CKVETime& time);
   void Prime();
+  void KeepLoneRunIn();
 
   std::vector<Source> m_sources;
   std::vector<CKVETime> m_runIn;  // the run-in times that stay, in order
   std::size_t m_runInNext = 0;
   CKVETime m_runInEnd;
+  double m_loneRunInReach = 0;
   bool m_ordered = true;
   bool m_given = false;
   double m_lastGiven = 0;
