@@ -355,13 +355,14 @@ TEST(DisplayRun, TheLayoutsMistakesAreToldWithFileAndLine)
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dmk"));
     const std::string scenarioPath = (dir / "scenario.json").string();
     const ShownMap map(dir / "map.txt");
-    // The window shows both (the map lists the box's text).
-    const std::string said = "{" + DriverTest::Until(map.path, "unknown Mode \"Dsplay\"") + "}";
+    // The window shows both (the map lists the box's text while it is up,
+    // so it is read then, not after the exit).
+    const std::string said = "{" + DriverTest::Until(map.path, "unknown Mode \"Dsplay\"") + "},\n    {" +
+                             DriverTest::Until(map.path, trigger.warning) + "}";
     std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (dir / "display.png").string(), kExitCommands, said);
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
     DriverTest::ExpectToldOnce(DriverTest::ReadFile(log), trigger, mode, "");
-    EXPECT_NE(DriverTest::ReadFile(map.path).find(trigger.warning), std::string::npos) << DriverTest::ReadFile(map.path);
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP") && !HasFailure())
