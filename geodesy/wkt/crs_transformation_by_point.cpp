@@ -592,6 +592,29 @@ bool crs_transformation::pair_candidates(epsg_code from, epsg_code to, bool para
 namespace
 {
 
+/// What a chain of leg `a` then leg `b` takes of its legs: their names,
+/// pipeline steps and accuracies, and the area both hold within the area of
+/// interest; false where they do not meet there.
+bool meet_as_chain(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
+                   const lonlat_box& interest, crs_transformation::point_candidate& chain)
+{
+    const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
+    lonlat_box common, part;
+    if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+        return false;
+    chain.name = a.name + " + " + b.name;
+    chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
+    chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
+    chain.west = common.west;
+    chain.east = common.east;
+    chain.south = common.south;
+    chain.north = common.north;
+    // Its area is a leg's where that leg's area is the whole of it.
+    chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
+    chain.area_of_interest_part = pseudo_area(part);
+    return true;
+}
+
 /// Each leg of the first list chained with each of the second whose areas
 /// meet within the area of interest.
 void add_chains(const std::vector<crs_transformation::point_candidate>& first,
@@ -603,24 +626,11 @@ void add_chains(const std::vector<crs_transformation::point_candidate>& first,
         {
             if (!a.datum_part || !b.datum_part)
                 continue;
-            const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
-            lonlat_box common, part;
-            // The chain holds what both legs' areas hold.
-            if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
-                continue;
             crs_transformation::point_candidate chain;
+            if (!meet_as_chain(a, b, interest, chain))
+                continue;
             chain.text = a.text + "," + b.text;
-            chain.name = a.name + " + " + b.name;
             chain.steps = 2;
-            chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
-            chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
-            chain.west = common.west;
-            chain.east = common.east;
-            chain.south = common.south;
-            chain.north = common.north;
-            // Its area is a leg's where that leg's area is the whole of it.
-            chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
-            chain.area_of_interest_part = pseudo_area(part);
             combine steps;
             steps.append(*a.datum_part);
             steps.append(*b.datum_part);
@@ -754,21 +764,10 @@ std::unique_ptr<combine> joined(std::initializer_list<const combine*> parts)
 bool chained(const crs_transformation::point_candidate& a, const crs_transformation::point_candidate& b,
              const lonlat_box& interest, crs_transformation::point_candidate& chain)
 {
-    const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
-    lonlat_box common, part;
-    if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+    if (!meet_as_chain(a, b, interest, chain))
         return false;
     chain.text = a.text + (a.text.empty() || b.text.empty() ? "" : ",") + b.text;
-    chain.name = a.name + " + " + b.name;
     chain.steps = a.steps + b.steps;
-    chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
-    chain.accuracy = a.accuracy >= 0.0 && b.accuracy >= 0.0 ? a.accuracy + b.accuracy : -1.0;
-    chain.west = common.west;
-    chain.east = common.east;
-    chain.south = common.south;
-    chain.north = common.north;
-    chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
-    chain.area_of_interest_part = pseudo_area(part);
     const bool runs_a = a.grid || a.datum_part, runs_b = b.grid || b.datum_part;
     if (!runs_a || !runs_b || (a.grid && b.grid))
     {
