@@ -38,11 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
 struct Result {
   int status = -1;  // exit status, or 128 + signal
   std::string out, err;

@@ -30,11 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
 struct Block {
   std::int32_t id;
   std::uint64_t at;

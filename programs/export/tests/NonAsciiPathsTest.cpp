@@ -52,11 +52,6 @@ std::string TakeOnlyFile(const fs::path& folder, fs::path* name = nullptr) {
   return bytes;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 bool IsUtf8(const std::string& text) {
   for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<unsigned char>(text[at]);

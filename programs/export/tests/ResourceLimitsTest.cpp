@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
 class ResourceLimits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -77,6 +77,12 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
+// Writes the bytes as the whole file.
+inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
 inline CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{60000, 0, secondsOfDay}); }
 
 // Block 7 with one chain of heartbeat records (150, 24 bytes) at the given
