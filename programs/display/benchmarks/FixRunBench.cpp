@@ -4,6 +4,12 @@
 // controller, which reports the child's processor time. Not run in CI.
 //   kve_display_fix_run_bench [fixes]     (default 1000; KVE_BENCH_FIXES)
 // KVE_KEEP keeps the last run's layout, scenario and controller log.
+// KVE_BENCH_FIX_MS sets the time between fixes (default 10); a slower rate
+// lets a run under a profiler draw every fix, e.g.
+//   KVE_BENCH_FIX_MS=300 KVE_BENCH_WRAP="valgrind --tool=callgrind" kve_display_fix_run_bench 200
+// where KVE_BENCH_WRAP is a command line the display starts under.
+// KVE_BENCH_DISPLAY runs another build of the display (a copy of an older
+// one, to compare the two in interleaved runs).
 // The display draws on Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (xcb on an X server).
 #include "programs/display/tests/gui/DisplayRunScenario.h"
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -41,17 +48,43 @@ std::vector<std::uint8_t> FixRecordNumber(int n)
     return fix;
 }
 
+int FixMilliseconds()
+{
+    const char* text = std::getenv("KVE_BENCH_FIX_MS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : 10;
+}
+
 /// Init, settings, results once the window stands, `fixes` fix updates
-/// 10 ms apart, exit.
+/// `FixMilliseconds()` apart, exit.
 std::string Commands(int fixes)
 {
     std::ostringstream s;
     s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1500},\n";
     for (int n = 0; n < fixes; ++n)
-        s << "    {\"code\": 11, \"delay_ms\": 10, \"writes\": [{\"buffer\": \"FIXGEN\", \"block\": 1, \"item\": 1, "
+        s << "    {\"code\": 11, \"delay_ms\": " << FixMilliseconds() << ", \"writes\": [{\"buffer\": \"FIXGEN\", \"block\": 1, \"item\": 1, "
           << "\"hex\": \"" << DriverTest::Hex(FixRecordNumber(n)) << "\"}]},\n";
     s << "    {\"code\": 7, \"delay_ms\": 100}";
     return s.str();
+}
+
+/// The scenario with KVE_BENCH_DISPLAY's program in place of this build's
+/// display, started under KVE_BENCH_WRAP's command.
+std::string Wrapped(std::string scenario)
+{
+    const std::string child = "\"child\": [\"" ORDUNE_PATH "\"";
+    const std::size_t at = scenario.find(child);
+    if (at == std::string::npos)
+        return scenario;
+    std::string arguments;
+    if (const char* wrap = std::getenv("KVE_BENCH_WRAP"))
+    {
+        std::istringstream words(wrap);
+        for (std::string word; words >> word;)
+            arguments += "\"" + word + "\", ";
+    }
+    const char* display = std::getenv("KVE_BENCH_DISPLAY");
+    arguments += "\"" + std::string(display && *display ? display : ORDUNE_PATH) + "\"";
+    return scenario.replace(at, child.size(), "\"child\": [" + arguments);
 }
 
 struct RunFigures
@@ -66,7 +99,8 @@ RunFigures Run(const fs::path& dir, int fixes)
     const int columns = Kve::DisplayRun::WriteItemGroupLayout(layoutPath);
     Kve::DisplayRun::WriteStore(layoutPath, columns * Kve::DisplayRun::kColumnPixels, 400);
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Kve::DisplayRun::ItemGroupScenario((dir / "display.png").string(), Commands(fixes));
+    std::ofstream(scenarioPath) << Wrapped(
+        Kve::DisplayRun::ItemGroupScenario((dir / "display.png").string(), Commands(fixes)));
     const std::string log = (dir / "controller.log").string();
     const auto start = std::chrono::steady_clock::now();
     const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
@@ -110,8 +144,8 @@ int main(int argc, char** argv)
     const double perFix = (busy.processorMs - idle.processorMs) / fixes;
     // The platform weighs: the offscreen one the tests use costs more per
     // paint than a window on an X server or the minimal platform.
-    std::printf("Ordune, item-group layout (%zu rows), %d fixes at 100 Hz, Qt platform %s\n",
-                DriverTest::ItemGroupRows().size(), fixes, std::getenv("QT_QPA_PLATFORM"));
+    std::printf("Ordune, item-group layout (%zu rows), %d fixes %d ms apart, Qt platform %s\n",
+                DriverTest::ItemGroupRows().size(), fixes, FixMilliseconds(), std::getenv("QT_QPA_PLATFORM"));
     std::printf("  processor time: %.0f ms without fixes, %.0f ms with them (%.0f ms of wall time)\n", idle.processorMs,
                 busy.processorMs, busy.wallMs);
     std::printf("  per fix: %.2f ms (%.0f %% of a core at 100 Hz)\n", perFix, perFix / 10.0 * 100.0);

@@ -289,13 +289,10 @@ void COrduneView::UpdateChangedItems()
         }
         places.push_back(place);
     }
-    // An item that was not drawn may be drawn now.
-    for (std::size_t i = 0; i < output->Items.size(); ++i)
-        if (drawnRects_[i].isEmpty() && ItemDrawnState(*output, *output->Items[i]) != drawnStates_[i])
-        {
-            update();
-            return;
-        }
+    // Whether an item is drawn follows from its place and the lines of the
+    // drawn items before it, never from its own text: a new value of an
+    // item beyond the window (most of a wide layout in a narrow window)
+    // draws nothing.
     if (places.empty())
         return;
     // What the old text covered, and what the new one will.

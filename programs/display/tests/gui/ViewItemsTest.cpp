@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPaintEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -420,6 +421,84 @@ TEST_F(ViewItemsTest, ANewValueRedrawsItsItemAsTheWholeViewDrawsIt)
                                  .convertToFormat(QImage::Format_RGB32);
         const QImage whole = view->Render().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown, whole) << step.what;
+    }
+}
+
+/// The regions of the paint events a widget gets.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// A layout wider and longer than its window, as a live display of many
+// groups often is: the values beyond the window change with every fix, and
+// the window draws only the visible values that changed.
+TEST_F(ViewItemsTest, ValuesBeyondTheWindowDrawNothing)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    layout->AddItem(Item(kFixNumber, "17", 2, 2, 3));
+    layout->AddItem(Item(kFixTime, "18:01:30", 4, 2, 3));
+    layout->AddItem(Item(kFixNumber, "17", 2, 300, 3)); // right of the window
+    layout->AddItem(Item(kFixTime, "18:01:30", 0, 0, 3)); // below it, without a place of its own
+    layout->AddItem(Item(kFixStatus, "Normal", 200, 2, 3)); // below the window
+    frame.Document().SetLayout(std::move(layout));
+    DisplayOptions options = frame.Document().Options();
+    options.showGrid = 1;
+    frame.Document().ApplyOptions(options);
+    COrduneView* view = frame.View();
+    frame.show();
+    view->resize(400, 200);
+    QApplication::processEvents();
+    CRynexEncode& output = *frame.Document().Document().DisplayOutput();
+    ASSERT_EQ(output.Items.size(), 5u);
+    PaintRecorder recorder(*view);
+    const QPoint place = view->mapTo(&frame, QPoint(0, 0));
+    struct Step
+    {
+        const char* what;
+        std::vector<std::string> values;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"new values beyond the window", {"17", "18:01:30", "18", "18:01:31", "Aged"}, false},
+        {"a new visible value among them", {"18", "18:01:30", "19", "18:01:32", "Normal"}, true},
+        {"longer values beyond the window", {"18", "18:01:30", "1234567890", "18:01:32\r2nd line", "x"}, false},
+    };
+    for (const Step& step : steps)
+    {
+        recorder.painted.clear();
+        for (std::size_t i = 0; i < step.values.size(); ++i)
+            output.Items[i]->valueText = step.values[i];
+        view->OnUpdate(COrduneDoc::HintFix);
+        QApplication::processEvents();
+        QRegion painted;
+        for (const QRegion& region : recorder.painted)
+            painted += region;
+        if (!step.drawn)
+        {
+            EXPECT_TRUE(painted.isEmpty()) << step.what << ": " << painted.boundingRect().width() << " x "
+                                           << painted.boundingRect().height() << " pixels drawn again";
+            continue;
+        }
+        const CellSize cell = view->Matrix().Cell();
+        EXPECT_EQ(painted.boundingRect().top(), cell.height) << step.what << ": only the fix number's row";
+        EXPECT_LE(painted.boundingRect().bottom(), 2 * cell.height) << step.what << ": only the fix number's row";
+        const QImage shown = frame.screen()
+                                 ->grabWindow(frame.winId(), place.x(), place.y(), view->width(), view->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, view->Render().convertToFormat(QImage::Format_RGB32)) << step.what;
     }
 }
 
