@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QRegion>
 
 #include <algorithm>
@@ -178,12 +180,58 @@ void COrduneView::SetMousePoint(const QPoint& point)
     update();
 }
 
-void COrduneView::Draw(QPainter& painter, bool onScreen, const QRegion& exposed)
+void COrduneView::DrawBackground(QPainter& painter, const CRynexEncode* output, const ItemDrawingStyle& style,
+                                 const QRegion& exposed)
 {
     painter.fillRect(rect(), BackgroundColour());
+    // The item resolution flags a layout with a line or an image whose
+    // file exists.
+    if (output && (output->EvalFlags & CRynexEncode::EvalBackground))
+        DrawLayoutGraphics(painter, matrix_, *output, style);
+    if (document_.ShowGrid() && exposed.isEmpty())
+        matrix_.DrawGrid(painter);
+    else if (document_.ShowGrid())
+        for (const QRect& area : exposed)
+            matrix_.DrawGrid(painter, area);
+}
+
+bool COrduneView::CopyBackground(QPainter& painter, const CRynexEncode* output, const QRegion& exposed)
+{
+    // An image may change on disk from one paint to the next: a layout
+    // with images or lines draws its background every time.
+    if (output && (output->EvalFlags & CRynexEncode::EvalBackground))
+        return false;
+    // The kept pixels are those the window's own surface would get.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!target || target->devType() != QInternal::Image || target->devicePixelRatio() != 1)
+        return false;
+    const bool grid = document_.ShowGrid() != 0;
+    const QPalette palette;
+    const DisplayBackground::Key key{size(),
+                                     static_cast<const QImage*>(target)->format(),
+                                     BackgroundColour().rgba(),
+                                     matrix_.Cell().width,
+                                     matrix_.Cell().height,
+                                     grid,
+                                     grid ? matrix_.MouseRow() : 0,
+                                     grid ? matrix_.MouseColumn() : 0,
+                                     palette.color(QPalette::Highlight).rgba(),
+                                     palette.color(QPalette::HighlightedText).rgba()};
+    const QImage& image = background_.For(key, [&](QPainter& kept) { DrawBackground(kept, output, {}, QRegion()); });
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (exposed.isEmpty())
+        painter.drawImage(QPoint(0, 0), image);
+    for (const QRect& area : exposed)
+        painter.drawImage(area.topLeft(), image, area);
+    painter.restore();
+    return true;
+}
+
+void COrduneView::Draw(QPainter& painter, bool onScreen, const QRegion& exposed)
+{
     const QFont font = DisplayFont(document_);
     const QColor textColour = TextColour();
-    painter.setFont(font);
     matrix_.Setup(font, textColour, rect(), document_.TextSizeDelta(), kColourColumn, CQMatrix::DefaultFlags);
     // Only the view with the keyboard focus follows the mouse; while the
     // context menu is up the position of the click stays.
@@ -193,18 +241,10 @@ void COrduneView::Draw(QPainter& painter, bool onScreen, const QRegion& exposed)
     CRynexEncode* output = document_.Document().DisplayOutput();
     ItemDrawingStyle style;
     if (output)
-    {
         style = DrawingStyle(*output);
-        // The item resolution flags a layout with a line or an image whose
-        // file exists.
-        if (output->EvalFlags & CRynexEncode::EvalBackground)
-            DrawLayoutGraphics(painter, matrix_, *output, style);
-    }
-    if (document_.ShowGrid() && exposed.isEmpty())
-        matrix_.DrawGrid(painter);
-    else if (document_.ShowGrid())
-        for (const QRect& area : exposed)
-            matrix_.DrawGrid(painter, area);
+    if (!onScreen || !CopyBackground(painter, output, exposed))
+        DrawBackground(painter, output, style, exposed);
+    painter.setFont(font);
     if (!output)
     {
         hovered_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "programs/display/engine/DisplayCommands.h"
 #include "programs/display/gui/CQMatrix.h"
+#include "programs/display/gui/DisplayBackground.h"
 #include "programs/display/gui/LayoutItemDrawing.h"
 
 #include <functional>
@@ -83,6 +84,13 @@ private:
     /// Draws the view; `onScreen`: the drawing the window shows, of which
     /// `exposed` (when not empty) is to be drawn again.
     void Draw(QPainter& painter, bool onScreen = true, const QRegion& exposed = QRegion());
+    /// The background colour, the layout's images and lines and the grid,
+    /// where `exposed` (when not empty) reaches.
+    void DrawBackground(QPainter& painter, const CRynexEncode* output, const ItemDrawingStyle& style,
+                        const QRegion& exposed);
+    /// Copies the kept background to `exposed` (the whole view when empty);
+    /// false where none can be kept, and the background is to be drawn.
+    bool CopyBackground(QPainter& painter, const CRynexEncode* output, const QRegion& exposed);
     void PublishPlaces(const CRynexEncode& output, const std::vector<ItemPlace>& places);
     void EvaluateLayout(int kind);
     /// Asks for a repaint of the items whose drawing the last evaluation
@@ -96,6 +104,7 @@ private:
 
     DisplayCommands& document_;
     CQMatrix matrix_;
+    DisplayBackground background_;
     QPoint mouse_{-1, -1};
     /// The position the matrix got in the last drawing outside the context menu.
     QPoint matrixMouse_{-1, -1};
