@@ -115,7 +115,9 @@ void ReloadDriverLayouts(CRynexOutputList& outputs, double interval)
     for (const std::string& path : outputs.ReloadLayouts(kLayoutKind))
         Klog::Write(Klog::Warning, "The layout %s does not load as a driver layout; its output is left out",
                     path.c_str());
-    if (interval > 0) Kve::Online::TellLayoutWarnings(outputs.LoadWarnings);
+    // Told at every load, the first (before the settings command gives the
+    // interval) too: a run that never gets one still says what is wrong.
+    Kve::Online::TellLayoutWarnings(outputs.LoadWarnings);
 }
 
 std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& arguments,

@@ -42,10 +42,10 @@ std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& 
                                                 const std::string& definitionsFolder);
 
 /// Loads every output's layout again: outputs whose file does not load as
-/// a driver layout are left out (and logged), their files untouched. With
-/// the driver's `interval` (seconds; known from the settings command on)
-/// what the reader could not use in them is told (TellLayoutWarnings) and
-/// left in the list's LoadWarnings.
+/// a driver layout are left out (and logged), their files untouched. What
+/// the reader could not use in them is told (TellLayoutWarnings) and left
+/// in the list's LoadWarnings; a time trigger's warning gives the driver's
+/// `interval` (seconds; known from the settings command on) when it is known.
 void ReloadDriverLayouts(CRynexOutputList& outputs, double interval = 0.0);
 
 /// Replaces the outputs by the command line's layouts when it names any

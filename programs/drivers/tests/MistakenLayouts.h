@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DriverTest
 {
@@ -77,24 +78,37 @@ inline MistakenLayout WriteMisspeltMode(const std::filesystem::path& folder, int
                         "unknown Mode \"" + misspelt + "\" (did you mean \"" + GetLayoutKindText(kind) + "\"?)");
 }
 
-/// Each warning once in the program's `log` (its standard error), with the
-/// time trigger's `consequence` (unless empty) after the trigger's.
-inline void ExpectToldOnce(const std::string& log, const MistakenLayout& trigger, const MistakenLayout& mode,
-                           const std::string& consequence)
+/// Each warning once per load in the program's `log` (its standard error),
+/// as many loads as `consequences`: the time trigger's warning at the n-th
+/// load with the n-th consequence (unless empty).
+inline void ExpectToldAtEachLoad(const std::string& log, const MistakenLayout& trigger, const MistakenLayout& mode,
+                                 const std::vector<std::string>& consequences)
 {
     const auto count = [&](const std::string& part) {
         std::size_t n = 0;
         for (auto at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(count(trigger.warning), 1u) << trigger.warning << "\n" << log;
-    EXPECT_EQ(count(mode.warning), 1u) << mode.warning << "\n" << log;
-    const auto at = log.find(trigger.warning);
-    if (at != std::string::npos && !consequence.empty())
+    EXPECT_EQ(count(trigger.warning), consequences.size()) << trigger.warning << "\n" << log;
+    EXPECT_EQ(count(mode.warning), consequences.size()) << mode.warning << "\n" << log;
+    auto at = log.find(trigger.warning);
+    for (const std::string& consequence : consequences)
     {
+        if (at == std::string::npos)
+            break;
         const std::string line = log.substr(at, log.find('\n', at) - at);
-        EXPECT_NE(line.find("; the trigger stays Time (" + consequence + ")."), std::string::npos) << line;
+        if (!consequence.empty())
+            EXPECT_NE(line.find("; the trigger stays Time (" + consequence + ")."), std::string::npos) << line;
+        at = log.find(trigger.warning, at + 1);
     }
+}
+
+/// Each warning once in the program's `log` (its standard error), with the
+/// time trigger's `consequence` (unless empty) after the trigger's.
+inline void ExpectToldOnce(const std::string& log, const MistakenLayout& trigger, const MistakenLayout& mode,
+                           const std::string& consequence)
+{
+    ExpectToldAtEachLoad(log, trigger, mode, {consequence});
 }
 
 } // namespace DriverTest

@@ -586,14 +586,23 @@ TEST(KelbrinRun, AStoredLayoutThatDoesNotLoadIsLeftAsItIs)
 
 // A misspelt trigger and a misspelt layout kind among the layouts of the
 // command line, with the window and without: each is told on standard
-// error with file and line, once, the trigger's with what the driver does
-// instead (a record at its interval, an hour).
+// error with file and line at each load, the start's and the settings
+// command's, the trigger's with what the driver does instead (a record at
+// its interval, from the settings command on known as an hour); a run that
+// never gets the settings command tells them at the start.
 TEST(KelbrinRun, TheLayoutsMistakesAreToldWithFileAndLine)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    for (const bool window : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(window ? "with the window" : "without a window");
+        bool window;
+        bool settings;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}})
+    {
+        const bool window = c.window;
+        SCOPED_TRACE(std::string(window ? "with the window" : "without a window") +
+                     (c.settings ? "" : ", no settings command"));
         const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_mistakes_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "layouts");
@@ -605,11 +614,17 @@ TEST(KelbrinRun, TheLayoutsMistakesAreToldWithFileAndLine)
         std::vector<std::string> arguments = {trigger.path, mode.path};
         if (!window) arguments.insert(arguments.begin(), "--no-window");
         const std::string scenarioPath = (dir / "scenario.json").string();
-        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", arguments, receiver.Port());
+        DriverTest::ScenarioExtras extras;
+        if (!c.settings)
+            extras.commands = "    {\"code\": 0},\n    {\"code\": 7, \"delay_ms\": 500}";
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", arguments, receiver.Port(), extras);
         const std::string log = (dir / "controller.log").string();
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
         receiver.Finish();
-        DriverTest::ExpectToldOnce(Read(log), trigger, mode, "a record every 3600 s, the driver's interval");
+        std::vector<std::string> consequences = {"a record at the driver's interval"};
+        if (c.settings)
+            consequences.push_back("a record every 3600 s, the driver's interval");
+        DriverTest::ExpectToldAtEachLoad(Read(log), trigger, mode, consequences);
         ::unsetenv("KVE_CONFIG_HOME");
         if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
     }
