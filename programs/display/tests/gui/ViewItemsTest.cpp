@@ -502,6 +502,52 @@ TEST_F(ViewItemsTest, ValuesBeyondTheWindowDrawNothing)
     }
 }
 
+// Between new values the mouse moves over the grid: the window shows the
+// numbers of the mouse's row and column highlighted where they are now,
+// as a drawing of the whole view does, and the background under the
+// values changes with the display's colour.
+TEST_F(ViewItemsTest, TheGridUnderNewValuesFollowsTheMouseAndTheColour)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    layout->AddItem(Item(kFixNumber, "17", 2, 2, 3));
+    layout->AddItem(Item(kFixTime, "18:01:30", 4, 12, 3));
+    frame.Document().SetLayout(std::move(layout));
+    DisplayOptions options = frame.Document().Options();
+    options.showGrid = 1;
+    frame.Document().ApplyOptions(options);
+    COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
+    view->resize(400, 200);
+    QApplication::processEvents();
+    CRynexEncode& output = *frame.Document().Document().DisplayOutput();
+    const QPoint place = view->mapTo(&frame, QPoint(0, 0));
+    const auto expectShownAsDrawn = [&](const char* what) {
+        QApplication::processEvents();
+        const QImage shown = frame.screen()
+                                 ->grabWindow(frame.winId(), place.x(), place.y(), view->width(), view->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, view->Render().convertToFormat(QImage::Format_RGB32)) << what;
+    };
+    const CellSize cell = view->Matrix().Cell();
+    int value = 18;
+    for (const QPoint& mouse : {QPoint(5, 3), QPoint(30, 9), QPoint(-1, -1)})
+    {
+        view->SetMousePoint(QPoint(mouse.x() * cell.width + 2, mouse.y() * cell.height + 2));
+        expectShownAsDrawn("the mouse moved");
+        output.Items[0]->valueText = std::to_string(value++);
+        view->OnUpdate(COrduneDoc::HintFix);
+        expectShownAsDrawn("a new value after the mouse moved");
+    }
+    output.Layout.header.display.backS52 = 5;
+    view->update();
+    expectShownAsDrawn("another background colour");
+    output.Items[1]->valueText = "18:01:31";
+    view->OnUpdate(COrduneDoc::HintFix);
+    expectShownAsDrawn("a new value on the new colour");
+}
+
 TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)
 {
     ItemFontDefaults defaults{MakeItemFont(QStringLiteral("DejaVu Sans Mono"), 14, 0), 0, QColor(Qt::white), true, 1, 3};
