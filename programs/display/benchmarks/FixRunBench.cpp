@@ -16,6 +16,10 @@
 
 #include "platform/SystemTime.h"
 
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +95,9 @@ struct RunFigures
 {
     double processorMs = -1;
     double wallMs = 0;
+    /// The display's size as its closing snapshot shows it: a window wider
+    /// than the screen is narrowed to it, and the items beyond it are not drawn.
+    QSize shown;
 };
 
 RunFigures Run(const fs::path& dir, int fixes)
@@ -114,6 +121,7 @@ RunFigures Run(const fs::path& dir, int fixes)
         return figures;
     }
     figures.processorMs = std::stod(used[1]) / 1000.0;
+    figures.shown = QImageReader(QString::fromStdString((dir / "display.png").string())).size();
     return figures;
 }
 
@@ -146,6 +154,7 @@ int main(int argc, char** argv)
     // paint than a window on an X server or the minimal platform.
     std::printf("Ordune, item-group layout (%zu rows), %d fixes %d ms apart, Qt platform %s\n",
                 DriverTest::ItemGroupRows().size(), fixes, FixMilliseconds(), std::getenv("QT_QPA_PLATFORM"));
+    std::printf("  display %d x %d pixels\n", busy.shown.width(), busy.shown.height());
     std::printf("  processor time: %.0f ms without fixes, %.0f ms with them (%.0f ms of wall time)\n", idle.processorMs,
                 busy.processorMs, busy.wallMs);
     std::printf("  per fix: %.2f ms (%.0f %% of a core at 100 Hz)\n", perFix, perFix / 10.0 * 100.0);
