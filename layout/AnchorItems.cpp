@@ -4,6 +4,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexShared.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/KilometrePost.h"
 #include "layout/ControllerNodeResult.h"
 #include "layout/ResultBufferItems.h"
 #include "session/AnchorHandlingResults.h"
@@ -245,7 +246,7 @@ void EvaluateAnchorItem(CRynexShared& shared, CRynexItem& group)
             break;
         case 566:
             if (known && line && line->GetSectionCount() > 0)
-                item.SetValueDouble(line->GetKp(e, n) * 0.001);
+                SetKilometrePost(item, line->GetKp(e, n));
             break;
         case 567:
             if (known && (f.flags & kAnchorTugAssigned) && shared.objects)
@@ -387,10 +388,10 @@ void EvaluateBargetrackItem(CRynexShared& shared, CRynexItem& group)
         case 625: item.SetValueDouble(pipe.touchdown.position.x); break;
         case 626: item.SetValueDouble(pipe.touchdown.position.y); break;
         case 627: item.SetValueDouble(pipe.touchdown.dx); break;
-        case 628: item.SetValueDouble(pipe.touchdown.kp); break;
+        case 628: SetKilometrePost(item, pipe.touchdown.kp); break;
         case 629: item.SetValueDouble(pipe.flopForward.position.x); break;
         case 630: item.SetValueDouble(pipe.flopForward.position.y); break;
-        case 631: item.SetValueDouble(pipe.flopForward.kp); break;
+        case 631: SetKilometrePost(item, pipe.flopForward.kp); break;
         case 632: item.SetValueDouble(host->flopForwardLength1 + host->flopForwardLength2); break;
         case 622: item.SetValueDouble(LaybackRange(pipe, item)); break;
         case 623: item.SetValueDouble(pipe.position4.position.z - pipe.touchdown.position.z); break;

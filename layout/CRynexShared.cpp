@@ -10,6 +10,7 @@
 #include "surveydb/DefinitionRecordOperations.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "surveydb/TypeCodes.h"
+#include "surveydb/UnitKinds.h"
 
 #include <cstring>
 #include <limits>
@@ -30,6 +31,30 @@ Reader* OpenOnFirstUse(std::unique_ptr<Reader>& reader, Make make, Open open)
             open(*reader);
     }
     return reader.get();
+}
+
+// Pitch, roll, headings, bearings and the other observations whose type
+// measures an angle.
+bool MeasuresAngle(const sObsDef& observation)
+{
+    return IsAngleUnitKind(ObservationUnitKind(observation.nObsType));
+}
+
+// What a corrected value is divided by to give degrees, or 0 when it is
+// not an angle. The definition's scale brings a recorded value to the
+// internal base, and every angle kind is based on degrees, the unit the
+// items show angles in. An angle whose definition names a length kind
+// (the databases recorded in metres hold unit kind 0 for attitude and
+// gyro observations) was recorded in degrees all the same: its scale
+// carries the length factor of the survey unit, which is undone here.
+double DivisorToDegrees(const sObsDef& observation)
+{
+    const std::int32_t kind = observation.nUnitKind;
+    if (kind >= 3 && kind <= 7)
+        return 1.0;
+    if (MeasuresAngle(observation) && IsLengthUnitKind(kind))
+        return UnitKindFactor(kind);
+    return 0.0;
 }
 
 std::unique_ptr<CSerializedIpcBuffer> NamedBuffer(const std::string& prefix, CSerializedIpcBuffer model)
@@ -158,11 +183,14 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
     if (!observation)
         return raw;
     double value = CorrectObservationValue(raw, observation);
+    const double degrees = DivisorToDegrees(*observation);
+    if (degrees != 0.0)
+        value /= degrees;
     if (IsBearingObservation(*observation))
         value = NormalizeAngle360(value);
     else if (IsRotationObservation(*observation))
         value = NormalizeAngle180(value);
-    const double factor = ObservationUnitFactor(*observation, true, true);
+    const double factor = degrees != 0.0 ? 0.0 : ObservationUnitFactor(*observation, true, true);
     if (factor != 0.0)
         value /= factor;
     return value;

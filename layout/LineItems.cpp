@@ -4,6 +4,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexShared.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/KilometrePost.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/FixedText.h"
 
@@ -192,7 +193,7 @@ void LineEvaluation::SetKp(CRynexItem& item)
     const int parameter = item.property.parameter;
     if (parameter == KpAtNode)
     {
-        item.SetValueDouble(line_.GetKp(x_, y_) * 0.001);
+        SetKilometrePost(item, line_.GetKp(x_, y_));
         return;
     }
     const double along = Along();
@@ -203,16 +204,16 @@ void LineEvaluation::SetKp(CRynexItem& item)
     if (parameter == KpSectionStart)
     {
         if (!before && !after)
-            item.SetValueDouble(line_.GetSectionKmStart(1));
+            SetKilometrePost(item, line_.GetSectionKpStart(1));
         else if (after)
-            item.SetValueDouble(sections.back().KpEnd() * 0.001);
+            SetKilometrePost(item, sections.back().KpEnd());
     }
     else if (parameter == KpSectionEnd)
     {
         if (!before && !after)
-            item.SetValueDouble(line_.GetSectionKmEnd(1));
+            SetKilometrePost(item, line_.GetSectionKpEnd(1));
         else if (before)
-            item.SetValueDouble(sections.front().KpStart() * 0.001);
+            SetKilometrePost(item, sections.front().KpStart());
     }
 }
 

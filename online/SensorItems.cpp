@@ -10,6 +10,7 @@
 #include "layout/AdcpSystemItems.h"
 #include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/KilometrePost.h"
 #include "layout/MultibeamItems.h"
 #include "layout/RynexNodeResult.h"
 #include "layout/SourceSelection.h"
@@ -291,8 +292,10 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
                 if (!sources_.CurrentLine || sources_.CurrentLine->GetSectionCount() == 0)
                     return;
                 CSurveyLine line = *sources_.CurrentLine;
-                sub.SetValueDouble(id == 650 ? line.GetKp(fired.Easting, fired.Northing) * 0.001
-                                             : line.GetOffset(fired.Easting, fired.Northing));
+                if (id == 650)
+                    SetKilometrePost(sub, line.GetKp(fired.Easting, fired.Northing));
+                else
+                    sub.SetValueDouble(line.GetOffset(fired.Easting, fired.Northing));
             }
             break;
         }

@@ -13,7 +13,12 @@ corrected depths, the chart heights of the survey layout and of the P1/11
 positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records and the P1/11 error ellipses
 (numpy, scipy). A survey kept in another unit (the manifest's
 "metres_per_unit"; its own values are metres) must give every length in
-that unit, and the lengths a layout asks for in metres in metres.
+that unit, and the lengths a layout asks for in metres in metres; given
+the same survey kept in metres (--against METRE_PROJECT), every numeric
+field of every output record is compared with it: lengths scaled by the
+unit, everything else (angles, kilometre posts, counts) the same.
+
+    check-sample-export.py PROJECT [--against METRE_PROJECT]
 """
 import glob
 import json
@@ -450,6 +455,75 @@ def check_depths_and_ellipses(project, manifest):
               f"P1 record {number}: error figures {got}, expected {major:.3f} {minor:.3f} {vertical:.3f}")
 
 
+# The fields that are lengths in the survey unit, by output file (a
+# pattern), record prefix and the field's index after the prefix; every
+# other numeric field of a sample output (angles, KPs in kilometres, counts,
+# times, lengths asked for in metres, values shown as the sensor recorded
+# them: the profiler's cell depths, the survey layout's uncorrected heave)
+# is the same in every survey unit.
+LENGTHS = [
+    ("Sample_2*.txt", "$KVPOS,", {3, 4, 5}),
+    ("Sample_session.txt", "$KVSES,", {4, 5}),
+    ("Sample_beams.txt", "$KVMBE,", set()),
+    ("Sample_*_survey.txt", "$KVSRV,", {4, 9, 10, 11}),
+    ("Sample.p111", "P1,", {11, 12, 13, 16, 19, 20, 21, 23}),
+    ("Sample.p211", "T2,5,4,0,       2,", {0}),
+    ("Sample.p211", "T2,5,4,0,10000001,", set()),
+    ("Sample.p211", "T2,5,4,0,46000060,", {8}),
+    ("Sample.p211", "T2,5,5,0,", {3}),
+    ("Sample_events.p211", "E2,", set()),
+]
+
+
+def numeric(text):
+    """The value and the printed decimals of a numeric field; None for
+    any other field."""
+    text = text.strip()
+    if not re.fullmatch(r"[-+]?[0-9]+(\.[0-9]*)?", text):
+        return None
+    return float(text), len(text.split(".")[1]) if "." in text else 0
+
+
+def output_records(project, pattern, prefix):
+    """The records of the outputs matching `pattern` that start with
+    `prefix`, in file order, as lists of the fields after the prefix (the
+    checksum taken off)."""
+    records = []
+    for name in sorted(glob.glob(os.path.join(project, "Export", pattern))):
+        with open(name, "rb") as f:
+            lines = f.read().decode("cp1252").split("\r\n")
+        records += [l[len(prefix):].split("*")[0].split(",") for l in lines if l.startswith(prefix)]
+    return records
+
+
+def compare_with_metres(project, manifest, metre_project):
+    """Every numeric field of every record of the sample's outputs against
+    the same survey kept in metres: a length in the survey unit is the
+    metre survey's divided by the metres of the unit, every other value is
+    the metre survey's, each within the decimals both print."""
+    f = per_unit(manifest)
+    compared = 0
+    for pattern, prefix, lengths in LENGTHS:
+        got = output_records(project, pattern, prefix)
+        want = output_records(metre_project, pattern, prefix)
+        check(got and len(got) == len(want), f"{pattern} {prefix}: {len(got)} records, {len(want)} in metres")
+        for number, (g, w) in enumerate(zip(got, want), 1):
+            check(len(g) == len(w), f"{pattern} {prefix} record {number}: {len(g)} fields, {len(w)} in metres")
+            for index, (a, b) in enumerate(zip(g, w)):
+                x, y = numeric(a), numeric(b)
+                if x is None or y is None:
+                    check((x is None) == (y is None) or a.strip().lower() in ("", "nd") or b.strip().lower() in ("", "nd"),
+                          f"{pattern} {prefix} record {number} field {index}: {a!r}, {b!r} in metres")
+                    continue
+                compared += 1
+                scale = f if index in lengths else 1.0
+                tolerance = 0.5 * 10 ** -x[1] * scale + 0.5 * 10 ** -y[1] + 1e-9
+                check(abs(x[0] * scale - y[0]) <= tolerance,
+                      f"{pattern} {prefix} record {number} field {index}: {a.strip()} in the survey unit "
+                      f"({'a length' if index in lengths else 'no length'}), {b.strip()} in metres")
+    check(compared > 0, "no numeric field compared with the metre survey")
+
+
 def guarded(name, function, *arguments, **options):
     """A check that meets a field it cannot read (empty, not a number, a
     record too short) fails with a FAIL line, not a traceback."""
@@ -464,6 +538,8 @@ def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
         manifest = json.load(f)
+    if len(sys.argv) > 3 and sys.argv[2] == "--against":
+        guarded("against metres", compare_with_metres, project, manifest, sys.argv[3])
     guarded("ASCII", check_ascii, project, manifest)
     guarded("KML", check_kml, project, manifest)
     guarded("session", check_session, project, manifest)

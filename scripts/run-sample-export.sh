@@ -9,7 +9,9 @@
 #   scripts/run-sample-export.sh <build folder> [--check] [--unit UNIT]
 # --check also runs the independent checker (Debian's python3); --unit
 # keeps the sample survey in another unit (tarnik-sample --unit), under
-# <build>/demo-UNIT.
+# <build>/demo-UNIT, and the check then also compares every numeric field
+# of its outputs with those of the survey kept in metres (made first,
+# under <build>/demo-UNIT-metres).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=$(cd "${1:?build folder}" && pwd)
@@ -25,7 +27,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 BIN=$BUILD/programs/export
-DEMO=$BUILD/demo${UNIT:+-$UNIT}
+# KVE_DEMO_FOLDER: another folder for the run (the check's survey in
+# metres beside one in another unit).
+DEMO=${KVE_DEMO_FOLDER:-$BUILD/demo${UNIT:+-$UNIT}}
 rm -rf "$DEMO"
 mkdir -p "$DEMO"
 # Settings and data of this run only, the shared folders too: the sample
@@ -63,5 +67,10 @@ for f in "$PROJECT"/Export/*; do
   echo "  $(basename "$f")  ($(stat -c %s "$f") bytes)"
 done
 if [ "$CHECK" = "--check" ]; then
-  /usr/bin/python3 scripts/check-sample-export.py "$PROJECT"
+  AGAINST=()
+  if [ -n "$UNIT" ] && [ "$UNIT" != metre ]; then
+    KVE_DEMO_FOLDER=$DEMO-metres bash scripts/run-sample-export.sh "$BUILD" --unit metre >/dev/null
+    AGAINST=(--against "$DEMO-metres/project")
+  fi
+  /usr/bin/python3 scripts/check-sample-export.py "$PROJECT" "${AGAINST[@]}"
 fi

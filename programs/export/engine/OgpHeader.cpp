@@ -100,6 +100,8 @@ std::string OgpLinearUnitCode(double metres) {
   if (metres == 1.0) return "9001";
   if (metres == 0.3048) return "9002";
   if (metres == 0.304800609601219) return "9003";
+  if (metres == 0.201168) return "9098";
+  if (metres == 20.1168) return "9097";
   return {};
 }
 
@@ -211,10 +213,27 @@ struct Collected {
   std::map<std::int32_t, std::vector<std::uint8_t>> sourceArrays;
 };
 
-void WriteUnitRecords(std::string& out, const std::string& unitName, const std::string& code, bool pressure) {
+// The unit number of a survey unit other than the metre: after the five
+// units every file has.
+constexpr int kSurveyUnitNumber = 6;
+
+struct LinearUnit {
+  std::string name;
+  std::string code;
+  double metres = 1.0;
+  bool IsMetre() const { return metres == 1.0; }
+  int Number() const { return IsMetre() ? 1 : kSurveyUnitNumber; }
+};
+
+void WriteUnitRecords(std::string& out, const LinearUnit& unit, bool pressure) {
   const char* label = "Unit of Measure";
+  // The metre is unit 1, the base of every length; a survey kept in
+  // another unit has that unit as a further one, defined from the metre.
+  const std::string metreName = unit.IsMetre() ? unit.name : "metre";
+  const std::string metreCode = unit.IsMetre() ? unit.code : "9001";
   out += Printf("HC,1,1,0,%-50s, 1,%-30s,%-25s, 2, , , , , , SI base unit of length,%s,%s,7.6, %s", label,
-                unitName.c_str(), "length", code.c_str(), code.empty() ? "" : "EPSG Dataset", code.c_str()) + kCrlf;
+                metreName.c_str(), "length", metreCode.c_str(), metreCode.empty() ? "" : "EPSG Dataset",
+                metreCode.c_str()) + kCrlf;
   out += Printf("HC,1,1,0,%-50s, 2,%-30s,%-25s, 2, , , , , , SI angular measure unit,9101,EPSG Dataset,7.6, 9101",
                 label, "radian", "angle") + kCrlf;
   out += Printf("HC,1,1,0,%-50s, 3,%-30s,%-25s, 2, 2, 0,3.141592654, 180,0, Measure of plane angle,9102,EPSG Dataset,7.6, 9102",
@@ -223,6 +242,10 @@ void WriteUnitRecords(std::string& out, const std::string& unitName, const std::
                 label, "unity", "scale") + kCrlf;
   out += Printf("HC,1,1,0,%-50s, 5,%-30s,%-25s,11, , , , , , SI base unit of time, ,POSC UOM Dictionary,2.2, s",
                 label, "second", "time") + kCrlf;
+  if (!unit.IsMetre())
+    out += Printf("HC,1,1,0,%-50s, %d,%-30s,%-25s, 2, 1, 0,%.15g, 1,0, Length unit of the survey,%s,%s,7.6, %s", label,
+                  kSurveyUnitNumber, unit.name.c_str(), "length", unit.metres, unit.code.c_str(),
+                  unit.code.empty() ? "" : "EPSG Dataset", unit.code.c_str()) + kCrlf;
   if (!pressure) return;
   out += Printf("HC,1,1,0,%-50s, 9,%-30s,%-25s, 2, , , , , , SI measure of pressure, ,POSC UOM Dictionary,2.2,Pa",
                 label, "pascal", "force per area") + kCrlf;
@@ -290,8 +313,11 @@ std::string BuildOgpHeader(const OgpHeaderInput& in) {
           c.sourceArrays[FieldOrZero<std::int32_t>(*entry, 4)] = entry->data;
   }
   const sHdrEntry* unit = record(153);
-  const std::string unitName = RecordText(unit, 0, 40);
-  const std::string unitCode = unit ? OgpLinearUnitCode(Field<double>(unit, 40)) : std::string();
+  LinearUnit linear;
+  linear.name = RecordText(unit, 0, 40);
+  if (unit && Field<double>(unit, 40) > 0.0) linear.metres = Field<double>(unit, 40);
+  linear.code = unit ? OgpLinearUnitCode(linear.metres) : std::string();
+  const std::string& unitName = linear.name;
   const sHdrEntry* r2 = record(2);
   const std::string projectCode = SanitizeOgpText(RecordText(r2, 0, 9));
   const std::string projectName = SanitizeOgpText(RecordText(r2, 9, 36));
@@ -324,13 +350,15 @@ std::string BuildOgpHeader(const OgpHeaderInput& in) {
   for (int i = 0; i < 4; ++i)
     out += Printf(parties[i].first, partyLabels[i], SanitizeOgpText(RecordText(record(parties[i].second), 0)).c_str()) + kCrlf;
   // Reference systems.
-  out += Printf("HC,1,0,0,%-50s,%d,%d,%d,%d", "Reference Systems Summary", c.sourceArrays.empty() ? 5 : 8, 1, 0, 0) + kCrlf;
-  WriteUnitRecords(out, unitName, unitCode, !c.sourceArrays.empty());
+  const int units = (c.sourceArrays.empty() ? 5 : 8) + (linear.IsMetre() ? 0 : 1);
+  out += Printf("HC,1,0,0,%-50s,%d,%d,%d,%d", "Reference Systems Summary", units, 1, 0, 0) + kCrlf;
+  WriteUnitRecords(out, linear, !c.sourceArrays.empty());
   out += Printf("HC,1,2,0,%-50s,1,1,0.0,UTC,0,,5", "Time Reference System") + kCrlf;
   out += Printf("HC,1,2,0,%-50s,2,2,%.1lf,GPS,0,1980:01:06,5", "Time Reference System", static_cast<double>(gpsOffset)) + kCrlf;
   WriteCrsRecords(out, in.crsFile);
   // Survey configuration.
-  out += Printf("HC,2,0,0,%-50s,1,,%d,1,%s", "Survey Configuration", static_cast<int>(c.objects.size()), unitName.c_str()) + kCrlf;
+  out += Printf("HC,2,0,0,%-50s,1,,%d,%d,%s", "Survey Configuration", static_cast<int>(c.objects.size()),
+                linear.Number(), unitName.c_str()) + kCrlf;
   out += Printf("HC,2,1,0,%-50s,1,%s,%s,%s,", "Tovra", "Recording", in.productName.c_str(), versionText.c_str()) + kCrlf;
   for (const auto& [id, object] : c.objects) {
     const ObjectType type = TypeOfObject(object->nObjectType);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "layout/EvaluatorSupport.h"
+#include "layout/KilometrePost.h"
 #include "layout/SourceSelection.h"
 #include "pointdata/ywd2/PingIterator.h"
 #include "programs/export/engine/CQTrigger.h"
@@ -202,7 +203,7 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
       case 733: if (onObject) objectGeo.SetLongitude(sub); break;
       case 734: if (onObject) sub.SetValueDouble(object.z); break;
       case 735: if (objectOnLine.valid) sub.SetValueDouble(objectOnLine.dx); break;
-      case 736: if (objectOnLine.valid) sub.SetValueDouble(objectOnLine.kp); break;
+      case 736: if (objectOnLine.valid) SetKilometrePost(sub, objectOnLine.kp); break;
       case 737:
         if (onObject) {
           double heading = nodeRecord.heading;
@@ -231,7 +232,7 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
       // Depth counts down from the height datum.
       case 753: if (onPing) sub.SetValueDouble(-reference.z); break;
       case 754: if (referenceOnLine.valid) sub.SetValueDouble(referenceOnLine.dx); break;
-      case 755: if (referenceOnLine.valid) sub.SetValueDouble(referenceOnLine.kp); break;
+      case 755: if (referenceOnLine.valid) SetKilometrePost(sub, referenceOnLine.kp); break;
       case 756: if (onPing) sub.SetValueDouble(ping.GetNadirDepth(validated)); break;
       case 757: sub.SetValueInt(number); break;
       case 758: if (onBeam) sub.SetValueText(Accepted(ping.GetBeamStatus(beamIndex)->status)); break;
@@ -251,7 +252,7 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
                                        (point.z - reference.z) * (point.z - reference.z)));
         break;
       case 769: if (pointOnLine.valid) sub.SetValueDouble(pointOnLine.dx); break;
-      case 770: if (pointOnLine.valid) sub.SetValueDouble(pointOnLine.kp); break;
+      case 770: if (pointOnLine.valid) SetKilometrePost(sub, pointOnLine.kp); break;
       case 771:
         if (onBeam) sub.SetValueUInt(ping.GetBeamStatus(beamIndex)->status);
         else if (entry) sub.SetValueInt(-1);

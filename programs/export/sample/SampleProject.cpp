@@ -94,6 +94,7 @@ constexpr std::int32_t kSounderSystem = 2;
 constexpr std::int32_t kAttitudeSystem = 6;
 constexpr std::int32_t kAttitudeKeys[] = {1, 1};
 constexpr float kAttitudeOffsets[] = {0.5f, -0.25f, 0.1f};
+constexpr std::int32_t kDegreesUnitKind = 3;
 // The velocity the echosounder used, and the bound profile's velocities
 // (their mean corrects the depths).
 constexpr double kSounderVelocity = 1500.0;
@@ -382,6 +383,9 @@ CHdrList MakeHeader(int hours) {
   std::vector<std::uint8_t> motion(HeaderRecordSize(226), 0);
   Put<std::int32_t>(motion, 4, kAttitudeKeys[0]);
   Put<std::int32_t>(motion, 8, kAttitudeKeys[1]);
+  // Pitch and roll in degrees, as the sensor records them; heave in
+  // metres.
+  Put<std::int32_t>(motion, 32, kDegreesUnitKind);
   // The calibration offsets of pitch, roll and heave, which corrected
   // motion values add.
   Put<float>(motion, 196, kAttitudeOffsets[0]);

@@ -350,8 +350,8 @@ TEST(OgpHeader, P1HeaderOfAVesselAndAGunArray) {
   EXPECT_EQ(lines[0], "OGP,OGP P1,1,1.1,1,2026:12:17,09:05:07.000000,SAMPLE.P111,surveyor");
   const std::string expected[] = {
       "HC,0,1,0," + Padded("Project Name") + ",P-1,Test_ Project,2026:12:01,",
-      "HC,1,0,0," + Padded("Reference Systems Summary") + ",8,1,0,0",
-      "HC,2,0,0," + Padded("Survey Configuration") + ",1,,2,1,Foot",
+      "HC,1,0,0," + Padded("Reference Systems Summary") + ",9,1,0,0",
+      "HC,2,0,0," + Padded("Survey Configuration") + ",1,,2,6,Foot",
       "HC,2,3,0," + Padded("Ship, One") + ",1,,1,Vessel,,,,,,,Node 11,1,,1",
       "HC,2,3,0," + Padded("Guns") + ",4,,4,Gun Array,,,1,111.000,222.000,33.000,,,,1",
       "HC,2,3,1," + Padded("Nominal Air Pressure") + ",4,29,2000.500,10,lbfPin2",
@@ -364,12 +364,15 @@ TEST(OgpHeader, P1HeaderOfAVesselAndAGunArray) {
   const auto count = [&](const std::string& start) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
   };
-  EXPECT_EQ(count("HC,1,1,0,"), 8);  // with the three pressure units
+  EXPECT_EQ(count("HC,1,1,0,"), 9);  // with the survey unit and the three pressure units
   const auto firstUnit = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("HC,1,1,0,", 0) == 0; });
   ASSERT_NE(firstUnit, lines.end());
-  EXPECT_EQ(*firstUnit, "HC,1,1,0," + Padded("Unit of Measure") + ", 1,Foot                          ,length                   "
-                        ", 2, , , , , , SI base unit of length,9002,EPSG Dataset,7.6, 9002");
-  EXPECT_EQ(count("HC,1,"), 1 + 8 + 2 + 2);  // summary, units, time systems, the two CRS lines
+  // The metre first, the base of the survey's foot.
+  EXPECT_EQ(*firstUnit, "HC,1,1,0," + Padded("Unit of Measure") + ", 1,metre                         ,length                   "
+                        ", 2, , , , , , SI base unit of length,9001,EPSG Dataset,7.6, 9001");
+  EXPECT_TRUE(Has(lines, "HC,1,1,0," + Padded("Unit of Measure") + ", 6,Foot                          ,length                   "
+                         ", 2, 1, 0,0.3048, 1,0, Length unit of the survey,9002,EPSG Dataset,7.6, 9002"));
+  EXPECT_EQ(count("HC,1,"), 1 + 9 + 2 + 2);  // summary, units, time systems, the two CRS lines
   EXPECT_EQ(count("CC,1,0,0,"), 1 + 5 + 1);
   EXPECT_EQ(count("H1,"), 6);
   EXPECT_EQ(count("CC,2"), 0);

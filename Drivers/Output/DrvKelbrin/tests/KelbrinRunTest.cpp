@@ -14,6 +14,7 @@
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/GnssSurvey.h"
@@ -467,6 +468,27 @@ TEST(KelbrinRun, AGnssPositionGoesAcrossTheShiftWithItsHeight)
             EXPECT_NEAR(std::strtod(fields[k].c_str(), nullptr), want[k], k < 2 ? 1.5e-9 : 1.5e-3)
                 << k << ": " << fields[k];
     }
+}
+
+// Corrected pitch, roll and heading are the degrees recorded (with the
+// definition's offset) in every survey unit, whether the definitions name
+// a length (unit kind 0) or degrees (kind 3): the attitude record's 1.5
+// and -2.25 and the gyro's 45 shown with ApplyCmO.
+TEST(KelbrinRun, CorrectedAnglesAreTheDegreesRecordedInEverySurveyUnit)
+{
+    for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
+        for (const bool noWindow : {false, true})
+        {
+            SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
+            const LayoutRun run = RunLayout(
+                noWindow ? "anglesheadless" : "angles",
+                [](const fs::path& dir) {
+                    return WriteFixLayout(dir, "angles.xml", "G;", "59", DriverTest::AddCorrectedAngleItems);
+                },
+                [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
+            ASSERT_FALSE(run.received.empty()) << run.log;
+            EXPECT_EQ(DriverTest::CorrectedAngleDifferences(FieldsOf(run.received.back())), "") << run.log;
+        }
 }
 
 // The window hands the driver its outputs once the settings are in (the
