@@ -265,6 +265,21 @@ bool same_box(const lonlat_box& a, const lonlat_box& b)
     return contains(a, b) && contains(b, a);
 }
 
+/// Whether two boxes meet, an edge or a corner in common enough: PROJ keeps
+/// a transformation whose area only touches the area of interest, and on a
+/// projected source its drawn box may hold points beyond that edge.
+bool meet(const lonlat_box& a, const lonlat_box& b)
+{
+    if (std::max(a.south, b.south) > std::min(a.north, b.north))
+        return false;
+    if (a.east_unwrapped() - a.west >= 360.0 || b.east_unwrapped() - b.west >= 360.0)
+        return true;
+    for (const double shift : {-360.0, 0.0, 360.0})
+        if (std::max(a.west, b.west + shift) <= std::min(a.east_unwrapped(), b.east_unwrapped() + shift))
+            return true;
+    return false;
+}
+
 /// The box that holds the outline of the area (not across the
 /// antimeridian) as the source's projection draws it, densified as PROJ
 /// draws an area's bounds (21 points an edge).
@@ -871,10 +886,11 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         std::vector<point_candidate> overlapping;
         for (point_candidate& candidate : m_candidates)
         {
-            lonlat_box common;
-            if (!intersect({candidate.west, candidate.east, candidate.south, candidate.north}, interest, common))
+            const lonlat_box box{candidate.west, candidate.east, candidate.south, candidate.north};
+            if (!meet(box, interest))
                 continue;
-            candidate.area_of_interest_part = pseudo_area(common);
+            lonlat_box common;
+            candidate.area_of_interest_part = intersect(box, interest, common) ? pseudo_area(common) : 0.0;
             overlapping.push_back(std::move(candidate));
         }
         // None reaches the area: they stay, holding no point of it.

@@ -460,3 +460,22 @@ TEST(CrsPairByPoint, ARefusalAlwaysSaysWhy)
         EXPECT_EQ(t.refusal_text().find("WGS 84 and WGS 84"), std::string::npos) << pair;
     }
 }
+
+// A transformation whose area only touches the area of interest along an
+// edge is a candidate still, last by its part of that area: on a projected
+// source its drawn box holds points beyond the edge, where it serves if more
+// accurate, as in PROJ. A system of two areas takes the first for its area
+// of interest, as PROJ: 6316's former Yugoslavia, not North Macedonia.
+TEST(CrsPairByPoint, ChoicesAtTheAreasEdgesAsProj)
+{
+    expect_as_proj({
+        {26740, 4326, 54.31, -165.07, "NAD27 / Alaska zone 10 east of Unalaska: NAD27 to WGS 84 (7), 12 m, not (21)"},
+        {26940, 4326, 54.31, -165.07, "NAD83 / Alaska zone 10 there: NAD83 to WGS 84 (1)"},
+        {4267, 4326, 54.31, -165.07, "NAD27 there: (21), as (7)'s area (south of 54.34 N) does not hold it"},
+        {30178, 4326, 20.37, 136.09, "Tokyo / Japan zone XVIII on its southern edge: Tokyo to WGS 84 (108)"},
+        {30178, 4326, 20.37, 136.02, "Tokyo / Japan zone XVIII at its south-west corner"},
+        {6316, 4326, 42.284, 21.005, "MGI 1901 / Balkans zone 7 in Kosovo: MGI 1901 to WGS 84 (15), not (14)"},
+        {6316, 4326, 44.8, 20.46, "Balkans zone 7 at Belgrade"},
+        {6204, 4326, 42.3, 20.6, "Macedonia State Coordinate System in Kosovo: (14), 1 m, over (10)"},
+    });
+}
