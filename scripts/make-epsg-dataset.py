@@ -106,12 +106,16 @@ HELMERT_NAMES = {
 
 
 def first_extents(src):
-    """Object table and code → the extent code of its first EPSG usage."""
+    """Object table and code → the extent code of its first EPSG usage, in
+    the order PROJ reads an object's usages (the database's own): PROJ takes
+    the first as the system's area, the area of interest of a pair, and a
+    system of two usages (6316: former Yugoslavia, then North Macedonia)
+    ranks its pair's transformations by it."""
     out = {}
     for table, code, extent in src.execute(
             "SELECT object_table_name, object_code, extent_code FROM usage "
             "WHERE object_auth_name='EPSG' AND extent_auth_name='EPSG' "
-            "ORDER BY object_table_name, object_code, extent_code"):
+            "ORDER BY object_table_name, object_code, rowid"):
         out.setdefault((table, str(code)), int(extent))
     return out
 

@@ -2,7 +2,9 @@
 # Every system of the EPSG dataset by pair against PROJ's answer by pair
 # (the eight shards of the pair check), and the systems on a prime meridian
 # off Greenwich to what their twins on Greenwich reach (the two shards of
-# the meridian check), each family's counts summed apart:
+# the meridian check), and regional projected systems to projected and
+# geographic ones on other datums (the regional check), each family's
+# counts summed apart:
 #   scripts/pairs-against-proj.sh [build dir]   (default build-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,4 +50,6 @@ echo "== Every system towards WGS 84, and the geographic systems the dataset lin
 sweep EpsgPairsAgainstProj 8
 echo "== Systems off Greenwich to what their twins on Greenwich reach, both ways =="
 sweep MeridianPairsAgainstProj 2
+echo "== Regional projected systems across datums, both ways =="
+sweep RegionalPairsAgainstProj 1
 exit $status

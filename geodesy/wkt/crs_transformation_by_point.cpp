@@ -1,8 +1,8 @@
 // Between two systems the dataset links by several transformations, the
 // one that serves a point is chosen at that point, as PROJ chooses. The
 // candidates are ranked once as PROJ ranks them for the pair: known
-// accuracy first, then the larger part of the area of interest (the
-// smaller of the two systems' areas), then the better accuracy, grids on a
+// accuracy first, then the larger part of the area of interest (what the
+// two systems' areas share), then the better accuracy, grids on a
 // tie, fewer steps, and the names; a candidate that follows one of the same
 // area with no better accuracy and more steps brings nothing and goes. At a
 // point the first candidate in that order whose area holds it serves,
@@ -263,6 +263,22 @@ bool contains(const lonlat_box& a, const lonlat_box& b)
 bool same_box(const lonlat_box& a, const lonlat_box& b)
 {
     return contains(a, b) && contains(b, a);
+}
+
+/// Whether two boxes meet as PROJ has them meet for the area of interest:
+/// a parallel in common is enough (an area south of another's edge still
+/// serves the points its drawn box holds beyond it on a projected source),
+/// a meridian in common is not.
+bool meet(const lonlat_box& a, const lonlat_box& b)
+{
+    if (std::max(a.south, b.south) > std::min(a.north, b.north))
+        return false;
+    if (a.east_unwrapped() - a.west >= 360.0 || b.east_unwrapped() - b.west >= 360.0)
+        return true;
+    for (const double shift : {-360.0, 0.0, 360.0})
+        if (std::max(a.west, b.west + shift) < std::min(a.east_unwrapped(), b.east_unwrapped() + shift))
+            return true;
+    return false;
 }
 
 /// The box that holds the outline of the area (not across the
@@ -600,7 +616,7 @@ bool meet_as_chain(const crs_transformation::point_candidate& a, const crs_trans
 {
     const lonlat_box box_a{a.west, a.east, a.south, a.north}, box_b{b.west, b.east, b.south, b.north};
     lonlat_box common, part;
-    if (!intersect(box_a, box_b, common) || !intersect(common, interest, part))
+    if (!intersect(box_a, box_b, common) || !meet(common, interest))
         return false;
     chain.name = a.name + " + " + b.name;
     chain.pipeline_steps = a.pipeline_steps + b.pipeline_steps;
@@ -611,7 +627,7 @@ bool meet_as_chain(const crs_transformation::point_candidate& a, const crs_trans
     chain.north = common.north;
     // Its area is a leg's where that leg's area is the whole of it.
     chain.offshore = same_box(common, box_a) ? a.offshore : same_box(common, box_b) && b.offshore;
-    chain.area_of_interest_part = pseudo_area(part);
+    chain.area_of_interest_part = intersect(common, interest, part) ? pseudo_area(part) : 0.0;
     return true;
 }
 
@@ -852,8 +868,11 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
     // A point's epoch is not carried by a candidate: the pair keeps its one operation.
     if (!pair_candidates(from, to, false, m_candidates, from_datums, to_datums))
         return false;
-    // The area of interest: the smaller of the two systems' areas, as PROJ
-    // takes it for a pair without one.
+    // The area of interest, as PROJ takes it for a pair without one: the
+    // smaller of the two systems' areas where one holds the other, else
+    // what both hold (NAD83 / Alaska zone 10 to UTM zone 1N: the Aleutians
+    // west of 174 W, which NAD83 to WGS 84 (1) of Alaska's mainland does not
+    // reach), the smaller again where they do not meet.
     lonlat_box interest;
     {
         area_of_use<double> found;
@@ -862,7 +881,14 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
             if (m_dataset->get_area(side->description.identification()->area_code, found))
             {
                 const lonlat_box b{found.west(), found.east(), found.south(), found.north()};
-                if (first || pseudo_area(b) < pseudo_area(interest))
+                lonlat_box common;
+                if (first || contains(interest, b))
+                    interest = b;
+                else if (contains(b, interest))
+                    ;
+                else if (intersect(interest, b, common))
+                    interest = common;
+                else if (pseudo_area(b) < pseudo_area(interest))
                     interest = b;
                 first = false;
             }
@@ -871,15 +897,20 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         std::vector<point_candidate> overlapping;
         for (point_candidate& candidate : m_candidates)
         {
-            lonlat_box common;
-            if (!intersect({candidate.west, candidate.east, candidate.south, candidate.north}, interest, common))
+            const lonlat_box box{candidate.west, candidate.east, candidate.south, candidate.north};
+            if (!meet(box, interest))
                 continue;
-            candidate.area_of_interest_part = pseudo_area(common);
+            lonlat_box common;
+            candidate.area_of_interest_part = intersect(box, interest, common) ? pseudo_area(common) : 0.0;
             overlapping.push_back(std::move(candidate));
         }
-        // None reaches the area: they stay, holding no point of it.
+        // None reaches the area: they stay, holding no point of it, nor one
+        // their drawn boxes hold about its edges (PROJ has none of them).
         if (!overlapping.empty())
             m_candidates = std::move(overlapping);
+        else
+            for (point_candidate& candidate : m_candidates)
+                candidate.area_of_interest_part = -1.0;
     }
     const bool covered = std::any_of(m_candidates.begin(), m_candidates.end(), [&](const point_candidate& c) {
         return !c.grid && contains({c.west, c.east, c.south, c.north}, interest);
@@ -906,7 +937,7 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
         {
             const std::unique_ptr<transform> forward(map->clone());
             for (point_candidate& candidate : m_candidates)
-                if (forward)
+                if (forward && candidate.area_of_interest_part >= 0.0)
                     candidate.drawn_boxes = projected_boxes(*forward, candidate.west, candidate.east,
                                                             candidate.south, candidate.north,
                                                             source.prime_meridian());

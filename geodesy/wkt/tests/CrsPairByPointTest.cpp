@@ -86,7 +86,10 @@ void expect_as_proj(const std::vector<pair_point>& points)
         ASSERT_TRUE(t.valid()) << p.why << ": " << t.refusal_text();
         t.transform_arrays(1, &x, &y, nullptr);
         ASSERT_EQ(t.status(), 0) << p.why << ": " << t.refusal_text();
-        EXPECT_LT(epsg_rows::metres_apart(y, x, proj[3], proj[2]), 0.001)
+        // On a projected target, easting and northing in units of proj[4] metres.
+        const double apart = target.projected() ? std::hypot(x - proj[2], y - proj[3]) * proj[4]
+                                                : epsg_rows::metres_apart(y, x, proj[3], proj[2]);
+        EXPECT_LT(apart, 0.001)
             << p.why << std::setprecision(12) << ": ours " << x << " " << y << ", PROJ " << proj[2] << " "
             << proj[3];
     }
@@ -459,4 +462,37 @@ TEST(CrsPairByPoint, ARefusalAlwaysSaysWhy)
         EXPECT_NE(t.refusal_text().find(p.named), std::string::npos) << pair << ": \"" << t.refusal_text() << "\"";
         EXPECT_EQ(t.refusal_text().find("WGS 84 and WGS 84"), std::string::npos) << pair;
     }
+}
+
+// A transformation whose area only touches the area of interest along an
+// edge is a candidate still, last by its part of that area: on a projected
+// source its drawn box holds points beyond the edge, where it serves if more
+// accurate, as in PROJ. A system of two areas takes the first for its area
+// of interest, as PROJ: 6316's former Yugoslavia, not North Macedonia. A
+// chain of two legs meets the area of interest as one transformation does.
+TEST(CrsPairByPoint, ChoicesAtTheAreasEdgesAsProj)
+{
+    expect_as_proj({
+        {26740, 4326, 54.31, -165.07, "NAD27 / Alaska zone 10 east of Unalaska: NAD27 to WGS 84 (7), 12 m, not (21)"},
+        {26940, 4326, 54.31, -165.07, "NAD83 / Alaska zone 10 there: NAD83 to WGS 84 (1)"},
+        {4267, 4326, 54.31, -165.07, "NAD27 there: (21), as (7)'s area (south of 54.34 N) does not hold it"},
+        {30178, 4326, 20.37, 136.09, "Tokyo / Japan zone XVIII on its southern edge: Tokyo to WGS 84 (108)"},
+        {30178, 4326, 20.37, 136.02, "Tokyo / Japan zone XVIII at its south-west corner"},
+        {6316, 4326, 42.284, 21.005, "MGI 1901 / Balkans zone 7 in Kosovo: MGI 1901 to WGS 84 (15), not (14)"},
+        {6316, 4326, 44.8, 20.46, "Balkans zone 7 at Belgrade"},
+        {6204, 4326, 42.3, 20.6, "Macedonia State Coordinate System in Kosovo: (14), 1 m, over (10)"},
+        {26740, 26940, 54.33848, -164.85137, "Alaska zone 10, NAD27 to NAD83: (7) + NAD83 to WGS 84 (1) reversed"},
+        {26940, 26740, 54.33848, -164.85137, "and back"},
+    });
+    // Where neither system's area holds the other's, the area of interest
+    // is what both hold: a transformation beyond it is none of the pair's.
+    expect_as_proj({
+        {26940, 32601, 51.30152, -174.00679, "NAD83 / Alaska zone 10 to UTM 1N: NAD83 to WGS 84 (2) alone"},
+        {32601, 26940, 51.30152, -174.00679, "and back"},
+        {26740, 32660, 51.908, 176.0, "NAD27 / Alaska zone 10 to UTM 60N west of the antimeridian: (22)"},
+    });
+    expect_refused_as_beyond_the_operations({
+        {26740, 32601, 51.30152, 172.42679, "NAD27 / Alaska zone 10 to UTM 1N west of the antimeridian"},
+        {26740, 32660, 51.908, -175.42, "NAD27 / Alaska zone 10 to UTM 60N east of the antimeridian"},
+    });
 }

@@ -1,9 +1,10 @@
 // Every projected and geographic 2D system of the dataset that is not
 // deprecated, asked for by pair (two codes, no operation named) towards
 // WGS 84, and every geographic 2D system towards each geographic 2D system
-// the dataset's transformations link it to, at nine points of the source's
-// area: PROJ's answer by pair at that point (pyproj's
-// Transformer.from_crs), within a millimetre, or a refusal. None may answer
+// the dataset's transformations link it to, at nine points inside the
+// source's area and at its box's corners and the middles of its edges:
+// PROJ's answer by pair at that point (pyproj's Transformer.from_crs),
+// within a millimetre, or a refusal. None may answer
 // OK with another value. A point is refused by the pair's transformations
 // only beyond all their areas (where PROJ falls back on another region's
 // operation); where PROJ's operation's area holds it, only with the reason
@@ -12,8 +13,11 @@
 // worst size at these points (a pair further off fails); a listed pair
 // that agrees now is reported so that its line goes. The systems on a
 // prime meridian off Greenwich, to what their twins on Greenwich reach,
-// are a family of their own (MeridianPairsAgainstProj). Eight shards, and
-// two of that family, run side by side; scripts/pairs-against-proj.sh
+// are a family of their own (MeridianPairsAgainstProj), and regional
+// projected systems to projected and geographic ones on other datums,
+// where the areas of several transformations end inside theirs, another
+// (RegionalPairsAgainstProj). Eight shards, two of the meridian family and
+// one regional, run side by side; scripts/pairs-against-proj.sh
 // runs them and sums each family's counts (of the whole sweep in an
 // optimised build).
 
@@ -44,7 +48,30 @@ namespace
 {
 
 constexpr std::size_t shards = 8;
-constexpr int points_per_pair = 9;
+
+/// The sweep's points as fractions of the area's box: nine inside it, and
+/// its corners and the middles of its edges, where a transformation's area
+/// ends and a projection's series strays most. The sanitizer build, which
+/// samples the pairs, keeps to the nine inside.
+std::vector<std::pair<double, double>> sweep_fractions()
+{
+    // A hair inside the edge: on it, whether an area holds the point turns
+    // on the last bit of PROJ's arithmetic.
+    constexpr double edge = 0.0005;
+    std::vector<std::pair<double, double>> fractions;
+    for (const double fy : {0.2, 0.5, 0.8})
+        for (const double fx : {0.2, 0.5, 0.8})
+            fractions.emplace_back(fx, fy);
+#ifndef __SANITIZE_ADDRESS__
+    for (const double fy : {edge, 0.5, 1.0 - edge})
+        for (const double fx : {edge, 0.5, 1.0 - edge})
+            if (fx != 0.5 || fy != 0.5)
+                fractions.emplace_back(fx, fy);
+#endif
+    return fractions;
+}
+
+const int points_per_pair = static_cast<int>(sweep_fractions().size());
 
 struct pair_row
 {
@@ -79,6 +106,33 @@ std::vector<pair_row> every_pair()
                         sqlite3_column_double(s, 3), sqlite3_column_double(s, 4), sqlite3_column_double(s, 5)});
     sqlite3_finalize(s);
     return rows;
+}
+
+/// The pair with the box of both systems' areas' inner bounds, where they
+/// meet (about the antimeridian, from the later west to the earlier east).
+void each_area_shared(epsg_code source, epsg_code target, std::vector<pair_row>& rows)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT max(a.area_west_bound_lon, b.area_west_bound_lon), "
+                       "min(a.area_east_bound_lon, b.area_east_bound_lon), "
+                       "max(a.area_south_bound_lat, b.area_south_bound_lat), "
+                       "min(a.area_north_bound_lat, b.area_north_bound_lat) "
+                       "FROM epsg_coordinatereferencesystem sa JOIN epsg_coordinatereferencesystem sb "
+                       "JOIN epsg_area a ON a.area_code = sa.area_of_use_code "
+                       "JOIN epsg_area b ON b.area_code = sb.area_of_use_code "
+                       "WHERE sa.coord_ref_sys_code = ?1 AND sb.coord_ref_sys_code = ?2",
+                       -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, source);
+    sqlite3_bind_int64(s, 2, target);
+    if (sqlite3_step(s) == SQLITE_ROW)
+    {
+        const pair_row row{source, target, sqlite3_column_double(s, 0), sqlite3_column_double(s, 1),
+                           sqlite3_column_double(s, 2), sqlite3_column_double(s, 3)};
+        if (row.south < row.north && row.west != row.east)
+            rows.push_back(row);
+    }
+    sqlite3_finalize(s);
 }
 
 /// Every system on a prime meridian off Greenwich (geographic 2D or
@@ -135,6 +189,32 @@ std::vector<pair_row> meridian_pairs()
     return rows;
 }
 
+/// Regional projected systems to projected and geographic systems on
+/// other datums, both ways, where several transformations share the area
+/// and their areas end inside it; the box both sides' areas share.
+std::vector<pair_row> regional_pairs()
+{
+    static const std::pair<epsg_code, epsg_code> pairs[] = {
+        // Switzerland: to CH1903+, ETRS89 by UTM and CHTRS95, WGS 84 by UTM.
+        {21781, 2056}, {21781, 3044}, {21781, 4151}, {21781, 32632}, {21780, 32632}, {2056, 32632},
+        // Belgium: Belge Lambert 72 to UTM on WGS 84 and ETRS89, and to Lambert 2008.
+        {31300, 32631}, {31300, 3447}, {31300, 25831}, {31370, 32631}, {31370, 3812},
+        // The Aleutians: NAD27 and NAD83 zone 10, UTM 1N and 60N.
+        {26740, 32601}, {26740, 26940}, {26740, 32660}, {26940, 32601},
+        // North Macedonia and the former Yugoslavia's zone 7 to UTM 34N.
+        {6204, 32634}, {9945, 32634}, {6316, 32634}, {6316, 6204},
+        // Madagascar's Laborde grids to UTM.
+        {8441, 32738}, {29702, 32739},
+        // Finland and Sweden: systems of two areas to their national grids.
+        {2393, 3067}, {3021, 3006},
+    };
+    std::vector<pair_row> rows;
+    for (const auto& [a, b] : pairs)
+        for (const auto& [source, target] : {std::pair{a, b}, std::pair{b, a}})
+            each_area_shared(source, target, rows);
+    return rows;
+}
+
 /// The worst size a line of the list gives its pair ("# 1.236 m").
 std::map<std::pair<epsg_code, epsg_code>, double> sizes_listed(const std::string& file)
 {
@@ -155,21 +235,20 @@ std::map<std::pair<epsg_code, epsg_code>, double> sizes_listed(const std::string
     return sizes;
 }
 
-/// Nine points inside the area as (longitude, latitude).
+/// The sweep's points of the area as (longitude, latitude).
 std::vector<std::pair<double, double>> points_of(const pair_row& row)
 {
-    std::vector<std::pair<double, double>> fractions;
-    for (const double fy : {0.2, 0.5, 0.8})
-        for (const double fx : {0.2, 0.5, 0.8})
-            fractions.emplace_back(fx, fy);
-    return epsg_rows::points_in(row.west, row.east, row.south, row.north, fractions);
+    return epsg_rows::points_in(row.west, row.east, row.south, row.north, sweep_fractions());
 }
 
-/// Metres between two positions on a geographic side (angles in units of
-/// `degrees` degrees).
-double apart(const double* ours, const double* proj, double degrees)
+/// Metres between two positions on the target: angles in units of `unit`
+/// degrees on a geographic one, coordinates in units of `unit` metres on a
+/// projected one.
+double apart(const double* ours, const double* proj, double unit, bool projected)
 {
-    return epsg_rows::geographic_metres_apart(ours[0], ours[1], proj[0], proj[1], degrees);
+    if (projected)
+        return std::hypot(ours[0] - proj[0], ours[1] - proj[1]) * unit;
+    return epsg_rows::geographic_metres_apart(ours[0], ours[1], proj[0], proj[1], unit);
 }
 
 struct tally
@@ -273,7 +352,11 @@ tally check(const std::vector<pair_row>& rows)
                         result.held_lines.push_back(lines[at] + ": " + (reason.empty() ? "no reason" : reason));
                         const bool unchained_way =
                             reason.find("through a regional system, EPSG operations") != std::string::npos;
-                        if ((built && t.valid() && !unchained_way) || reason.empty())
+                        // A source PROJ projects otherwise has the point elsewhere
+                        // by the library's projection: near an edge, beyond the area.
+                        const auto listed = apart_list.find({row.source, row.target});
+                        const bool projected_otherwise = listed != apart_list.end() && listed->second == "proj-method";
+                        if ((built && t.valid() && !unchained_way && !projected_otherwise) || reason.empty())
                             result.refused_held_lines.push_back(lines[at] + ": " +
                                                                 (reason.empty() ? "no reason" : reason));
                     }
@@ -282,7 +365,7 @@ tally check(const std::vector<pair_row>& rows)
                     ++result.points_refused_ballpark;
                 continue;
             }
-            const double d = apart(xy, proj, degrees);
+            const double d = apart(xy, proj, degrees, target.projected());
             if (d < 0.001)
             {
                 ++result.points_agreeing;
@@ -413,3 +496,20 @@ TEST_P(MeridianPairsShard, EveryPairOffGreenwichAgreesWithProjAtEachPointOrIsRef
 
 INSTANTIATE_TEST_SUITE_P(MeridianPairsAgainstProj, MeridianPairsShard,
                          ::testing::Range(std::size_t{0}, meridian_shards));
+
+// Regional projected systems across datums, counted apart.
+constexpr std::size_t regional_shards = 1;
+
+class RegionalPairsShard : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(RegionalPairsShard, EveryRegionalPairAgreesWithProjAtEachPointOrIsRefused)
+{
+    const std::vector<pair_row> all = regional_pairs();
+    ASSERT_GT(all.size(), 40u);
+    check_shard(all, GetParam(), regional_shards);
+}
+
+INSTANTIATE_TEST_SUITE_P(RegionalPairsAgainstProj, RegionalPairsShard,
+                         ::testing::Range(std::size_t{0}, regional_shards));

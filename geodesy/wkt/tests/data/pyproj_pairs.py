@@ -4,8 +4,9 @@ from Greenwich on the source's geographic system) and writes, for each,
 "<x> <y> <x'> <y'> <f> <kind>": the point as the library takes it on the
 source (longitude from the system's prime meridian and latitude in its
 angle unit, or easting and northing), PROJ's answer by pair on the
-geographic target (its longitude and latitude in its units), the degrees
-per angle unit there, "real" or "ballpark" for the operation PROJ used
+target (its longitude and latitude in its units, or its easting and
+northing), the degrees per angle unit there (metres per unit on a
+projected target), "real" or "ballpark" for the operation PROJ used
 at that point, and "held" or "beyond": whether that operation's area of use
 holds the point (beyond it PROJ falls back on the first operation of its
 list that needs no grid, another region's). "<x> <y> nan nan <f> none -" where PROJ gives no answer there, and
@@ -48,6 +49,15 @@ def geographic_frame(crs):
     pm = meridian.longitude * meridian.unit_conversion_factor / (math.pi / 180.0)
     unit = crs.axis_info[0].unit_conversion_factor / (math.pi / 180.0) if crs.axis_info else 1.0
     return pm, unit
+
+
+def target_unit(code):
+    """Degrees per angle unit of a geographic target, metres per unit of a
+    projected one."""
+    crs = crs_of(code)
+    if crs.is_projected:
+        return crs.axis_info[0].unit_conversion_factor
+    return geographic_frame(crs)[1]
 
 
 def source_point(code, lat, lon):
@@ -108,7 +118,7 @@ def main():
         source, target = int(fields[0]), int(fields[1])
         lat, lon = float(fields[2]), float(fields[3])
         proj_in, (x, y) = source_point(source, lat, lon)
-        _, unit = geographic_frame(crs_of(target))
+        unit = target_unit(target)
         if proj_in is None:
             print("nan nan nan nan %r none -" % unit)
             continue
