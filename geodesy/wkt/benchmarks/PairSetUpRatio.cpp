@@ -9,8 +9,12 @@
 // libproj its context); each round makes every pair anew. The set-up with
 // its first point is to stay within 2 times libproj's (target ratio 0.5).
 // The rates printed ("MB/s") are set-ups a second. KVE_BENCH_ROUNDS
-// sets the rounds, KVE_BENCH_PAIR_FROM a source code to run only its pairs; the exit status is 1 when a target is
-// missed.
+// sets the rounds, KVE_BENCH_PAIR_FROM a source code to run only its
+// pairs; the exit status is 1 when a target is missed.
+//
+// libproj's context keeps what it read of its database from round to
+// round (its set-up of a pair made again is faster than the first); our
+// pair reads its grid again at its first point.
 
 #include "core/testing/InterleavedRatio.h"
 #include "geodesy/operations/settings.h"
@@ -108,21 +112,28 @@ int compare(PJ_CONTEXT* context, const pair_case& c)
         std::printf("%s: a side gives no answer at the first point: FAILED\n", c.name);
         return 1;
     }
-    const auto peer = [&](bool with_point) {
-        return KveBench::Contender{with_point ? "libproj, set-up + point" : "libproj, set-up", [&, with_point] {
+    const auto peer = [&](bool with_point)
+    {
+        return KveBench::Contender{with_point ? "libproj, set-up + point" : "libproj, set-up",
+                                   [&, with_point]
+                                   {
                                        theirs(context, c, with_point);
                                        return std::uint64_t{1000000};
                                    }};
     };
-    const auto project = [&](bool with_point, double target) {
-        return KveBench::Contender{with_point ? "ours, set-up + point" : "ours, set-up", [&, with_point] {
+    const auto project = [&](bool with_point, double target)
+    {
+        return KveBench::Contender{with_point ? "ours, set-up + point" : "ours, set-up",
+                                   [&, with_point]
+                                   {
                                        ours(c, with_point);
                                        return std::uint64_t{1000000};
                                    },
                                    target};
     };
-    int status = KveBench::RunInterleaved(std::string(c.name) + ", set-up (ratio: libproj time / ours)", peer(false),
-                                          {project(false, 0.0)});
+    int status =
+        KveBench::RunInterleaved(std::string(c.name) + ", set-up (ratio: libproj time / ours)",
+                                 peer(false), {project(false, 0.0)});
     status |= KveBench::RunInterleaved(std::string(c.name) + ", set-up and first point", peer(true),
                                        {project(true, 0.5)});
     return status;

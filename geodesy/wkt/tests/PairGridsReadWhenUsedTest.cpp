@@ -96,7 +96,8 @@ const std::vector<swiss_point> swiss_points = {
 
 bool names_a_swiss_grid(const std::string& text, const grid_copies& grids)
 {
-    return text.find(grids.folder() + "CHENYX06") != std::string::npos && text.find("cannot be read") != std::string::npos;
+    return text.find(grids.folder() + "CHENYX06") != std::string::npos &&
+           text.find("cannot be read") != std::string::npos;
 }
 
 } // namespace
@@ -115,8 +116,8 @@ TEST(PairGridsReadWhenUsed, ADamagedGridRefusesThePointsItServesNamingTheFile)
         ASSERT_TRUE(t.valid()) << p.target << ": " << t.refusal_text();
         double x = p.longitude, y = p.latitude;
         t.transform_arrays(1, &x, &y, nullptr);
-        EXPECT_EQ(t.status(), 3) << "to " << p.target << " at " << p.longitude << " " << p.latitude << ": " << x << " "
-                                 << y;
+        EXPECT_EQ(t.status(), 3) << "to " << p.target << " at " << p.longitude << " " << p.latitude
+                                 << ": " << x << " " << y;
         EXPECT_TRUE(names_a_swiss_grid(t.refusal_text(), grids)) << t.refusal_text();
     }
 }
@@ -138,7 +139,8 @@ TEST(PairGridsReadWhenUsed, SetUpReadsNoGridAndAGridGoneSinceRefusesItsPoints)
         for (const fs::path& file : grids.swiss_grids())
             fs::rename(file, kept.folder() + file.filename().string());
         EXPECT_TRUE(Kve::Platform::ChangedReadFiles().empty())
-            << "to " << p.target << ": the set-up read " << Kve::Platform::ChangedReadFiles().front();
+            << "to " << p.target << ": the set-up read "
+            << Kve::Platform::ChangedReadFiles().front();
         double x = p.longitude, y = p.latitude;
         t.transform_arrays(1, &x, &y, nullptr);
         EXPECT_EQ(t.status(), 3) << "to " << p.target << ": " << x << " " << y;
