@@ -29,6 +29,7 @@ void CRynexXml::Clear()
 {
     CQMarkup::Reset();
     CRynex::Clear();
+    loadedPath_.clear(); // no longer what the file holds
 }
 
 std::array<std::string, CRynex::CreationTextCount> CRynexXml::GetWriteStamp() const

@@ -21,6 +21,8 @@
 #include "layout/CRynex.h"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +77,10 @@ public:
     /// of the "Mode" that gave the layout's kind; 0 for none.
     int GetOutputLine() const { return outputLine_; }
     int GetModeLine() const { return modeLine_; }
+    /// Whether the file the last load read is still as it was then (same
+    /// size and modification time): a holder of the layout read may take
+    /// it for the file without reading it again.
+    bool FileUnchangedSinceLoad() const;
 
     /// Date, product family version, program version, database file name
     /// and project name of a save made now.
@@ -131,4 +137,8 @@ private:
     int outputLine_ = 0;
     int modeLine_ = 0;
     std::string timeTriggerNote_;
+    /// The file of the last load that succeeded, as it was then.
+    std::string loadedPath_;
+    std::uintmax_t loadedSize_ = 0;
+    std::filesystem::file_time_type loadedTime_{};
 };

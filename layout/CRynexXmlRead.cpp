@@ -128,6 +128,13 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     itemLines_.clear();
     outputLine_ = modeLine_ = 0;
     lastLoadFailure_.clear();
+    loadedPath_.clear();
+    // Taken before the read: an edit during it makes the layout differ.
+    const std::string onDisk = LocalPath(path);
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(onDisk, error);
+    const auto size = error ? 0 : std::filesystem::file_size(onDisk, error);
+    const bool stamped = !error;
     if (!CQMarkup::Load(path.c_str()))
     {
         lastLoadFailure_ = "The layout file " + path + " cannot be read: " + GetError();
@@ -151,6 +158,12 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     }
     MakeUidsUnique();
     header.modified = 0;
+    if (stamped)
+    {
+        loadedPath_ = onDisk;
+        loadedSize_ = size;
+        loadedTime_ = time;
+    }
     struct stat status{};
     if (::stat(LocalPath(path).c_str(), &status) == 0)
         fileTime = static_cast<std::int64_t>(status.st_mtime);
@@ -166,6 +179,16 @@ bool CRynexXml::LoadQuietly(const std::string& path, int expectedKind)
         ~Restore() { flag = value; }
     } restore{reportFailures_, std::exchange(reportFailures_, false)};
     return Load(path, expectedKind);
+}
+
+bool CRynexXml::FileUnchangedSinceLoad() const
+{
+    if (loadedPath_.empty())
+        return false;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(loadedPath_, error);
+    const auto size = error ? 0 : std::filesystem::file_size(loadedPath_, error);
+    return !error && time == loadedTime_ && size == loadedSize_;
 }
 
 int CRynexXml::GetItemLine(const CRynexItem& item) const

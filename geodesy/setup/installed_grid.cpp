@@ -1,5 +1,6 @@
 #include "geodesy/setup/installed_grid.h"
 
+#include "geodesy/operations/operation.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/shift.h"
@@ -33,6 +34,34 @@ std::unique_ptr<grid_position_operation> open_shift(const shift_grid& shift)
     return std::unique_ptr<grid_position_operation>(position);
 }
 
+/// The shift's position operation with its files found and not read;
+/// null when a file is missing or the shift is not a position grid.
+std::unique_ptr<grid_position_operation> find_shift(const shift_grid& shift)
+{
+    if (shift.operation_kind() != operation_kinds::grid_position)
+        return nullptr;
+    try
+    {
+        // The spline falls back to bilinear where its stencil is missing.
+        const std::int32_t spline_flag = shift.interpolation == 1 ? 0 : -1;
+        bool found = false;
+        auto position = std::make_unique<grid_position_operation>(
+            grid_position_operation::read_later{}, shift.coordinate_kind, shift.interpolation, spline_flag,
+            shift.format_keyword(), shift.scale.data(), shift.mask_value, shift.first_file, shift.second_file, found);
+        return found ? std::move(position) : nullptr;
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
+using shift_opener = std::unique_ptr<grid_position_operation> (*)(const shift_grid&);
+
+/// The shift opened by `open` under its own name or else one it is installed as.
+std::unique_ptr<grid_position_operation> installed_as(epsg_dataset* dataset, const shift_grid& shift, bool& inverse,
+                                                      const grid_file_place& place, shift_opener open);
+
 shift_grid placed(const shift_grid& shift, const std::string& name, const grid_file_place& place)
 {
     shift_grid renamed(shift);
@@ -62,7 +91,9 @@ std::shared_ptr<grid_position_operation> installed_grids::open(const shift_grid&
     if (found == m_opened.end())
     {
         opened made;
-        made.grid = open_installed_grid(m_dataset, shift, made.inverse);
+        // Found now, read when a point first needs it: a set-up weighs
+        // candidates whose grids its points may never use.
+        made.grid = installed_as(m_dataset, shift, made.inverse, {}, find_shift);
         found = m_opened.emplace(key, std::move(made)).first;
     }
     inverse = found->second.inverse;
@@ -72,8 +103,17 @@ std::shared_ptr<grid_position_operation> installed_grids::open(const shift_grid&
 std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* dataset, const shift_grid& shift,
                                                              bool& inverse, const grid_file_place& place)
 {
+    return installed_as(dataset, shift, inverse, place, open_shift);
+}
+
+namespace
+{
+
+std::unique_ptr<grid_position_operation> installed_as(epsg_dataset* dataset, const shift_grid& shift, bool& inverse,
+                                                      const grid_file_place& place, shift_opener open)
+{
     inverse = false;
-    if (auto position = open_shift(place ? placed(shift, shift.first_file, place) : shift))
+    if (auto position = open(place ? placed(shift, shift.first_file, place) : shift))
         return position;
     // One file holds both components (NTv2); pairs of files keep their names.
     if (dataset == nullptr || (shift.second_file != shift.first_file && !shift.second_file.empty()))
@@ -85,7 +125,7 @@ std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* datas
         const std::string file =
             place ? alternative.file
                   : std::filesystem::path(shift.first_file).replace_filename(alternative.file).string();
-        if (auto position = open_shift(placed(shift, file, place)))
+        if (auto position = open(placed(shift, file, place)))
         {
             inverse = alternative.inverse;
             return position;
@@ -93,5 +133,7 @@ std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* datas
     }
     return nullptr;
 }
+
+} // namespace
 
 } // namespace Kve::geo2

@@ -26,9 +26,11 @@ using grid_file_place = std::function<std::string(const std::string&)>;
 std::unique_ptr<grid_position_operation> open_installed_grid(epsg_dataset* dataset, const shift_grid& shift,
                                                              bool& inverse, const grid_file_place& place = {});
 
-/// The grids one set-up opened, each file once: a later ask for the same
-/// grid shares the operation opened first (or learns again that it is
-/// missing) instead of reading the file anew.
+/// The grids one set-up found, each file once: a later ask for the same
+/// grid shares the operation found first (or learns again that it is
+/// missing). Their files are found, not read: each is read when a point
+/// first needs it, and one that cannot be read then refuses its points
+/// naming the file (the operation's `read_failure`).
 class installed_grids
 {
 public:

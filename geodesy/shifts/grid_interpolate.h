@@ -139,15 +139,32 @@ private:
     node with_check(F&& f) const
     {
         const grid_data_check& c = *check;
+        // The check's class is found once for each class of check the grid
+        // is given: comparing type names point after point costs as much
+        // as the interpolation, the identity of the check's type little.
         const std::type_info& type = typeid(c);
-        if (type == typeid(grid_min_max_check))
+        if (&type != m_classified) {
+            m_check_class = type == typeid(grid_min_max_check) ? check_class::min_max
+                            : type == typeid(grid_mask_check)  ? check_class::mask
+                            : type == typeid(grid_data_check)  ? check_class::accept_all
+                                                               : check_class::other;
+            m_classified = &type;
+        }
+        switch (m_check_class) {
+        case check_class::min_max:
             return f(static_cast<const grid_min_max_check&>(c));
-        if (type == typeid(grid_mask_check))
+        case check_class::mask:
             return f(static_cast<const grid_mask_check&>(c));
-        if (type == typeid(grid_data_check))
+        case check_class::accept_all:
             return f(grid_accept_all{});
+        case check_class::other:
+            break;
+        }
         return f(c);
     }
+    enum class check_class { min_max, mask, accept_all, other };
+    mutable const std::type_info* m_classified = nullptr;
+    mutable check_class m_check_class = check_class::other;
     template <class Check>
     static bool valid_with(const Check& ok, const node& n)
     {

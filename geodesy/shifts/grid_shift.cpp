@@ -27,7 +27,7 @@ vertex3d grid_shift<N>::apply(const vertex3d& p) const
 }
 
 template <std::size_t N>
-void grid_shift<N>::set_up()
+void grid_shift<N>::take_file_geometry()
 {
     const grid_loader& f = first_file();
     const axis_limits& x = f.x_limits;
@@ -39,6 +39,16 @@ void grid_shift<N>::set_up()
     y_spacing = y.step;
     columns = f.columns;
     rows = f.rows;
+    in_kind = out_kind = f.kind;
+}
+
+template <std::size_t N>
+void grid_shift<N>::set_up()
+{
+    take_file_geometry();
+    const grid_loader& f = first_file();
+    const axis_limits& x = f.x_limits;
+    const axis_limits& y = f.y_limits;
     if (is_windowed()) {
         grid->clear();
     } else {
@@ -48,7 +58,6 @@ void grid_shift<N>::set_up()
         grid->spacing[1] = y.step;
         grid->resize(columns, rows);
     }
-    in_kind = out_kind = f.kind;
     double minimum[2] = {0.0, 0.0};
     double maximum[2] = {0.0, 0.0};
     const double factor[2] = {1.0, 1.0};
@@ -90,11 +99,14 @@ void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y, bo
 template <std::size_t N>
 void grid_shift<N>::take_values(const std::array<std::vector<double>, N>& in)
 {
-    std::vector<node> nodes(in[0].size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
+    // Straight into the grid: every node is written (no-data past the
+    // values read), so the grid need not be cleared before.
+    const std::size_t total = std::size_t{grid->stride} * grid->row_count();
+    const std::size_t count = in[0].size();
+    node* out = grid->values.data();
+    for (std::size_t i = 0; i < total; ++i)
         for (std::size_t k = 0; k < N; ++k)
-            nodes[i][k] = i < in[k].size() ? in[k][i] : no_data[k];
-    set_values(nodes.data(), nodes.size());
+            out[i][k] = i < count && i < in[k].size() ? in[k][i] : no_data[k];
 }
 
 template <std::size_t N>
@@ -121,7 +133,7 @@ bool grid_shift<N>::load_all()
     if (!read_whole(values))
         return false;
     const grid_loader& f = first_file();
-    set_grid_from(f.x_limits, f.y_limits);
+    set_grid_from(f.x_limits, f.y_limits, false);
     take_values(values);
     return true;
 }
@@ -136,17 +148,18 @@ bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64
     // Only the nodes read below are ever looked at: the rest is not cleared.
     set_grid_from(xl, yl, false);
     // The cell's indexes as the interpolation finds them, and the spline's
-    // ring around them.
+    // ring around them (bilinear reads the cell's four nodes only).
     const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
     const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
     const std::int64_t last_c = std::int64_t{grid->stride} - 1;
     const std::int64_t last_r = std::int64_t{grid->row_count()} - 1;
     if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return true;
-    const std::int64_t i0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) - 1, 0, last_c);
-    const std::int64_t i1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) + 2, 0, last_c);
-    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - 1, 0, last_r);
-    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 2, 0, last_r);
+    const std::int64_t ring = grid->method == 0 ? 0 : 1;
+    const std::int64_t i0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) - ring, 0, last_c);
+    const std::int64_t i1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) + 1 + ring, 0, last_c);
+    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - ring, 0, last_r);
+    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 1 + ring, 0, last_r);
     const std::int64_t width = i1 - i0 + 1;
     const std::int64_t height = j1 - j0 + 1;
     std::array<std::array<double, 16>, N> values{};
@@ -187,12 +200,18 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     const std::int64_t step = side - 3;
     const auto i = static_cast<std::int64_t>(std::floor((x - f.x_limits.minimum) / f.x_limits.step));
     const auto j = static_cast<std::int64_t>(std::floor((y - f.y_limits.minimum) / f.y_limits.step));
+    grid_tile_cache<N>& cache = *m_tiles;
+    // Most points of a track fall in the tile in use: its cells are known
+    // without the divisions that find a tile.
+    if (cache.current >= 0 && cache.holds_cell(i, j, step))
+        return true;
     const std::int64_t ti = std::max<std::int64_t>(i - 1, 0) / step;
     const std::int64_t tj = std::max<std::int64_t>(j - 1, 0) / step;
     const std::int64_t key = ti + tj * (std::int64_t{f.columns} / step + 1);
-    grid_tile_cache<N>& cache = *m_tiles;
-    if (key == cache.current)
+    if (key == cache.current) {
+        cache.note_cells(ti, tj, step);
         return true;
+    }
     park_tile();
     if (const auto found = cache.tiles.find(key); found != cache.tiles.end()) {
         typename grid_tile_cache<N>::tile& t = found->second;
@@ -204,6 +223,7 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
         std::copy_n(t.upper, 2, grid->upper);
         cache.touch(t);
         cache.current = key;
+        cache.note_cells(ti, tj, step);
         return true;
     }
     // The window starts at the tile's first node (the loader centres it).
@@ -227,6 +247,7 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     std::copy_n(grid->lower, 2, t.lower);
     std::copy_n(grid->upper, 2, t.upper);
     cache.current = key;
+    cache.note_cells(ti, tj, step);
     return true;
 }
 
@@ -238,7 +259,7 @@ bool grid_shift<N>::load_window_at(double x, double y)
     if (!has_loader() || !read_window(x, y, values))
         return false;
     const grid_loader& f = first_file();
-    set_grid_from(f.x_loaded, f.y_loaded);
+    set_grid_from(f.x_loaded, f.y_loaded, false);
     take_values(values);
     return true;
 }
@@ -251,7 +272,7 @@ bool grid_shift<N>::load_window_at_node(std::int32_t column, std::int32_t row)
     if (!has_loader() || !read_window_node(column, row, values))
         return false;
     const grid_loader& f = first_file();
-    set_grid_from(f.x_loaded, f.y_loaded);
+    set_grid_from(f.x_loaded, f.y_loaded, false);
     take_values(values);
     return true;
 }
@@ -378,13 +399,10 @@ grid_height_shift::grid_height_shift(std::unique_ptr<grid_loader> source) : m_lo
 grid_height_shift::grid_height_shift(const grid_height_shift& other)
     : grid_shift<1>(other), m_loader(other.m_loader ? other.m_loader->clone() : nullptr)
 {
+    // The copy shares the grid, shaped and checked already.
     if (m_loader) {
         m_loader->prepare();
-        // The copy shares the grid: the set-up must not resize it.
-        const auto shared = grid;
-        grid = std::make_shared<grid_type>(*shared);
-        set_up();
-        grid = shared;
+        take_file_geometry();
     }
 }
 
@@ -444,10 +462,7 @@ grid_position_shift::grid_position_shift(const grid_position_shift& other)
 {
     if (m_loader.has_loader()) {
         m_loader.prepare();
-        const auto shared = grid;
-        grid = std::make_shared<grid_type>(*shared);
-        set_up();
-        grid = shared;
+        take_file_geometry();
     }
 }
 

@@ -54,6 +54,10 @@ struct grid_tile_cache
     /// the back, found without a search however many tiles are held.
     std::list<std::int64_t> by_use;
     std::int64_t current = -1;
+    /// The cells (i, j) whose tile is `current`: i − 1 (0 below 1) within
+    /// [cells[0], cells[1]], j − 1 within [cells[2], cells[3]].
+    std::array<std::int64_t, 4> cells = {0, -1, 0, -1};
+    std::int64_t cells_step = 0;
     /// The tiles missed last: a second miss on one of them loads it whole
     /// (work that goes back and forth between a few tiles keeps them).
     std::array<std::int64_t, 8> recent_misses = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -67,6 +71,21 @@ struct grid_tile_cache
         recent_misses[next_miss] = key;
         next_miss = (next_miss + 1) % recent_misses.size();
         return false;
+    }
+
+    /// Whether cell (i, j) lies in the tile in use (as its key says).
+    bool holds_cell(std::int64_t i, std::int64_t j, std::int64_t step) const
+    {
+        if (step != cells_step)
+            return false;
+        const std::int64_t a = std::max<std::int64_t>(i - 1, 0), b = std::max<std::int64_t>(j - 1, 0);
+        return a >= cells[0] && a <= cells[1] && b >= cells[2] && b <= cells[3];
+    }
+    /// The cells of tile (ti, tj), `step` cells a side, as the one in use.
+    void note_cells(std::int64_t ti, std::int64_t tj, std::int64_t step)
+    {
+        cells = {ti * step, ti * step + step - 1, tj * step, tj * step + step - 1};
+        cells_step = step;
     }
 
     /// Marks the tile used now.
@@ -135,6 +154,9 @@ public:
 protected:
     /// Bounds, kinds and check from the loader (after a read header).
     void set_up();
+    /// Bounds, spacing, node counts and kinds from the loader: all a copy
+    /// that shares the grid takes.
+    void take_file_geometry();
     void set_grid_from(const axis_limits& x, const axis_limits& y, bool clear = true);
 
     virtual const grid_loader& first_file() const = 0;

@@ -44,8 +44,37 @@ grid_shift_operation::grid_shift_operation(coordinate_kind flags_word, std::int3
 grid_shift_operation::grid_shift_operation(const grid_shift_operation& other)
     : operation(other), format_keyword(other.format_keyword), interpolation(other.interpolation),
       spline_flag(other.spline_flag), flags(other.flags), scale{other.scale[0], other.scale[1], other.scale[2]},
-      mask_value(other.mask_value)
+      mask_value(other.mask_value),
+      m_unread(other.m_unread ? std::make_unique<grid_2d_loader>(*other.m_unread) : nullptr),
+      m_read_failure(other.m_read_failure)
 {
+}
+
+void grid_shift_operation::read_unread() const
+{
+    // The questions that read the grid are const: reading it changes no
+    // answer given before (there was none).
+    auto* self = const_cast<grid_shift_operation*>(this);
+    const std::unique_ptr<grid_2d_loader> loaders = std::move(self->m_unread);
+    std::string why;
+    try {
+        if (loaders->initialize(flags, scale, mask_value))
+            self->build_from(*loaders);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (!shifts.empty())
+        return;
+    const grid_loader* failed = loaders->first.get();
+    if (loaders->second && failed && failed->error_text.empty() && !loaders->second->error_text.empty())
+        failed = loaders->second.get();
+    const std::string file = failed ? failed->file_path : std::string();
+    if (why.empty() && failed)
+        why = failed->error_text;
+    // The loader's text starts with the file's path, named here already.
+    if (why.rfind(file + ": ", 0) == 0)
+        why.erase(0, file.size() + 2);
+    self->m_read_failure = "the grid file " + file + " cannot be read" + (why.empty() ? "" : ": " + why);
 }
 
 void grid_shift_operation::set_flags(coordinate_kind word)
@@ -110,6 +139,7 @@ bool grid_shift_operation::target_ellipsoid_equals(const datum_ellipsoid& e, dou
 
 bounded_shift* grid_shift_operation::shift_at_index(std::size_t index) const
 {
+    read_if_unread();
     if (shifts.empty())
         return nullptr;
     return shifts.get(index < shifts.size() ? index : 0);
@@ -127,16 +157,19 @@ grid_position_shift* grid_shift_operation::position_shift_at_index(std::size_t i
 
 grid_height_shift* grid_shift_operation::height_shift_at(const vertex3d& p) const
 {
+    read_if_unread();
     return dynamic_cast<grid_height_shift*>(shifts.find(p));
 }
 
 grid_position_shift* grid_shift_operation::shift_at(const vertex3d& p) const
 {
+    read_if_unread();
     return dynamic_cast<grid_position_shift*>(shifts.find(p));
 }
 
 bool grid_shift_operation::covers(vertex3d p, coordinate_kind k)
 {
+    read_if_unread();
     bounded_shift* member = shifts.find(p);
     return member && member->covers(p, k);
 }
@@ -172,6 +205,7 @@ void grid_shift_operation::node_position(std::size_t index, std::int32_t column,
 void grid_shift_operation::cell_around(const vertex3d& p, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
                                        std::int64_t& j1)
 {
+    read_if_unread();
     bounded_shift* member = shifts.find(p);
     if (auto* h = dynamic_cast<grid_height_shift*>(member))
         h->cell_around(p, i0, j0, i1, j1);
@@ -203,20 +237,29 @@ coordinate grid_shift_operation::outside(const vertex3d& p) const
 
 coordinate grid_shift_operation::evaluate(const coordinate& c)
 {
+    coordinate r;
+    r.state = evaluate_into(c, r.point);
+    return r;
+}
+
+std::uint16_t grid_shift_operation::evaluate_into(const coordinate& c, xyz& out)
+{
+    // Every point passes here: no record is made for it.
+    read_if_unread();
     const vertex3d p = to_vertex(c.point);
     vertex3d q = p;
     bounded_shift* member = shifts.find(p);
     try {
         if (member && member->covers(q, c.kind)) {
             const vertex3d f = member->apply(q);
-            coordinate r;
-            r.point = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
-            r.state = state_point;
-            return r;
+            out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+            return state_point;
         }
     } catch (const std::exception&) {
     }
-    return outside(q);
+    const coordinate r = outside(q);
+    out = r.point;
+    return r.state;
 }
 
 vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance)
@@ -241,6 +284,7 @@ vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate
 
 coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
 {
+    read_if_unread();
     const vertex3d p = to_vertex(c.point);
     vertex3d q = p;
     bounded_shift* member = shifts.find(p);
@@ -272,9 +316,7 @@ const coordinate& grid_shift_operation::forward_record(const coordinate& c)
     source.point = work.point;
     source.state |= state_point;
     work.tolerance = source.tolerance;
-    const coordinate r = evaluate(work);
-    target.point = r.point;
-    target.state = r.state;
+    target.state = evaluate_into(work, target.point);
     return target;
 }
 
@@ -372,9 +414,27 @@ grid_position_operation::grid_position_operation(coordinate_kind k, std::int32_t
     build(loaders);
 }
 
+grid_position_operation::grid_position_operation(read_later, coordinate_kind k, std::int32_t interp,
+                                                 std::int32_t spline, const std::string& keyword, const double s[3],
+                                                 double mask, const std::string& first_file,
+                                                 const std::string& second_file, bool& found)
+    : grid_shift_operation(position_flags(k), operation_kinds::grid_position, interp, spline, keyword, s, mask)
+{
+    source.reset_kind("", record_kind(k));
+    target.reset_kind("", record_kind(k));
+    auto loaders = std::make_unique<grid_2d_loader>();
+    loaders->create(keyword, first_file, second_file);
+    found = loaders->has_loader() && loaders->first->file_found && (!loaders->second || loaders->second->file_found);
+    if (found)
+        m_unread = std::move(loaders);
+}
+
 grid_position_operation::grid_position_operation(const grid_position_operation& other)
     : grid_shift_operation(other)
 {
+    // A grid not read yet stays so in the copy.
+    if (other.m_unread)
+        return;
     if (const grid_position_shift* p = other.position_shift_at_index(0); p && p->has_loader())
         build(p->loaders());
 }
@@ -398,6 +458,7 @@ void grid_position_operation::build(const grid_2d_loader& prepared)
 
 void grid_position_operation::set_dynamic_cell_edge(std::uint32_t half)
 {
+    read_if_unread();
     for (std::size_t i = 0; i < shifts.size(); ++i)
         if (auto* p = position_shift_at_index(i))
             p->set_dynamic_cell_edge(half);

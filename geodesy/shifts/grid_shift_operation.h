@@ -14,6 +14,11 @@
 //
 // One operation serves one thread at a time (it writes its records and its
 // grids load windows as points move).
+//
+// A position operation may be made with its files found but not read: a
+// set-up that weighs several candidates reads only the grids its points
+// use. Such a grid is read when it is first asked about; one that cannot
+// be read then holds no shift and says why (`read_failure`).
 
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/geodetic_datum.h"
@@ -37,7 +42,11 @@ class grid_shift_operation : public operation
 public:
     grid_shift_operation(const grid_shift_operation& other);
 
-    void release() override { shifts.clear(); }
+    void release() override
+    {
+        shifts.clear();
+        m_unread.reset();
+    }
     coordinate apply_forward(const coordinate& c) override { return forward_record(c); }
     coordinate apply_reverse(const coordinate& c) override { return reverse_record(c); }
     void forward_into(coordinate& c) override { c.take_values(forward_record(c)); }
@@ -91,6 +100,9 @@ public:
     grid_loader* make_loader() const;
     bool open_loader(grid_loader& l, const std::string& file, double scale, double mask) const;
     static std::int32_t interpolation_mode_of(std::int32_t code) { return code == 0 || code == 1 ? code : -1; }
+    /// Why the grid found at set-up could not be read when first used
+    /// (naming the file); empty while it reads or has not been asked for.
+    const std::string& read_failure() const { return m_read_failure; }
 
     std::string format_keyword;
     std::int32_t interpolation = 0;
@@ -109,6 +121,8 @@ protected:
     void add_shift(grid_shift<N>& shift, double loader_mask, bool has_range, const std::string& parent);
     /// The result of the forward correction at the record's point.
     coordinate evaluate(const coordinate& c);
+    /// The same into `out`; returns the result's state.
+    std::uint16_t evaluate_into(const coordinate& c, xyz& out);
     /// The end record apply_forward / apply_reverse return.
     const coordinate& forward_record(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);
@@ -117,6 +131,20 @@ protected:
     bool bring_into(coordinate& c, const coordinate& end) const;
     const grid_loader* first_grid_loader() const;
     std::uint16_t failure_bit() const;
+    /// Reads a grid left unread at construction; every question about the
+    /// shifts asks this first.
+    void read_if_unread() const
+    {
+        if (m_unread)
+            read_unread();
+    }
+    void read_unread() const;
+    /// The shifts of the prepared loaders (a position grid's only).
+    virtual void build_from(const grid_2d_loader& prepared) { (void)prepared; }
+
+    /// The loaders of a grid not read yet (files found, nothing opened).
+    std::unique_ptr<grid_2d_loader> m_unread;
+    std::string m_read_failure;
 };
 
 class grid_height_operation : public grid_shift_operation
@@ -140,12 +168,22 @@ public:
     grid_position_operation(coordinate_kind kind, std::int32_t interpolation, std::int32_t spline_flag,
                             const std::string& keyword, const double scale[3], double mask,
                             const std::string& first_file, const std::string& second_file);
+    /// Asks for an operation whose grid is read when a point first needs it.
+    struct read_later
+    {
+    };
+    /// The same with the files found and not read; `found` is false when a
+    /// file is missing.
+    grid_position_operation(read_later, coordinate_kind kind, std::int32_t interpolation, std::int32_t spline_flag,
+                            const std::string& keyword, const double scale[3], double mask,
+                            const std::string& first_file, const std::string& second_file, bool& found);
     grid_position_operation(const grid_position_operation& other);
     operation* clone() const override { return new grid_position_operation(*this); }
     void set_dynamic_cell_edge(std::uint32_t half) override;
 
 private:
     void build(const grid_2d_loader& prepared);
+    void build_from(const grid_2d_loader& prepared) override { build(prepared); }
 };
 
 bool is_undefined(double value);

@@ -397,6 +397,16 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
     return shifted_by(*m_grid_shift, m_grid_reverse, p, q);
 }
 
+bool crs_transformation::grid_unreadable(const std::shared_ptr<grid_position_operation>& grid)
+{
+    // A grid found at set-up that cannot be read is no ground for another
+    // way: the point fails, naming the file.
+    if (!grid || grid->read_failure().empty())
+        return false;
+    m_point_refusal = grid->read_failure();
+    return true;
+}
+
 bool crs_transformation::shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q)
 {
     try
@@ -438,6 +448,8 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
         }
         else if (vertex3d q; grid_shifted(p, q))
             p = q;
+        else if (grid_unreadable(m_grid_shift))
+            m_status = 3;
         else if (m_datum_part)
             p = m_datum_part->apply(p);
         else if (m_grid_shift && m_mode != 2)

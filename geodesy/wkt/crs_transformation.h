@@ -239,6 +239,9 @@ private:
     bool make_grid_part(const transformation* item, bool forward);
     /// The grid-shifted point; false where the grid does not serve it.
     bool grid_shifted(const vertex3d& p, vertex3d& q);
+    /// Whether the grid could not be read when first used (the point's
+    /// refusal names the file then).
+    bool grid_unreadable(const std::shared_ptr<grid_position_operation>& grid);
     /// The same through the given grid, in either direction.
     bool shifted_by(grid_position_operation& grid, bool reverse, const vertex3d& p, vertex3d& q);
     /// The pair's own transformations as candidates chosen at each point;

@@ -1058,6 +1058,8 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
                 p = candidate.after_grid ? candidate.after_grid->apply(q) : q;
                 return true;
             }
+            if (grid_unreadable(candidate.grid))
+                return false;
             excluded[at] = true;
             continue;
         }

@@ -126,7 +126,7 @@ void SetGeodesyValue(CRynexItem& item, const CChartDatum* chart) {
 }  // namespace
 
 void CRynexExport::Reset(bool keepLayout) {
-  if (keepLayout)
+  if (keepLayout || m_layout.use_count() > 1)
     layout.ClearItemMarks();
   else
     layout.Clear();

@@ -37,6 +37,9 @@ class CBatch;
 }
 
 class CRynexExport {
+  // Before `layout`, which refers to it.
+  std::shared_ptr<CRynexXml> m_layout;
+
  public:
   static constexpr std::uint32_t NeedsItemCopies = 0x001;
   static constexpr std::uint32_t NeedsFixRecord = 0x002;
@@ -46,15 +49,21 @@ class CRynexExport {
   static constexpr std::uint32_t NeedsCellMap = 0x100;
   static constexpr std::uint32_t NeedsPeriodPass = 0x200;
 
-  CRynexExport() = default;
+  CRynexExport() : CRynexExport(std::make_shared<CRynexXml>()) {}
+  // The export of a layout read already (shared with the list of layouts
+  // the run was given, so that a run reads each layout once).
+  explicit CRynexExport(std::shared_ptr<CRynexXml> read) : m_layout(std::move(read)), layout(*m_layout) {}
+  CRynexExport(const CRynexExport&) = delete;
+  CRynexExport& operator=(const CRynexExport&) = delete;
   virtual ~CRynexExport() = default;
 
-  // keepLayout: only the item marks are cleared and the copies removed.
+  // keepLayout: only the item marks are cleared and the copies removed (a
+  // layout shared with the list of layouts is never cleared further).
   void Reset(bool keepLayout);
   CQOutput& Output() { return layout.header.output; }
 
   std::int32_t recordCount = 0;
-  CRynexXml layout;
+  CRynexXml& layout;
   std::vector<CRynexItem*> recordItems;
   std::uint32_t needs = 0;
   // The uids of the items whose values other items' operators take as

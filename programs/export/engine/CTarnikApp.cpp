@@ -746,6 +746,20 @@ bool CTarnikApp::StopRequested() {
   return m_progress.CheckCancel(true) && (EndRequested() || !m_stop || m_stop(m_stopContext));
 }
 
+std::shared_ptr<CRynexXml> CTarnikApp::LayoutForRun(const std::shared_ptr<CRynexXml>& header) {
+  std::erase_if(m_exportedLayouts, [](const auto& exported) { return exported.expired(); });
+  const bool exported = std::any_of(m_exportedLayouts.begin(), m_exportedLayouts.end(), [&](const auto& e) {
+    return !e.owner_before(header) && !header.owner_before(e);
+  });
+  if (!exported && !header->header.modified && header->FileUnchangedSinceLoad()) {
+    m_exportedLayouts.push_back(header);
+    return header;
+  }
+  auto read = std::make_shared<CRynexXml>();
+  read->Load(header->header.filePath, -1);
+  return read;
+}
+
 int CTarnikApp::Run(bool showWizard) {
   m_running = true;
   m_repeat = false;
@@ -769,8 +783,7 @@ int CTarnikApp::Run(bool showWizard) {
       continue;
     }
     if (m_projectName.empty()) m_projectName = header->Project().GetProjectName();
-    auto object = std::make_unique<CRynexExport>();
-    object->layout.Load(header->header.filePath, -1);
+    auto object = std::make_unique<CRynexExport>(LayoutForRun(header));
     for (const std::string& warning : object->layout.GetLoadWarnings()) Warn(warning);
     for (const std::string& warning : OgpFileWarnings(object->layout)) Warn(warning);
     m_exportList.Add(std::move(object));

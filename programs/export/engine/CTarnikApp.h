@@ -69,6 +69,11 @@ class CTarnikApp {
 
   // Why the layout's export folder cannot take the run's files; empty when it can.
   static std::string ExportFolderProblem(const CRynexXml& layout);
+  // The layout a run exports for `header`: the one read for the list when
+  // no run exported it yet, its file is as it was read and its header has
+  // no edits unsaved; else the file read again (which takes what was saved
+  // since).
+  std::shared_ptr<CRynexXml> LayoutForRun(const std::shared_ptr<CRynexXml>& header);
   // Command-line arguments after the program name; false when they do not
   // name a layout and a database that both load (the reasons are reported).
   bool ReadCommandLine(const std::vector<std::string>& args);
@@ -142,7 +147,8 @@ class CTarnikApp {
   // Notices at the end of a wizard run (a command-line run speaks none).
   CSpeech speech;
   std::vector<Kve::Export::CBatch> batches;
-  std::vector<std::unique_ptr<CRynexXml>> headers;
+  // The layouts read for the run (shared with the exports of a run).
+  std::vector<std::shared_ptr<CRynexXml>> headers;
 
  private:
   // `deferRange`: a quick load leaves the recorded range to the export
@@ -247,6 +253,8 @@ class CTarnikApp {
   // it ended; "View the results" opens them.
   std::vector<std::string> m_runOutputs;
   std::vector<std::string> m_refusedOutputs;  // reported once each
+  // The layouts of `headers` a run exported: a later run reads their files again.
+  std::vector<std::weak_ptr<CRynexXml>> m_exportedLayouts;
   std::vector<std::string> m_unnamedLayouts;  // whose pattern gave no name, reported once each
   std::vector<bool> m_triggeredExports;       // by export index: the run gave it a trigger
   std::vector<std::string> m_lostExports;     // reported once each

@@ -239,7 +239,7 @@ std::string CFinishFindings::SummarySentence() const {
   }
 }
 
-void CFinishFindings::AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml>>& headers,
+void CFinishFindings::AnalyseLayouts(const std::vector<std::shared_ptr<CRynexXml>>& headers,
                                      const std::vector<CBatch>& batches, std::int32_t ogpMode,
                                      std::array<bool, 3> ogpLayouts) {
   std::vector<const CRynexXml*> enabled;

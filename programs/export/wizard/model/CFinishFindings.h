@@ -30,7 +30,7 @@ class CFinishFindings {
   // Fills the lists from the enabled layouts (each loaded from its file)
   // and the batches that are not excluded; `ogpLayouts` tells which of the
   // OGP layouts (P1, P2 general event, P2 time-related) exist.
-  void AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml>>& headers,
+  void AnalyseLayouts(const std::vector<std::shared_ptr<CRynexXml>>& headers,
                       const std::vector<Kve::Export::CBatch>& batches, std::int32_t ogpMode,
                       std::array<bool, 3> ogpLayouts = {});
   // The first batch's definitions the item checks look systems, nodes and

@@ -29,7 +29,7 @@ class CLayoutSelection {
   static constexpr int kLayoutColumns = 6;
   static constexpr int kPropertyRows = 12;
 
-  CLayoutSelection(std::vector<std::unique_ptr<CRynexXml>>& headers, std::int32_t ogpMode)
+  CLayoutSelection(std::vector<std::shared_ptr<CRynexXml>>& headers, std::int32_t ogpMode)
       : m_headers(headers), m_mode(ogpMode) {}
 
   // The layout table: row 0 the titles, then one row per header.
@@ -76,7 +76,7 @@ class CLayoutSelection {
 
  private:
   void MarkChanged(CRynexHeader& header);
-  std::vector<std::unique_ptr<CRynexXml>>& m_headers;
+  std::vector<std::shared_ptr<CRynexXml>>& m_headers;
   std::int32_t m_mode;
   std::string m_database;
 };

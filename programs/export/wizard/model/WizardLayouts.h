@@ -11,7 +11,8 @@
 
 namespace Kve::Wizard {
 
-using HeaderList = std::vector<std::unique_ptr<CRynexXml>>;
+// Shared: a run exports the layouts as the list read them.
+using HeaderList = std::vector<std::shared_ptr<CRynexXml>>;
 
 // Every export layout file (".xml", any case) of the folder, in file-name
 // order; files that do not load are left out, and those of them that are
