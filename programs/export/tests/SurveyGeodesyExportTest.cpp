@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -861,6 +862,64 @@ TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
     EXPECT_EQ(f[1], "ND") << line;
     EXPECT_EQ(f[2], "10.000") << line;
     EXPECT_EQ(f[3], "ND") << line;
+  }
+}
+
+// Two datums and no shift between them: NZGD49 / NZMG with its shift
+// records left out, as an older database holds it. Reading adds the header
+// upgrade's zero shift, which nobody gave: the WGS 84 values are no data,
+// the run says so naming the database and ends with status one (they were
+// the geocentric identity between two ellipsoids, 100 m off the survey's
+// own shift). The same survey holding a zero shift of its own, and surveys
+// on ETRS89, NAD83 and GDA94 whose shift to WGS 84 is zero, keep PROJ's
+// values.
+TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZeroShift) {
+  TempDir dir;
+  const std::string at = ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
+  std::vector<Survey> surveys{EpsgSurvey(27200)};
+  surveys[0].oracleInput += at;
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  const std::string nzgd49 = surveys[0].wkt;
+  const std::size_t towgs84 = nzgd49.find("TOWGS84[");
+  ASSERT_NE(towgs84, std::string::npos) << nzgd49;
+  Survey zero;
+  zero.id = "NZGD49 with a zero shift";
+  zero.oracleInput = "\"wkt\": \"" +
+                     Escaped(nzgd49.substr(0, towgs84) + "TOWGS84[0,0,0,0,0,0,0]" +
+                             nzgd49.substr(nzgd49.find(']', towgs84) + 1)) +
+                     "\"" + at;
+  surveys.push_back(zero);
+  for (const std::int64_t code : {25832, 26910, 28355}) surveys.push_back(EpsgSurvey(code));
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+
+  Survey none = surveys[0];
+  none.id = "NZGD49 without a shift";
+  none.header = RecordsOf(nzgd49);
+  for (const std::int32_t id : {206, 188, 246, 247}) none.header->RemoveRecordsByKey(id, 0);
+  ASSERT_EQ(none.header->CountRecords(13), 2);
+  for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
+  bool ran = false;
+  std::string messages;
+  const std::vector<std::string> lines = Export(none, dir.path(), ran, kPositionItems, &messages, 1);
+  ASSERT_TRUE(ran) << lines.front();
+  EXPECT_EQ(Compare(none, lines, {}), "");
+  EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
+            std::string::npos)
+      << messages;
+
+  // The stored zero shift: the survey's own records with their seven
+  // parameters zeroed.
+  surveys[1].header = RecordsOf(nzgd49);
+  ASSERT_EQ(surveys[1].header->CountRecords(206), 1);
+  std::uint8_t* shift = surveys[1].header->GetRecord(206, 1);
+  std::memset(shift + 32, 0, 7 * sizeof(double));
+  for (std::size_t i = 1; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    ASSERT_FALSE(s.points.empty()) << s.id;
+    if (!s.header) s.header = RecordsOf(s.wkt);
+    EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
   }
 }
 
