@@ -709,6 +709,28 @@ TEST(SurveyGeodesyExport, ACompoundSystemsTextPrintsCs2csValues) {
   ExportDatasetTexts({{7954, false}, {3901, true}}, {0.0, 120.0, 500.0}, {"COMPD_CS", "TOWGS84"});
 }
 
+// Nakhl-e Ghanem lies on the WGS 84 ellipsoid and has a shift of its own
+// to WGS 84 (at the Tombak LNG plant, a part of its area): its dataset text
+// carries that shift, and a survey set up from it prints cs2cs's values by
+// code there, at heights up to 500 m (it was taken as WGS 84, 0.66 m off).
+TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidWithAShiftOfItsOwnIsNotWgs84) {
+  Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
+  TempDir dir;
+  Survey s = EpsgSurvey(3307);
+  std::string messages;
+  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
+  ASSERT_NE(s.wkt.find("TOWGS84[0,-0.15,0.68,"), std::string::npos) << s.wkt;
+  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
+  s.heights = {0.0, 120.0, 500.0};
+  std::vector<Survey> surveys{s};
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
+  ExpectCs2csByCode(surveys[0], false, dir.path());
+  surveys[0].header = RecordsOf(surveys[0].wkt);
+  EXPECT_EQ(ExportAndCompare(surveys[0], dir.path()), "");
+}
+
 // Systems whose dataset text once carried another shift than the one PROJ
 // takes for their area (New Caledonia's IGN53 Mare, IGN56 Lifou and IGN72
 // Grande Terre, Timbalai 1948 in Sarawak, MGI 1901 in Slovenia, RT90 in
