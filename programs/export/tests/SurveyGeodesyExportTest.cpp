@@ -887,18 +887,19 @@ TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
   }
 }
 
-// Two datums and no shift between them: NZGD49 / NZMG with its shift
-// records left out, as an older database holds it. Reading adds the header
-// upgrade's zero shift, which nobody gave: the WGS 84 values are no data,
-// the run says so naming the database and ends with status one (they were
-// the geocentric identity between two ellipsoids, 100 m off the survey's
-// own shift). The same survey holding a zero shift of its own, and surveys
-// on ETRS89, NAD83 and GDA94 whose shift to WGS 84 is zero, keep PROJ's
-// values.
+// Two datums and no shift between them: NZGD49 / NZMG, Fiji 1956 / UTM 60S
+// and NAD27 / Texas South Central (US survey feet) with their shift
+// records left out, as an older database holds them. Reading adds the
+// header upgrade's zero shift, which nobody gave: the WGS 84 values are no
+// data, the run says so naming the database and ends with status one (they
+// were the geocentric identity between two ellipsoids, 100 m off the
+// survey's own shift in New Zealand). The NZGD49 survey holding a zero
+// shift of its own, and surveys on ETRS89, NAD83 (in metres and in US
+// survey feet) and GDA94 whose shift to WGS 84 is zero, keep PROJ's values.
 TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZeroShift) {
   TempDir dir;
   const std::string at = ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
-  std::vector<Survey> surveys{EpsgSurvey(27200)};
+  std::vector<Survey> surveys{EpsgSurvey(27200), EpsgSurvey(3141), EpsgSurvey(32040)};
   surveys[0].oracleInput += at;
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
@@ -912,32 +913,36 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZero
                              nzgd49.substr(nzgd49.find(']', towgs84) + 1)) +
                      "\"" + at;
   surveys.push_back(zero);
-  for (const std::int64_t code : {25832, 26910, 28355}) surveys.push_back(EpsgSurvey(code));
+  for (const std::int64_t code : {25832, 26910, 2276, 28355}) surveys.push_back(EpsgSurvey(code));
   AskProj(surveys, dir.path(), refused);
   ASSERT_TRUE(refused.empty()) << refused.begin()->second;
 
-  Survey none = surveys[0];
-  none.id = "NZGD49 without a shift";
-  none.header = RecordsOf(nzgd49);
-  for (const std::int32_t id : {206, 188, 246, 247}) none.header->RemoveRecordsByKey(id, 0);
-  ASSERT_EQ(none.header->CountRecords(13), 2);
-  for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
-  bool ran = false;
-  std::string messages;
-  const std::vector<std::string> lines = Export(none, dir.path(), ran, kPositionItems, &messages, 1);
-  ASSERT_TRUE(ran) << lines.front();
-  EXPECT_EQ(Compare(none, lines, {}), "");
-  EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
-            std::string::npos)
-      << messages;
+  for (std::size_t i = 0; i < 3; ++i) {
+    Survey none = surveys[i];
+    SCOPED_TRACE(none.id + " without a shift");
+    ASSERT_FALSE(none.points.empty());
+    none.id += " without a shift";
+    none.header = RecordsOf(none.wkt);
+    for (const std::int32_t id : {206, 188, 246, 247}) none.header->RemoveRecordsByKey(id, 0);
+    ASSERT_EQ(none.header->CountRecords(13), 2);
+    for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
+    bool ran = false;
+    std::string messages;
+    const std::vector<std::string> lines = Export(none, dir.path(), ran, kPositionItems, &messages, 1);
+    ASSERT_TRUE(ran) << lines.front();
+    EXPECT_EQ(Compare(none, lines, {}), "");
+    EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
+              std::string::npos)
+        << messages;
+  }
 
   // The stored zero shift: the survey's own records with their seven
   // parameters zeroed.
-  surveys[1].header = RecordsOf(nzgd49);
-  ASSERT_EQ(surveys[1].header->CountRecords(206), 1);
-  std::uint8_t* shift = surveys[1].header->GetRecord(206, 1);
+  surveys[3].header = RecordsOf(nzgd49);
+  ASSERT_EQ(surveys[3].header->CountRecords(206), 1);
+  std::uint8_t* shift = surveys[3].header->GetRecord(206, 1);
   std::memset(shift + 32, 0, 7 * sizeof(double));
-  for (std::size_t i = 1; i < surveys.size(); ++i) {
+  for (std::size_t i = 3; i < surveys.size(); ++i) {
     Survey& s = surveys[i];
     ASSERT_FALSE(s.points.empty()) << s.id;
     if (!s.header) s.header = RecordsOf(s.wkt);
