@@ -209,10 +209,10 @@ TEST(SurveyGeodesyLive, FixedNodesAreLoggedAsTheExportPrintsThem)
 // Two datums and no shift between them: NZGD49 / NZMG with its shift
 // records left out, as an older database holds it; the controller's
 // reading adds the header upgrade's zero shift, which nobody gave. A node
-// on NZGD49 keeps its survey and grid position and has no WGS 84 position
-// (it was the geocentric identity between two ellipsoids, 100 m off the
-// survey's own shift); the same survey holding a zero shift of its own
-// logs PROJ's answer for that zero shift.
+// on NZGD49 keeps its survey and grid position and has no WGS 84 position,
+// which the program says (it was the geocentric identity between two
+// ellipsoids, 100 m off the survey's own shift); the same survey holding a
+// zero shift of its own logs PROJ's answer for that zero shift.
 TEST(SurveyGeodesyLive, TwoDatumsWithNoShiftGiveNoWgs84PositionBesideAStoredZeroShift)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_no_shift_" + std::to_string(::getpid()));
@@ -246,8 +246,11 @@ TEST(SurveyGeodesyLive, TwoDatumsWithNoShiftGiveNoWgs84PositionBesideAStoredZero
     noWgs84.wgs84Lat = noWgs84.wgs84Lon = NAN;
     fs::create_directories(dir / "none");
     fs::create_directories(dir / "zero");
-    EXPECT_EQ(Differences(LoggedLine(none, lat, lon, 0, dir / "none"), noWgs84), "");
-    EXPECT_EQ(Differences(LoggedLine(stored, lat, lon, 0, dir / "zero"), zero), "");
+    std::string log;
+    EXPECT_EQ(Differences(LoggedLine(none, lat, lon, 0, dir / "none", &log), noWgs84), "");
+    EXPECT_NE(log.find("the survey holds no datum shift between its datum and WGS 84"), std::string::npos) << log;
+    EXPECT_EQ(Differences(LoggedLine(stored, lat, lon, 0, dir / "zero", &log), zero), "");
+    EXPECT_EQ(log.find("holds no datum shift"), std::string::npos) << log;
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }
