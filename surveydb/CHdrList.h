@@ -24,6 +24,10 @@ struct sHdrEntry {
   std::int32_t nIndex = -1;
   std::int32_t nFilePos = -1;
   std::uint8_t byFlag = 0;
+  // Made by the header upgrade where the file holds no such record (the
+  // default shift between two datums): the programs then know that nobody
+  // gave the shift. Carried by the shared-memory image, not by a file.
+  bool bUpgradeDefault = false;
 
   std::uint8_t* pData() { return data.data(); }
   const std::uint8_t* pData() const { return data.data(); }

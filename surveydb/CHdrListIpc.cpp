@@ -1,6 +1,7 @@
 // Shared-memory form of the header list: per entry a 28-byte image
 //   +0 reserved, +4 record id, +8 payload size, +12 link, +16 index,
-//   +20 file position, +24 flag, +25 3 reserved
+//   +20 file position, +24 flag, +25 bit 0: made by the header upgrade,
+//   +26 2 reserved
 // followed by the payload; the block's record count is the entry count.
 #include <cstring>
 #include <stdexcept>
@@ -34,6 +35,7 @@ std::vector<std::uint8_t> CHdrList::IpcImage() const {
     std::memcpy(image + 16, &e->nIndex, 4);
     std::memcpy(image + 20, &e->nFilePos, 4);
     image[24] = e->byFlag;
+    image[25] = e->bUpgradeDefault ? 1 : 0;
     out.insert(out.end(), image, image + kImageSize);
     out.insert(out.end(), e->data.begin(), e->data.end());
   }
@@ -86,6 +88,7 @@ bool CHdrList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
     e->nIndex = idx;
     e->nFilePos = pos;
     e->byFlag = in[at + 24];
+    e->bUpgradeDefault = (in[at + 25] & 1) != 0;
     e->data.assign(in + at + kImageSize, in + at + kImageSize + size);
     AddEntry(std::move(e));
     at += kImageSize + static_cast<std::uint64_t>(size);

@@ -17,7 +17,8 @@ void UpgradePositionSystemRecords(CHdrList& header);
 void PairObservationRecords(CHdrList& header);
 void NormaliseEllipsoidRecords(CHdrList& header);
 // Adds records 206, 188, 246 and 247 for the first two datums when there is
-// no record 206; the new 247 payload, or null.
+// no record 206, each marked as the upgrade's default; the new 247 payload,
+// or null.
 std::uint8_t* AddDefaultDatumShifts(CHdrList& header);
 void NormaliseChartDatum(CHdrList& header);
 void NormaliseQualityRecords(CHdrList& header);

@@ -215,6 +215,9 @@ std::unique_ptr<CDatumShift> CDatumTrafo::MakeDatumShift(const sDatumTrafoSetup&
     if (k < 0 || k > 3)
         return nullptr;
     const sTransformationRecord& t = setup.transformations[k];
+    // An empty slot is no shift between the two datums, not a zero one.
+    if (t.fromDatum == 0 && t.toDatum == 0)
+        return nullptr;
     return CreateDatumShiftFromRecords(t.shiftId, t.shiftKind, t, &setup.rotationPoints[k],
                                        &setup.rates[k], &setup.epochs[k],
                                        setup.datums[m_otherIndex], setup.datums[m_surveyIndex],

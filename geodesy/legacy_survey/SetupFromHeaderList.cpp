@@ -192,7 +192,9 @@ void CopyTransformations(sDatumTrafoSetup& s, CHdrList& h)
                 std::swap(e->fromDatum, e->toDatum);
             }
         }
-        if (Read<std::int32_t>(t, 4) == 1)
+        // The upgrade's default between two datums is no shift anybody
+        // gave: its slot stays empty, and no position crosses it.
+        if (Read<std::int32_t>(t, 4) == 1 && !h.FindEntry(206, k + 1)->bUpgradeDefault)
             std::memcpy(&s.transformations[k], t, 88);
         if (pivot)
             std::memcpy(&s.rotationPoints[k], pivot, 40);

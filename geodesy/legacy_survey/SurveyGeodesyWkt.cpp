@@ -18,7 +18,6 @@
 #include "surveydb/DatabaseUpgradeHooks.h"
 #include "surveydb/HeaderBlobs.h"
 #include "surveydb/HeaderRecordQueries.h"
-#include "surveydb/HeaderRecordUpgrades.h"
 #include "surveydb/SurveyLog.h"
 
 using namespace Kve::geo2;
@@ -170,6 +169,21 @@ void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& recor
 namespace
 {
 
+/// The name of the text's datum shift, or empty where it gave none.
+std::string ShiftName(coordinate_manager& manager)
+{
+    for (std::int32_t i = 0; i < manager.definition_count(); ++i)
+    {
+        const transformation_definition* definition = manager.get_transformation_definition(i);
+        const transformation* shift = definition ? definition->get_transformation() : nullptr;
+        if (!shift || definition->is_generated())
+            continue;
+        const std::string method = shift->method_name();
+        return "\"" + definition->name() + "\"" + (method.empty() ? std::string() : " (" + method + ")");
+    }
+    return {};
+}
+
 /// Whether the programs can place positions through the list's records: a
 /// projected set-up they cannot build gives no position at all.
 bool SetupRuns(const CHdrList& list)
@@ -203,10 +217,20 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     const map_projection* projection = manager.get_map_projection();
     const bool projected = projection != nullptr;
     const std::string method = projected ? " (" + static_cast<const transform*>(projection)->name() + ")" : std::string();
+    const std::string shift = ShiftName(manager);
     library.Stop();
     CHdrList written = list;
     ReplaceGeodeticRecords(written, records);
     MarkVerticalDatumRecord(written);
+    // Two datums and no record of the shift the text gave: the programs
+    // would take the header upgrade's zero shift for it.
+    const bool shiftLeftOut = written.CountRecords(13) >= 2 && written.CountRecords(206) == 0;
+    if (shiftLeftOut && !shift.empty())
+    {
+        if (why)
+            *why = "the geodetic records cannot hold the survey's datum shift " + shift;
+        return false;
+    }
     if (projected && !SetupRuns(written))
     {
         if (why)
@@ -215,9 +239,9 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
                    method;
         return false;
     }
+    // Two datums the text links by no shift keep none: the header upgrade
+    // of every reader gives them its default, which no position crosses.
     list = std::move(written);
-    if (list.CountRecords(13) >= 2 && list.CountRecords(206) == 0)
-        AddDefaultDatumShifts(list);
     if (repair)
     {
         ClampFixedNodeDatums(list);

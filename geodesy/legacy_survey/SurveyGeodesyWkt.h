@@ -20,8 +20,9 @@ bool EnsureGeodesyWkt(CHdrList& list);
 /// Replaces the geodetic header records by those the text describes; false
 /// (the list unchanged, `why` given the reason) for an empty or unreadable
 /// text and for records the programs could not place positions through
-/// (a projection they cannot compute). True otherwise, also when the
-/// records could not hold every part of the text.
+/// (a projection they cannot compute, a datum shift the records cannot
+/// hold). True otherwise, also when the records could not hold every other
+/// part of the text.
 bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std::string* why = nullptr);
 bool RebuildGeodesyFromStoredWkt(CHdrList& list, bool repair);
 /// Removes the list's geodetic records (record 228 is merged, not removed)

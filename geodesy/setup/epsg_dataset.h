@@ -415,6 +415,9 @@ public:
     /// good rivals (those of just that area decide where there are any), or 0.
     epsg_code sole_shift_operation(epsg_code crs_code, epsg_code area, const area_of_use<double>& own,
                                    bool& inverse);
+    /// For a system on the WGS 84 ellipsoid that is not WGS 84: its one
+    /// Helmert to WGS 84 over any part of `own`, or 0.
+    epsg_code partial_shift_operation(epsg_code crs_code, const area_of_use<double>& own, bool& inverse);
     /// The seven position-vector values (m, arc-seconds, ppm) of a Helmert
     /// transformation to WGS 84, converted from the units the dataset keeps
     /// them in; false when its parameters cannot be read.

@@ -5,7 +5,10 @@
 // one set up from a text without a shift has none, so the text keeps the
 // most accurate of those covering more than three quarters of the area,
 // else more than a quarter. A shift of another region would move every
-// point of the system: no text carries one.
+// point of the system: no text carries one. Only a system on the WGS 84
+// ellipsoid carries the one shift it has for a part of its area: without
+// it the programs take the system for WGS 84, where PROJ shifts it there
+// (and beyond that part PROJ's answer is no shift).
 
 #include "geodesy/setup/epsg_dataset.h"
 
@@ -36,6 +39,15 @@ struct bounds
             return false;
         for (const double turn : {0.0, 360.0, -360.0})
             if (west <= inner.west + turn && inner.east + turn <= east)
+                return true;
+        return false;
+    }
+    bool overlaps(const bounds& other) const
+    {
+        if (other.south >= north || other.north <= south)
+            return false;
+        for (const double turn : {0.0, 360.0, -360.0})
+            if (west < other.east + turn && other.west + turn < east)
                 return true;
         return false;
     }
@@ -110,7 +122,33 @@ epsg_code epsg_dataset::text_shift_operation(epsg_code crs_code, epsg_code area,
         if (const epsg_code code =
                 find_transformation_with_overlap(crs_code, wgs84_code, area, helmert_selector, version, threshold))
             return code;
-    return 0;
+    return partial_shift_operation(crs_code, own, inverse);
+}
+
+epsg_code epsg_dataset::partial_shift_operation(epsg_code crs_code, const area_of_use<double>& own,
+                                                bool& inverse)
+{
+    constexpr epsg_code wgs84_datum = 6326, wgs84_ellipsoid = 7030;
+    const std::optional<epsg_crs_row> crs = crs_row(crs_code);
+    const std::optional<epsg_datum_row> datum = crs ? datum_row(crs->datum) : std::nullopt;
+    if (!datum || crs->datum == wgs84_datum || datum->ellipsoid != wgs84_ellipsoid)
+        return 0;
+    const bounds wanted{own.west(), own.east(), own.south(), own.north()};
+    epsg_code chosen = 0;
+    bool rivalled = false;
+    run_with_code(candidates_sql, crs_code, [&](sqlite3_stmt* s) {
+        const epsg_code helmert = helmert_of(s);
+        const bounds box = bounds::of(sqlite3_column_double(s, 3), sqlite3_column_double(s, 4),
+                                      sqlite3_column_double(s, 5), sqlite3_column_double(s, 6));
+        if (helmert == 0 || !box.overlaps(wanted))
+            return;
+        rivalled = rivalled || chosen != 0;
+        chosen = helmert;
+        inverse = sqlite3_column_int64(s, 0) == wgs84_code;
+    });
+    if (rivalled)
+        return 0;
+    return chosen;
 }
 
 epsg_code epsg_dataset::sole_shift_operation(epsg_code crs_code, epsg_code area,

@@ -162,7 +162,9 @@ TEST(ChartDatumItems, GeographicGridCellsFromTheSurveyDatum)
 
 TEST(ChartDatumItems, PositionsOfAReceiverDatumReachTheSurveyGrid)
 {
-    CHdrList header = legacy_survey_test::Ed50Utm31().RoundTrip();
+    legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
+    b.Transformation(1, 2, 0, {-87, -98, -121});
+    CHdrList header = b.RoundTrip();
     CDatumTrafo trafo;
     LoadFromHeaderList(trafo, header, nullptr, 0, -2, 1);
     ASSERT_EQ(trafo.GetState(), 2);

@@ -136,6 +136,12 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         // that evaluates the outputs.
         helper.headers.ApplySurveyUnits();
         trafo_ = std::make_unique<CChartDatum>(helper.headers, nullptr, 0, -2, 1);
+        // Two datums linked by no shift (the header upgrade's default
+        // between them is nobody's): nothing crosses to WGS 84.
+        if (trafo_->GetState() == 2 && !trafo_->DatumShift())
+            Kve::Online::ReportOnce("the survey holds no datum shift between its datum and WGS 84 that the programs "
+                                    "can make",
+                                    "its WGS 84 values show no data");
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
         datum_->SetShiftGapSink([](const std::string& grid) {
             Kve::Online::ReportOnce("positions outside the grid " + grid + " of the survey's datum shift to WGS 84",

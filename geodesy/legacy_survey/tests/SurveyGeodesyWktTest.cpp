@@ -7,11 +7,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
@@ -21,8 +25,12 @@
 #include "geodesy/legacy_survey/GeodeticRecordCollector.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
+#include "geodesy/setup/geo2_startup.h"
+#include "geodesy/operations/settings.h"
 #include "geodesy/setup/tests/SurveyGeodesyFixtures.h"
 #include "surveydb/HeaderBlobs.h"
 
@@ -252,6 +260,99 @@ TEST(SurveyGeodesyWkt, TextWithoutProjectionStillReplacesTheRecords)
     double semiMajor = 0;
     std::memcpy(&semiMajor, datum->data.data() + 48, sizeof semiMajor);
     EXPECT_DOUBLE_EQ(semiMajor, 6378137.0);
+}
+
+/// A user's program folder, as the programs start in it: the EPSG dataset
+/// in Setup, the NTv2 model of the NZGD49 survey and its grid in Shift,
+/// the program geodesy installed; all put back after.
+class InstalledProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        root = fs::path(::testing::TempDir()) / ("kve_wkt_program_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        for (const char* sub : {"Setup", "Shift", "home"})
+            fs::create_directories(root / sub);
+        fs::create_symlink(KVE_EPSG_DATASET, root / "Setup" / "EPSGGeodeticDataset.db");
+        fs::create_symlink("/usr/share/proj/nzgd2kgrid0005.gsb", root / "Shift" / "nzgd2kgrid0005.gsb");
+        for (const char* name : {"KVE_COMMON_HOME", "KVE_DATA_HOME", "KVE_CONFIG_HOME"})
+        {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(name, (root / "home" / name).c_str(), 1);
+        }
+        old = fs::current_path();
+        fs::current_path(root);
+        InstallProgramGeodesy();
+    }
+    void TearDown() override
+    {
+        SetGeo2Library(nullptr);
+        while (Kve::geo2::geo2_startup_count() > 0)
+            Kve::geo2::geo2_shutdown();
+        Kve::geo2::settings::clear();
+        std::filesystem::current_path(old);
+        for (const auto& [name, value] : saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        std::filesystem::remove_all(root);
+    }
+    void InstallModel() const
+    {
+        std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << kNzgd2000ModelWkt;
+    }
+
+    std::filesystem::path root, old;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+const sTransformationRecord* ShiftRecord(const CHdrList& list)
+{
+    return reinterpret_cast<const sTransformationRecord*>(list.GetRecord(206, 1));
+}
+
+// A survey whose shift to WGS 84 is an NTv2 model, in a program folder
+// holding the model: its text carries the shift, and the records set up
+// from the text name the same model, so a second text is the first.
+TEST_F(InstalledProgram, AnNTv2ShiftRoundTripsThroughTheText)
+{
+    InstallModel();
+    CHdrList original = Nzgd49NTv2Records("metre", 9001, 1.0);
+    const std::string text = WktOf(original);
+    EXPECT_NE(text.find("PARAMETER[\"latitude_and_longitude_difference_file\",\"nzgd2kgrid0005.gsb\"]"),
+              std::string::npos)
+        << text;
+    CHdrList rebuilt;
+    rebuilt.SetVersion(700, 18);
+    std::string why;
+    ASSERT_TRUE(SetGeodesyFromWkt(rebuilt, false, text, &why)) << why << "\n" << text;
+    ASSERT_EQ(rebuilt.CountRecords(206), 1) << text;
+    EXPECT_EQ(ShiftRecord(rebuilt)->shiftKind, 12);
+    EXPECT_EQ(ShiftRecord(rebuilt)->shiftId, 4321);
+    EXPECT_EQ(WithoutTimestamp(WktOf(rebuilt)), WithoutTimestamp(text)) << "second round trip";
+}
+
+// A text whose datum shift the records cannot hold (an NTv2 grid of EPSG's
+// that no installed model gives) is refused with the shift named, the list
+// left as it was: it was taken with two datums and the header upgrade's
+// zero shift between them, which the programs ran as the geocentric
+// identity between two ellipsoids.
+TEST_F(InstalledProgram, AShiftTheRecordsCannotHoldIsRefusedWithItsName)
+{
+    InstallModel();
+    CHdrList original = Nzgd49NTv2Records("metre", 9001, 1.0);
+    std::string text = WktOf(original);
+    const std::string own = "AUTHORITY[\"KVE\",\"4321\"]";
+    const std::size_t at = text.find(own);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, own.size(), "AUTHORITY[\"EPSG\",\"1568\"]");
+    CHdrList list = MakeList(ListCases[0]);
+    const auto before = CollectGeodeticRecords(list);
+    std::string why;
+    EXPECT_FALSE(SetGeodesyFromWkt(list, false, text, &why)) << text;
+    EXPECT_NE(why.find("datum shift \"NZGD49 to WGS 84\""), std::string::npos) << why;
+    EXPECT_EQ(CollectGeodeticRecords(list), before);
 }
 
 TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)

@@ -102,13 +102,15 @@ inline std::vector<std::array<double, 10>> ProjGnss(const std::vector<std::array
     return out;
 }
 
-/// A sub-item of the receiver's group: its id, its unit ("": the survey's)
-/// and whether it is asked for on WGS 84.
+/// A sub-item of the receiver's group: its id, its unit ("": the survey's),
+/// whether it is asked for on WGS 84, and else the height reference it is
+/// asked in (null: none named).
 struct GnssField
 {
     int id;
     const char* unit;
     bool wgs84;
+    const char* reference = nullptr;
 };
 
 /// The receiver's group of `fields` (3 decimals, angles in degrees, "ND"
@@ -127,6 +129,8 @@ inline void AddGnssGroup(CRynex& layout, std::int32_t systemId, const std::vecto
             sub->property.SetUnitByName(field.unit);
         if (field.wgs84)
             sub->property.SetHeightReferenceText("WGS84");
+        else if (field.reference)
+            sub->property.SetHeightReferenceText(field.reference);
         sub->noDataText = "ND";
         layout.AddSubItem(group, std::move(sub));
     }
@@ -136,6 +140,10 @@ inline void AddGnssGroup(CRynex& layout, std::int32_t systemId, const std::vecto
 /// `systemId`, its observation `observationId` on buffer GNSSRAW) records
 /// on datum `receiverDatum` and holds the position `record`; `names` is
 /// the run's buffer name prefix.
+inline ScenarioExtras GnssSurveyFeeds(const std::string& names, CHdrList header, std::int32_t receiverDatum,
+                                      const std::vector<std::uint8_t>& record, std::int32_t systemId,
+                                      std::int32_t observationId);
+
 inline ScenarioExtras GnssSurveyFeeds(const std::string& names, const std::string& wkt, std::int32_t receiverDatum,
                                       const std::vector<std::uint8_t>& record, std::int32_t systemId,
                                       std::int32_t observationId)
@@ -143,6 +151,14 @@ inline ScenarioExtras GnssSurveyFeeds(const std::string& names, const std::strin
     CHdrList header;
     header.SetVersion(700, 18);
     EXPECT_TRUE(SetGeodesyFromWkt(header, false, wkt)) << wkt;
+    return GnssSurveyFeeds(names, header, receiverDatum, record, systemId, observationId);
+}
+
+/// The same for the survey's header list (a database's, say).
+inline ScenarioExtras GnssSurveyFeeds(const std::string& names, CHdrList header, std::int32_t receiverDatum,
+                                      const std::vector<std::uint8_t>& record, std::int32_t systemId,
+                                      std::int32_t observationId)
+{
     legacy_survey_test::Bytes position(258);
     position.Put<std::int32_t>(32, receiverDatum);
     header.AddRecord(258, static_cast<std::int32_t>(position.data.size()), position.data.data(), -1);

@@ -222,12 +222,13 @@ std::string CRynexExportList::Wgs84ShiftProblem() const {
            " outside the grid " + positions.Wgs84ShiftGrid() +
            " of the survey's datum shift to WGS 84; their values across the shift are left empty";
   }
+  const std::string why = positions.Wgs84ShiftHeld() ? "its grid or model file is not installed"
+                                                     : "the survey holds no shift between its datum and WGS 84";
   for (const auto& object : m_objects)
     for (const auto& item : object->layout.items)
       if (AsksWgs84(*item))
-        return m_databasePath +
-               ": the survey's datum shift to WGS 84 cannot run (its grid or model file is not installed); WGS 84 "
-               "values are left empty";
+        return m_databasePath + ": the survey's datum shift to WGS 84 cannot run (" + why +
+               "); WGS 84 values are left empty";
   return {};
 }
 

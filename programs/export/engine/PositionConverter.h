@@ -32,6 +32,9 @@ class PositionConverter {
   bool HasWgs84() const { return m_trafo.GetState() == 2; }
   // The shift between the two runs (a grid that did not open does not).
   bool Wgs84ShiftRuns() const;
+  // Whether the survey holds a shift between the two at all (its two datums
+  // may be linked by none, or by one of a kind the programs cannot make).
+  bool Wgs84ShiftHeld() const { return m_trafo.DatumShift() != nullptr; }
   // Positions the shift had no value for (beyond its grid) since the
   // set-up, and the grid file it reads (empty: none).
   std::uint64_t Wgs84ShiftMisses() const;

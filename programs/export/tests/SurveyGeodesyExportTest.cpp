@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -708,6 +709,28 @@ TEST(SurveyGeodesyExport, ACompoundSystemsTextPrintsCs2csValues) {
   ExportDatasetTexts({{7954, false}, {3901, true}}, {0.0, 120.0, 500.0}, {"COMPD_CS", "TOWGS84"});
 }
 
+// Nakhl-e Ghanem lies on the WGS 84 ellipsoid and has a shift of its own
+// to WGS 84 (at the Tombak LNG plant, a part of its area): its dataset text
+// carries that shift, and a survey set up from it prints cs2cs's values by
+// code there, at heights up to 500 m (it was taken as WGS 84, 0.66 m off).
+TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidWithAShiftOfItsOwnIsNotWgs84) {
+  Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
+  TempDir dir;
+  Survey s = EpsgSurvey(3307);
+  std::string messages;
+  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
+  ASSERT_NE(s.wkt.find("TOWGS84[0,-0.15,0.68,"), std::string::npos) << s.wkt;
+  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
+  s.heights = {0.0, 120.0, 500.0};
+  std::vector<Survey> surveys{s};
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
+  ExpectCs2csByCode(surveys[0], false, dir.path());
+  surveys[0].header = RecordsOf(surveys[0].wkt);
+  EXPECT_EQ(ExportAndCompare(surveys[0], dir.path()), "");
+}
+
 // Systems whose dataset text once carried another shift than the one PROJ
 // takes for their area (New Caledonia's IGN53 Mare, IGN56 Lifou and IGN72
 // Grande Terre, Timbalai 1948 in Sarawak, MGI 1901 in Slovenia, RT90 in
@@ -861,6 +884,69 @@ TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
     EXPECT_EQ(f[1], "ND") << line;
     EXPECT_EQ(f[2], "10.000") << line;
     EXPECT_EQ(f[3], "ND") << line;
+  }
+}
+
+// Two datums and no shift between them: NZGD49 / NZMG, Fiji 1956 / UTM 60S
+// and NAD27 / Texas South Central (US survey feet) with their shift
+// records left out, as an older database holds them. Reading adds the
+// header upgrade's zero shift, which nobody gave: the WGS 84 values are no
+// data, the run says so naming the database and ends with status one (they
+// were the geocentric identity between two ellipsoids, 100 m off the
+// survey's own shift in New Zealand). The NZGD49 survey holding a zero
+// shift of its own, and surveys on ETRS89, NAD83 (in metres and in US
+// survey feet) and GDA94 whose shift to WGS 84 is zero, keep PROJ's values.
+TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZeroShift) {
+  TempDir dir;
+  const std::string at = ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
+  std::vector<Survey> surveys{EpsgSurvey(27200), EpsgSurvey(3141), EpsgSurvey(32040)};
+  surveys[0].oracleInput += at;
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  const std::string nzgd49 = surveys[0].wkt;
+  const std::size_t towgs84 = nzgd49.find("TOWGS84[");
+  ASSERT_NE(towgs84, std::string::npos) << nzgd49;
+  Survey zero;
+  zero.id = "NZGD49 with a zero shift";
+  zero.oracleInput = "\"wkt\": \"" +
+                     Escaped(nzgd49.substr(0, towgs84) + "TOWGS84[0,0,0,0,0,0,0]" +
+                             nzgd49.substr(nzgd49.find(']', towgs84) + 1)) +
+                     "\"" + at;
+  surveys.push_back(zero);
+  for (const std::int64_t code : {25832, 26910, 2276, 28355}) surveys.push_back(EpsgSurvey(code));
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    Survey none = surveys[i];
+    SCOPED_TRACE(none.id + " without a shift");
+    ASSERT_FALSE(none.points.empty());
+    none.id += " without a shift";
+    none.header = RecordsOf(none.wkt);
+    for (const std::int32_t id : {206, 188, 246, 247}) none.header->RemoveRecordsByKey(id, 0);
+    ASSERT_EQ(none.header->CountRecords(13), 2);
+    for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
+    bool ran = false;
+    std::string messages;
+    const std::vector<std::string> lines = Export(none, dir.path(), ran, kPositionItems, &messages, 1);
+    ASSERT_TRUE(ran) << lines.front();
+    EXPECT_EQ(Compare(none, lines, {}), "");
+    EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
+              std::string::npos)
+        << messages;
+  }
+
+  // The stored zero shift: the survey's own records with their seven
+  // parameters zeroed.
+  surveys[3].header = RecordsOf(nzgd49);
+  ASSERT_EQ(surveys[3].header->CountRecords(206), 1);
+  std::uint8_t* shift = surveys[3].header->GetRecord(206, 1);
+  std::memset(shift + 32, 0, 7 * sizeof(double));
+  for (std::size_t i = 3; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    ASSERT_FALSE(s.points.empty()) << s.id;
+    if (!s.header) s.header = RecordsOf(s.wkt);
+    EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
   }
 }
 

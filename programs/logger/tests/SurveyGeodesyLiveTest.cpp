@@ -21,6 +21,7 @@
 #include "programs/drivers/tests/RecordBytes.h"
 #include "programs/logger/tests/VastelRun.h"
 #include "surveydb/CHdrList.h"
+#include "surveydb/HeaderRecordUpgrades.h"
 #include "surveydb/DefinitionRecords.h"
 
 #include <unistd.h>
@@ -49,12 +50,12 @@ struct Expected
     double lon = 0, lat = 0, wgs84Lon = NAN, wgs84Lat = NAN, x = 0, y = 0;
 };
 
-/// PROJ's WKT of the EPSG CRS (with its shift to WGS 84) and its answer at
-/// the point, from the export test's pyproj oracle.
-Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
+/// PROJ's answer at the point for the CRS the oracle's members name ("code"
+/// or "wkt"), and its WKT for a code, from the export test's pyproj oracle.
+Expected AskProjOf(const std::string& crs, double lon, double lat, const fs::path& dir)
 {
     const fs::path input = dir / "oracle.in";
-    std::ofstream(input) << "{\"id\": 0, \"code\": " << code << ", \"points\": [[" << lon << ", " << lat << "]]}\n";
+    std::ofstream(input) << "{\"id\": 0, " << crs << ", \"points\": [[" << lon << ", " << lat << "]]}\n";
     Expected e;
     std::istringstream lines(transform_test::RunCommand("/usr/bin/python3 " KVE_SOURCE_DIR
                                            "/programs/export/tests/data/survey_geodesy_oracle.py <'" +
@@ -80,6 +81,13 @@ Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
         }
     }
     return e;
+}
+
+/// PROJ's WKT of the EPSG CRS (with its shift to WGS 84) and its answer at
+/// the point.
+Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
+{
+    return AskProjOf("\"code\": " + std::to_string(code), lon, lat, dir);
 }
 
 /// A fix-triggered log of the fixed node's survey latitude and longitude,
@@ -194,6 +202,55 @@ TEST(SurveyGeodesyLive, FixedNodesAreLoggedAsTheExportPrintsThem)
     const fs::path ntv2 = dir / "ntv2";
     fs::create_directories(ntv2);
     EXPECT_EQ(LoggedLine(header, 52.0, 3.5, -2, ntv2), "N,ND,ND,ND,ND,ND,ND");
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// Two datums and no shift between them: NZGD49 / NZMG with its shift
+// records left out, as an older database holds it; the controller's
+// reading adds the header upgrade's zero shift, which nobody gave. A node
+// on NZGD49 keeps its survey and grid position and has no WGS 84 position,
+// which the program says (it was the geocentric identity between two
+// ellipsoids, 100 m off the survey's own shift); the same survey holding a
+// zero shift of its own logs PROJ's answer for that zero shift.
+TEST(SurveyGeodesyLive, TwoDatumsWithNoShiftGiveNoWgs84PositionBesideAStoredZeroShift)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_no_shift_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const double lon = 174.78, lat = -41.29;
+    const Expected own = AskProj(27200, lon, lat, dir);
+    ASSERT_FALSE(own.wkt.empty()) << "python3-pyproj must be installed";
+    const std::size_t towgs84 = own.wkt.find("TOWGS84[");
+    ASSERT_NE(towgs84, std::string::npos) << own.wkt;
+    std::string zeroWkt = own.wkt.substr(0, towgs84) + "TOWGS84[0,0,0,0,0,0,0]" +
+                          own.wkt.substr(own.wkt.find(']', towgs84) + 1);
+    std::string escaped;
+    for (const char c : zeroWkt)
+        escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    const Expected zero = AskProjOf("\"wkt\": \"" + escaped + "\"", lon, lat, dir);
+    ASSERT_TRUE(std::isfinite(zero.wgs84Lat));
+
+    CHdrList none;
+    none.SetVersion(700, 18);
+    ASSERT_TRUE(SetGeodesyFromWkt(none, false, own.wkt));
+    CHdrList stored = none;
+    for (const std::int32_t id : {206, 188, 246, 247})
+        none.RemoveRecordsByKey(id, 0);
+    ASSERT_EQ(none.CountRecords(13), 2);
+    ASSERT_NE(AddDefaultDatumShifts(none), nullptr);
+    ASSERT_EQ(stored.CountRecords(206), 1);
+    std::memset(stored.GetRecord(206, 1) + 32, 0, 7 * sizeof(double));
+
+    Expected noWgs84 = own;
+    noWgs84.wgs84Lat = noWgs84.wgs84Lon = NAN;
+    fs::create_directories(dir / "none");
+    fs::create_directories(dir / "zero");
+    std::string log;
+    EXPECT_EQ(Differences(LoggedLine(none, lat, lon, 0, dir / "none", &log), noWgs84), "");
+    EXPECT_NE(log.find("the survey holds no datum shift between its datum and WGS 84"), std::string::npos) << log;
+    EXPECT_EQ(Differences(LoggedLine(stored, lat, lon, 0, dir / "zero", &log), zero), "");
+    EXPECT_EQ(log.find("holds no datum shift"), std::string::npos) << log;
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }
