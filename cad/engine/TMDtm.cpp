@@ -440,32 +440,6 @@ void TMDtm::SeedCentres(std::size_t t) const
     }
 }
 
-// Twice the area over the longest edge: how far a walk advances in crossing
-// the triangle.
-double TMDtm::SmallestAltitude(std::size_t t) const
-{
-    const DtmNode& a = m_nodes[m_sweepTriangles[3 * t]];
-    const DtmNode& b = m_nodes[m_sweepTriangles[3 * t + 1]];
-    const DtmNode& c = m_nodes[m_sweepTriangles[3 * t + 2]];
-    const double twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-    return twiceArea / std::sqrt(std::max({Squared(a, b), Squared(b, c), Squared(c, a)}));
-}
-
-// The median of SmallestAltitude over up to a thousand triangles spread
-// through the model.
-double TMDtm::MedianAltitude() const
-{
-    const std::size_t count = m_sweepTriangles.size() / 3;
-    const std::size_t step = std::max<std::size_t>(1, count / 1000);
-    std::vector<double> sample;
-    for (std::size_t t = step / 2; t < count; t += step)
-        sample.push_back(SmallestAltitude(t));
-    if (sample.empty())
-        return HUGE_VAL;
-    std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2), sample.end());
-    return sample[sample.size() / 2];
-}
-
 namespace
 {
 // The bits of a 32-bit number spread to the even places of a 64-bit one.
@@ -579,17 +553,11 @@ void TMDtm::BuildLocator() const
     const double cell = std::sqrt(w * h / cells);
     const double side = std::max(1.0, std::sqrt(cells));
     m_cell = std::max({cell, w / side / 4.0, h / side / 4.0, 1e-300});
-    // Where the triangles are far thinner than such a cell (soundings
-    // millimetres apart on lines metres apart, a fan round a lone centre),
-    // a walk from a cell's centre crosses hundreds of them: the cells are
-    // made four times finer there, within a like bound on their number.
-    if (MedianAltitude() < m_cell / 8.0)
-        m_cell /= 4.0;
     m_x0 = x0;
     m_y0 = y0;
-    m_nx = std::min(static_cast<std::size_t>(w / m_cell) + 1, 4 * nodes + 1);
-    m_ny = std::min(static_cast<std::size_t>(h / m_cell) + 1, 4 * nodes + 1);
-    while (m_nx * m_ny > 17 * nodes + 16)
+    m_nx = std::min(static_cast<std::size_t>(w / m_cell) + 1, nodes + 1);
+    m_ny = std::min(static_cast<std::size_t>(h / m_cell) + 1, nodes + 1);
+    while (m_nx * m_ny > 16 * nodes + 16)
     {
         m_cell *= 2.0;
         m_nx = static_cast<std::size_t>(w / m_cell) + 1;

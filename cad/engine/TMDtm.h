@@ -75,8 +75,6 @@ private:
     void SeedCentres(std::size_t t) const;
     void BuildWalkOrder() const;
     void SpreadSeeds() const;
-    double SmallestAltitude(std::size_t t) const;
-    double MedianAltitude() const;
     std::size_t Walk(std::size_t from, double x, double y) const;
     std::size_t KeptAt(std::size_t t, double x, double y) const;
     bool Encloses(std::size_t t, double x, double y) const;
@@ -115,8 +113,7 @@ private:
     // the triangle (of m_walk) holding the cell's centre, made on the first
     // elevation query; memory in proportion to the nodes whatever the
     // triangles' shape: about 180 bytes a node, and 4 a cell (12 while the
-    // grid is made), up to 17 cells a node where the triangles are far
-    // thinner than a node's share of the area.
+    // grid is made).
     mutable std::vector<std::uint32_t> m_cellSeed;
     mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     mutable std::size_t m_nx = 0, m_ny = 0;
