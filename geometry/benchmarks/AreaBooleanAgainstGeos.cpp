@@ -5,7 +5,7 @@
 // n / 100 rings of 100 vertices against a ring of n (input 1), and n / 100
 // axis-aligned squares of 100 vertices against a ring of n, whose vertical
 // sides make parallel neighbours (input 2); and three whose operands share
-// many edges exactly (inputs 3 to 5, at the end). "speed" is
+// many edges exactly (inputs 3 to 6, at the end). "speed" is
 // GEOS's median time over ours (target: at least 0.5, and within a factor
 // of 2 over the sizes); "area_diff" the relative difference of the result
 // areas (within 1e-9).
@@ -106,7 +106,11 @@ std::pair<Kve::cg::area, Kve::cg::area> Input(std::int64_t input, std::size_t n)
     case 2: return bench::ManySquares(n, 7);
     case 3: return bench::CoincidentHoles(n, 7, false);
     case 4: return bench::CoincidentHoles(n, 7, true);
-    default: return bench::RotatedCheckerboards(n);
+    case 5: return bench::RotatedCheckerboards(n);
+    default: {
+        auto [a, b] = bench::CoincidentHoles(n, 7, false);
+        return {a, a};
+    }
     }
 }
 
@@ -152,9 +156,10 @@ BENCHMARK(BM_AreaBooleanAgainstGeos)
     ->MinTime(1.0);
 // Inputs whose operands coincide along many edges, where the active list
 // holds bundles at nearly every boundary: 3 shared wavy holes, 4 shared
-// square holes, 5 two checkerboards on one turned lattice.
+// square holes, 5 two checkerboards on one turned lattice, 6 the subject of
+// 3 with itself.
 BENCHMARK(BM_AreaBooleanAgainstGeos)
-    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {3, 4, 5}})
+    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 } // namespace
