@@ -405,8 +405,9 @@ private:
     std::uint32_t m_stamp = 0;
     std::size_t m_unsteady = 1; // active edges not left as they are by the next boundary
     // The list is long, in x order at the top of the beam, every edge in it
-    // steady and no two neighbours may bundle: the next boundary may walk
-    // only its changes, and the heaps of ending edges and of pairs are kept.
+    // steady and every two neighbours bundled there as they are now: the
+    // next boundary may walk only its changes, and the heaps of ending edges
+    // and of pairs are kept.
     bool m_trackEnding = false;
     // Two neighbours in the list may bundle at the next boundary, or come
     // apart there, or are out of order at it.
@@ -760,17 +761,19 @@ double Clipper<Op>::PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd,
 }
 
 // The walk along the boundary at yb when the list is in x order, every edge
-// in it is steady and no two neighbours may bundle: each edge that merely
-// passes through alone leaves its values as they are, the parities after
-// it are its sides flipped by its own kind and, if it has a vertex there,
-// the last output x becomes its x. So only stretches about the changes are
-// walked, each from the edge before the change (which a new edge can bundle
-// as its tail; the walk's state there is taken from the edge before that),
-// until the next edge would pass through alone with the state the walk
-// would reach it with (no horizontal under way, no contour being built,
-// parities equal to its sides, no bundle with the last edge) and the next
-// change is not right after it. False, with nothing changed, when the
-// changes cannot be placed.
+// in it is steady and every two neighbours bundle at yb as they did above
+// the last boundary: each edge, or bundle, that merely passes through
+// leaves its values as they are, the parities after it are its (head's)
+// sides flipped by its bundle and, if it has a vertex there, the last
+// output x becomes its x. So only stretches about the changes are walked,
+// each from the edge before the change (which a new edge can bundle as its
+// tail), with the rest of that edge's bundle (the walk's state there is
+// taken from the edge before that), until the next edge starts a bundle
+// (or is alone) that would pass through with the state the walk would
+// reach it with (no horizontal under way, no contour being built, parities
+// equal to its head's sides, no bundle with the last edge) and the next
+// change is not right after that bundle. False, with nothing changed, when
+// the changes cannot be placed.
 template <int Op>
 bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
 {
@@ -1051,7 +1054,8 @@ void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
 // sorted-edge list need not be built. An edge that ends here has no bundle
 // above and takes no part, so the check can run in this same walk. It also
 // counts the edges the walk visited that the next boundary could not pass
-// over and looks for neighbours that could bundle at yt; when there are none, the
+// over and looks for neighbours whose bundle at yt would not be the one they
+// have above yb, or out of order there; when there are none, the
 // neighbours go into the heap of pairs to check. With `passedOver` the walk
 // at yb went over only some edges, and the others take their x there first.
 template <int Op>
@@ -1103,8 +1107,9 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
 // The end of a boundary that walked only its changes: the edges that end
 // there leave the list, and the order at the top of the beam is checked
 // only for the neighbours the walk made and those whose order could have
-// changed by then. When a walked edge is not steady, or two neighbours could
-// bundle, the whole list is gone over instead, as at any other boundary.
+// changed by then. When a walked edge is not steady, or two neighbours
+// would bundle otherwise than they do, the whole list is gone over instead,
+// as at any other boundary.
 template <int Op>
 bool Clipper<Op>::FinishChanges(double yb, double yt)
 {
