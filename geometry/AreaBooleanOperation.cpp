@@ -250,10 +250,22 @@ bool MayBundle(const Edge* left, const Edge* right, double y)
     return Eq(left->dx, right->dx) && Eq(XAt(left, y), XAt(right, y));
 }
 
+// Edges with the same ends: the sweep computes the same x for both at every
+// height, so they stay in order and bundled as long as both last.
+bool SameEdge(const Edge* a, const Edge* b) { return a->bot == b->bot && a->top == b->top; }
+
+// Whether the right neighbour joins the left one's bundle above the last
+// boundary walked: the left one is the bundle's tail.
+bool Bundled(const Edge* left) { return left->bstate[ABOVE] == BUNDLE_TAIL; }
+
 // The height from which two neighbours must be looked at again: for their
-// order at a beam's top and, when they are parallel, for a bundle at it.
+// order at a beam's top and, when they are parallel, for a bundle at it
+// (that one forms, or, for a bundle, that it breaks up: unless the two are
+// one edge twice, at every boundary).
 double CheckAgainFrom(const Edge* left, const Edge* right, double y0)
 {
+    if (Bundled(left))
+        return SameEdge(left, right) ? std::numeric_limits<double>::infinity() : y0;
     const double order = OrderHoldsBelow(left, right, y0);
     return Eq(left->dx, right->dx) ? std::min(order, ApartBelow(left, right, y0)) : order;
 }
@@ -262,6 +274,16 @@ double CheckAgainFrom(const Edge* left, const Edge* right, double y0)
 bool Before(const Edge* bound, const Edge* e)
 {
     return bound->xb < e->xb || (bound->xb == e->xb && bound->dx < e->dx);
+}
+
+template <int Op>
+bool Combine(bool c, bool s)
+{
+    switch (Op) {
+    case area_op_xor: return c != s;
+    case area_op_union: return c || s;
+    default: return c && s;
+    }
 }
 
 template <int Op>
@@ -278,29 +300,45 @@ bool Contributing(const int exists[2], bool pc, bool ps, bool hc, bool hs)
     }
 }
 
-// An edge that passes through a boundary alone (above and below it, not
-// bundled) with its sides as the parities left of it and nothing on the
-// boundary in between: whether the walk gives it a vertex there (as a left
-// or right edge, which only carries its contour up).
+// An edge (alone, or the head of a bundle) that passes through a boundary
+// with the same bundle above and below it, with its sides as the parities
+// left of it and nothing on the boundary in between: whether the walk gives
+// it a vertex there (as a left or right edge, which only carries its
+// contour up). A bundle's tails have none.
 template <int Op>
 bool PassingContributes(const Edge* e)
 {
-    int exists[2];
-    exists[e->type] = 3;
-    exists[!e->type] = 0;
-    return Contributing<Op>(exists, e->bside[CLIP], e->bside[SUBJ], false, false);
+    if (e->bstate[ABOVE] == BUNDLE_TAIL)
+        return false;
+    const bool ac = e->bundle[ABOVE][CLIP], as = e->bundle[ABOVE][SUBJ];
+    const int exists[2] = {ac ? 3 : 0, as ? 3 : 0};
+    const bool pc = e->bside[CLIP], ps = e->bside[SUBJ];
+    if (!Contributing<Op>(exists, pc, ps, false, false))
+        return false;
+    // Above and below alike: the right quadrants match, and so do the left.
+    return Combine<Op>(pc, ps) != Combine<Op>(pc ^ ac, ps ^ as);
 }
 
 // Whether the walk along the next boundary leaves an edge as it is (but for
-// its x) when it passes through it alone, with the parities left of it equal
-// to its sides and nothing on the boundary between it and the last edge
-// that changed: its values above become those below, and it is a left or
-// right edge whose contour goes on up, or none with no contour.
+// its x) when it passes through it with its bundle, with the parities left
+// of the bundle equal to its sides and nothing on the boundary between it
+// and the last edge that changed: its values above become those below, and
+// it is a left or right edge whose contour goes on up, or none with no
+// contour. A tail keeps nothing above; a head keeps what its bundle sums
+// to, which must leave it a side of its own (a bundle that cancels out is
+// passed by the walk without looking at its sides).
 template <int Op>
 bool Steady(const Edge* e)
 {
-    return e->bstate[ABOVE] == UNBUNDLED && e->bundle[ABOVE][e->type] && !e->bundle[ABOVE][!e->type] &&
-           PassingContributes<Op>(e) == (e->outp[ABOVE] != nullptr);
+    switch (e->bstate[ABOVE]) {
+    case BUNDLE_TAIL: return !e->bundle[ABOVE][CLIP] && !e->bundle[ABOVE][SUBJ] && !e->outp[ABOVE];
+    case BUNDLE_HEAD:
+        return (e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ]) &&
+               PassingContributes<Op>(e) == (e->outp[ABOVE] != nullptr);
+    default:
+        return e->bundle[ABOVE][e->type] && !e->bundle[ABOVE][!e->type] &&
+               PassingContributes<Op>(e) == (e->outp[ABOVE] != nullptr);
+    }
 }
 
 // One class per operation: the rules that differ between them are settled
@@ -367,10 +405,13 @@ private:
     std::uint32_t m_stamp = 0;
     std::size_t m_unsteady = 1; // active edges not left as they are by the next boundary
     // The list is long, in x order at the top of the beam, every edge in it
-    // steady and no two neighbours may bundle: the next boundary may walk
-    // only its changes, and the heaps of ending edges and of pairs are kept.
+    // steady and every two neighbours bundled there as they are now: the
+    // next boundary may walk only its changes, and the heaps of ending edges
+    // and of pairs are kept.
     bool m_trackEnding = false;
-    bool m_parallelNeighbours = true; // two neighbours in the list may bundle at the next boundary
+    // Two neighbours in the list may bundle at the next boundary, or come
+    // apart there, or are out of order at it.
+    bool m_parallelNeighbours = true;
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
     BlockPool<LocalMinimum> m_lmtPool;
@@ -383,11 +424,7 @@ private:
 template <int Op>
 bool Clipper<Op>::Combine(bool c, bool s) const
 {
-    switch (m_op) {
-    case area_op_xor: return c != s;
-    case area_op_union: return c || s;
-    default: return c && s;
-    }
+    return Kve::cg::Combine<Op>(c, s);
 }
 
 template <int Op>
@@ -724,17 +761,19 @@ double Clipper<Op>::PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd,
 }
 
 // The walk along the boundary at yb when the list is in x order, every edge
-// in it is steady and no two neighbours may bundle: each edge that merely
-// passes through alone leaves its values as they are, the parities after
-// it are its sides flipped by its own kind and, if it has a vertex there,
-// the last output x becomes its x. So only stretches about the changes are
-// walked, each from the edge before the change (which a new edge can bundle
-// as its tail; the walk's state there is taken from the edge before that),
-// until the next edge would pass through alone with the state the walk
-// would reach it with (no horizontal under way, no contour being built,
-// parities equal to its sides, no bundle with the last edge) and the next
-// change is not right after it. False, with nothing changed, when the
-// changes cannot be placed.
+// in it is steady and every two neighbours bundle at yb as they did above
+// the last boundary: each edge, or bundle, that merely passes through
+// leaves its values as they are, the parities after it are its (head's)
+// sides flipped by its bundle and, if it has a vertex there, the last
+// output x becomes its x. So only stretches about the changes are walked,
+// each from the edge before the change (which a new edge can bundle as its
+// tail), with the rest of that edge's bundle (the walk's state there is
+// taken from the edge before that), until the next edge starts a bundle
+// (or is alone) that would pass through with the state the walk would
+// reach it with (no horizontal under way, no contour being built, parities
+// equal to its head's sides, no bundle with the last edge) and the next
+// change is not right after that bundle. False, with nothing changed, when
+// the changes cannot be placed.
 template <int Op>
 bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
 {
@@ -749,9 +788,23 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
     std::size_t pos = 0, k = 0, bi = 0;
     std::ptrdiff_t windowEnd = -1;
     double windowPx = -std::numeric_limits<double>::max();
+    // A bundle is walked whole or not at all: the last of the edges passed
+    // over before a walk, and so the one whose values the walk starts from,
+    // is never one of a bundle's tails (which keep no sides of their own).
+    auto bundleStart = [&](std::size_t i) {
+        while (i > pos && Bundled(m_order[i - 1]))
+            --i;
+        return i;
+    };
+    auto bundleEnd = [&](std::size_t i) {
+        while (i + 1 < n && Bundled(m_order[i]))
+            ++i;
+        return i;
+    };
     while (k < changes) {
-        // From the edge before the change: a change can bundle it.
-        const std::size_t start = m_changes[k] > 0 ? m_changes[k] - 1 : 0;
+        // From the edge before the change (a change can bundle it), with
+        // the rest of its bundle.
+        const std::size_t start = m_changes[k] > 0 ? bundleStart(m_changes[k] - 1) : 0;
         m_next.insert(m_next.end(), m_order.begin() + static_cast<std::ptrdiff_t>(pos),
                       m_order.begin() + static_cast<std::ptrdiff_t>(start));
         BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH},
@@ -766,6 +819,7 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
             w.px = PxBefore(q, yb, windowEnd, windowPx);
             r.last = r.e0 = q;
         }
+        bool afterTail = false; // the edge before in the list was a bundle's tail
         for (std::size_t idx = start;; ++idx) {
             while (k < changes && m_changes[k] < idx)
                 ++k;
@@ -784,11 +838,14 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
                 return true;
             }
             Edge* old = m_order[idx];
-            if (idx > start && !(k < changes && m_changes[k] <= idx + 1) && !(pending && m_boundAt[bi] <= idx) &&
+            const std::size_t last = afterTail ? idx : bundleEnd(idx);
+            if (idx > start && !afterTail && !(k < changes && m_changes[k] <= last + 1) &&
+                !(pending && m_boundAt[bi] <= last) &&
                 !(Eq(r.e0->xb, XAt(old, yb)) && Eq(r.e0->dx, old->dx) && r.e0->top.y != yb)) {
                 ClassifyPending(yb, r, w);
-                if (!w.cf && w.horiz[CLIP] == NH && w.horiz[SUBJ] == NH && w.parity[CLIP] == old->bside[CLIP] &&
-                    w.parity[SUBJ] == old->bside[SUBJ]) {
+                const Edge* sides = m_order[last];
+                if (!w.cf && w.horiz[CLIP] == NH && w.horiz[SUBJ] == NH && w.parity[CLIP] == sides->bside[CLIP] &&
+                    w.parity[SUBJ] == sides->bside[SUBJ]) {
                     r.last->next = old;
                     old->prev = r.last;
                     if (!q)
@@ -800,6 +857,7 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
                     break;
                 }
             }
+            afterTail = Bundled(old);
             Edge* cur = CarryBelow(old, yb);
             while (pending && Before(pending, cur)) {
                 Edge* bound = pending;
@@ -996,7 +1054,8 @@ void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
 // sorted-edge list need not be built. An edge that ends here has no bundle
 // above and takes no part, so the check can run in this same walk. It also
 // counts the edges the walk visited that the next boundary could not pass
-// over and looks for neighbours that could bundle at yt; when there are none, the
+// over and looks for neighbours whose bundle at yt would not be the one they
+// have above yb, or out of order there; when there are none, the
 // neighbours go into the heap of pairs to check. With `passedOver` the walk
 // at yb went over only some edges, and the others take their x there first.
 template <int Op>
@@ -1023,7 +1082,10 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
             previous = edge;
         }
         if (track) {
-            if (kept && Eq(kept->dx, edge->dx) && Eq(kept->xt, edge->xt))
+            // Every neighbour, a bundle's tail too, in order at yt, and
+            // bundled there as above yb.
+            if (kept && ((Eq(kept->dx, edge->dx) && Eq(kept->xt, edge->xt)) != Bundled(kept) ||
+                         !(edge->xt >= kept->xt)))
                 m_parallelNeighbours = true;
             if (edge->seen == m_stamp && !Steady<Op>(edge))
                 ++m_unsteady;
@@ -1045,8 +1107,9 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
 // The end of a boundary that walked only its changes: the edges that end
 // there leave the list, and the order at the top of the beam is checked
 // only for the neighbours the walk made and those whose order could have
-// changed by then. When a walked edge is not steady, or two neighbours could
-// bundle, the whole list is gone over instead, as at any other boundary.
+// changed by then. When a walked edge is not steady, or two neighbours
+// would bundle otherwise than they do, the whole list is gone over instead,
+// as at any other boundary.
 template <int Op>
 bool Clipper<Op>::FinishChanges(double yb, double yt)
 {
@@ -1056,7 +1119,7 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
                 return RemoveTerminating(yb, yt, true);
     for (const auto& [from, to] : m_walked)
         for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i)
-            if (MayBundle(m_order[i - 1], m_order[i], yt))
+            if (MayBundle(m_order[i - 1], m_order[i], yt) != Bundled(m_order[i - 1]))
                 return RemoveTerminating(yb, yt, true);
     for (Edge* edge : m_endVisited)
         Unlink(edge);
@@ -1067,11 +1130,13 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
         std::pop_heap(m_pairs.begin(), m_pairs.end(), later);
         const PairCheck c = m_pairs.back();
         m_pairs.pop_back();
-        if (c.left->next != c.right || c.right->prev != c.left)
+        // An edge that ended and handed its place to its successor keeps
+        // its links: the pair is gone when either has ended.
+        if (c.left->top.y <= yb || c.right->top.y <= yb || c.left->next != c.right || c.right->prev != c.left)
             continue;
         if (!(XAt(c.right, yt) >= XAt(c.left, yt)))
             crossings = true;
-        else if (MayBundle(c.left, c.right, yt))
+        else if (MayBundle(c.left, c.right, yt) != Bundled(c.left))
             return RemoveTerminating(yb, yt, true);
         else
             m_recheck.push_back(c);

@@ -306,6 +306,7 @@ bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
     m_sweepOpposite.clear();
     m_keptIndex.clear();
     m_cellSeed.clear();
+    m_walk.clear();
     m_lastFound = 0;
     m_order.resize(m_nodes.size());
     std::iota(m_order.begin(), m_order.end(), 0u);
@@ -439,6 +440,100 @@ void TMDtm::SeedCentres(std::size_t t) const
     }
 }
 
+namespace
+{
+// The bits of a 32-bit number spread to the even places of a 64-bit one.
+std::uint64_t Spread(std::uint64_t v)
+{
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFULL;
+    v = (v | (v << 8)) & 0x00FF00FF00FF00FFULL;
+    v = (v | (v << 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    v = (v | (v << 2)) & 0x3333333333333333ULL;
+    return (v | (v << 1)) & 0x5555555555555555ULL;
+}
+} // namespace
+
+// The seed of each cell left empty is that of the seeded cell nearest it,
+// nearly: each cell takes, of the nearest seeded cells of its eight
+// neighbours, the one nearest itself, in a sweep down the grid and one
+// back up.
+void TMDtm::SpreadSeeds() const
+{
+    const std::size_t none = static_cast<std::size_t>(-1), count = m_cellSeed.size();
+    std::vector<std::size_t> source(count, none);
+    for (std::size_t c = 0; c < count; ++c)
+        if (m_cellSeed[c] != kNone)
+            source[c] = c;
+    const auto squared = [this](std::size_t c, std::size_t s) {
+        const double dx = static_cast<double>(c % m_nx) - static_cast<double>(s % m_nx);
+        const double dy = static_cast<double>(c / m_nx) - static_cast<double>(s / m_nx);
+        return dx * dx + dy * dy;
+    };
+    const auto take = [&](std::size_t c, std::size_t cx, std::size_t cy, int dx, int dy) {
+        if ((dx < 0 && cx == 0) || (dx > 0 && cx + 1 == m_nx) || (dy < 0 && cy == 0) || (dy > 0 && cy + 1 == m_ny))
+            return;
+        const std::size_t from = source[(cy + dy) * m_nx + cx + dx];
+        if (from != none && (source[c] == none || squared(c, from) < squared(c, source[c])))
+            source[c] = from;
+    };
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        const std::size_t cx = c % m_nx, cy = c / m_nx;
+        take(c, cx, cy, -1, 0), take(c, cx, cy, -1, -1), take(c, cx, cy, 0, -1), take(c, cx, cy, 1, -1);
+    }
+    for (std::size_t c = count; c-- > 0;)
+    {
+        const std::size_t cx = c % m_nx, cy = c / m_nx;
+        take(c, cx, cy, 1, 0), take(c, cx, cy, 1, 1), take(c, cx, cy, 0, 1), take(c, cx, cy, -1, 1);
+    }
+    for (std::size_t c = 0; c < count; ++c)
+        if (m_cellSeed[c] == kNone && source[c] != none)
+            m_cellSeed[c] = m_cellSeed[source[c]];
+}
+
+// Renumbers the triangles for walks by the Morton order of their centroids
+// on the grid's box, and the cells' seeds with them.
+void TMDtm::BuildWalkOrder() const
+{
+    const std::size_t count = m_sweepTriangles.size() / 3;
+    const double wx = static_cast<double>(m_nx) * m_cell, wy = static_cast<double>(m_ny) * m_cell;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(count);
+    for (std::size_t t = 0; t < count; ++t)
+    {
+        double cx = 0.0, cy = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            cx += m_nodes[m_sweepTriangles[3 * t + k]].x;
+            cy += m_nodes[m_sweepTriangles[3 * t + k]].y;
+        }
+        const double fx = std::clamp((cx / 3.0 - m_x0) / wx, 0.0, 1.0), fy = std::clamp((cy / 3.0 - m_y0) / wy, 0.0, 1.0);
+        const auto ix = static_cast<std::uint64_t>(fx * 4294967295.0), iy = static_cast<std::uint64_t>(fy * 4294967295.0);
+        keyed[t] = {Spread(ix) | (Spread(iy) << 1), static_cast<std::uint32_t>(t)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::uint32_t> rank(count);
+    for (std::size_t r = 0; r < count; ++r)
+        rank[keyed[r].second] = static_cast<std::uint32_t>(r);
+    m_walk.resize(count);
+    for (std::size_t r = 0; r < count; ++r)
+    {
+        const std::size_t t = keyed[r].second;
+        WalkTriangle& w = m_walk[r];
+        w.sweep = static_cast<std::uint32_t>(t);
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const DtmNode& n = m_nodes[m_sweepTriangles[3 * t + k]];
+            w.x[k] = n.x;
+            w.y[k] = n.y;
+            const std::uint32_t o = m_sweepOpposite[3 * t + k];
+            w.opposite[k] = o == cg::sweep_triangulation::none ? kNone : 3 * rank[o / 3] + o % 3;
+        }
+    }
+    for (std::uint32_t& seed : m_cellSeed)
+        if (seed != kNone)
+            seed = rank[seed];
+}
+
 void TMDtm::BuildLocator() const
 {
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -477,26 +572,14 @@ void TMDtm::BuildLocator() const
     // survey lines, or a fan round a lone centre).
     for (std::size_t t = 0; 3 * t < m_sweepTriangles.size(); ++t)
         SeedCentres(t);
-    // A cell still empty (off the hull) takes the seed of the nearest seeded
-    // cell, spreading out step by step from the seeded ones: a walk from
-    // there meets the hull near the point, where it stops.
-    std::vector<std::size_t> front;
-    front.reserve(m_cellSeed.size());
-    for (std::size_t c = 0; c < m_cellSeed.size(); ++c)
-        if (m_cellSeed[c] != kNone)
-            front.push_back(c);
-    for (std::size_t k = 0; k < front.size(); ++k)
-    {
-        const std::size_t c = front[k], cx = c % m_nx, cy = c / m_nx;
-        const std::size_t around[4] = {cx > 0 ? c - 1 : c, cx + 1 < m_nx ? c + 1 : c, cy > 0 ? c - m_nx : c,
-                                       cy + 1 < m_ny ? c + m_nx : c};
-        for (const std::size_t d : around)
-            if (m_cellSeed[d] == kNone)
-            {
-                m_cellSeed[d] = m_cellSeed[c];
-                front.push_back(d);
-            }
-    }
+    BuildWalkOrder();
+    // A cell still empty (off the hull) takes the seed of the seeded cell
+    // nearest it, found by passing each cell's nearest seeded cell on to its
+    // neighbours in two sweeps over the grid, down and back up: a walk from
+    // there meets the hull near the point, where it stops. (Spreading step
+    // by step from the seeded cells took any of the cells at the same count
+    // of steps, which beside a slanting hull lie far apart along it.)
+    SpreadSeeds();
 }
 
 namespace
@@ -519,38 +602,40 @@ bool TMDtm::Encloses(std::size_t t, double x, double y) const
     return true;
 }
 
-// A visibility walk: cross an edge that has (x, y) strictly beyond it until
-// none has. In a Delaunay triangulation it ends, in as many steps as
-// triangles lie between; each step is decided by the exact sign. kNone
-// when the point lies outside the hull.
+// A visibility walk over m_walk from its triangle `from`: cross an edge that
+// has (x, y) strictly beyond it until none has. In a Delaunay triangulation
+// it ends, in as many steps as triangles lie between; each step is decided
+// by the exact sign. The sweep triangle found, or kNone when the point lies
+// outside the hull; m_lastFound keeps the walk's triangle where it ends.
 std::size_t TMDtm::Walk(std::size_t from, double x, double y) const
 {
     const vertex<double> q{x, y};
     std::size_t t = from;
     std::size_t turn = 0;
-    for (std::size_t steps = 0; steps <= m_keptIndex.size(); ++steps)
+    for (std::size_t steps = 0; steps <= m_walk.size(); ++steps)
     {
+        const WalkTriangle& w = m_walk[t];
         // Beyond a hull edge is outside (the hull is convex): said at once,
         // rather than walking on along the hull.
         std::size_t beyond = kNone;
         for (std::size_t j = 0; j < 3; ++j)
         {
-            const std::size_t k = (turn + j) % 3;
-            const std::size_t e = 3 * t + k;
-            if (beyond != kNone && m_sweepOpposite[e] != cg::sweep_triangulation::none)
+            const std::size_t k = (turn + j) % 3, k1 = (k + 1) % 3;
+            if (beyond != kNone && w.opposite[k] != kNone)
                 continue;
-            const DtmNode& a = m_nodes[m_sweepTriangles[e]];
-            const DtmNode& b = m_nodes[m_sweepTriangles[3 * t + (k + 1) % 3]];
-            if (cg::orientation_sign(At(a), At(b), q) < 0)
+            if (cg::orientation_sign({w.x[k], w.y[k]}, {w.x[k1], w.y[k1]}, q) < 0)
             {
-                if (m_sweepOpposite[e] == cg::sweep_triangulation::none)
+                if (w.opposite[k] == kNone)
                     return kNone;
-                beyond = e;
+                beyond = k;
             }
         }
         if (beyond == kNone)
-            return t;
-        const std::uint32_t next = m_sweepOpposite[beyond];
+        {
+            m_lastFound = t;
+            return w.sweep;
+        }
+        const std::uint32_t next = w.opposite[beyond];
         t = next / 3;
         turn = next % 3 + 1; // the edge just crossed needs no test
     }
@@ -630,7 +715,20 @@ bool TMDtm::Elevation(double x, double y, double* z, int corners[3]) const
     if (m_triangles.empty() || !(std::isfinite(x) && std::isfinite(y)))
         return false;
     if (m_cellSeed.empty())
-        BuildLocator();
+    {
+        try
+        {
+            BuildLocator();
+        }
+        catch (...)
+        {
+            // Memory refused half way: the next height tries again rather
+            // than walking a locator made in part.
+            std::vector<std::uint32_t>().swap(m_cellSeed);
+            std::vector<WalkTriangle>().swap(m_walk);
+            throw;
+        }
+    }
     // The grid covers every node, so the hull: a point off it is outside.
     const double fx = (x - m_x0) / m_cell, fy = (y - m_y0) / m_cell;
     if (!(fx >= 0.0 && fy >= 0.0 && fx < static_cast<double>(m_nx) && fy < static_cast<double>(m_ny)))
@@ -642,7 +740,6 @@ bool TMDtm::Elevation(double x, double y, double* z, int corners[3]) const
     const std::size_t found = Walk(from, x, y);
     if (found == kNone)
         return false;
-    m_lastFound = found;
     const std::size_t t = KeptAt(found, x, y);
     if (t == kNone)
         return false;

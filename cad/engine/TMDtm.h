@@ -73,6 +73,8 @@ private:
     void BuildLinks();
     void BuildLocator() const;
     void SeedCentres(std::size_t t) const;
+    void BuildWalkOrder() const;
+    void SpreadSeeds() const;
     std::size_t Walk(std::size_t from, double x, double y) const;
     std::size_t KeptAt(std::size_t t, double x, double y) const;
     bool Encloses(std::size_t t, double x, double y) const;
@@ -93,10 +95,25 @@ private:
     std::vector<std::uint32_t> m_sweepTriangles;
     std::vector<std::uint32_t> m_sweepOpposite;
     std::vector<std::uint32_t> m_keptIndex;
+    // The triangles once more for walks, each with its corners' coordinates
+    // and its neighbours in one cache line, in the order of their centroids
+    // along a space-filling curve: a step of a walk then mostly reads the
+    // line beside the last. Between survey lines a walk crosses hundreds of
+    // triangles millimetres wide, each a cache miss in the sweep's order
+    // (which follows the soundings). `sweep` names the triangle of the
+    // sweep, opposite the half-edges of the neighbours in this order.
+    struct alignas(64) WalkTriangle
+    {
+        double x[3], y[3];
+        std::uint32_t opposite[3];
+        std::uint32_t sweep;
+    };
+    mutable std::vector<WalkTriangle> m_walk;
     // Where walks start: in each cell of a grid of about one cell a node,
-    // the triangle holding the cell's centre, made on the first elevation
-    // query; memory in proportion to the nodes whatever the triangles'
-    // shape.
+    // the triangle (of m_walk) holding the cell's centre, made on the first
+    // elevation query; memory in proportion to the nodes whatever the
+    // triangles' shape: about 180 bytes a node, and 4 a cell (12 while the
+    // grid is made).
     mutable std::vector<std::uint32_t> m_cellSeed;
     mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     mutable std::size_t m_nx = 0, m_ny = 0;

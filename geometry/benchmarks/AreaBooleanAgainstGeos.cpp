@@ -4,7 +4,8 @@
 // three inputs: a pair of wavy rings (the subject with a hole; input 0),
 // n / 100 rings of 100 vertices against a ring of n (input 1), and n / 100
 // axis-aligned squares of 100 vertices against a ring of n, whose vertical
-// sides make parallel neighbours (input 2). "speed" is
+// sides make parallel neighbours (input 2); and three whose operands share
+// many edges exactly (inputs 3 to 6, at the end). "speed" is
 // GEOS's median time over ours (target: at least 0.5, and within a factor
 // of 2 over the sizes); "area_diff" the relative difference of the result
 // areas (within 1e-9).
@@ -14,8 +15,10 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "BenchInputs.h"
@@ -95,16 +98,31 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+std::pair<Kve::cg::area, Kve::cg::area> Input(std::int64_t input, std::size_t n)
+{
+    switch (input) {
+    case 0: return bench::RingPair(n, 7);
+    case 1: return bench::ManyRings(n, 7);
+    case 2: return bench::ManySquares(n, 7);
+    case 3: return bench::CoincidentHoles(n, 7, false);
+    case 4: return bench::CoincidentHoles(n, 7, true);
+    case 5: return bench::RotatedCheckerboards(n);
+    default: {
+        auto [a, b] = bench::CoincidentHoles(n, 7, false);
+        return {a, a};
+    }
+    }
+}
+
 void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 {
     const int operation = static_cast<int>(state.range(0));
     const auto n = static_cast<std::size_t>(state.range(1));
     const auto input = state.range(2);
-    const bool many = input != 0;
-    const auto [a, b] = input == 2 ? bench::ManySquares(n, 7) : many ? bench::ManyRings(n, 7) : bench::RingPair(n, 7);
+    const auto [a, b] = Input(input, n);
     Geos geos;
-    GEOSGeometry* ga = geos.Polygon(a, many);
-    GEOSGeometry* gb = geos.Polygon(b);
+    GEOSGeometry* ga = geos.Polygon(a, input == 1 || input == 2 || input == 5);
+    GEOSGeometry* gb = geos.Polygon(b, input == 5);
     std::vector<double> ours, theirs;
     double measure = 0.0, geosArea = 0.0;
     for (auto _ : state) {
@@ -134,6 +152,14 @@ void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 // Operation codes: 0 intersection, 1 difference, 2 exclusive or, 3 union.
 BENCHMARK(BM_AreaBooleanAgainstGeos)
     ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+// Inputs whose operands coincide along many edges, where the active list
+// holds bundles at nearly every boundary: 3 shared wavy holes, 4 shared
+// square holes, 5 two checkerboards on one turned lattice, 6 the subject of
+// 3 with itself.
+BENCHMARK(BM_AreaBooleanAgainstGeos)
+    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 } // namespace

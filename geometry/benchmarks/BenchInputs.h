@@ -108,4 +108,67 @@ inline std::pair<Kve::cg::area, Kve::cg::area> ManySquares(std::size_t n, std::u
         return Square(-100.0 + spacing * (column + 0.15), -100.0 + spacing * (row + 0.15), 0.7 * spacing, 25);
     });
 }
+/// Subject and clip of about n vertices each that share n / 200 holes
+/// exactly, vertex for vertex: two overlapping wavy rings of n / 2 vertices,
+/// each with the same wavy holes of 100 vertices (or, with `squares`, the
+/// same axis-aligned square holes) on a grid inside both. Every hole edge
+/// of one operand lies on one of the other's.
+inline std::pair<Kve::cg::area, Kve::cg::area> CoincidentHoles(std::size_t n, std::uint64_t seed, bool squares)
+{
+    Lcg rng(seed);
+    Kve::cg::area a, b;
+    a.rings.push_back(Wavy(n / 2, 0.0, 0.0, 80.0, 15.0, rng, false));
+    b.rings.push_back(Wavy(n / 2, 5.0, 3.0, 80.0, 15.0, rng, false));
+    const std::size_t holes = n / 200;
+    const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(holes))));
+    const double spacing = 80.0 / static_cast<double>(side);
+    for (std::size_t k = 0; k < holes; ++k) {
+        const double column = static_cast<double>(k % side), row = static_cast<double>(k / side);
+        Kve::cg::area::edge hole =
+            squares ? Square(-40.0 + spacing * (column + 0.15), -40.0 + spacing * (row + 0.15), 0.7 * spacing, 25)
+                    : Wavy(100, -40.0 + spacing * (column + 0.5), -40.0 + spacing * (row + 0.5), 0.35 * spacing,
+                           0.05 * spacing, rng, true);
+        hole.hole = true;
+        a.rings.push_back(hole);
+        b.rings.push_back(hole);
+    }
+    return {a, b};
+}
+
+/// Two checkerboards on one lattice turned by 0.3 rad: the subject's
+/// squares are single cells, the clip's blocks of 2 x 2 cells, each ring
+/// through the lattice points of its outline only, about n vertices in the
+/// subject and n / 2 in the clip. The squares of a board touch at their
+/// corners; every clip edge lies on the outline of subject squares, and
+/// both boards' vertices are the very same lattice points.
+inline std::pair<Kve::cg::area, Kve::cg::area> RotatedCheckerboards(std::size_t n)
+{
+    const auto cells = static_cast<int>(2 * std::ceil(std::sqrt(static_cast<double>(n) / 2.0) / 2.0));
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const auto at = [&](int i, int j) -> Kve::vertex<double> {
+        return {1000.0 + i * c - j * s, 2000.0 + i * s + j * c};
+    };
+    const auto block = [&](int i, int j, int size) {
+        Kve::cg::area::edge ring;
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + k, j));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + size, j + k));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + size - k, j + size));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i, j + size - k));
+        return ring;
+    };
+    Kve::cg::area a, b;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            if ((i + j) % 2 == 0)
+                a.rings.push_back(block(i, j, 1));
+    for (int i = 0; i < cells; i += 2)
+        for (int j = 0; j < cells; j += 2)
+            if ((i / 2 + j / 2) % 2 == 0)
+                b.rings.push_back(block(i, j, 2));
+    return {a, b};
+}
 } // namespace bench

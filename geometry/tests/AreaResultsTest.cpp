@@ -158,6 +158,66 @@ std::pair<area, area> Slivers()
     return {a, b};
 }
 
+// Two overlapping wavy rings with the same holes, vertex for vertex, on a
+// grid inside both; some holes only in one operand, one twice in the same
+// operand, and a few a tenth of the tolerance off their twin: long active
+// lists of bundles that last from boundary to boundary, that break where
+// one edge of a pair ends first, and that cancel.
+std::pair<area, area> SharedHoles()
+{
+    Lcg rng(19);
+    area a, b;
+    a.rings.push_back(Wavy(4000, 0, 0, 80, 15, rng));
+    b.rings.push_back(Wavy(4000, 5, 3, 80, 15, rng));
+    const int side = 9;
+    const double spacing = 80.0 / side;
+    for (int k = 0; k < side * side; ++k) {
+        const double cx = -40.0 + spacing * (k % side + 0.5), cy = -40.0 + spacing * (k / side + 0.5);
+        area::edge hole = k % 4 == 1 ? Box(cx - 2, cy - 2, cx + 2, cy + 2)
+                                     : Wavy(40, cx, cy, 0.35 * spacing, 0.05 * spacing, rng);
+        if (k % 7 != 3)
+            a.rings.push_back(hole);
+        if (k % 11 == 5)
+            a.rings.push_back(hole);
+        if (k % 13 == 6)
+            for (auto& v : hole.vertices)
+                v.x += 1e-10;
+        if (k % 5 != 2)
+            b.rings.push_back(hole);
+    }
+    return {a, b};
+}
+
+// Two checkerboards on one lattice turned by 0.3 rad, of single cells and
+// of blocks of 2 x 2: squares touching at corners, and every edge of the
+// second board on one of the first.
+std::pair<area, area> TurnedCheckerboards()
+{
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const auto at = [&](int i, int j) -> Kve::vertex<double> { return {10 + i * c - j * s, 20 + i * s + j * c}; };
+    const auto block = [&](int i, int j, int size) {
+        area::edge ring;
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + k, j));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + size, j + k));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i + size - k, j + size));
+        for (int k = 0; k < size; ++k)
+            ring.vertices.push_back(at(i, j + size - k));
+        return ring;
+    };
+    area a, b;
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j) {
+            if ((i + j) % 2 == 0)
+                a.rings.push_back(block(i, j, 1));
+            if (i % 2 == 0 && j % 2 == 0 && (i / 2 + j / 2) % 2 == 0)
+                b.rings.push_back(block(i, j, 2));
+        }
+    return {a, b};
+}
+
 std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n)
 {
     const auto* b = static_cast<const unsigned char*>(data);
@@ -212,6 +272,8 @@ TEST(Area, BooleanResultsArePinned)
         {"many rings across one, on a grid", [] { return ManyRings(0.05); }, 973, 0xbf209260f1c91a6eULL},
         {"many self-crossing lattice rings", ManyLatticeRings, 1069, 0x745510d46a64dce1ULL},
         {"slivers a tolerance apart among boxes", Slivers, 1265, 0x33bd52150493fabbULL},
+        {"overlapping rings sharing holes", SharedHoles, 391, 0xdf10f76954b3a5e1ULL},
+        {"checkerboards on one turned lattice", TurnedCheckerboards, 744, 0xe8d67a79103194c6ULL},
     };
     for (const Case& c : cases) {
         std::size_t rings = 0;

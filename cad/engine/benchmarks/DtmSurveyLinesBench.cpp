@@ -2,7 +2,8 @@
 // random points of the same count, and heights at 10^5 random points in
 // both and in a circle round its centre. Targets: the exponent of linking
 // time over 10^4 .. 10^6 points on survey lines within 0.1 of random
-// points'; heights within a few times the random points' time.
+// points'; heights within a few times the random points' time (the
+// counters "inside" and "height_sum" tell whether two builds found the same).
 // Fit the exponent from the reported times: log(t2 / t1) / log(n2 / n1).
 #include "cad/engine/CTMProjectFile.h"
 
@@ -122,13 +123,22 @@ template <Cloud (*Make)(std::size_t)> void Heights(benchmark::State& state)
         q = {ux(rng), uy(rng)};
     double z = 0.0;
     project.file->GetDtmElevation(handle, queries[0].first, queries[0].second, &z);
+    double inside = 0.0, sum = 0.0;
     for (auto _ : state)
+    {
+        inside = sum = 0.0;
         for (const auto& [x, y] : queries)
         {
-            project.file->GetDtmElevation(handle, x, y, &z);
+            if (project.file->GetDtmElevation(handle, x, y, &z))
+                inside += 1.0, sum += z;
             benchmark::DoNotOptimize(z);
         }
+    }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(queries.size()));
+    // What was found, to compare runs of different builds by: the count of
+    // heights and their sum.
+    state.counters["inside"] = inside;
+    state.counters["height_sum"] = sum;
 }
 
 } // namespace
