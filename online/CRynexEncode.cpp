@@ -1,5 +1,6 @@
 #include "online/CRynexEncode.h"
 
+#include "core/FileText.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/OutputFileHeader.h"
 #include "layout/RecordChecksum.h"
@@ -118,6 +119,9 @@ std::string CRynexEncode::GetOutputText()
                 record += output.delimiter;
         }
         text += record;
+        // Files and datagrams hold UTF-8 whatever the locale; the checksum
+        // is that of the bytes a reader gets.
+        Kve::ToFileText(text);
         AppendRecordChecksum(output.checksumKind, text);
     }
     AppendLineTerminator(output.terminator, text);

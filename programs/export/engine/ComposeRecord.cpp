@@ -1,12 +1,11 @@
 #include "programs/export/engine/ComposeRecord.h"
 
-#include "core/AnsiText.h"
+#include "core/FileText.h"
 #include "layout/RecordChecksum.h"
 #include "layout/ItemCatalogue.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -14,13 +13,6 @@
 namespace {
 
 bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHidden) != 0; }
-
-// The layout's 8-bit text as the file's UTF-8; most lines are ASCII alone
-// and stay as they are.
-void ToFileText(std::string& text) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    text = Kve::AnsiToUtf8(text);
-}
 
 // A text item whose format breaks the line takes no delimiter beside it.
 bool IsLineBreak(const CRynexItem* item) {
@@ -105,7 +97,7 @@ void ComposeLine(CRynexExport& object, std::string& text) {
   // Files hold UTF-8 whatever the locale (their names and the database
   // paths in them are UTF-8 too); the checksum is that of the bytes a
   // reader of the file gets.
-  ToFileText(text);
+  Kve::ToFileText(text);
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
 }
@@ -130,11 +122,11 @@ void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNam
   if (output.headerMode >= 3 && output.headerMode <= 5) {
     // (a KML header's texts before its name are ASCII: the offset holds)
     text = std::move(built.text);
-    ToFileText(text);
+    Kve::ToFileText(text);
     return;
   }
   ComposeLine(object, text);
-  ToFileText(built.text);
+  Kve::ToFileText(built.text);
   text.insert(0, built.text);
 }
 
