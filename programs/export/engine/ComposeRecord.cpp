@@ -22,6 +22,13 @@ bool IsLineBreak(const CRynexItem* item) {
          (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
 }
 
+// A text given by its character codes (binary or a line break): bytes that
+// stay as they are in the file.
+bool IsCodedText(const CRynexItem* item) {
+  return item->property.textFormat && (item->property.textFormat->type == 3 || item->property.textFormat->type == 4) &&
+         (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
+}
+
 // Writes a piece at `to` and gives the end. Most pieces are a few
 // characters: copies of a fixed size, which the compiler makes moves
 // through registers, write them faster than a call to copy each.
@@ -46,9 +53,11 @@ bool IsLineBreak(const CRynexItem* item) {
 
 // Writes the visible items up to `last` from `out`, with a delimiter
 // (by `putDelimiter`) between two of them unless one breaks the line;
-// gives the end.
+// gives the end. The pieces of coded texts outside ASCII (from `start`)
+// go to `coded`.
 template <class PutDelimiter>
-char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char* out, PutDelimiter putDelimiter) {
+char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char* out, PutDelimiter putDelimiter,
+               const char* start, std::vector<Kve::TextPiece>& coded) {
   // Whether the item after the last one written breaks the line, known
   // from the delimiter's test when that item comes next.
   std::ptrdiff_t known = -1;
@@ -56,6 +65,8 @@ char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char*
   for (std::ptrdiff_t i = 0; i <= last; ++i) {
     const CRynexItem* item = items[static_cast<std::size_t>(i)];
     if (IsHidden(item)) continue;
+    if (IsCodedText(item) && Kve::HasNonAsciiByte(item->valueText))
+      coded.push_back({static_cast<std::size_t>(out - start), item->valueText.size()});
     out = Put(out, item->valueText);
     if (i < last) {
       const bool breaks = known == i ? knownBreaks : IsLineBreak(item);
@@ -85,19 +96,20 @@ void ComposeLine(CRynexExport& object, std::string& text) {
       last = i;
       break;
     }
+  std::vector<Kve::TextPiece> coded;
   // Most delimiters are one character: stored as one.
   if (delimiter.size() == 1)
     out = PutItems(items, last, out, [c = delimiter[0]](char* to) {
       *to = c;
       return to + 1;
-    });
+    }, start, coded);
   else
-    out = PutItems(items, last, out, [delimiter](char* to) { return Put(to, delimiter); });
+    out = PutItems(items, last, out, [delimiter](char* to) { return Put(to, delimiter); }, start, coded);
   text.resize(static_cast<std::size_t>(out - start));
   // Files hold UTF-8 whatever the locale (their names and the database
-  // paths in them are UTF-8 too); the checksum is that of the bytes a
-  // reader of the file gets.
-  Kve::ToFileText(text);
+  // paths in them are UTF-8 too), but for bytes given by their codes; the
+  // checksum is that of the bytes a reader of the file gets.
+  Kve::ToFileText(text, coded);
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
 }
