@@ -2474,6 +2474,43 @@ flow_editor_keys_only() {
   grep -Eq '^[0-9:.]+,[0-9]{2}' "$out" || fail "the export's first line: $(head -n 1 "$out")"
 }
 
+# A character typed on a mode cell whose value is chosen in a sheet (the
+# advanced delimiter): no sheet opens, the value stays, and a tip at the
+# cell says how it opens; Return then opens the sheet.
+flow_editor_typed_on_a_choice() {
+  local layout=$WORK/General.xml row value
+  write_general_layout "$layout"
+  sed -i 's/Delimited="44"/Delimited="59"/' "$layout"
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the advanced delimiter row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Advanced Delimiter:/'
+  row=$(row_labelled ModeGrid '^Advanced Delimiter:')
+  value=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the delimiter" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  xdotool type --delay 40 ':'
+  wait_for "the tip refusing the typed character" '$1=="tooltip" && $2 ~ /chosen, not typed/'
+  snapshot "$EDITOR_TITLE" editor-typed-on-a-choice
+  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/")" ] || fail "a typed character opened the delimiter's sheet"
+  [ "$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)" = "$value" ] ||
+    fail "a typed character changed the delimiter"
+  press_key Return
+  wait_for "the delimiter's sheet opened by Return" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  click_button "$FORMAT_SHEET" Cancel
+  wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  click_button "$EDITOR_TITLE" Cancel
+  local waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $waited -lt 50 ]; do
+    [ -n "$(map_lines '$1=="button" && $3=="&No"')" ] && click_button "$SAVE_QUESTION" '&No'
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+  wait_program
+}
+
 # Last in the file: a run that read it while it was being written (an edit
 # or a checkout in the tree) finds no flows after the cut, or none at all.
 GUI_FLOWS_READ_WHOLE=1
