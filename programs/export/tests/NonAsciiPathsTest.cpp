@@ -215,4 +215,26 @@ TEST_F(NonAsciiPaths, MessagesNameTypedPathsInUtf8) {
   fs::remove_all(Export());
 }
 
+// Under a locale of an 8-bit character set the terminal shows that set: the
+// run names its output in ISO-8859-1 there ("ü" one byte), while the file
+// on disk keeps its UTF-8 name.
+TEST_F(NonAsciiPaths, TheConsoleNamesFilesInTheLocalesCharacterSet) {
+  const fs::path locales = s_dir->path() / "locale-latin1";
+  fs::create_directories(locales);
+  if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + (locales / "de_DE.ISO-8859-1").string() +
+                   "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "localedef cannot build de_DE.ISO-8859-1";
+  fs::remove_all(Export());
+  fs::create_directories(Export());
+  const Ran run = Tarnik({(Layouts() / "SampleExport.xml").string(), Database()}, Home(),
+                         "env -u LANGUAGE LOCPATH='" + locales.string() + "' LC_ALL=de_DE.ISO-8859-1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  fs::path file;
+  ASSERT_FALSE(TakeOnlyFile(Export(), &file).empty());
+  std::string latin1 = file.string();
+  latin1.replace(latin1.find("K\xC3\xBCste"), 6, "K\xFCste");
+  EXPECT_NE(run.out.find("Output file:\t" + latin1 + "\n"), std::string::npos) << ::testing::PrintToString(run.out);
+  EXPECT_EQ(run.out.find("K\xC3\xBCste"), std::string::npos) << ::testing::PrintToString(run.out);
+}
+
 }  // namespace
