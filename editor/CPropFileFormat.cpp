@@ -8,6 +8,7 @@
 #include "session/CProjectSettings.h"
 #include "ui/CKVEFileDialog.h"
 #include "ui/DialogControlHelpers.h"
+#include "ui/GridDraw.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace
 {
@@ -86,6 +89,15 @@ void CPropFileFormat::InitDialog()
     m_utc->setChecked(Sheet().utcTime);
     m_static->setChecked(Sheet().staticTime);
     SetResult(0, "", "");
+}
+
+void CPropFileFormat::SetActive()
+{
+    PreviewWithFocus();
+    // The character typed on the cell that opened the sheet replaces the
+    // pattern as a first typed character does in a field that selects all.
+    if (const char typed = std::exchange(Sheet().typedFirst, '\0'))
+        MaskEdit()->insert(AnsiToQString(std::string(1, typed)));
 }
 
 void CPropFileFormat::Preview()

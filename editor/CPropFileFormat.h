@@ -19,7 +19,7 @@ public:
     explicit CPropFileFormat(CSheetFormatSpecifier& sheet);
 
     void InitDialog() override;
-    void SetActive() override { PreviewWithFocus(); }
+    void SetActive() override;
     bool Apply() override;
 
     QLineEdit* FolderEdit() const { return m_folder; }

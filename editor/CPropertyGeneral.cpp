@@ -248,6 +248,8 @@ std::intptr_t CPropertyGeneral::OnModeNotify(const GridNotification& note)
     }
     else if (note.code == NM_DBLCLK && note.column == 1)
         ModeButton(note.row);
+    else if (note.code == GVN_TYPEDCHAR && note.column == 1)
+        return ModeTyped(note.row, note.typed) ? 1 : 0;
     else if (note.code == NM_CLICK && note.column == 1 && note.row != 0)
         ModeButton(note.row);
     return 0;
@@ -286,7 +288,31 @@ void CPropertyGeneral::ModeButton(int row)
     }
 }
 
-bool CPropertyGeneral::EditWithSheet(int sheetKind)
+// A character typed on a mode cell whose value a sheet or a dialog gives:
+// the file-name sheet opens with it typed into its pattern; the others
+// choose from lists or folders, so the character is refused with a word
+// on how they open. False for rows without a sheet (the grid refuses).
+bool CPropertyGeneral::ModeTyped(int row, char typed)
+{
+    switch (row)
+    {
+    case 0:
+    case 1:
+        if (!m_model->SheetAllowed(7))
+            return false;
+        EditWithSheet(CSheetFormatSpecifier::FileNameKind, typed);
+        return true;
+    case 5:
+    case 9:
+    case 28:
+        m_mode->RefuseTypingAtFocusCell(
+            QStringLiteral("This value is chosen, not typed: Return, F2 or Space opens the choice."));
+        return true;
+    default: return false;
+    }
+}
+
+bool CPropertyGeneral::EditWithSheet(int sheetKind, char typed)
 {
     if (!m_model->SheetAllowed(sheetKind == CSheetFormatSpecifier::FileNameKind ? 7 : sheetKind))
         return false;
@@ -319,6 +345,7 @@ bool CPropertyGeneral::EditWithSheet(int sheetKind)
             sheet.defaultFolder = layout.Project().GetFolder(LayoutProject::kExportFolder);
         sheet.utcTime = output.outputFlags & CQOutput::FlagUtcFileTime;
         sheet.staticTime = output.outputFlags & CQOutput::FlagStaticFileName;
+        sheet.typedFirst = typed;
         if (m_host.RunSheet(sheet) != QDialog::Accepted)
             return false;
         const std::string& path = sheet.fullFileText;

@@ -29,8 +29,9 @@ public:
     CGridCtrl& ModeGrid() { return *m_mode; }
     QLabel& Sample() { return *m_sample; }
 
-    /// Opens the sheet of a mode row's button (1 file name, 28 events).
-    bool EditWithSheet(int sheetKind);
+    /// Opens the sheet of a mode row's button (1 file name, 28 events); the
+    /// file-name sheet's pattern takes `typed` as typed into it (0: none).
+    bool EditWithSheet(int sheetKind, char typed = 0);
 
 private:
     void BuildInfoGrid();
@@ -38,6 +39,7 @@ private:
     void BuildModeGrid();
     void ShowMode();
     void ShowDisplaySample();
+    bool ModeTyped(int row, char typed);
     std::intptr_t OnInfoNotify(const GridNotification& note);
     std::intptr_t OnModeNotify(const GridNotification& note);
     void ModeButton(int row);

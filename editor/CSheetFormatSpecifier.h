@@ -57,6 +57,9 @@ public:
     std::string defaultFolder;
     bool utcTime = false;
     bool staticTime = false;
+    /// A character typed on the cell that opened the sheet: the pattern
+    /// field takes it as its first typing (0: none).
+    char typedFirst = 0;
     // Event page (kind 9).
     std::int32_t eventMask = 0;
 

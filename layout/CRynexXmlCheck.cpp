@@ -270,7 +270,9 @@ void CRynexXml::Warn(const std::string& key, const std::string& text)
                                 " warnings; the others are not listed.");
         return;
     }
-    loadWarnings_.push_back(GetFileName() + ", line " + std::to_string(GetLineNumber()) + ": " + text);
+    // The file name is the disk's (UTF-8); the text quotes the layout's own
+    // 8-bit words: one encoding for the console and the windows.
+    loadWarnings_.push_back(GetFileName() + ", line " + std::to_string(GetLineNumber()) + ": " + Kve::AnsiToUtf8(text));
 }
 
 void CRynexXml::CheckAttributeNames(const std::string& tag, bool inLayout)

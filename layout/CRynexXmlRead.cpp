@@ -1,6 +1,7 @@
 // The reader of layout files: walks the document in order and lets each
 // element change only the fields whose attributes it holds.
 
+#include "core/AnsiText.h"
 #include "core/StoredPathOnDisk.h"
 #include "layout/CRynexXml.h"
 
@@ -401,10 +402,11 @@ void CRynexXml::ReadOutputAttributes()
             folder = std::move(stored);
         if (!folder.empty())
             out.folder = folder;
+        // (warnings are the layout's 8-bit text until they are told)
         if (!writtenFolder_.empty() && !folder.empty() && IsExistingFolder(folder))
             Warn("folder", "the Folder \"" + writtenFolder_ +
                                "\" does not exist (a relative Folder is taken from the directory the program is "
-                               "started in); the files go to \"" + folder + "\".");
+                               "started in); the files go to \"" + Kve::Utf8ToAnsi(Kve::StoredPathOnDisk(folder)) + "\".");
     }
     if (read.Text("TransferMode", value))
         out.SetTransferModeFromText(value);

@@ -2,6 +2,7 @@
 
 #include "core/FileUtilities.h"
 #include "core/ProductFolders.h"
+#include "core/StoredPathOnDisk.h"
 #include "layout/CRynexHeader.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutProject.h"
@@ -44,7 +45,9 @@ std::string GetLayoutFolder(int kind, const LayoutProject& project)
 bool CRynexXml::ListLayouts(int kind, CRynexHeaderList& list)
 {
     list.RemoveAll();
-    const std::string folder = GetLayoutFolder(kind, Project());
+    // (product folders are 8-bit paths, a project's are the disk's: the
+    // disk's name of either)
+    const std::string folder = Kve::StoredPathOnDisk(GetLayoutFolder(kind, Project()));
     std::vector<std::string> paths;
     std::error_code error;
     if (!folder.empty())

@@ -1,9 +1,12 @@
 #include "online/CRynexEncode.h"
 
+#include "core/FileText.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/OutputFileHeader.h"
 #include "layout/RecordChecksum.h"
 #include "online/OutputJson.h"
+
+#include <vector>
 
 CRynexEncode::CRynexEncode()
 {
@@ -86,6 +89,15 @@ bool IsFreeText(const CRynexItem* item)
            item->property.textFormat->type == 4;
 }
 
+// A text given by its character codes (binary or a line break): bytes that
+// stay as they are in a file or datagram.
+bool IsCodedText(const CRynexItem* item)
+{
+    return item->property.textFormat &&
+           (item->property.textFormat->type == 3 || item->property.textFormat->type == 4) &&
+           (GetItemTypeFlags(item->itemId) & ItemFlag::Comment) != 0;
+}
+
 } // namespace
 
 std::string CRynexEncode::GetOutputText()
@@ -101,6 +113,7 @@ std::string CRynexEncode::GetOutputText()
         if (output.headerPending != 0)
             text = BuildOutputFileHeader(Layout, Items);
         std::string record = output.prefix;
+        std::vector<Kve::TextPiece> coded;
         std::ptrdiff_t last = -1;
         for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(Items.size()) - 1; i >= 0; --i)
             if (!IsHidden(Items[static_cast<std::size_t>(i)]))
@@ -113,11 +126,17 @@ std::string CRynexEncode::GetOutputText()
             const CRynexItem* item = Items[static_cast<std::size_t>(i)];
             if (IsHidden(item))
                 continue;
+            if (IsCodedText(item) && Kve::HasNonAsciiByte(item->valueText))
+                coded.push_back({text.size() + record.size(), item->valueText.size()});
             record += item->valueText;
             if (i < last && !IsFreeText(item) && !IsFreeText(Items[static_cast<std::size_t>(i) + 1]))
                 record += output.delimiter;
         }
         text += record;
+        // Files and datagrams hold UTF-8 whatever the locale (but for bytes
+        // given by their codes); the checksum is that of the bytes a reader
+        // gets.
+        Kve::ToFileText(text, coded);
         AppendRecordChecksum(output.checksumKind, text);
     }
     AppendLineTerminator(output.terminator, text);

@@ -236,7 +236,8 @@ void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings, int layo
                                       const LayoutProject& project) const
 {
     namespace fs = std::filesystem;
-    const fs::path folder = (fs::path(GetLayoutFolder(layoutKind, project)) / "").lexically_normal();
+    // (the folder as the disk names it, as the layouts' paths are)
+    const fs::path folder = (fs::path(Kve::StoredPathOnDisk(GetLayoutFolder(layoutKind, project))) / "").lexically_normal();
     settings.WriteInt("Msg Count", GetSize());
     for (int i = 0; i < GetSize(); ++i)
     {

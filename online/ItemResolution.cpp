@@ -219,10 +219,11 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
     switch (id)
     {
     case 25:
+        // (the folder as the disk names it, in the layout's 8-bit text)
         if (sources_.ProjectFolder)
-            item.SetValueText(*sources_.ProjectFolder);
+            item.SetValueText(Kve::Utf8ToAnsi(*sources_.ProjectFolder));
         else if (CProjectSettings* settings = output.Layout.Project().Settings())
-            item.SetValueText(settings->GetProjectFolder());
+            item.SetValueText(Kve::Utf8ToAnsi(settings->GetProjectFolder()));
         return;
     case 26: item.SetValueText(HeaderText(*headerList, 2, 0)); return;
     case 27: item.SetValueText(HeaderText(*headerList, 2, 36)); return;

@@ -1,5 +1,6 @@
 #include "online/LayoutWarnings.h"
 
+#include "core/ConsoleText.h"
 #include "core/Klog.h"
 
 #include <errno.h>
@@ -16,7 +17,7 @@ void TellLayoutWarnings(const std::vector<std::string>& warnings)
     {
         Klog::Write(Klog::Warning, "%s: %s", program, warning.c_str());
         // The log is off unless configured.
-        std::fprintf(stderr, "%s: %s\n", program, warning.c_str());
+        std::fprintf(stderr, "%s: %s\n", program, Kve::ConsoleText(warning).c_str());
     }
     std::fflush(stderr);
 }

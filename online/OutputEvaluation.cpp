@@ -7,6 +7,7 @@
 #include "core/LittleEndian.h"
 #include "online/ControllerItems.h"
 
+#include "core/AnsiText.h"
 #include "core/CCpuLoadMeter.h"
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
@@ -522,9 +523,11 @@ void CRynexOutputList::EvaluateRunItem(CRynexEncode& output, CRynexItem& item)
 {
     const CProjectSettings* settings = output.Layout.Project().Settings();
     const std::vector<std::string>* paths = sources_.PathList;
+    // (names on disk are UTF-8; item texts are the layout's 8-bit text until
+    // the line is written)
     auto path = [&](std::size_t entry) {
         if (paths && entry < paths->size())
-            item.SetValueText((*paths)[entry]);
+            item.SetValueText(Kve::Utf8ToAnsi((*paths)[entry]));
     };
     switch (item.itemId)
     {

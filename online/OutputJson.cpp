@@ -1,5 +1,6 @@
 #include "online/OutputJson.h"
 
+#include "core/FileText.h"
 #include "geometry/Rounding.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
@@ -104,9 +105,11 @@ Json::Value TypedValue(const CRynexItem& item)
     default:
         break;
     }
-    return Json::Value(text);
+    // (JSON is UTF-8; the value is the layout's 8-bit text)
+    std::string shown = text;
+    Kve::ToFileText(shown);
+    return Json::Value(shown);
 }
-
 
 } // namespace
 
@@ -129,6 +132,7 @@ std::string GetOutputJson(const std::vector<CRynexItem*>& items, const JsonGroup
         std::string group = found == groups.end() ? std::string() : found->second;
         if (group.empty())
             group = "Misc";
+        Kve::ToFileText(group); // (system names in it are 8-bit text too)
         const std::string key = BlanksToUnderscores(GetItemName(item->itemId, true));
         if (key.empty())
             continue;

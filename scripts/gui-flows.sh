@@ -684,6 +684,56 @@ flow_kelbrin_add() {
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
+# DrvKelbrin's Add... with the output layouts in a folder named outside
+# ASCII: the wizard lists a layout named with a letter of the layouts'
+# character set (Brücke.xml) and one outside it (Łeba.xml) beside the
+# driver's own, by their layout names, with no message; the one chosen
+# becomes an output of the driver at Finish.
+flow_kelbrin_wizard_non_ascii() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  local ue=$'\xc3\xbc' el=$'\xc5\x81'
+  write_kelbrin_scenario 300
+  export KVE_COMMON_HOME="$WORK/Gemeinsame Dateien K${ue}ste"
+  local folder=$KVE_COMMON_HOME/Documents/KVE/TOVRa/Drivers/Definitions/Output
+  mkdir -p "$folder"
+  cp "$WORK/Driver.xml" "$folder/General.xml"
+  # (the layout names in the files' own ISO-8859-1: "Brücke Ost")
+  sed 's/Layout Name="General"/Layout Name="Br\xfccke Ost"/' "$WORK/Driver.xml" >"$folder/Br${ue}cke.xml"
+  sed 's/Layout Name="General"/Layout Name="Leba Hafen"/' "$WORK/Driver.xml" >"$folder/${el}eba.xml"
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  click_button Kelbrin '&Settings...'
+  wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  click_button '^General Settings$' 'Lock User Interface'
+  wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
+  click_button '^General Settings$' OK
+  wait_gone "the general settings" '$1=="window" && $2=="General Settings"'
+  click_button Kelbrin '&Add...'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==3 && $5==1'
+  sleep 0.5
+  snapshot 'Output Message Wizard' kelbrin-wizard-non-ascii
+  local names row
+  names=$(map_lines '$1=="cell" && $2 ~ /Output Message Wizard/ && $4>0 && $5==1 {print $11}' | LC_ALL=C sort | tr '\n' '|')
+  [ "$names" = "Br${ue}cke Ost|General|Leba Hafen|" ] || fail "the wizard lists the layouts: $names"
+  [ -z "$(map_lines '$1=="label" && $3 ~ /could not be read/')" ] ||
+    fail "the list came with a message: $(map_lines '$1=="label" && $3 ~ /could not be read/')"
+  row=$(map_lines '$1=="cell" && $2 ~ /Output Message Wizard/ && $4>0 && $5==1 && $11 ~ /^Br.*cke Ost$/ {print $4}' | head -n 1)
+  [ -n "$(map_lines "\$1==\"cell\" && \$2 ~ /Output Message Wizard/ && \$4==$row && \$5==2 && \$11==\"Br${ue}cke.xml\"")" ] ||
+    fail "the file name of Br${ue}cke.xml reads: $(map_lines "\$1==\"cell\" && \$4==$row && \$5==2 {print \$11}")"
+  click_cell 'Output Message Wizard' 0 "$row" 1
+  expect_no_grab
+  wait_for "Br${ue}cke chosen" "\$1==\"cell\" && \$2 ~ /Output Message Wizard/ && \$4==$row && \$5==1 && \$10==1"
+  click_button 'Output Message Wizard' '&Next >'
+  wait_for "the output properties" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==0'
+  click_button 'Output Message Wizard' '&Finish'
+  wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  wait_for "the new output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==2'
+  snapshot Kelbrin kelbrin-wizard-non-ascii-outputs
+  end_run
+  TIMEOUT=60 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
 # The demo's sample project, made the current project of this run's
 # settings, its layouts in the project's Export layouts folder and its
 # database in the user's database list, as a user who recorded it has them.
@@ -2295,7 +2345,8 @@ flow_editor_keyboard_focus() {
   wait_for "the keyboard back on the grid, on that cell" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
   snapshot "$EDITOR_TITLE" editor-list-return-focus
   # The file name's sheet by the keys on its cell: Return, F2 and Space
-  # open it; a typed letter there is refused (the cell keeps its text).
+  # open it; a typed letter opens it with that letter typed into its
+  # pattern, and Cancel leaves the cell's text as it was.
   row=$(row_labelled ModeGrid '^Export Filename:')
   local key name
   name=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
@@ -2310,11 +2361,18 @@ flow_editor_keyboard_focus() {
     click_button "$FORMAT_SHEET" Cancel
     wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
   done
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the file name again" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
   xdotool type --delay 40 'x'
-  sleep 1
-  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/")" ] || fail "a typed letter opened the sheet"
+  wait_for "the file name's sheet opened by a typed letter" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  wait_for "the letter in the sheet's pattern" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"x\" && \$8==1"
+  snapshot "$FORMAT_SHEET" editor-file-name-sheet-by-a-letter
+  click_button "$FORMAT_SHEET" Cancel
+  wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
   [ "$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)" = "$name" ] ||
-    fail "a typed letter changed the file name"
+    fail "a typed letter and Cancel changed the file name"
   # The items' page: the first item's Properties grid entered by Ctrl+Tab.
   click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL'
   wait_for "the items grid again" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
@@ -2414,6 +2472,43 @@ flow_editor_keys_only() {
   out=$(sed -n 's/^Output file:\t//p' "$WORK/keys-export.log" | head -n 1)
   [ -s "$out" ] || fail "no output: $(cat "$WORK/keys-export.log")"
   grep -Eq '^[0-9:.]+,[0-9]{2}' "$out" || fail "the export's first line: $(head -n 1 "$out")"
+}
+
+# A character typed on a mode cell whose value is chosen in a sheet (the
+# advanced delimiter): no sheet opens, the value stays, and a tip at the
+# cell says how it opens; Return then opens the sheet.
+flow_editor_typed_on_a_choice() {
+  local layout=$WORK/General.xml row value
+  write_general_layout "$layout"
+  sed -i 's/Delimited="44"/Delimited="59"/' "$layout"
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the advanced delimiter row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Advanced Delimiter:/'
+  row=$(row_labelled ModeGrid '^Advanced Delimiter:')
+  value=$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the delimiter" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  xdotool type --delay 40 ':'
+  wait_for "the tip refusing the typed character" '$1=="tooltip" && $2 ~ /chosen, not typed/'
+  snapshot "$EDITOR_TITLE" editor-typed-on-a-choice
+  [ -z "$(map_lines "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/")" ] || fail "a typed character opened the delimiter's sheet"
+  [ "$(map_lines "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 {print \$11}" | head -n 1)" = "$value" ] ||
+    fail "a typed character changed the delimiter"
+  press_key Return
+  wait_for "the delimiter's sheet opened by Return" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  click_button "$FORMAT_SHEET" Cancel
+  wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  click_button "$EDITOR_TITLE" Cancel
+  local waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $waited -lt 50 ]; do
+    [ -n "$(map_lines '$1=="button" && $3=="&No"')" ] && click_button "$SAVE_QUESTION" '&No'
+    sleep 0.2
+    waited=$((waited + 1))
+  done
+  wait_program
 }
 
 # Last in the file: a run that read it while it was being written (an edit

@@ -9,9 +9,9 @@
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
 # editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, editor-typed-comma,
 # editor-small-screen, editor-pasted-comma, editor-keyboard-focus,
-# editor-keys-only, ordune-editor-exit, ordune-drag, ordune-dialogs,
+# editor-keys-only, editor-typed-on-a-choice, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # ordune-stopped-controller, ordune-locale,
-# kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
+# kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, kelbrin-wizard-non-ascii, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale,
 # tarnik-wizard-names, tarnik-wizard-rows, tarnik-wizard-non-ascii.
 set -euo pipefail

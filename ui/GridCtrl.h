@@ -59,6 +59,9 @@ public:
     void SetDlgCtrlID(int id) { m_controlId = id; }
     int GetDlgCtrlID() const { return m_controlId; }
     std::intptr_t NotifyParent(int row, int col, int code);
+    /// Refuses what was typed on the focus cell: a beep and `why` shown at
+    /// the cell for a few seconds.
+    void RefuseTypingAtFocusCell(const QString& why);
     std::intptr_t SendDisplayRequestToParent(GridDispInfo* info);
     std::intptr_t SendCacheHint(const CCellRange& range);
 
@@ -347,7 +350,7 @@ protected:
 private:
     // One field pasted into one cell, with the notifications an edit gives.
     void PasteField(int row, int col, const std::string& text);
-    bool KeyOnCellNotEditable(int vk, bool typedChar);
+    bool KeyOnCellNotEditable(int vk, int typed);
     friend class CGridCtrlAccessible;
     using CellRow = std::vector<CGridCellBase*>;
 

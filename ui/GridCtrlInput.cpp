@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <stdexcept>
@@ -729,7 +730,8 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
                     return;
         const std::string typed = QStringToAnsi(event->text());
         const bool typedChar = !typed.empty() && static_cast<unsigned char>(typed[0]) >= 32 && vk != VK_SPACE;
-        if ((vk == VK_RETURN || vk == VK_SPACE || typedChar) && KeyOnCellNotEditable(vk, typedChar))
+        if ((vk == VK_RETURN || vk == VK_SPACE || typedChar) &&
+            KeyOnCellNotEditable(vk, typedChar ? static_cast<unsigned char>(typed[0]) : 0))
             return;
         if (vk == VK_RETURN || vk == VK_BACK || vk == VK_SPACE)
         {
@@ -744,9 +746,11 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
 // A focus cell the keyboard cannot edit (a list's row, a value a sheet or
 // a dialog fills): Space chooses a list's row as a click does; Return, F2
 // and Space elsewhere ask the owner as a double click on the cell does (it
-// opens the cell's sheet); a typed character there is refused with a beep.
+// opens the cell's sheet). A character typed there goes to the owner, which
+// may open the sheet with it; one it does not take is refused with a sign
+// the user sees (a list's row only beeps: typing there searches nothing).
 // False for a cell that edits, which the keys then edit.
-bool CGridCtrl::KeyOnCellNotEditable(int vk, bool typedChar)
+bool CGridCtrl::KeyOnCellNotEditable(int vk, int typed)
 {
     if (!IsValid(m_focus) || (m_editable && !IsReadOnly(m_focus.row, m_focus.col)))
         return false;
@@ -756,11 +760,36 @@ bool CGridCtrl::KeyOnCellNotEditable(int vk, bool typedChar)
         SelectRows(m_focus, true, true);  // (which tells the owner)
         return true;
     }
-    if (typedChar)
+    if (typed != 0 && m_listMode)
         QApplication::beep();
+    else if (typed != 0)
+    {
+        std::intptr_t taken = 0;
+        if (m_notify)
+        {
+            GridNotification n;
+            n.code = GVN_TYPEDCHAR;
+            n.row = m_focus.row;
+            n.column = m_focus.col;
+            n.typed = static_cast<char>(typed);
+            taken = m_notify(n);
+        }
+        if (taken == 0)
+            RefuseTypingAtFocusCell(QStringLiteral("This value is not typed in."));
+    }
     else if (!m_listMode || vk == VK_RETURN)
         NotifyParent(m_focus.row, m_focus.col, NM_DBLCLK);
     return true;
+}
+
+void CGridCtrl::RefuseTypingAtFocusCell(const QString& why)
+{
+    QApplication::beep();
+    CRect cell;
+    if (!IsValid(m_focus) || !GetCellRect(m_focus, cell))
+        return;
+    const QRect area(cell.left, cell.top, cell.Width(), cell.Height());
+    QToolTip::showText(viewport()->mapToGlobal(area.bottomLeft()), why, viewport(), area, 5000);
 }
 
 void CGridCtrl::OnKeyDown(int vk, bool shift, bool ctrl)
@@ -777,7 +806,7 @@ void CGridCtrl::OnKeyDown(int vk, bool shift, bool ctrl)
         CutSelection();
         return;
     case VK_F2:
-        if (!KeyOnCellNotEditable(VK_F2, false))
+        if (!KeyOnCellNotEditable(VK_F2, 0))
             OnEditCell(m_focus.row, m_focus.col, {-1, -1}, VK_LBUTTON);
         return;
     case VK_DOWN:

@@ -48,6 +48,11 @@ constexpr int LVN_ITEMCHANGING = -100, LVN_ITEMCHANGED = -101, LVN_BEGINDRAG = -
 /// The click report that the window system posts as WM_COMMAND with the
 /// grid's control id; it travels through the same handler under this code.
 constexpr int GVN_COMMAND = 0x0111;
+/// A character typed on a cell the keyboard cannot edit (its value comes
+/// from a sheet or a dialog): the notification's `typed` holds it. An owner
+/// that takes it (opens the cell's sheet with it) returns non-zero; else the
+/// grid refuses it with a sign at the cell.
+constexpr int GVN_TYPEDCHAR = -300;
 
 // Key codes of the Windows virtual keys the grid and its editors pass on as
 // "exit keys" and "first characters".
@@ -182,6 +187,8 @@ struct GridNotification
     int code = 0;
     int row = -1;
     int column = -1;
+    /// The character of GVN_TYPEDCHAR (in the grid's 8-bit text).
+    char typed = 0;
     GridDispInfo* dispInfo = nullptr;
     CCellRange cacheHint;
 };

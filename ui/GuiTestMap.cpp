@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
@@ -195,6 +196,8 @@ QString Map()
             MapAreas(out, title, *child);
         }
     }
+    if (QToolTip::isVisible())
+        out << "tooltip\t" << Clean(QToolTip::text()) << '\n';
     if (const QWidget* focus = QApplication::focusWidget())
         out << "focus\t" << Clean(focus->window()->windowTitle()) << '\t' << focus->metaObject()->className() << '\t'
             << Rect(focus, focus->rect()) << '\n';

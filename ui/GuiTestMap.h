@@ -22,6 +22,7 @@
 //           <width of its text on one line>
 //   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
 //   group   <title> <group box title> <x> <y> <w> <h>
+//   tooltip <text of the tip shown>
 //   focus   <window title> <class of the widget with the keyboard> <x> <y> <w> <h>
 //   grabber <class of the widget holding the mouse, or "none">
 //   action  <menu title> <text> <x> <y> <w> <h> <enabled>   (entries of an open menu)

@@ -242,6 +242,27 @@ TEST(OutputText, DelimitersHiddenItemsChecksumAndTerminator) {
   EXPECT_EQ(output.GetOutputText(), "\x03") << "unknown record formats give only the terminator";
 }
 
+// Texts of the layout's 8-bit set reach files and datagrams as UTF-8,
+// under the checksum of the bytes sent; bytes a binary text gives by their
+// codes stay bytes.
+TEST(OutputText, TypedTextsBecomeUtf8AndCodedBytesStay) {
+  int freeTextId = -1;
+  for (int id = 0; id < kItemCatalogueEnd && freeTextId < 0; ++id)
+    if (GetItemTypeFlags(id) & ItemFlag::Comment) freeTextId = id;
+  ASSERT_GE(freeTextId, 0);
+  CRynexEncode output;
+  CQOutput& settings = output.Layout.header.output;
+  settings.prefix = "$\xB0,";
+  settings.delimiter = ",";
+  settings.terminator = 1;
+  settings.checksumKind = 1;
+  AddItem(output, 24, "x\xE9");
+  CRynexItem& coded = AddItem(output, freeTextId, "\xFF\xB0");
+  coded.property.textFormat = std::make_unique<CRynexTextFormat>();
+  coded.property.textFormat->type = 3;
+  EXPECT_EQ(output.GetOutputText(), "$\xC2\xB0,x\xC3\xA9,\xFF\xB0" + NmeaChecksum("\xC2\xB0,x\xC3\xA9,\xFF\xB0") + "\r\n");
+}
+
 TEST(OutputText, FreeTextTakesNoDelimiters) {
   int freeTextId = -1;
   for (int id = 0; id < kItemCatalogueEnd && freeTextId < 0; ++id)

@@ -1,5 +1,6 @@
 #include "programs/logger/CDrvVastel.h"
 
+#include "core/AnsiText.h"
 #include "core/Klog.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutText.h"
@@ -25,7 +26,9 @@ using namespace Kve::Drivers;
 
 namespace
 {
-std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
+// (names on disk are UTF-8; the file name is built in the layout's 8-bit
+// text and reaches the disk converted once)
+std::string Stem(const std::string& path) { return Kve::Utf8ToAnsi(fs::path(path).stem().string()); }
 
 std::string Lower(std::string text)
 {
@@ -260,7 +263,7 @@ std::string CDrvVastel::ComposeFileName(CRynexEncode& output)
                                strnlen(reinterpret_cast<const char*>(helper.lines[0].data() + 260),
                                        helper.lines[0].size() - 260));
     auto build = [&](const CKVETime& at) {
-        return settings.BuildFileName(at, sessionTexts[3], Stem(sessionTexts[1]), mainLine,
+        return settings.BuildFileName(at, Kve::Utf8ToAnsi(sessionTexts[3]), Stem(sessionTexts[1]), mainLine,
                                       Stem(output.Layout.header.filePath), triggerText,
                                       helper.metaData.sequenceNumber, helper.metaData.uniqueCounter, helper.jobNumber);
     };

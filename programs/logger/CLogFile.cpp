@@ -1,5 +1,6 @@
 #include "programs/logger/CLogFile.h"
 
+#include "core/ConsoleText.h"
 #include "core/Klog.h"
 #include "core/MessageNotifier.h"
 
@@ -23,7 +24,7 @@ namespace
 void Tell(Klog::eSeverity severity, const std::string& text)
 {
     Klog::Write(severity, "%s", text.c_str());
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Kve::ConsoleText(text).c_str());
     std::fflush(stderr);
 }
 } // namespace

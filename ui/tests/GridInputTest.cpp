@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
@@ -315,6 +316,50 @@ TEST(GridInput, KeysOnACellTheKeyboardCannotEditAskTheOwner)
     EXPECT_EQ(codes, (std::vector<int>{LVN_ITEMCHANGED}));
     QTest::keyClick(list.get(), Qt::Key_Return);
     EXPECT_EQ(codes.back(), NM_DBLCLK);
+}
+
+// A character typed on a cell the keyboard cannot edit goes to the owner
+// (which may open the cell's sheet with it); one the owner does not take
+// is refused with a tip at the cell, not dropped unseen. A list's row
+// takes no typing and tells the owner nothing.
+TEST(GridInput, ACharacterTypedOnACellTheKeyboardCannotEditGoesToTheOwnerOrIsRefusedInSight)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetReadOnly(true, 2, 1);
+    std::vector<char> typed;
+    std::intptr_t answer = 1;
+    grid->SetNotifyHandler([&](const GridNotification& n) -> std::intptr_t {
+        if (n.code != GVN_TYPEDCHAR)
+            return 0;
+        EXPECT_EQ(CCellID(n.row, n.column), CCellID(2, 1));
+        typed.push_back(n.typed);
+        return answer;
+    });
+    grid->SetFocusCell(2, 1);
+    QToolTip::hideText();
+    QTest::keyClick(grid.get(), 'x');
+    EXPECT_EQ(typed, std::vector<char>{'x'});
+    EXPECT_FALSE(QToolTip::isVisible()) << "the owner took it";
+    answer = 0;
+    QTest::keyClick(grid.get(), '7');
+    EXPECT_EQ(typed, (std::vector<char>{'x', '7'}));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    EXPECT_FALSE(grid->IsItemEditing(2, 1));
+    EXPECT_EQ(grid->GetItemText(2, 1), "");
+    QToolTip::hideText();
+
+    auto list = MakeGrid(4, 3);
+    list->SetListMode(true);
+    list->SetEditable(false);
+    list->SetNotifyHandler([&](const GridNotification& n) -> std::intptr_t {
+        if (n.code == GVN_TYPEDCHAR)
+            typed.push_back(n.typed);
+        return 0;
+    });
+    list->SetFocusCell(2, 1);
+    QTest::keyClick(list.get(), 'q');
+    EXPECT_EQ(typed.size(), 2u);
 }
 
 // A list that took its focus cell from the keyboard (a dialog's first

@@ -2,13 +2,14 @@
 
 #include "core/CKVERegistry.h"
 #include "core/Klog.h"
-#include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
+#include "core/StoredPathOnDisk.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutProject.h"
 #include "layout/LayoutText.h"
 #include "online/LayoutWarnings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Kve::Udp
@@ -81,27 +82,34 @@ void ReplaceKelbrinSettings(const std::string& driverName, const KelbrinOptions&
 
 namespace
 {
+// (arguments name files as the disk does, in UTF-8: they are not the 8-bit
+// paths of the file helpers)
 void AddArgumentFiles(std::vector<std::string>& files, const std::string& argument,
                       const std::string& definitionsFolder)
 {
     if (argument.empty()) return;
-    if (Kve::IsDirectory(argument))
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(argument, error))
     {
         std::vector<std::string> found;
-        Kve::ListFilesRecursive(found, argument, "*.xml", false, true);
+        for (fs::directory_iterator it(argument, error), end; !error && it != end; it.increment(error))
+            if (!it->is_directory(error) && EqualsNoCase(it->path().extension().string(), ".xml"))
+                found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
         files.insert(files.end(), found.begin(), found.end());
         return;
     }
-    if (Kve::FileExists(argument.c_str()))
+    if (fs::exists(argument, error))
     {
         files.push_back(argument);
         return;
     }
     // A bare name may only name a file inside the definitions folder.
-    const std::filesystem::path relative = std::filesystem::path(argument).lexically_normal();
+    const fs::path relative = fs::path(argument).lexically_normal();
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return;
-    const std::string path = (std::filesystem::path(definitionsFolder) / relative).string();
-    if (!definitionsFolder.empty() && Kve::FileExists(path.c_str())) files.push_back(path);
+    const std::string path = (fs::path(Kve::StoredPathOnDisk(definitionsFolder)) / relative).string();
+    if (!definitionsFolder.empty() && fs::exists(path, error)) files.push_back(path);
 }
 } // namespace
 

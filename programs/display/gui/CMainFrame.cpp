@@ -1,5 +1,6 @@
 #include "programs/display/gui/CMainFrame.h"
 
+#include "core/ConsoleText.h"
 #include "core/AnsiText.h"
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
@@ -386,7 +387,7 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
     for (const std::string& path : doc_.Outputs().ReloadLayouts(LayoutKindDisplay))
     {
         std::fprintf(stderr, "Ordune: the stored layout \"%s\" does not load as a display layout; not shown\n",
-                     path.c_str());
+                     Kve::ConsoleText(path).c_str());
         // The display would stay empty without a word in the window: said
         // once the window runs, so that the start is not held by a box.
         if (!QFileInfo::exists(QString::fromStdString(path)))
@@ -466,9 +467,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     timer_.stop();
     if (!snapshotPath_.empty() && !view_->Render().save(QString::fromStdString(snapshotPath_), "PNG"))
-        std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n", snapshotPath_.c_str());
+        std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n",
+                     Kve::ConsoleText(snapshotPath_).c_str());
     if (!snapshotPath_.empty() && !(std::ofstream(snapshotPath_ + ".txt", std::ios::binary) << doc_.FieldValueTexts()))
-        std::fprintf(stderr, "Ordune: the field texts could not be written to \"%s.txt\"\n", snapshotPath_.c_str());
+        std::fprintf(stderr, "Ordune: the field texts could not be written to \"%s.txt\"\n",
+                     Kve::ConsoleText(snapshotPath_).c_str());
     // A display on hold is stored running; a modified layout is saved.
     doc_.KillFileChangeThread();
     if (!saved_)

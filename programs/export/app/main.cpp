@@ -30,6 +30,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
+#include "core/ConsoleText.h"
 #include "core/StoredPathOnDisk.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -203,7 +204,7 @@ int Export(int argc, char** argv) {
     return CTarnikApp::StatusRefused;
   }
   if (!app.ReadCommandLine(args)) {
-    for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
+    for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", Kve::ConsoleText(r).c_str());
     // Only a command line that asked for the wizard (no layout, no
     // database) and could not show it hears about it.
     std::int32_t asked = 0;
@@ -215,11 +216,12 @@ int Export(int argc, char** argv) {
   const int status = app.Run();
   app.WriteSettings();
   terminal.Finish();
-  for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", w.c_str());
-  for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
+  // (in the terminal's character set)
+  for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", Kve::ConsoleText(w).c_str());
+  for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", Kve::ConsoleText(r).c_str());
   // (the file as the disk names it: the stored name is the layout's 8-bit text)
   for (const std::string& f : app.WrittenFiles())
-    std::fprintf(stdout, "Output file:\t%s\n", Kve::StoredPathOnDisk(f).c_str());
+    std::fprintf(stdout, "Output file:\t%s\n", Kve::ConsoleText(Kve::StoredPathOnDisk(f)).c_str());
   // A stop that ended a wait for another program's save ends the run as
   // any stop does, whatever the read that waited made of it.
   return g_stopSignalled && status != CTarnikApp::StatusFinished ? CTarnikApp::StatusCancelled : status;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/AnsiText.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/VesselItem.h"
 #include "layout/ItemCatalogue.h"
@@ -80,7 +81,9 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
   const CHdrList* h = db.header;
   switch (item.itemId) {
     case 25:
-      if (const CProjectSettings* settings = layout.Project().Settings()) item.SetValueText(settings->GetProjectFolder());
+      // (the folder as the disk names it, in the layout's 8-bit text)
+      if (const CProjectSettings* settings = layout.Project().Settings())
+        item.SetValueText(Kve::Utf8ToAnsi(settings->GetProjectFolder()));
       break;
     case 26: item.SetValueText(RecordText(h, 2, 0)); break;
     case 27: item.SetValueText(RecordText(h, 2, 9)); break;

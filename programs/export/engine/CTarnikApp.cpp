@@ -1,6 +1,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 
 #include "core/ProgramInfo.h"
+#include "core/AnsiText.h"
 #include "core/StoredPathOnDisk.h"
 
 #include "layout/LayoutProject.h"
@@ -71,10 +72,12 @@ std::vector<std::string> OgpFileWarnings(const CRynexXml& layout) {
                          const char* fallback) {
     if (!(out.outputFlags & flag)) return;
     std::error_code ec;
-    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return;
+    // (the file named as the disk names it; the layout's path is the disk's)
+    const std::string disk = Kve::StoredPathOnDisk(file);
+    if (!file.empty() && std::filesystem::is_regular_file(disk, ec)) return;
     warnings.push_back(layout.header.filePath + ": " + use + " is set but " +
                        (file.empty() ? std::string("the layout has no ") + name
-                                     : std::string(name) + " \"" + file + "\" does not exist (a relative name is "
+                                     : std::string(name) + " \"" + disk + "\" does not exist (a relative name is "
                                        "taken from the directory tarnik is started in)") +
                        "; " + fallback);
   };
@@ -228,18 +231,19 @@ std::string CTarnikApp::ExportFolderProblem(const CRynexXml& layout) {
   const std::string& written = layout.GetWrittenFolder();
   const std::string relative = " (a relative Folder is taken from the directory tarnik is started in)";
   // A file where the folder should be is not a missing folder.
-  const std::filesystem::file_status there = std::filesystem::status(folder, ec);
+  const std::filesystem::file_status there = std::filesystem::status(Kve::StoredPathOnDisk(folder), ec);
   const std::string missing = std::filesystem::is_regular_file(there) ? " is a file, not a folder"
                               : std::filesystem::exists(there) && !std::filesystem::is_directory(there)
                                   ? " is not a folder"
                                   : " does not exist";
+  // (the layout's 8-bit texts, told in UTF-8 as the console shows them)
   if (written.empty())
-    return "layout " + layout.header.name + " has no Folder in its <Output>" +
-           (noProject ? " and no project is configured whose export folder it would use"
-                      : " and the project's export folder \"" + folder + "\"" + missing) +
-           "; add Folder=\"/path/to/folder\"" + relative;
-  return "the export folder \"" + written + "\" of layout " + layout.header.name + missing + relative +
-         (noProject ? "; no project is configured whose export folder could take its place" : "");
+    return Kve::AnsiToUtf8("layout " + layout.header.name + " has no Folder in its <Output>" +
+                           (noProject ? " and no project is configured whose export folder it would use"
+                                      : " and the project's export folder \"" + folder + "\"" + missing) +
+                           "; add Folder=\"/path/to/folder\"" + relative);
+  return Kve::AnsiToUtf8("the export folder \"" + written + "\" of layout " + layout.header.name + missing + relative +
+                         (noProject ? "; no project is configured whose export folder could take its place" : ""));
 }
 
 bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {

@@ -1,12 +1,11 @@
 #include "programs/export/engine/ComposeRecord.h"
 
-#include "core/AnsiText.h"
+#include "core/FileText.h"
 #include "layout/RecordChecksum.h"
 #include "layout/ItemCatalogue.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -15,18 +14,18 @@ namespace {
 
 bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHidden) != 0; }
 
-// The layout's 8-bit text as the file's UTF-8; most lines are ASCII alone
-// and stay as they are.
-void ToFileText(std::string& text) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    text = Kve::AnsiToUtf8(text);
-}
-
 // A text item whose format breaks the line takes no delimiter beside it.
 bool IsLineBreak(const CRynexItem* item) {
   // The format first: most items have no text format, and the catalogue
   // look-up runs for every item of every record.
   return item->property.textFormat && item->property.textFormat->type == 4 &&
+         (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
+}
+
+// A text given by its character codes (binary or a line break): bytes that
+// stay as they are in the file.
+bool IsCodedText(const CRynexItem* item) {
+  return item->property.textFormat && (item->property.textFormat->type == 3 || item->property.textFormat->type == 4) &&
          (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
 }
 
@@ -54,9 +53,11 @@ bool IsLineBreak(const CRynexItem* item) {
 
 // Writes the visible items up to `last` from `out`, with a delimiter
 // (by `putDelimiter`) between two of them unless one breaks the line;
-// gives the end.
+// gives the end. The pieces of coded texts outside ASCII (from `start`)
+// go to `coded`.
 template <class PutDelimiter>
-char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char* out, PutDelimiter putDelimiter) {
+char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char* out, PutDelimiter putDelimiter,
+               const char* start, std::vector<Kve::TextPiece>& coded) {
   // Whether the item after the last one written breaks the line, known
   // from the delimiter's test when that item comes next.
   std::ptrdiff_t known = -1;
@@ -64,6 +65,8 @@ char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char*
   for (std::ptrdiff_t i = 0; i <= last; ++i) {
     const CRynexItem* item = items[static_cast<std::size_t>(i)];
     if (IsHidden(item)) continue;
+    if (IsCodedText(item) && Kve::HasNonAsciiByte(item->valueText))
+      coded.push_back({static_cast<std::size_t>(out - start), item->valueText.size()});
     out = Put(out, item->valueText);
     if (i < last) {
       const bool breaks = known == i ? knownBreaks : IsLineBreak(item);
@@ -93,19 +96,20 @@ void ComposeLine(CRynexExport& object, std::string& text) {
       last = i;
       break;
     }
+  std::vector<Kve::TextPiece> coded;
   // Most delimiters are one character: stored as one.
   if (delimiter.size() == 1)
     out = PutItems(items, last, out, [c = delimiter[0]](char* to) {
       *to = c;
       return to + 1;
-    });
+    }, start, coded);
   else
-    out = PutItems(items, last, out, [delimiter](char* to) { return Put(to, delimiter); });
+    out = PutItems(items, last, out, [delimiter](char* to) { return Put(to, delimiter); }, start, coded);
   text.resize(static_cast<std::size_t>(out - start));
   // Files hold UTF-8 whatever the locale (their names and the database
-  // paths in them are UTF-8 too); the checksum is that of the bytes a
-  // reader of the file gets.
-  ToFileText(text);
+  // paths in them are UTF-8 too), but for bytes given by their codes; the
+  // checksum is that of the bytes a reader of the file gets.
+  Kve::ToFileText(text, coded);
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
 }
@@ -130,11 +134,11 @@ void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNam
   if (output.headerMode >= 3 && output.headerMode <= 5) {
     // (a KML header's texts before its name are ASCII: the offset holds)
     text = std::move(built.text);
-    ToFileText(text);
+    Kve::ToFileText(text);
     return;
   }
   ComposeLine(object, text);
-  ToFileText(built.text);
+  Kve::ToFileText(built.text);
   text.insert(0, built.text);
 }
 

@@ -140,7 +140,9 @@ bool CTarnikApp::ExportAll(bool showWizard) {
                                     : "Finished\t(Duration %s)";
   m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
-  if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
+  // (the list is UTF-8, as the disk names the folder)
+  if (!m_lastOutputPath.empty())
+    m_progress.AddLine(Format("Folder:\t%s\t \t ", Kve::AnsiToUtf8(FolderOf(m_lastOutputPath))));
   m_warningsListed = false;  // the run's list is complete
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
@@ -285,7 +287,7 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
 bool CTarnikApp::WriteOutput(::OpenOutput& output, const std::string& text) {
   std::string error;
   if (m_outputs.Write(output, text, error)) return true;
-  Report(error.empty() ? output.path + ": cannot be written" : error);
+  Report(error.empty() ? output.diskPath + ": cannot be written" : error);
   m_writeFailed = true;
   return false;
 }

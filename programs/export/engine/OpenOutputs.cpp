@@ -63,7 +63,7 @@ bool NameUnnamed(OpenOutput& o, std::string& error) {
     }
     if (errno != EEXIST) break;
   }
-  error = Reason(o.path, "cannot be replaced");
+  error = Reason(o.diskPath, "cannot be replaced");
   return false;
 }
 
@@ -97,7 +97,7 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (longestName > 0 && p.filename().string().size() > static_cast<std::size_t>(longestName)) {
       errno = ENAMETOOLONG;
-      error = Reason(path, "cannot be written");
+      error = Reason(out->diskPath, "cannot be written");
       return nullptr;
     }
     out->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
@@ -107,7 +107,7 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
       out->writePath = pattern;
     }
     if (out->fd < 0) {
-      error = Reason(path, "cannot be written");
+      error = Reason(out->diskPath, "cannot be written");
       return nullptr;
     }
     ::fchmod(out->fd, 0644);
@@ -120,16 +120,16 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     // the check below refuses it (and any other file that is not regular).
     if (out->fd < 0 && errno == EEXIST) out->fd = ::open(out->diskPath.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (out->fd < 0 && errno == ENXIO) {
-      error = path + ": is not a regular file";
+      error = out->diskPath + ": is not a regular file";
       return nullptr;
     }
     if (out->fd < 0) {
-      error = Reason(path, "cannot be opened for writing");
+      error = Reason(out->diskPath, "cannot be opened for writing");
       return nullptr;
     }
   }
   if (const std::string holder = Kve::Platform::TakeWriterLock(out->fd); !holder.empty()) {
-    error = path + ": is being written by " + holder;
+    error = out->diskPath + ": is being written by " + holder;
     ::close(out->fd);
     if (overwrite && !out->writePath.empty()) ::unlink(out->writePath.c_str());
     return nullptr;
@@ -137,7 +137,7 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
   if (!overwrite) {
     struct stat st{};
     if (::fstat(out->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      error = path + ": is not a regular file";
+      error = out->diskPath + ": is not a regular file";
       ::close(out->fd);
       return nullptr;
     }
@@ -156,7 +156,7 @@ bool OpenOutputMap::Flush(OpenOutput& o, std::string& error) {
     const ssize_t n = ::write(o.fd, o.pending.data() + done, o.pending.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = Reason(o.path, "cannot be written");
+      error = Reason(o.diskPath, "cannot be written");
       o.failed = true;
       o.pending.clear();
       return false;
@@ -179,7 +179,7 @@ bool OpenOutputMap::Patch(OpenOutput& o, std::int64_t offset, const std::string&
   if (!Flush(o, error)) return false;
   const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(o.aside ? 0 : o.startLength));
   if (::pwrite(o.fd, text.data(), text.size(), at) != static_cast<ssize_t>(text.size())) {
-    error = Reason(o.path, "cannot be written");
+    error = Reason(o.diskPath, "cannot be written");
     o.failed = true;
     return false;
   }
@@ -190,7 +190,7 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
   if (o.fd < 0) return !o.failed;
   bool ok = !o.failed && Flush(o, error);
   if (ok && ::fsync(o.fd) != 0) {
-    error = Reason(o.path, "cannot be written");
+    error = Reason(o.diskPath, "cannot be written");
     ok = false;
   }
   if (!ok && !o.aside) {
@@ -205,7 +205,7 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
   // A complete file that cannot take its name keeps the one it has, told:
   // what the run finished is not lost.
   if (ok && o.aside && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
-    error = Reason(o.path, "cannot be replaced") + "; the finished file is kept as " + o.writePath;
+    error = Reason(o.diskPath, "cannot be replaced") + "; the finished file is kept as " + o.writePath;
     SyncFolder(o.writePath);
     ::close(o.fd);
     o.fd = -1;

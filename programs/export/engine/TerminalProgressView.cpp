@@ -1,5 +1,7 @@
 #include "programs/export/engine/TerminalProgressView.h"
 
+#include "core/ConsoleText.h"
+
 #include <unistd.h>
 
 #include <string>
@@ -10,8 +12,9 @@ TerminalProgressView::TerminalProgressView(std::FILE* list, std::FILE* status)
 void TerminalProgressView::Update(const CDiaProgress& progress, Change change) {
   if (change == Line && m_list) {
     if (m_shown) Finish();
-    const std::string_view line = progress.Lines().back();
-    std::fprintf(m_list, "%.*s\n", int(line.size()), line.data());
+    // (the list is UTF-8; the terminal shows the locale's character set)
+    const std::string line = Kve::ConsoleText(progress.Lines().back());
+    std::fprintf(m_list, "%s\n", line.c_str());
     std::fflush(m_list);
     return;
   }
@@ -19,8 +22,8 @@ void TerminalProgressView::Update(const CDiaProgress& progress, Change change) {
   const auto now = std::chrono::steady_clock::now();
   if (m_shown && now - m_last < std::chrono::milliseconds(500)) return;
   m_last = now;
-  std::fprintf(m_status, "\r%s %s  %s %s\x1b[K", progress.UpperTextValue().c_str(),
-               progress.Upper().percentText.c_str(), progress.LowerTextValue().c_str(),
+  std::fprintf(m_status, "\r%s %s  %s %s\x1b[K", Kve::ConsoleText(progress.UpperTextValue()).c_str(),
+               progress.Upper().percentText.c_str(), Kve::ConsoleText(progress.LowerTextValue()).c_str(),
                progress.Lower().percentText.c_str());
   std::fflush(m_status);
   m_shown = true;

@@ -180,4 +180,61 @@ TEST_F(NonAsciiPaths, FileContentsAreUtf8WhateverTheLocale) {
   fs::remove(path);
 }
 
+// Messages naming a file or folder typed with "°" (one byte in the layout)
+// print it as UTF-8, as a terminal of a UTF-8 locale shows it: an export
+// Folder that does not exist, and an output that cannot be written (a
+// folder stands where it goes).
+TEST_F(NonAsciiPaths, MessagesNameTypedPathsInUtf8) {
+  const std::string layout = ReadFile(Layouts() / "SampleExport.xml");
+  struct Case {
+    const char* what;
+    std::string replaced;  // the Output element's attributes taken out
+    std::string output;    // and those put in front
+    std::string named;     // the path as the message must name it
+  };
+  const Case cases[] = {
+      {"a Folder that does not exist", "Filename|Folder", "Folder=\"/nonexistent/Tiefe\xB0\" Filename=\"t.txt\" ",
+       "/nonexistent/Tiefe\xC2\xB0\""},
+      {"an output that cannot be written", "Filename", "Filename=\"Tiefe\xB0.txt\" ",
+       (Export() / "Tiefe\xC2\xB0.txt").string() + ": cannot be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Export());
+    fs::create_directories(Export() / "Tiefe\xC2\xB0.txt");
+    std::string changed = std::regex_replace(layout, std::regex("(" + c.replaced + ")=\"[^\"]*\" "), "");
+    changed = std::regex_replace(changed, std::regex("<Output "), "<Output " + c.output);
+    const fs::path path = Layouts() / "Meldung.xml";
+    WriteFile(path, changed);
+    const Ran run = Tarnik({path.string(), Database()}, Home(), "env -u LANGUAGE LC_ALL=C.UTF-8");
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_TRUE(IsUtf8(run.out)) << ::testing::PrintToString(run.out);
+    EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
+    fs::remove(path);
+  }
+  fs::remove_all(Export());
+}
+
+// Under a locale of an 8-bit character set the terminal shows that set: the
+// run names its output in ISO-8859-1 there ("ü" one byte), while the file
+// on disk keeps its UTF-8 name.
+TEST_F(NonAsciiPaths, TheConsoleNamesFilesInTheLocalesCharacterSet) {
+  const fs::path locales = s_dir->path() / "locale-latin1";
+  fs::create_directories(locales);
+  if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + (locales / "de_DE.ISO-8859-1").string() +
+                   "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "localedef cannot build de_DE.ISO-8859-1";
+  fs::remove_all(Export());
+  fs::create_directories(Export());
+  const Ran run = Tarnik({(Layouts() / "SampleExport.xml").string(), Database()}, Home(),
+                         "env -u LANGUAGE LOCPATH='" + locales.string() + "' LC_ALL=de_DE.ISO-8859-1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  fs::path file;
+  ASSERT_FALSE(TakeOnlyFile(Export(), &file).empty());
+  std::string latin1 = file.string();
+  latin1.replace(latin1.find("K\xC3\xBCste"), 6, "K\xFCste");
+  EXPECT_NE(run.out.find("Output file:\t" + latin1 + "\n"), std::string::npos) << ::testing::PrintToString(run.out);
+  EXPECT_EQ(run.out.find("K\xC3\xBCste"), std::string::npos) << ::testing::PrintToString(run.out);
+}
+
 }  // namespace

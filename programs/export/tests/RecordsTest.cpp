@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/Checksum.h"
 #include "layout/ItemCatalogue.h"
@@ -104,6 +105,26 @@ TEST(RecordComposition, ALineBreakItemTakesNoDelimiters) {
   r.object.layout.CollectOutputItems(r.object.recordItems);
   ASSERT_EQ(r.object.recordItems[2], raw);
   EXPECT_EQ(ComposeRecord(r.object), "$A,B\r\nC\r\n");
+}
+
+// Texts of the layout's 8-bit set reach the file as UTF-8, under the
+// checksum of the bytes written; bytes a binary text gives by their codes
+// stay bytes.
+TEST(RecordComposition, TypedTextsBecomeUtf8AndCodedBytesStay) {
+  Record r({"x\xE9"});
+  r.object.Output().prefix = "$\xB0,";
+  r.object.Output().checksumKind = 1;
+  auto coded = std::make_unique<CRynexItem>(68, nullptr);
+  coded->property.textFormat->type = 3;
+  coded->valueText = "\xFF\xB0";
+  r.object.layout.AddItem(std::move(coded));
+  r.object.layout.CollectOutputItems(r.object.recordItems);
+  const std::string body = "\xC2\xB0,x\xC3\xA9,\xFF\xB0";
+  unsigned sum = 0;
+  for (const unsigned char c : body) sum ^= c;
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "*%02X", sum);
+  EXPECT_EQ(ComposeRecord(r.object), "$" + body + hex + "\r\n");
 }
 
 // The first record of a file carries the header, but its checksum covers

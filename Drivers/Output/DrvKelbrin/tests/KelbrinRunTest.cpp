@@ -21,6 +21,7 @@
 #include "programs/drivers/tests/HeldLockRun.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "programs/drivers/tests/MistakenLayouts.h"
+#include "programs/drivers/tests/TypedTextsOutsideAscii.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -489,6 +490,33 @@ TEST(KelbrinRun, CorrectedAnglesAreTheDegreesRecordedInEverySurveyUnit)
             ASSERT_FALSE(run.received.empty()) << run.log;
             EXPECT_EQ(DriverTest::CorrectedAngleDifferences(FieldsOf(run.received.back())), "") << run.log;
         }
+}
+
+// A layout named outside ASCII (Brücke.xml) whose prefix is typed with "°"
+// and "é": each datagram holds it as UTF-8 with the NMEA checksum of the
+// bytes sent, with the window and without it.
+TEST(KelbrinRun, TypedTextsAreSentAsUtf8WithTheChecksumOfTheBytesSent)
+{
+    for (const bool noWindow : {false, true})
+    {
+        SCOPED_TRACE(noWindow ? "without its window" : "with its window");
+        const LayoutRun run = RunLayout(
+            noWindow ? "textsheadless" : "texts",
+            [](const fs::path& dir) {
+                return WriteFixLayout(dir, "Br\xC3\xBC" "cke.xml", "", "44", [](CRynexXml& layout) {
+                    DriverTest::AddTypedPrefix(layout);
+                    layout.AddItem(std::make_unique<CRynexItem>(70));
+                });
+            },
+            [](const RunPaths&) { return DriverTest::ScenarioExtras{}; }, noWindow);
+        ASSERT_FALSE(run.received.empty()) << run.log;
+        for (const KelbrinTest::Datagram& datagram : run.received)
+        {
+            const std::string bytes(datagram.bytes.begin(), datagram.bytes.end());
+            EXPECT_EQ(DriverTest::PythonReadsUtf8WithChecksums(bytes), "");
+            EXPECT_EQ(bytes.rfind(DriverTest::kPrefixUtf8, 0), 0u) << bytes;
+        }
+    }
 }
 
 // The window hands the driver its outputs once the settings are in (the

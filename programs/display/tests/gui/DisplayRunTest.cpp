@@ -22,6 +22,7 @@
 #include "programs/drivers/tests/MistakenLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
+#include "programs/drivers/tests/TypedTextsOutsideAscii.h"
 #include "session/CProjectSettings.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +449,54 @@ TEST(DisplayRun, PulseItemsStayFilledWhenTheLayoutIsSavedAgain)
             << "line " << i + 1 << (i >= reloadedAt ? ", after the layout was loaded anew" : "");
     }
     CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
+        fs::remove_all(dir);
+}
+
+// A layout named outside ASCII (Küste.xml) logging to disk, its prefix and
+// file name typed with "°" and "é": the log file is named as the disk
+// names things and holds the prefix as UTF-8 with the NMEA checksum of its
+// bytes.
+TEST(DisplayRun, TheLogFileHoldsTypedTextsAsUtf8WithTheChecksumOfItsBytes)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_texts_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    const std::string layoutPath = (dir / "K\xC3\xBCste.xml").string();
+    {
+        CRynexXml layout;
+        SetFixDisplayHeader(layout, "Texts", 10);
+        CQOutput& output = layout.header.output;
+        output.outputFlags |= COrduneDoc::FlagLogToDisk;
+        output.folder = dir.string();
+        output.fileNamePattern = "Tiefe\xB0_#X.txt";
+        output.delimiter = ",";
+        output.terminator = 1;
+        DriverTest::AddTypedPrefix(layout);
+        layout.AddItem(Item(105, 1, 1));
+        ASSERT_TRUE(layout.Save(layoutPath));
+    }
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dtx"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    const ShownMap map(dir / "map.txt");
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (dir / "display.png").string(), kExitCommands,
+                                            map.Ready());
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    const fs::path logged = dir / "Tiefe\xC2\xB0_K\xC3\xBCste.txt";
+    ASSERT_TRUE(fs::exists(logged)) << ::testing::PrintToString(names);
+    const std::string bytes = DriverTest::ReadFile(logged.string());
+    EXPECT_EQ(DriverTest::PythonReadsUtf8WithChecksums(bytes), "");
+    EXPECT_EQ(bytes.rfind(std::string(DriverTest::kPrefixUtf8) + "1042*", 0), 0u)
+        << bytes;
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP") && !HasFailure())
