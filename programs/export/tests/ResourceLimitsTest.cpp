@@ -186,20 +186,20 @@ TEST_F(ResourceLimits, AFinishedOutputInAFolderWithoutRoomTakesTheOldFilesPlace)
   const std::string folder = (disk / "Export").string();
   const std::string layout = TimeLayout("FullDisk", disk / "Export", "Sample_all.txt");
   fs::remove(after);
+  const std::string d = disk.string(), img = image.string(), sync = "sync -f " + d + "; ";
   const std::string script =
-      "truncate -s 4M " + image.string() + " && mkfs.ext4 -q -F -m 0 -b 1024 -O ^has_journal " + image.string() +
-      " >/dev/null 2>&1 && mkdir -p " + disk.string() + " && mount -o loop " + image.string() + " " + disk.string() +
-      " 2>/dev/null || exit 77; mkdir " + folder + " " + disk.string() + "/fill; printf OLD >" + folder +
-      "/Sample_all.txt; "
+      "truncate -s 4M " + img + " && mkfs.ext4 -q -F -m 0 -b 1024 -O ^has_journal " + img + " >/dev/null 2>&1 && " +
+      "mkdir -p " + d + " && mount -o loop " + img + " " + d + " 2>/dev/null || exit 77; " +
+      "mkdir " + folder + " " + d + "/fill; printf OLD >" + folder + "/Sample_all.txt; " +
       // Room for the output's bytes kept aside, the rest of the disk filled,
       // then the folder filled with names until it can take no more.
-      "head -c " + std::to_string(whole.size()) + " /dev/zero >" + disk.string() + "/fill/room; sync; "
-      "dd if=/dev/zero of=" + disk.string() + "/fill/rest bs=1k 2>/dev/null; sync; "
-      "i=0; while touch " + folder + "/n$i 2>/dev/null; do i=$((i+1)); done; "
-      "if touch " + folder + "/.Sample_all.txt.tarnik-abcdef 2>/dev/null; then umount " + disk.string() +
-      "; exit 78; fi; rm " + disk.string() + "/fill/room; sync; " + TarnikCommand(layout) + "; s=$?; cp " + folder +
-      "/Sample_all.txt " + after.string() + "; h=$(ls -a " + folder + " | grep -c tarnik-); umount " + disk.string() +
-      "; [ $h = 0 ] || exit 9; exit $s";
+      "head -c " + std::to_string(whole.size()) + " /dev/zero >" + d + "/fill/room; " + sync +
+      "dd if=/dev/zero of=" + d + "/fill/rest bs=1k 2>/dev/null; " + sync +
+      "i=0; while touch " + folder + "/n$i 2>/dev/null; do i=$((i+1)); done; " +
+      "if touch " + folder + "/.Sample_all.txt.tarnik-abcdef 2>/dev/null; then umount " + d + "; exit 78; fi; " +
+      "rm " + d + "/fill/room; " + sync + TarnikCommand(layout) + "; s=$?; " +
+      "cp " + folder + "/Sample_all.txt " + after.string() + "; h=$(ls -a " + folder + " | grep -c tarnik-); " +
+      "umount " + d + "; [ $h = 0 ] || exit 9; exit $s";
   const int status = InOwnMounts(script, err);
   fs::remove(image);
   if (status == 77) GTEST_SKIP() << "no loop-mounted file system here (needs root and a loop device)";
