@@ -24,23 +24,34 @@ int Records(Kve::TM::CTMEngine& engine)
     return count;
 }
 
-/// Imports `file` into a new project; the number of records it made, or -1
-/// when the file was refused.
-int Import(Kve::TM::CTMEngine& engine, bool dgn, const std::string& file, const std::string& levels)
+int ImportOnce(Kve::TM::CTMEngine& engine, bool dgn, const std::string& file, const std::string& levels)
 {
     int status = 0;
     const int result = dgn ? engine.TM_DgnIn(0, 1, 0, 1, 0, file, levels, &status) : engine.TM_DwgIn(1, 0, file);
     return result == 0 ? Records(engine) : -1;
 }
 
+/// Imports `file` into a new project as a user does: GDAL reads in a child
+/// process within the program's own time bound, for GDAL reads some small
+/// files for ever. A read whose child ended abnormally is repeated in this
+/// process, so that a fault in the reading shows here with its report, not
+/// as a refused file. The number of records made, or -1 when the file was
+/// refused.
+int Import(Kve::TM::CTMEngine& engine, bool dgn, const std::string& file, const std::string& levels)
+{
+    const int made = ImportOnce(engine, dgn, file, levels);
+    if (made >= 0 || engine.TM_ErrorText().find("GDAL ended while reading it") == std::string::npos)
+        return made;
+    ::setenv("KVE_CAD_GDAL_READ_IN_PROCESS", "1", 1);
+    const int again = ImportOnce(engine, dgn, file, levels);
+    ::unsetenv("KVE_CAD_GDAL_READ_IN_PROCESS");
+    return again;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The module reads in this process (not in its time-bounded child), so
-    // that a fault in its reading is found here.
-    static const bool inProcess = [] { return ::setenv("KVE_CAD_GDAL_READ_IN_PROCESS", "1", 1) == 0; }();
-    (void)inProcess;
     if (size < 3)
         return 0;
     const bool dgn = data[0] & 1;

@@ -16,10 +16,15 @@ BUILD=$ROOT/build-fuzz
 JOBS=${KVE_JOBS:-$(nproc)}
 PARALLEL=${KVE_FUZZ_JOBS:-$(nproc)}
 MAX_SEEDS=64
-LIMITS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512)
+LIMITS=(-rss_limit_mb=2048 -malloc_limit_mb=512)
 
 max_len() { # the target's largest input: fuzz/seed-sizes.txt, else 16384
   awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 16384 }' "$ROOT/fuzz/seed-sizes.txt"
+}
+
+time_limit() { # the seconds one input may take: fuzz/time-limits.txt, else 10
+  awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 10 }' "$ROOT/fuzz/time-limits.txt" 2>/dev/null ||
+    echo 10
 }
 
 targets() { sed -n 's/^kve_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt; }
@@ -64,7 +69,7 @@ fuzz_one() { # <target> <minutes>
   start=$(find "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
+    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -timeout="$(time_limit "$t")" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
     -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "$ROOT/fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
   # With -ignore_crashes the exit status says nothing: the findings folder does.
   # A target that executed no input (a dictionary libFuzzer refuses, a seed
@@ -103,7 +108,7 @@ merge_one() { # keeps the merged corpus when it stays within the seed limits
   rm -rf "$merged"; mkdir -p "$merged" "$BUILD/logs"
   local limit
   limit=$(max_len "$t")
-  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$limit" -merge=1 "$merged" "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" \
+  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -timeout="$(time_limit "$t")" -max_len="$limit" -merge=1 "$merged" "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" \
     >"$BUILD/logs/$t.merge.log" 2>&1
   local n big
   n=$(find "$merged" -type f | wc -l)
@@ -132,7 +137,7 @@ case "$cmd" in
     minutes=${2:?minutes}
     list=$([ "$cmd" = all ] && targets || echo "$cmd")
     build $list
-    export -f fuzz_one summary max_len executions needs_dataset
+    export -f fuzz_one summary max_len time_limit executions needs_dataset
     export BUILD ROOT
     export LIMITS_TEXT="${LIMITS[*]}"
     # xargs exits non-zero when any target failed.

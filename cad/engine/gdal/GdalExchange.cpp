@@ -394,10 +394,12 @@ bool WriteAll(int fd, const std::string& bytes)
 ExchangeResult Read(const char* driverName, const std::string& path, std::vector<ExchangeInFeature>& features,
                     std::string& detail)
 {
-    // The fuzz target's: a fault in the read must show in the process that
-    // fuzzes it, whose own time limit stands in for the bound.
+    // The fuzz target's repeat of a read whose child ended abnormally: the
+    // fault must show in the process that fuzzes it.
     if (std::getenv("KVE_CAD_GDAL_READ_IN_PROCESS"))
         return ReadInProcess(driverName, path, features, detail);
+    // Once in this process, not in every child the reads fork.
+    RegisterDrivers();
     const int seconds = SecondsFor(path);
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)

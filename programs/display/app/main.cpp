@@ -2,12 +2,13 @@
 // name and the project sub-folder of its settings and hands it the link
 // prefix in the environment ("Prefix"); started by hand it only explains.
 //
-// Exit codes: 0 done (--help), 2 wrong use (no display name, unknown
-// option), 3 no controller link. A crash writes the crash log and ends the
+// Exit codes: 0 done (--help), 1 no room for shared memory, 2 wrong use
+// (no display name, unknown option), 3 no controller link. A crash writes the crash log and ends the
 // process by its signal, never with success.
 
 #include "core/CCrashHandler.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
+#include "platform/ProgramResources.h"
 #include "programs/display/engine/DisplayCommandLine.h"
 #include "programs/display/gui/CDspApp.h"
 
@@ -44,7 +45,7 @@ void PrintHelp(const char* program)
                 "  --snapshot=FILE  write the display as a PNG image to FILE when it closes,\n"
                 "                   and its fields' value texts, one a line, to FILE.txt\n"
                 "\n"
-                "Exit codes: 0 done, 2 wrong use, 3 no controller link.\n",
+                "Exit codes: 0 done, 1 no room for shared memory, 2 wrong use, 3 no controller link.\n",
                 program, program);
 }
 
@@ -58,9 +59,7 @@ void PrintHelp(const char* program)
     std::abort();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Kve::CCrashHandler::Install();
     InstallProgramGeodesy();
@@ -102,4 +101,11 @@ int main(int argc, char** argv)
         return kExitNoController;
     }
     return Kve::RunDisplay(argc, argv, line, prefix, snapshot);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return Kve::Platform::RunWithResources("Ordune", Run, argc, argv);
 }

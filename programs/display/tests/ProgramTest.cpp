@@ -130,3 +130,40 @@ TEST(OrduneProgram, RunsUnderTheControllerAndClosesOnExit)
 }
 
 } // namespace
+
+namespace
+{
+
+// A full /dev/shm (a tmpfs of a few pages in a mount name space of the
+// test's own, never the machine's) ended the program with an uncaught
+// exception; it now says there is no room for shared memory, with status
+// one, as the other programs of a survey do.
+TEST(OrduneProgram, AFullSharedMemoryFolderIsToldWithStatusOne)
+{
+    const auto home = std::filesystem::temp_directory_path() / ("kve_display_shm_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    const std::string errors = (home / "err").string();
+    const std::string command =
+        "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /dev/shm || exit 77; "
+        "dd if=/dev/zero of=/dev/shm/fill bs=4k count=64 2>/dev/null; "
+        "QT_QPA_PLATFORM=offscreen KVE_CONFIG_HOME=" + (home / "config").string() + " KVE_DATA_HOME=" +
+        (home / "data").string() + " Prefix=FullShm_1 KVE_IPC_NAMESPACE=fullshm " ORDUNE_PATH
+        " Display' >/dev/null 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    std::string err;
+    if (FILE* f = std::fopen(errors.c_str(), "r"))
+    {
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), f))
+            err += buffer.data();
+        std::fclose(f);
+    }
+    std::filesystem::remove_all(home);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code == 77)
+        GTEST_SKIP() << "no private mount name space (needs root)";
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_NE(err.find("Ordune: no room for shared memory: "), std::string::npos) << err;
+}
+
+} // namespace

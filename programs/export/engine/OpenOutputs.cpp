@@ -50,20 +50,56 @@ std::string AsideName(const std::filesystem::path& output) {
   return name;
 }
 
-// Links the complete unnamed file to a fresh hidden name beside the output,
-// from where it is renamed over the output.
-bool NameUnnamed(OpenOutput& o, std::string& error) {
+// Gives the unnamed file `name`, without a descriptor (a run out of them
+// still names what it finished).
+bool LinkUnnamed(const OpenOutput& o, const std::string& name) {
   const std::string fdPath = "/proc/self/fd/" + std::to_string(o.fd);
+  return ::linkat(o.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+         ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool FolderFull() { return errno == ENOSPC || errno == EDQUOT; }
+
+// A folder on a full disk may have no room for one more name while the
+// output's own name stands: the finished file then takes that name
+// directly, or the place of the old file it replaces (whose entry it
+// reuses), so that it is never lost for want of a name.
+bool TakeOwnName(OpenOutput& o, bool& oldRemoved) {
+  oldRemoved = false;
+  if (LinkUnnamed(o, o.diskPath)) return true;
+  struct stat st{};
+  if (errno != EEXIST || ::lstat(o.diskPath.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    return false;
+  if (::unlink(o.diskPath.c_str()) != 0) return false;
+  oldRemoved = true;
+  return LinkUnnamed(o, o.diskPath);
+}
+
+// Links the complete unnamed file to a fresh hidden name beside the output,
+// from where it is renamed over the output; true with the output's own
+// name in `inPlace` where only that name had room.
+bool NameUnnamed(OpenOutput& o, bool& inPlace, std::string& error) {
+  inPlace = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = AsideName(o.diskPath);
-    if (::linkat(o.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-        ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamed(o, name)) {
       o.writePath = name;
       return true;
     }
     if (errno != EEXIST) break;
   }
-  error = Reason(o.diskPath, "cannot be replaced");
+  bool oldRemoved = false;
+  if (FolderFull()) {
+    const int full = errno;
+    if (TakeOwnName(o, oldRemoved)) {
+      o.writePath = o.diskPath;
+      inPlace = true;
+      return true;
+    }
+    errno = full;
+  }
+  error = Reason(o.diskPath, "cannot be replaced") + "; the finished file could be given no name" +
+          (oldRemoved ? ", and the old file is removed" : "");
   return false;
 }
 
@@ -201,10 +237,11 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
     else if (::ftruncate(o.fd, static_cast<off_t>(o.startLength)) == 0)
       ::fsync(o.fd);
   }
-  if (ok && o.aside && o.writePath.empty() && !NameUnnamed(o, error)) ok = false;
+  bool inPlace = false;
+  if (ok && o.aside && o.writePath.empty() && !NameUnnamed(o, inPlace, error)) ok = false;
   // A complete file that cannot take its name keeps the one it has, told:
   // what the run finished is not lost.
-  if (ok && o.aside && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
+  if (ok && o.aside && !inPlace && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
     error = Reason(o.diskPath, "cannot be replaced") + "; the finished file is kept as " + o.writePath;
     SyncFolder(o.writePath);
     ::close(o.fd);

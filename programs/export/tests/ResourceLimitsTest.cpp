@@ -52,18 +52,20 @@ class ResourceLimits : public ::testing::Test {
     err = ReadFile(errors);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  static std::string TarnikCommand() {
+  static std::string TarnikCommand(const std::string& layout = Ascii()) {
     return "KVE_CONFIG_HOME=" + (Home() / "config").string() + " KVE_DATA_HOME=" + (Home() / "data").string() +
-           " KVE_IPC_NAMESPACE=r107 " + TARNIK_PATH + " " + Ascii() + " " + Database();
+           " KVE_IPC_NAMESPACE=r107 " + TARNIK_PATH + " " + layout + " " + Database();
   }
 
   // A time layout writing a file per minute: the sample hour gives 61.
-  static std::string MinuteLayout() {
-    const fs::path layout = s_dir->path() / "Minutes.xml";
-    WriteFile(layout, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"Minutes\" "
-                      "Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n<Output Enabled=\"1\" "
-                      "Overwrite=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" Delimited=\"44\" "
-                      "Filename=\"#S_min_%Y%m%d%H%M.txt\" Folder=\"" + Export().string() +
+  static std::string MinuteLayout() { return TimeLayout("Minutes", Export(), "#S_min_%Y%m%d%H%M.txt"); }
+  // A time layout of the second's time, one line a second, overwriting.
+  static std::string TimeLayout(const std::string& name, const fs::path& folder, const std::string& file) {
+    const fs::path layout = s_dir->path() / (name + ".xml");
+    WriteFile(layout, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"" + name +
+                      "\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n<Output "
+                      "Enabled=\"1\" Overwrite=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" "
+                      "Delimited=\"44\" Filename=\"" + file + "\" Folder=\"" + folder.string() +
                       "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
                       "<Item Id=\"Time\" Order=\"1\" uid=\"1\" Format=\"UD\" FormatSpecifier=\"%H:%M:%S\"/>\n"
                       "</Items>\n</Layout>\n</tbl_Generic>\n");
@@ -167,6 +169,46 @@ TEST_F(ResourceLimits, AFinishedOutputIsNotLostWhenDescriptorsRunOut) {
   EXPECT_LT(written, 61u);
   // The first minute's file, finished before the limit was reached.
   EXPECT_EQ(ReadFile(first), whole) << err;
+}
+
+// A full disk whose output folder has no room for one more name (a small
+// ext4 file system on a loop device, in a mount name space of the test's
+// own: tmpfs links an unnamed file without counting it, so it cannot show
+// this). The finished output, with nowhere to take a hidden name, was lost
+// ("cannot be replaced"); it now takes the place of the old file it
+// replaces, whole.
+TEST_F(ResourceLimits, AFinishedOutputInAFolderWithoutRoomTakesTheOldFilesPlace) {
+  std::string err;
+  ASSERT_EQ(WithDescriptors(4096, 4096, {TimeLayout("Hour", Export(), "Sample_all.txt"), Database()}, err), 0) << err;
+  const std::string whole = ReadFile(Export() / "Sample_all.txt");
+  ASSERT_GT(whole.size(), 1000u);
+  const fs::path image = s_dir->path() / "disk.img", disk = s_dir->path() / "disk", after = s_dir->path() / "after";
+  const std::string folder = (disk / "Export").string();
+  const std::string layout = TimeLayout("FullDisk", disk / "Export", "Sample_all.txt");
+  fs::remove(after);
+  const std::string d = disk.string(), img = image.string(), sync = "sync -f " + d + "; ";
+  const std::string script =
+      "truncate -s 4M " + img + " && mkfs.ext4 -q -F -m 0 -b 1024 -O ^has_journal " + img + " >/dev/null 2>&1 && " +
+      "mkdir -p " + d + " && mount -o loop " + img + " " + d + " 2>/dev/null || exit 77; " +
+      "mkdir " + folder + " " + d + "/fill; printf OLD >" + folder + "/Sample_all.txt; " +
+      // Room for the output's bytes kept aside, the rest of the disk filled,
+      // then the folder filled with names until it can take no more.
+      "head -c " + std::to_string(whole.size()) + " /dev/zero >" + d + "/fill/room; " + sync +
+      "dd if=/dev/zero of=" + d + "/fill/rest bs=1k 2>/dev/null; " + sync +
+      "i=0; while touch " + folder + "/n$i 2>/dev/null; do i=$((i+1)); done; " +
+      "if touch " + folder + "/.Sample_all.txt.tarnik-abcdef 2>/dev/null; then umount " + d + "; exit 78; fi; " +
+      "rm " + d + "/fill/room; " + sync + TarnikCommand(layout) + "; s=$?; " +
+      "cp " + folder + "/Sample_all.txt " + after.string() + "; h=$(ls -a " + folder + " | grep -c tarnik-); " +
+      "umount " + d + "; [ $h = 0 ] || exit 9; exit $s";
+  const int status = InOwnMounts(script, err);
+  fs::remove(image);
+  if (status == 77) GTEST_SKIP() << "no loop-mounted file system here (needs root and a loop device)";
+  ASSERT_NE(status, 78) << "the full folder still took a hidden name: the test shows nothing";
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(err.find("cannot be replaced"), std::string::npos) << err;
+  const std::string kept = ReadFile(after);
+  EXPECT_TRUE(kept == whole) << kept.size() << " bytes where " << whole.size() << " are due: "
+                             << kept.substr(0, 40) << "\n" << err;
 }
 
 // A memory limit that leaves no room for a thread's stack ended the run
