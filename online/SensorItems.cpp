@@ -100,10 +100,9 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
         {
             if (!observation)
                 return;
-            double value = Kve::GetLE<double>(record, 24);
-            if ((item.property.flags | sub.property.flags) & 0x8)
-                value = GetObservationValue(value, observation);
-            sub.SetValueDouble(ToUnits(value, observation));
+            const bool corrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+            sub.SetValueDouble(
+                GetObservationValueInSurveyUnit(Kve::GetLE<double>(record, 24), observation, corrected));
             break;
         }
         case 174: SetAge(sub, age); break;

@@ -324,8 +324,7 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 173: {
         // Corrected by the observation's definition when asked for.
         const bool correct = ((sub->property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-        sub->SetValueDouble(InSurveyUnit(correct ? list.GetObservationValue(recorded, observation) : recorded,
-                                         observation, false));
+        sub->SetValueDouble(list.GetObservationValueInSurveyUnit(recorded, observation, correct));
         break;
       }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
