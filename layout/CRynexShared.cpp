@@ -190,6 +190,17 @@ double CRynexShared::GetObservationValueInSurveyUnit(double raw, const sObsDef* 
     return metres ? UnitLib::MetersToUnits(value) : UnitLib::FeetToUnits(value);
 }
 
+double CRynexShared::GetAttitudeValue(double raw, const sObsDef* definition, int slot, bool corrected) const
+{
+    if (corrected)
+        return GetObservationValue(raw, definition);
+    // A heave recorded in metres or feet is a length like any other, shown
+    // in the survey unit as the corrected heave is.
+    if (slot == 2 && definition && DivisorToDegrees(*definition) == 0.0)
+        return GetObservationValueInSurveyUnit(raw, definition, false);
+    return raw;
+}
+
 const sObsDef* CRynexShared::SourceObservation(const CRynexItem& item, int source) const
 {
     const int slot = source == 2 ? CRynexItem::SlotObservation2 : CRynexItem::SlotObservation1;

@@ -154,16 +154,14 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         else if (id >= 271 && id <= 273)
         {
             const auto slot = static_cast<std::size_t>(id - 271);
-            double value = Kve::GetLE<double>(record, kValue[slot]);
-            if ((item.property.flags | sub.property.flags) & 0x8)
-            {
-                // Pitch, roll and heave are corrected with the system's
-                // first, second and third definition.
-                if (entry->observations.size() < 3)
-                    throw std::invalid_argument("motion sensor with fewer than three observation definitions");
-                value = GetObservationValue(value, entry->observations[slot]);
-            }
-            sub.SetValueDouble(value);
+            // Pitch, roll and heave take the system's first, second and
+            // third definition.
+            const bool corrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+            if (corrected && entry->observations.size() < 3)
+                throw std::invalid_argument("motion sensor with fewer than three observation definitions");
+            const sObsDef* definition = entry->observations.size() >= 3 ? entry->observations[slot] : nullptr;
+            sub.SetValueDouble(GetAttitudeValue(Kve::GetLE<double>(record, kValue[slot]), definition,
+                                                static_cast<int>(slot), corrected));
         }
         else if (id == 274)
             SetAge(sub, age);
