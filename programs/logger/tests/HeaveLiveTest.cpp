@@ -3,8 +3,6 @@
 // recorded, in every survey unit.
 #include <gtest/gtest.h>
 
-#include "layout/CRynexItem.h"
-#include "layout/CRynexProperty.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/DriverScenario.h"
@@ -12,49 +10,16 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-namespace
-{
-
-// The heave of the motion sensor whose definitions name metres, as
-// recorded and corrected, with six decimals.
-void AddHeaveItems(CRynex& layout)
-{
-    auto motion = std::make_unique<CRynexItem>(266);
-    motion->sourceIds[CRynexItem::SlotSystem1] = 8;
-    CRynexItem& group = *motion;
-    layout.AddItem(std::move(motion));
-    for (const bool corrected : {false, true})
-    {
-        auto sub = std::make_unique<CRynexItem>(273);
-        sub->property.SetFormatTypeByShortName("UD");
-        if (sub->property.nrFormat)
-            sub->property.nrFormat->SetMask("%.6lf");
-        if (corrected)
-            sub->property.flags |= CRynexProperty::FlagApplyCmO;
-        else
-            sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
-        sub->noDataText = "ND";
-        layout.AddSubItem(group, std::move(sub));
-    }
-}
-
-} // namespace
-
 TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
 {
-    // The controller's attitude record holds 0.4 m of heave; its
-    // definition adds no offset.
-    constexpr double kHeaveMetres = 0.4;
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_heave_" + std::to_string(::getpid()));
     for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
     {
@@ -65,7 +30,7 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
             fs::create_directories(p);
         CRynexXml layout;
         VastelTest::SetFixTriggeredLog(layout, "heave.txt", out, "H,");
-        AddHeaveItems(layout);
+        DriverTest::AddHeaveItems(layout);
         ASSERT_TRUE(layout.Save((layouts / "heave.xml").string()));
         const VastelTest::Run run("lhv");
         ASSERT_EQ(run.Start(dir, layouts, DriverTest::AttitudeSurveyFeeds(run.Names(), unit)), 0)
@@ -78,14 +43,11 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
         if (!last.empty() && last.back() == '\r')
             last.pop_back();
         ASSERT_EQ(last.rfind("H,", 0), 0u) << last << "\n" << DriverTest::ReadFile(VastelTest::Run::Log(dir));
-        std::vector<double> fields;
+        std::vector<std::string> fields;
         std::istringstream split(last.substr(2));
         for (std::string f; std::getline(split, f, ',');)
-            fields.push_back(std::strtod(f.c_str(), nullptr));
-        ASSERT_EQ(fields.size(), 2u) << last;
-        const double want = kHeaveMetres / unit.metres;
-        EXPECT_NEAR(fields[0], want, 1e-6) << "as recorded: " << last;
-        EXPECT_NEAR(fields[1], want, 1e-6) << "corrected: " << last;
+            fields.push_back(f);
+        EXPECT_EQ(DriverTest::HeaveDifferences(fields, unit.metres), "") << last;
     }
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
