@@ -4,13 +4,14 @@
 #include "geometry/AngleFolding.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
+#include "platform/UnitLibrary.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
+#include "surveydb/CorrectedAngle.h"
 #include "surveydb/DefinitionRecordOperations.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "surveydb/TypeCodes.h"
-#include "surveydb/UnitKinds.h"
 
 #include <cstring>
 #include <limits>
@@ -31,30 +32,6 @@ Reader* OpenOnFirstUse(std::unique_ptr<Reader>& reader, Make make, Open open)
             open(*reader);
     }
     return reader.get();
-}
-
-// Pitch, roll, headings, bearings and the other observations whose type
-// measures an angle.
-bool MeasuresAngle(const sObsDef& observation)
-{
-    return IsAngleUnitKind(ObservationUnitKind(observation.nObsType));
-}
-
-// What a corrected value is divided by to give degrees, or 0 when it is
-// not an angle. The definition's scale brings a recorded value to the
-// internal base, and every angle kind is based on degrees, the unit the
-// items show angles in. An angle whose definition names a length kind
-// (the databases recorded in metres hold unit kind 0 for attitude and
-// gyro observations) was recorded in degrees all the same: its scale
-// carries the length factor of the survey unit, which is undone here.
-double DivisorToDegrees(const sObsDef& observation)
-{
-    const std::int32_t kind = observation.nUnitKind;
-    if (kind >= 3 && kind <= 7)
-        return 1.0;
-    if (MeasuresAngle(observation) && IsLengthUnitKind(kind))
-        return UnitKindFactor(kind);
-    return 0.0;
 }
 
 std::unique_ptr<CSerializedIpcBuffer> NamedBuffer(const std::string& prefix, CSerializedIpcBuffer model)
@@ -182,10 +159,8 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
 {
     if (!observation)
         return raw;
-    double value = CorrectObservationValue(raw, observation);
+    double value = CorrectedInDegrees(raw, *observation);
     const double degrees = DivisorToDegrees(*observation);
-    if (degrees != 0.0)
-        value /= degrees;
     if (IsBearingObservation(*observation))
         value = NormalizeAngle360(value);
     else if (IsRotationObservation(*observation))
@@ -194,6 +169,36 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
     if (factor != 0.0)
         value /= factor;
     return value;
+}
+
+double CRynexShared::GetObservationValueInSurveyUnit(double raw, const sObsDef* observation, bool corrected) const
+{
+    if (!observation)
+        return raw;
+    const double value = corrected ? GetObservationValue(raw, observation) : raw;
+    const std::int32_t kind = observation->nUnitKind;
+    const bool metres = kind == 0 || kind == 20;
+    if (!metres && kind != 1)
+        return value;
+    // The definition's scale brings a recorded length or speed to the
+    // survey unit already: converting the corrected value from the
+    // definition's unit would scale it twice. (GetObservationValue divides
+    // it by the metres of that unit, 1 for a metre kind, which is how the
+    // heave and layback items take it.)
+    if (corrected && observation->dScale != 0.0 && DivisorToDegrees(*observation) == 0.0)
+        return CorrectObservationValue(raw, observation);
+    return metres ? UnitLib::MetersToUnits(value) : UnitLib::FeetToUnits(value);
+}
+
+double CRynexShared::GetAttitudeValue(double raw, const sObsDef* definition, int slot, bool corrected) const
+{
+    if (corrected)
+        return GetObservationValue(raw, definition);
+    // A heave recorded in metres or feet is a length like any other, shown
+    // in the survey unit as the corrected heave is.
+    if (slot == 2 && definition && DivisorToDegrees(*definition) == 0.0)
+        return GetObservationValueInSurveyUnit(raw, definition, false);
+    return raw;
 }
 
 const sObsDef* CRynexShared::SourceObservation(const CRynexItem& item, int source) const

@@ -169,6 +169,14 @@ public:
 
     // Evaluation operations.
     double GetObservationValue(double raw, const sObsDef* observation) const;
+    /// A "System Obs" value: the recorded value, corrected by the
+    /// observation's definition when `corrected`, a length or speed in the
+    /// survey unit and an angle in degrees.
+    double GetObservationValueInSurveyUnit(double raw, const sObsDef* observation, bool corrected) const;
+    /// A motion sensor's value of `slot` (0 pitch, 1 roll, 2 heave) by its
+    /// definition: corrected when `corrected`; as recorded otherwise, the
+    /// heave, a length, in the survey unit.
+    double GetAttitudeValue(double raw, const sObsDef* definition, int slot, bool corrected) const;
     /// The unit kind code of the item's first (1) or second (2) source
     /// observation, with its scale factor; -1 when the observation is not
     /// found.

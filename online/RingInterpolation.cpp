@@ -6,11 +6,19 @@
 
 #include "online/CRingBuffer.h"
 #include "surveydb/CObsDefList.h"
+#include "surveydb/CorrectedAngle.h"
 #include "surveydb/TypeCodes.h"
 
 namespace {
 
 constexpr double kDegree = 0.017453292519943295;
+
+// A recorded angle's deviation in degrees: the definition's scale, less
+// the length factor a length kind carries (the angle's own rule).
+double DegreesPerRecordedUnit(const sObsDef& angle) {
+  const double divisor = DivisorToDegrees(angle);
+  return std::fabs(divisor != 0.0 ? angle.dScale / divisor : angle.dScale);
+}
 
 double Diff(const CKVETime& a, const CKVETime& b) { return CKVETime::Difference(a, b); }
 
@@ -146,15 +154,15 @@ bool CVRURingBuffer::Interpolate(const CKVETime& t, const sObsDef* angle1Def, co
     return Get<float>(A, offset) * ka + Get<float>(B, offset) * kb;
   };
   if (angle1Def && HasAngle1(A) && HasAngle1(B)) {
-    r.angle1 = CorrectObservationValue(weighted(24, wA, wB), angle1Def);
-    if (m_averagingWindow > 0) r.mean1 = CorrectObservationValue(weighted(72, wA, wB), angle1Def);
-    r.sigma1 = std::fabs(angle1Def->dScale) * quality(32, wA, wB);
+    r.angle1 = CorrectedInDegrees(weighted(24, wA, wB), *angle1Def);
+    if (m_averagingWindow > 0) r.mean1 = CorrectedInDegrees(weighted(72, wA, wB), *angle1Def);
+    r.sigma1 = DegreesPerRecordedUnit(*angle1Def) * quality(32, wA, wB);
     r.presentFlags = 4;
   }
   if (angle2Def && HasAngle2(A) && HasAngle2(B)) {
-    r.angle2 = CorrectObservationValue(weighted(40, wA, wB), angle2Def);
-    if (m_averagingWindow > 0) r.mean2 = CorrectObservationValue(weighted(80, wA, wB), angle2Def);
-    r.sigma2 = std::fabs(angle2Def->dScale) * quality(48, wA, wB);
+    r.angle2 = CorrectedInDegrees(weighted(40, wA, wB), *angle2Def);
+    if (m_averagingWindow > 0) r.mean2 = CorrectedInDegrees(weighted(80, wA, wB), *angle2Def);
+    r.sigma2 = DegreesPerRecordedUnit(*angle2Def) * quality(48, wA, wB);
     r.presentFlags |= 2;
   }
   if (heaveDef && HasHeave(A) && HasHeave(B)) {

@@ -100,10 +100,9 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
         {
             if (!observation)
                 return;
-            double value = Kve::GetLE<double>(record, 24);
-            if ((item.property.flags | sub.property.flags) & 0x8)
-                value = GetObservationValue(value, observation);
-            sub.SetValueDouble(ToUnits(value, observation));
+            const bool corrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+            sub.SetValueDouble(
+                GetObservationValueInSurveyUnit(Kve::GetLE<double>(record, 24), observation, corrected));
             break;
         }
         case 174: SetAge(sub, age); break;
@@ -155,16 +154,14 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         else if (id >= 271 && id <= 273)
         {
             const auto slot = static_cast<std::size_t>(id - 271);
-            double value = Kve::GetLE<double>(record, kValue[slot]);
-            if ((item.property.flags | sub.property.flags) & 0x8)
-            {
-                // Pitch, roll and heave are corrected with the system's
-                // first, second and third definition.
-                if (entry->observations.size() < 3)
-                    throw std::invalid_argument("motion sensor with fewer than three observation definitions");
-                value = GetObservationValue(value, entry->observations[slot]);
-            }
-            sub.SetValueDouble(value);
+            // Pitch, roll and heave take the system's first, second and
+            // third definition.
+            const bool corrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+            if (corrected && entry->observations.size() < 3)
+                throw std::invalid_argument("motion sensor with fewer than three observation definitions");
+            const sObsDef* definition = entry->observations.size() >= 3 ? entry->observations[slot] : nullptr;
+            sub.SetValueDouble(GetAttitudeValue(Kve::GetLE<double>(record, kValue[slot]), definition,
+                                                static_cast<int>(slot), corrected));
         }
         else if (id == 274)
             SetAge(sub, age);

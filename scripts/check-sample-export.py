@@ -459,13 +459,13 @@ def check_depths_and_ellipses(project, manifest):
 # pattern), record prefix and the field's index after the prefix; every
 # other numeric field of a sample output (angles, KPs in kilometres, counts,
 # times, lengths asked for in metres, values shown as the sensor recorded
-# them: the profiler's cell depths, the survey layout's uncorrected heave)
-# is the same in every survey unit.
+# them: the profiler's cell depths) is the same in every survey unit. The
+# survey layout's heave, as recorded, is a length like the corrected one.
 LENGTHS = [
     ("Sample_2*.txt", "$KVPOS,", {3, 4, 5}),
     ("Sample_session.txt", "$KVSES,", {4, 5}),
     ("Sample_beams.txt", "$KVMBE,", set()),
-    ("Sample_*_survey.txt", "$KVSRV,", {4, 9, 10, 11}),
+    ("Sample_*_survey.txt", "$KVSRV,", {4, 9, 10, 11, 14}),
     ("Sample.p111", "P1,", {11, 12, 13, 16, 19, 20, 21, 23}),
     ("Sample.p211", "T2,5,4,0,       2,", {0}),
     ("Sample.p211", "T2,5,4,0,10000001,", set()),

@@ -142,4 +142,47 @@ inline std::string CorrectedAngleDifferences(const std::vector<std::string>& fie
     return problems;
 }
 
+/// The heave of the motion sensor whose definitions name metres, as
+/// recorded and corrected, with six decimals, "ND" without data.
+inline void AddHeaveItems(CRynex& layout)
+{
+    auto motion = std::make_unique<CRynexItem>(266);
+    motion->sourceIds[CRynexItem::SlotSystem1] = 8;
+    CRynexItem& group = *motion;
+    layout.AddItem(std::move(motion));
+    for (const bool corrected : {false, true})
+    {
+        auto sub = std::make_unique<CRynexItem>(273);
+        sub->property.SetFormatTypeByShortName("UD");
+        if (sub->property.nrFormat)
+            sub->property.nrFormat->SetMask("%.6lf");
+        if (corrected)
+            sub->property.flags |= CRynexProperty::FlagApplyCmO;
+        else
+            sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+        sub->noDataText = "ND";
+        layout.AddSubItem(group, std::move(sub));
+    }
+}
+
+/// What is wrong with the fields of an output of AddHeaveItems in a survey
+/// unit of `metres` metres: empty when both are the attitude record's
+/// 0.4 m of heave (its definition adds no offset) in the survey unit.
+inline std::string HeaveDifferences(const std::vector<std::string>& fields, double metres)
+{
+    if (fields.size() != 2)
+        return std::to_string(fields.size()) + " fields";
+    const double want = 0.4 / metres;
+    const char* const names[2] = {"as recorded", "corrected"};
+    std::string problems;
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        char* end = nullptr;
+        const double v = std::strtod(fields[k].c_str(), &end);
+        if (end == fields[k].c_str() || *end || std::fabs(v - want) > 1e-6)
+            problems += std::string(" heave ") + names[k] + ": " + fields[k] + " for " + std::to_string(want) + ";";
+    }
+    return problems;
+}
+
 } // namespace DriverTest

@@ -324,8 +324,7 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 173: {
         // Corrected by the observation's definition when asked for.
         const bool correct = ((sub->property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-        sub->SetValueDouble(InSurveyUnit(correct ? list.GetObservationValue(recorded, observation) : recorded,
-                                         observation, false));
+        sub->SetValueDouble(list.GetObservationValueInSurveyUnit(recorded, observation, correct));
         break;
       }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
@@ -375,8 +374,7 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   const auto slotValue = [&](const CRynexItem& sub, std::int32_t slot) {
     const double raw = ReadDouble(value, 24 + 16 * static_cast<std::size_t>(slot));
     const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-    const sObsDef* definition = correct ? SystemObservationOfType(list, systemId, 46 + slot) : nullptr;
-    return definition ? list.GetObservationValue(raw, definition) : raw;
+    return list.GetAttitudeValue(raw, SystemObservationOfType(list, systemId, 46 + slot), slot, correct);
   };
   const auto slotQuality = [&](std::int32_t slot) {
     return ReadValue<float>(value, 32 + 16 * static_cast<std::size_t>(slot));

@@ -15,6 +15,7 @@
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
+#include "programs/drivers/tests/RangeSurvey.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/GnssSurvey.h"
@@ -517,6 +518,35 @@ TEST(KelbrinRun, TypedTextsAreSentAsUtf8WithTheChecksumOfTheBytesSent)
             EXPECT_EQ(bytes.rfind(DriverTest::kPrefixUtf8, 0), 0u) << bytes;
         }
     }
+}
+
+// A range shows in the unit its definition's kind names, corrected or as
+// recorded, and the heave, a length, in the survey unit, in every survey
+// unit: the definition's scale takes a corrected length to the survey unit
+// once.
+TEST(KelbrinRun, RangesAndHeaveAreLengthsConvertedOnceInEverySurveyUnit)
+{
+    for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
+        for (const bool noWindow : {false, true})
+        {
+            SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
+            const LayoutRun ranges = RunLayout(
+                noWindow ? "rangeheadless" : "range",
+                [](const fs::path& dir) {
+                    return WriteFixLayout(dir, "range.xml", "G;", "59", DriverTest::AddRangeItems);
+                },
+                [&](const RunPaths& paths) { return DriverTest::RangeSurveyFeeds(paths.names, unit); }, noWindow);
+            ASSERT_FALSE(ranges.received.empty()) << ranges.log;
+            EXPECT_EQ(DriverTest::RangeDifferences(FieldsOf(ranges.received.back())), "") << ranges.log;
+            const LayoutRun heave = RunLayout(
+                noWindow ? "heaveheadless" : "heave",
+                [](const fs::path& dir) {
+                    return WriteFixLayout(dir, "heave.xml", "G;", "59", DriverTest::AddHeaveItems);
+                },
+                [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
+            ASSERT_FALSE(heave.received.empty()) << heave.log;
+            EXPECT_EQ(DriverTest::HeaveDifferences(FieldsOf(heave.received.back()), unit.metres), "") << heave.log;
+        }
 }
 
 // The window hands the driver its outputs once the settings are in (the
