@@ -3,6 +3,7 @@
 // axis direction and length unit.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 
 #include <sqlite3.h>
 
@@ -40,21 +41,20 @@ epsg_code epsg_dataset::compound_crs_for(epsg_code horizontal, epsg_code vertica
     epsg_code found = 0;
     if (!m_db)
         return found;
-    sqlite3_stmt* raw = nullptr;
     const char* text =
         "SELECT coord_ref_sys_code FROM epsg_coordinatereferencesystem WHERE "
         "coord_ref_sys_kind='compound' AND cmpd_horizcrs_code=?1 AND cmpd_vertcrs_code=?2;";
-    if (const int result = sqlite3_prepare_v2(m_db, text, -1, &raw, nullptr); result != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, text);
+    sqlite3_stmt* raw = statement.get();
+    if (!statement)
     {
-        sqlite3_finalize(raw);
-        report_error(result, nullptr, "");
+        report_error(statement.result(), nullptr, "");
         return 0;
     }
     sqlite3_bind_int64(raw, 1, horizontal);
     sqlite3_bind_int64(raw, 2, vertical);
     while (sqlite3_step(raw) == SQLITE_ROW)
         found = sqlite3_column_int(raw, 0);
-    sqlite3_finalize(raw);
     return found;
 }
 
@@ -86,15 +86,14 @@ epsg_code epsg_dataset::vertical_crs_for_datum(epsg_code datum, const std::strin
         return 0;
     const epsg_code system = vertical_coordinate_system(direction, unit);
     std::vector<epsg_code> codes;
-    sqlite3_stmt* raw = nullptr;
     const std::string text =
         "SELECT coord_ref_sys_code,coord_sys_code FROM epsg_coordinatereferencesystem WHERE "
         "datum_code=?1" + std::string(system != 0 ? " AND coord_sys_code=?2;" : ";");
-    if (const int result = sqlite3_prepare_v2(m_db, text.c_str(), -1, &raw, nullptr);
-        result != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, text);
+    sqlite3_stmt* raw = statement.get();
+    if (!statement)
     {
-        sqlite3_finalize(raw);
-        report_error(result, nullptr, "");
+        report_error(statement.result(), nullptr, "");
         return 0;
     }
     sqlite3_bind_int64(raw, 1, datum);
@@ -102,7 +101,6 @@ epsg_code epsg_dataset::vertical_crs_for_datum(epsg_code datum, const std::strin
         sqlite3_bind_int64(raw, 2, system);
     while (sqlite3_step(raw) == SQLITE_ROW)
         codes.push_back(sqlite3_column_int(raw, 0));
-    sqlite3_finalize(raw);
     return codes.size() == 1 ? codes.front() : 0;
 }
 

@@ -4,6 +4,7 @@
 // projected CRS.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 
 #include <sqlite3.h>
 
@@ -141,18 +142,15 @@ epsg_code epsg_dataset::projection_conversion_code(epsg_code projected)
     const std::string text =
         "SELECT B.coord_op_code,B.coord_op_name FROM epsg_coordinatereferencesystem A JOIN "
         "epsg_coordoperation B ON A.projection_conv_code = B.coord_op_code WHERE "
-        "A.coord_ref_sys_code=" +
-        std::to_string(projected) + ";";
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize(raw);
+        "A.coord_ref_sys_code=?;";
+    const cached_statement statement = prepare_kept(m_db, text);
+    sqlite3_stmt* raw = statement.get();
+    if (!statement)
         return 0;
-    }
+    sqlite3_bind_int64(raw, 1, projected);
     epsg_code code = 0;
     while (sqlite3_step(raw) == SQLITE_ROW)
         code = sqlite3_column_int(raw, 0);
-    sqlite3_finalize(raw);
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 
 #include "core/Klog.h"
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/wkt/geodesy_names.h"
 
 #include <sqlite3.h>
@@ -28,23 +29,18 @@ namespace
 const code_set geographic_parametric_methods = {1063, 9603, 9606, 9607, 9619, 9620, 9636};
 const code_set geocentric_parametric_methods = {1031, 1032, 1033, 1034, 1053, 1056, 1061};
 
-struct statement_finalizer
-{
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 
 epsg_code column_code(sqlite3_stmt* statement, int column)
 {
     return static_cast<epsg_code>(sqlite3_column_int(statement, column));
 }
 
-std::string key_statement(const std::string& key_column, epsg_code code,
-                          const std::string& column, const std::string& table,
-                          const std::string& condition)
+// The key is bound, not written into the text, so one kept statement
+// serves every code.
+std::string key_statement(const std::string& key_column, const std::string& column,
+                          const std::string& table, const std::string& condition)
 {
-    std::string text = "SELECT " + column + " FROM " + table + " WHERE " + key_column + "=" +
-                       std::to_string(code);
+    std::string text = "SELECT " + column + " FROM " + table + " WHERE " + key_column + "=?";
     if (!condition.empty())
         text += " AND " + condition;
     return text + ";";
@@ -102,8 +98,7 @@ epsg_dataset::epsg_dataset(std::string path) : m_path(std::move(path))
 
 epsg_dataset::~epsg_dataset()
 {
-    if (m_db)
-        sqlite3_close_v2(m_db);
+    close();
 }
 
 std::string epsg_dataset::last_error() const
@@ -143,8 +138,10 @@ bool epsg_dataset::ensure_open()
 
 void epsg_dataset::close()
 {
-    if (m_db)
-        sqlite3_close_v2(m_db);
+    if (!m_db)
+        return;
+    forget_statements(m_db);
+    sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -189,34 +186,28 @@ void epsg_dataset::open()
 
 bool epsg_dataset::run(const std::string& text, const row_reader& read)
 {
-    sqlite3_stmt* raw = nullptr;
-    const int result =
-        sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, statement_finalizer> statement(raw);
-    if (result != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, text);
+    if (!statement)
     {
-        report_error(result, nullptr, "");
+        report_error(statement.result(), nullptr, "");
         return false;
     }
-    while (sqlite3_step(raw) == SQLITE_ROW)
-        read(raw);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW)
+        read(statement.get());
     return true;
 }
 
 bool epsg_dataset::run_with_code(const std::string& text, epsg_code code, const row_reader& read)
 {
-    sqlite3_stmt* raw = nullptr;
-    const int result =
-        sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, statement_finalizer> statement(raw);
-    if (result != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, text);
+    if (!statement)
     {
-        report_error(result, nullptr, "");
+        report_error(statement.result(), nullptr, "");
         return false;
     }
-    sqlite3_bind_int64(raw, 1, code);
-    while (sqlite3_step(raw) == SQLITE_ROW)
-        read(raw);
+    sqlite3_bind_int64(statement.get(), 1, code);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW)
+        read(statement.get());
     return true;
 }
 
@@ -287,7 +278,7 @@ epsg_code epsg_dataset::select_code(const std::string& key_column, epsg_code cod
         return 0;
     int rows = 0;
     epsg_code value = 0;
-    run(key_statement(key_column, code, column, table, condition), [&](sqlite3_stmt* s) {
+    run_with_code(key_statement(key_column, column, table, condition), code, [&](sqlite3_stmt* s) {
         ++rows;
         value = column_code(s, 0);
     });
@@ -302,7 +293,7 @@ std::string epsg_dataset::select_text(const std::string& key_column, epsg_code c
         return {};
     int rows = 0;
     std::string value;
-    run(key_statement(key_column, code, column, table, condition), [&](sqlite3_stmt* s) {
+    run_with_code(key_statement(key_column, column, table, condition), code, [&](sqlite3_stmt* s) {
         ++rows;
         value = column_text(s, 0);
     });
@@ -315,7 +306,7 @@ std::vector<epsg_code> epsg_dataset::select_codes(const std::string& key_column,
                                                   const std::string& condition)
 {
     std::vector<epsg_code> codes;
-    run(key_statement(key_column, code, column, table, condition),
+    run_with_code(key_statement(key_column, column, table, condition), code,
         [&](sqlite3_stmt* s) { codes.push_back(column_code(s, 0)); });
     return codes;
 }

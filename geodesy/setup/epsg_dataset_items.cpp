@@ -1,6 +1,7 @@
 // Units, ellipsoids, prime meridians and areas of use from the EPSG dataset.
 
 #include "geodesy/definitions/angle_text.h"
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/const_wkt_object_interface.h"
 
@@ -217,15 +218,14 @@ bool epsg_dataset::get_area_by_name(const std::string& name, area_of_use<double>
         }
     }
     // The name reaches SQLite as a bound value, never as statement text.
-    sqlite3_stmt* raw = nullptr;
-    const std::string text = std::string(area_columns) + " WHERE area_name=?;";
-    const int result =
-        sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
+    const cached_statement statement =
+        prepare_kept(m_db, std::string(area_columns) + " WHERE area_name=?;");
     bool found = false;
-    if (result != SQLITE_OK)
-        report_error(result, nullptr, "");
+    if (!statement)
+        report_error(statement.result(), nullptr, "");
     else
     {
+        sqlite3_stmt* raw = statement.get();
         sqlite3_bind_text(raw, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(raw) == SQLITE_ROW)
             if (code_of(raw, 0) != 0)
@@ -234,7 +234,6 @@ bool epsg_dataset::get_area_by_name(const std::string& name, area_of_use<double>
                 found = true;
             }
     }
-    sqlite3_finalize(raw);
     return found;
 }
 

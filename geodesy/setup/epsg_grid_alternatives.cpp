@@ -4,6 +4,7 @@
 // other, so an operation finds its grid wherever PROJ would.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 
 #include <sqlite3.h>
 
@@ -21,11 +22,6 @@ namespace
 constexpr const char* alternatives_sql =
     "SELECT proj_grid_name, old_proj_grid_name, inverse_direction "
     "FROM epsg_gridalternative WHERE original_grid_name = ?1 COLLATE NOCASE;";
-
-struct finalizer
-{
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
 
 std::string extension_of(const std::string& file) { return std::filesystem::path(file).extension().string(); }
 
@@ -50,11 +46,11 @@ std::vector<grid_alternative> epsg_dataset::grid_alternatives(const std::string&
     std::vector<grid_alternative> found;
     if (file.empty() || !ensure_open())
         return found;
-    sqlite3_stmt* raw = nullptr;
     // An older dataset has no such table: it names no alternative.
-    if (sqlite3_prepare_v2(m_db, alternatives_sql, -1, &raw, nullptr) != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, alternatives_sql);
+    if (!statement)
         return found;
-    const std::unique_ptr<sqlite3_stmt, finalizer> statement(raw);
+    sqlite3_stmt* raw = statement.get();
     sqlite3_bind_text(raw, 1, file.c_str(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(raw) == SQLITE_ROW)
     {

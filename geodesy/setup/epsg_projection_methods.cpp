@@ -3,6 +3,7 @@
 // code, and a check of the values against the ranges the dataset uses.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/wkt/const_wkt_object_interface.h"
 
 #include <sqlite3.h>
@@ -137,21 +138,18 @@ bool epsg_dataset::method_parameter_codes(epsg_code method, std::vector<epsg_cod
     if (!m_db)
         return false;
     const std::string text =
-        "SELECT parameter_code FROM epsg_coordoperationparamusage WHERE coord_op_method_code=" +
-        std::to_string(method) + ";";
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize(raw);
+        "SELECT parameter_code FROM epsg_coordoperationparamusage WHERE coord_op_method_code=?;";
+    const cached_statement statement = prepare_kept(m_db, text);
+    sqlite3_stmt* raw = statement.get();
+    if (!statement)
         return false;
-    }
+    sqlite3_bind_int64(raw, 1, method);
     bool any = false;
     while (sqlite3_step(raw) == SQLITE_ROW)
     {
         codes.push_back(sqlite3_column_int64(raw, 0));
         any = true;
     }
-    sqlite3_finalize(raw);
     return any;
 }
 

@@ -3,6 +3,7 @@
 // requested area, and the vertical offsets between heights.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 
 #include <sqlite3.h>
 
@@ -126,12 +127,11 @@ epsg_code epsg_dataset::find_transformation_with_overlap(epsg_code source, epsg_
                                                                      : "");
     else
         text += " AND target_crs_code=?3";
-    sqlite3_stmt* raw = nullptr;
-    if (const int result = sqlite3_prepare_v2(m_db, text.c_str(), -1, &raw, nullptr);
-        result != SQLITE_OK)
+    const cached_statement statement = prepare_kept(m_db, text);
+    sqlite3_stmt* raw = statement.get();
+    if (!statement)
     {
-        sqlite3_finalize(raw);
-        report_error(result, nullptr, "");
+        report_error(statement.result(), nullptr, "");
         return 0;
     }
     sqlite3_bind_int64(raw, 1, source);
@@ -159,7 +159,6 @@ epsg_code epsg_dataset::find_transformation_with_overlap(epsg_code source, epsg_
             best_version = v ? reinterpret_cast<const char*>(v) : "";
         }
     }
-    sqlite3_finalize(raw);
     if (best != 0)
         version = best_version;
     return best;
@@ -197,12 +196,11 @@ bool epsg_dataset::find_vertical_offset(epsg_code source, epsg_code target, epsg
         std::to_string(vertical_offset_method) + ";";
     for (const bool reverse : {false, true})
     {
-        sqlite3_stmt* raw = nullptr;
-        if (const int result = sqlite3_prepare_v2(m_db, pass.c_str(), -1, &raw, nullptr);
-            result != SQLITE_OK)
+        const cached_statement statement = prepare_kept(m_db, pass);
+        sqlite3_stmt* raw = statement.get();
+        if (!statement)
         {
-            sqlite3_finalize(raw);
-            report_error(result, nullptr, "");
+            report_error(statement.result(), nullptr, "");
             continue;
         }
         sqlite3_bind_int64(raw, 1, reverse ? target : source);
@@ -214,7 +212,6 @@ bool epsg_dataset::find_vertical_offset(epsg_code source, epsg_code target, epsg
                 const epsg_code row_code = sqlite3_column_int(raw, 0);
                 code = reverse ? -row_code : row_code;
             }
-        sqlite3_finalize(raw);
     }
     if (code == 0)
         return false;

@@ -3,6 +3,7 @@
 // time-dependent geocentric methods.
 
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/setup/connection_statements.h"
 
 #include "geodesy/wkt/wkt_keywords.h"
 
@@ -338,15 +339,14 @@ std::string epsg_dataset::method_template_to_wkt(const std::string& name, int fo
     bool prepared = false;
     if (!method.empty() && m_db)
     {
-        sqlite3_stmt* raw = nullptr;
-        const std::string query =
-            "SELECT parameter_code FROM epsg_coordoperationparamusage WHERE "
-            "coord_op_method_code=" +
-            std::to_string(method_code) + ";";
-        prepared = sqlite3_prepare_v2(m_db, query.c_str(), -1, &raw, nullptr) == SQLITE_OK;
-        while (prepared && sqlite3_step(raw) == SQLITE_ROW)
-            parameters.push_back(sqlite3_column_int64(raw, 0));
-        sqlite3_finalize(raw);
+        const cached_statement statement = prepare_kept(
+            m_db, "SELECT parameter_code FROM epsg_coordoperationparamusage WHERE "
+                  "coord_op_method_code=?;");
+        prepared = static_cast<bool>(statement);
+        if (prepared)
+            sqlite3_bind_int64(statement.get(), 1, method_code);
+        while (prepared && sqlite3_step(statement.get()) == SQLITE_ROW)
+            parameters.push_back(sqlite3_column_int64(statement.get(), 0));
     }
     if (!prepared)
     {

@@ -710,6 +710,24 @@ bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t widt
     return true;
 }
 
+bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)
+{
+    if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows)
+        return false;
+    if (!m_map && !m_map_tried) {
+        m_map_tried = true;
+        map_file();
+    }
+    const std::uint32_t s = 2 * value_size();
+    const auto count = static_cast<std::size_t>(std::int64_t{columns} * height);
+    m_block.resize(count * s);
+    if (!copy_block(0, r0, columns, height, s, m_block.data()))
+        return false;
+    for (std::size_t k = 0; k < count; ++k)
+        convert(m_block.data() + k * s, true, x[k], y[k]);
+    return true;
+}
+
 bool grid_loader::load_window(std::int64_t c, std::int64_t r, std::uint32_t s, std::uint32_t& edge)
 {
     if (!open_file()) {

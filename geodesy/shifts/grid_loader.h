@@ -126,6 +126,11 @@ public:
     /// One-value records of a block of grid nodes, row by row, converted,
     /// without moving the window; the loader counts as not loaded after it.
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, double* values);
+    /// Two-value records of whole grid rows [r0, r0 + height), row by row,
+    /// converted as read_all converts them, without moving the window or
+    /// changing what counts as loaded: a grid held whole is filled row by
+    /// row as its points need.
+    bool read_rows(std::int64_t r0, std::int64_t height, double* x, double* y);
 
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;

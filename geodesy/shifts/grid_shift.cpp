@@ -119,6 +119,7 @@ void grid_shift<N>::set_values(const node* values, std::size_t count)
             const std::size_t k = std::size_t{r} * c_count + c;
             grid->at(c, r) = k < count ? values[k] : no_data;
         }
+    m_rows_read->assign(r_count, true);
 }
 
 template <std::size_t N>
@@ -135,6 +136,57 @@ bool grid_shift<N>::load_all()
     const grid_loader& f = first_file();
     set_grid_from(f.x_limits, f.y_limits, false);
     take_values(values);
+    m_rows_read->assign(grid->row_count(), true);
+    return true;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_rows_around(double y)
+{
+    if (!has_loader())
+        return false;
+    const grid_loader& f = first_file();
+    std::vector<bool>& read = *m_rows_read;
+    if (read.empty()) {
+        // The geometry a whole read gives, so the interpolation meets the
+        // same origin, spacing and node indexes.
+        set_grid_from(f.x_limits, f.y_limits, false);
+        if (grid->stride != f.columns || grid->row_count() != f.rows || f.rows == 0)
+            return false;
+        read.assign(f.rows, false);
+    }
+    // The interpolation's rows (the spline's ring included) and a margin:
+    // an inverse's later guesses near the grid's edge read beside them.
+    const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
+    if (!(std::abs(v) < 1e9))
+        return false;
+    const std::int64_t last = std::int64_t{f.rows} - 1;
+    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - 2, 0, last);
+    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 3, 0, last);
+    std::int64_t first = j0;
+    while (first <= j1 && read[static_cast<std::size_t>(first)])
+        ++first;
+    std::int64_t end = j1 + 1;
+    while (end > first && read[static_cast<std::size_t>(end - 1)])
+        --end;
+    if (first >= end)
+        return true;
+    const std::size_t width = f.columns;
+    const auto count = static_cast<std::size_t>(end - first) * width;
+    std::array<std::vector<double>, N> values;
+    std::array<double*, N> out{};
+    for (std::size_t k = 0; k < N; ++k) {
+        values[k].resize(count);
+        out[k] = values[k].data();
+    }
+    if (!read_rows(first, end - first, out))
+        return false;
+    node* nodes = grid->values.data() + static_cast<std::size_t>(first) * width;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < N; ++k)
+            nodes[i][k] = values[k][i];
+    for (std::int64_t r = first; r < end; ++r)
+        read[static_cast<std::size_t>(r)] = true;
     return true;
 }
 
@@ -340,7 +392,10 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
             return load_window_at(p.x, p.y);
         return true;
     }
-    return loader_loaded() || load_all();
+    if (loader_loaded())
+        return true;
+    // The first point reads its own rows, not the whole grid.
+    return load_rows_around(p.y) || load_all();
 }
 
 template <std::size_t N>
@@ -485,6 +540,11 @@ bool grid_position_shift::read_whole(std::array<std::vector<double>, 2>& out)
 bool grid_position_shift::read_window(double x, double y, std::array<std::vector<double>, 2>& out)
 {
     return m_loader.read_data_around(x, y, out[0], out[1]);
+}
+
+bool grid_position_shift::read_rows(std::int64_t r0, std::int64_t height, std::array<double*, 2> out)
+{
+    return m_loader.read_rows(r0, height, out[0], out[1]);
 }
 
 bool grid_position_shift::read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out)

@@ -117,7 +117,11 @@ public:
     /// Memory the tiles of one windowed grid may take together.
     static constexpr std::size_t tile_cache_bytes = 64u << 20;
 
-    grid_shift() : grid(std::make_shared<grid_type>()), m_tiles(std::make_shared<grid_tile_cache<N>>()) {}
+    grid_shift()
+        : grid(std::make_shared<grid_type>()), m_tiles(std::make_shared<grid_tile_cache<N>>()),
+          m_rows_read(std::make_shared<std::vector<bool>>())
+    {
+    }
     grid_shift(const grid_shift& other) = default;
 
     /// Heights: (x, y, z − N); positions: (x − D1, y − D2, z). Throws
@@ -175,6 +179,14 @@ protected:
         return false;
     }
     virtual bool reads_blocks() const { return false; }
+    /// Whole grid rows [r0, r0 + height), values per component in grid
+    /// order, converted as a whole read converts them; false where the
+    /// loader reads no rows (the whole grid is read then).
+    virtual bool read_rows(std::int64_t r0, std::int64_t height, std::array<double*, N> out)
+    {
+        (void)r0, (void)height, (void)out;
+        return false;
+    }
 
 private:
     bool stencil_in_window(double x, double y) const;
@@ -188,8 +200,14 @@ private:
     bool load_stencil(double x, double y, std::int64_t c0, std::int64_t r0, std::int64_t side);
     /// The values of the tile in use back to its slot.
     void park_tile();
+    /// The rows the interpolation at the point reads, from the file where
+    /// not read yet; false when the loader reads no rows.
+    bool load_rows_around(double y);
 
     std::shared_ptr<grid_tile_cache<N>> m_tiles;
+    /// Which rows of a grid held whole are read (shared with the copies,
+    /// as the grid is); all once the whole grid is.
+    std::shared_ptr<std::vector<bool>> m_rows_read;
 };
 
 class grid_height_shift : public grid_shift<1>
@@ -242,6 +260,7 @@ protected:
     bool read_whole(std::array<std::vector<double>, 2>& out) override;
     bool read_window(double x, double y, std::array<std::vector<double>, 2>& out) override;
     bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out) override;
+    bool read_rows(std::int64_t r0, std::int64_t height, std::array<double*, 2> out) override;
 
 private:
     grid_2d_loader m_loader;

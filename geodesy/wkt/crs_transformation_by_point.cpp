@@ -20,6 +20,7 @@
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/height_kept.h"
 #include "geodesy/projections/map_projection.h"
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -148,12 +149,10 @@ std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* s
                                             epsg_code to)
 {
     std::vector<pair_operation> found;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize(s);
+    const cached_statement kept = prepare_kept(dataset.connection(), statement);
+    if (!kept)
         return found;
-    }
+    sqlite3_stmt* s = kept.get();
     sqlite3_bind_int64(s, 1, from);
     sqlite3_bind_int64(s, 2, to);
     const code_set& methods = supported_transformation_methods();
@@ -192,7 +191,6 @@ std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* s
         row.method = method;
         found.push_back(row);
     }
-    sqlite3_finalize(s);
     return found;
 }
 

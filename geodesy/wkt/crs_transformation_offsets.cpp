@@ -10,6 +10,7 @@
 #include "geodesy/definitions/unit_of_measure.h"
 #include "geodesy/operations/longitude_rotation.h"
 #include "geodesy/projections/combine.h"
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
 
@@ -39,15 +40,12 @@ struct offsets
 offsets offsets_of(epsg_dataset& dataset, epsg_code code)
 {
     offsets out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(),
-                           "SELECT parameter_code, parameter_value, uom_code FROM epsg_coordoperationparamvalue "
-                           "WHERE coord_op_code = ?1",
-                           -1, &s, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize(s);
+    const cached_statement kept =
+        prepare_kept(dataset.connection(), "SELECT parameter_code, parameter_value, uom_code FROM "
+                                           "epsg_coordoperationparamvalue WHERE coord_op_code = ?1");
+    if (!kept)
         return out;
-    }
+    sqlite3_stmt* s = kept.get();
     sqlite3_bind_int64(s, 1, code);
     while (sqlite3_step(s) == SQLITE_ROW)
     {
@@ -71,7 +69,6 @@ offsets offsets_of(epsg_dataset& dataset, epsg_code code)
             continue;
         ++out.found;
     }
-    sqlite3_finalize(s);
     return out;
 }
 

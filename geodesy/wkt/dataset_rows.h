@@ -2,6 +2,7 @@
 // Rows of the EPSG dataset for the pair set-up's own questions, asked with
 // one or two codes bound to ?1 and ?2.
 
+#include "geodesy/setup/connection_statements.h"
 #include "geodesy/setup/epsg_dataset.h"
 
 #include <sqlite3.h>
@@ -13,15 +14,14 @@ namespace Kve::geo2::wkt
 template <typename Read>
 void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, epsg_code other, Read read)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(dataset.connection(), statement, -1, &s, nullptr) == SQLITE_OK)
-    {
-        sqlite3_bind_int64(s, 1, code);
-        sqlite3_bind_int64(s, 2, other);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            read(s);
-    }
-    sqlite3_finalize(s);
+    const cached_statement kept = prepare_kept(dataset.connection(), statement);
+    if (!kept)
+        return;
+    sqlite3_stmt* s = kept.get();
+    sqlite3_bind_int64(s, 1, code);
+    sqlite3_bind_int64(s, 2, other);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        read(s);
 }
 
 template <typename Read> void each_row(epsg_dataset& dataset, const char* statement, epsg_code code, Read read)

@@ -189,6 +189,47 @@ TEST(GridPositionOperation, ProjDataNtv2FilesAgreeWithProj)
     }
 }
 
+// A grid held whole is read row by row as its points need it: the first
+// point reads its own rows only, and every point, forward and back, gets
+// bit for bit what the grid read whole gives (nodes, edges and corners too).
+TEST(GridPositionOperation, FirstPointReadsItsRowsWithTheWholeGridsValues)
+{
+    for (const char* file : {"CHENYX06.gsb", "ntf_r93.gsb"}) {
+        SCOPED_TRACE(file);
+        const std::string path = proj_data + file;
+        ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
+        grid_position_operation whole(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
+        ASSERT_FALSE(whole.shifts.empty());
+        ASSERT_TRUE(whole.position_shift_at_index(0)->load_all());
+        const grid_loader& l = *whole.position_shift_at_index(0)->first_loader();
+        ASSERT_FALSE(l.too_large);
+        const double w = l.x_limits.minimum / deg, e = l.x_limits.maximum / deg;
+        const double s = l.y_limits.minimum / deg, n = l.y_limits.maximum / deg;
+        const double mx = l.x_limits.step / deg, my = l.y_limits.step / deg;
+        std::vector<Point> points = Spread(w, e, s, n, 40, 11);
+        for (const Point& edge : {Point{w, s, 5.0}, Point{e, n, 5.0}, Point{w, n, 5.0}, Point{e, s, 5.0},
+                                  Point{w + 7 * mx, s + 9 * my, 5.0}, Point{w + 0.5 * mx, n - 0.25 * my, 5.0},
+                                  Point{e - 0.5 * mx, s + 0.75 * my, 5.0}, Point{(w + e) / 2, n, 5.0}})
+            points.push_back(edge);
+        grid_position_operation by_rows(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
+        for (const Point& p : points) {
+            grid_position_operation fresh(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
+            const Point first = Through(fresh, p, false);
+            EXPECT_FALSE(fresh.position_shift_at_index(0)->first_loader()->loaded)
+                << "the first point read the whole grid at " << Line(p);
+            const Point want = Through(whole, p, false);
+            const Point back = Through(whole, p, true);
+            for (const Point& got : {first, Through(by_rows, p, false)}) {
+                EXPECT_EQ(got.lon, want.lon) << Line(p);
+                EXPECT_EQ(got.lat, want.lat) << Line(p);
+            }
+            const Point got_back = Through(by_rows, p, true);
+            EXPECT_EQ(got_back.lon, back.lon) << Line(p);
+            EXPECT_EQ(got_back.lat, back.lat) << Line(p);
+        }
+    }
+}
+
 TEST(GridHeightOperation, Egm96AgreesWithProjWholeAndWindowed)
 {
     const std::string path = proj_data + "egm96_15.gtx";
