@@ -4,15 +4,20 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <set>
 
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "geodesy/legacy_survey/DatasetDatumShift.h"
 #include "geodesy/legacy_survey/GeodeticRecordCollector.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/db_init.h"
+#include "geodesy/wkt/crs_catalogue.h"
 #include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_object.h"
 #include "geodesy/wkt/wkt_writer.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/DatabaseUpgradeHooks.h"
@@ -26,6 +31,10 @@ namespace
 {
 constexpr std::int32_t VerticalDatumRecordId = 228;
 constexpr std::int32_t WktRecordId = 272;
+constexpr std::int32_t ShiftRecordId = 206;
+
+/// The roots of the WKT 2 systems the catalogue turns into its own texts.
+const std::set<std::string> Wkt2Roots = {"GEODCRS", "GEODETICCRS", "PROJCRS", "PROJECTEDCRS", "COMPOUNDCRS"};
 
 /// The geodetic ids in the order they are replaced.
 constexpr std::int32_t ReplacedIds[] = {153, 13, 206, 188, 246, 247, 16, 228,
@@ -120,12 +129,56 @@ void StopLibraryIf(bool& started)
     started = false;
 }
 
-bool GeodesyAsWkt(CHdrList& list, std::string& text)
+namespace
+{
+
+/// The name of the text's datum shift, or empty where it gave none.
+std::string ShiftName(coordinate_manager& manager)
+{
+    for (std::int32_t i = 0; i < manager.definition_count(); ++i)
+    {
+        const transformation_definition* definition = manager.get_transformation_definition(i);
+        const transformation* shift = definition ? definition->get_transformation() : nullptr;
+        if (!shift || definition->is_generated())
+            continue;
+        const std::string method = shift->method_name();
+        return "\"" + definition->name() + "\"" + (method.empty() ? std::string() : " (" + method + ")");
+    }
+    return {};
+}
+
+/// What the text of the list lost where a shift record names a model the
+/// library could not set up (it is not installed); empty when it lost none.
+std::string ModelShiftLeftOut(const CHdrList& list, coordinate_manager& manager)
+{
+    if (!ShiftName(manager).empty())
+        return {};
+    for (std::int32_t k = 1; k <= list.CountRecords(ShiftRecordId); ++k)
+    {
+        const sHdrEntry* entry = list.FindEntry(ShiftRecordId, k);
+        if (!entry || entry->data.size() < sizeof(sTransformationRecord))
+            continue;
+        sTransformationRecord shift;
+        std::memcpy(&shift, entry->data.data(), sizeof shift);
+        if (shift.shiftId <= 0 || !IsTransformationKind(shift.shiftKind))
+            continue;
+        const std::string kind = GetShiftKindName(shift.shiftKind);
+        return "the survey's datum shift, " + (kind.empty() ? std::string() : kind + " ") + "model " +
+               std::to_string(shift.shiftId) + ", is not installed: its coordinate-system text holds no datum shift";
+    }
+    return {};
+}
+
+} // namespace
+
+bool GeodesyAsWkt(CHdrList& list, std::string& text, std::string* warning)
 {
     LibraryStart library;
     const db::geodetic_record_map records = CollectGeodeticRecords(list);
     coordinate_manager manager;
     db::init(IndexGeodeticRecords(records), &manager, false);
+    if (warning)
+        *warning = ModelShiftLeftOut(list, manager);
     wkt::wkt_writer writer;
     writer.metadata().name = "general";
     writer.metadata().timestamp = UtcTimeText();
@@ -135,17 +188,19 @@ bool GeodesyAsWkt(CHdrList& list, std::string& text)
     return true;
 }
 
-bool StoreGeodesyAsWkt(CHdrList& list)
+bool StoreGeodesyAsWkt(CHdrList& list, std::string* warning)
 {
     std::string text;
-    return GeodesyAsWkt(list, text);
+    return GeodesyAsWkt(list, text, warning);
 }
 
-bool EnsureGeodesyWkt(CHdrList& list)
+bool EnsureGeodesyWkt(CHdrList& list, std::string* warning)
 {
+    if (warning)
+        warning->clear();
     if (list.CountRecords(WktRecordId) > 0)
         return false;
-    return StoreGeodesyAsWkt(list);
+    return StoreGeodesyAsWkt(list, warning);
 }
 
 void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& records)
@@ -169,19 +224,35 @@ void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& recor
 namespace
 {
 
-/// The name of the text's datum shift, or empty where it gave none.
-std::string ShiftName(coordinate_manager& manager)
+/// The text as the library reads it, which reads no WKT 2: a WKT 2 system
+/// (PROJ writes those) is the catalogue's text of the system it names, else
+/// the dataset's by its EPSG code; other texts, and one neither can place,
+/// as given.
+std::string ReadableText(const std::string& text)
 {
-    for (std::int32_t i = 0; i < manager.definition_count(); ++i)
+    try
     {
-        const transformation_definition* definition = manager.get_transformation_definition(i);
-        const transformation* shift = definition ? definition->get_transformation() : nullptr;
-        if (!shift || definition->is_generated())
-            continue;
-        const std::string method = shift->method_name();
-        return "\"" + definition->name() + "\"" + (method.empty() ? std::string() : " (" + method + ")");
+        wkt::wkt_object tree(text);
+        const wkt::wkt_object* top = tree.keyword().empty() ? tree.first_child() : &tree;
+        if (!top || Wkt2Roots.count(top->keyword()) == 0)
+            return text;
+        const wkt::wkt_object* id = top->find_child_with_name("ID", "EPSG");
+        const std::int32_t code = id ? id->attribute_as_int(1) : 0;
+        wkt::crs_catalogue* catalogue = wkt::get_crs_catalogue();
+        if (!catalogue)
+            return text;
+        if (catalogue->convert_from_wkt2(tree))
+            return tree.write(false);
+        // A system the catalogue does not hold is the dataset's by its code.
+        if (code > 0)
+            if (std::string dataset = catalogue->epsg_wkt(code); !dataset.empty())
+                return dataset;
     }
-    return {};
+    catch (const std::exception&)
+    {
+        // No catalogue: the reader says what it makes of the text.
+    }
+    return text;
 }
 
 /// Whether the programs can place positions through the list's records: a
@@ -203,13 +274,14 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     LibraryStart library;
     coordinate_manager manager;
     wkt::wkt_builder builder;
-    if (!builder.read_string(text, manager, false))
+    if (!builder.read_string(ReadableText(text), manager, false))
     {
         library.Stop();
         if (why)
             *why = "the WKT cannot be read";
         return false;
     }
+    AddDatasetDatumShift(manager);
     db::geodetic_record_map records;
     // Whatever the records could not hold is logged by the formatter; the
     // list takes what was written, unless the programs could not run it.
@@ -263,7 +335,11 @@ bool EnsureGeodesyWktForUpgrade(CHdrList& list, const std::string& path)
 {
     try
     {
-        return EnsureGeodesyWkt(list);
+        std::string warning;
+        const bool written = EnsureGeodesyWkt(list, &warning);
+        if (!warning.empty())
+            SurveyLog(1, SurveyLogLevel::Warning, "Database " + path + ": " + warning);
+        return written;
     }
     catch (const std::exception& e)
     {

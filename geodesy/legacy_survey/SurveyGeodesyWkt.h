@@ -12,11 +12,13 @@
 class CHdrList;
 
 /// The WKT of the list's geodesy, also stored in the list (record 272; an
-/// existing one keeps its reference). True.
-bool GeodesyAsWkt(CHdrList& list, std::string& text);
-bool StoreGeodesyAsWkt(CHdrList& list);
+/// existing one keeps its reference). True. A datum shift the records name
+/// by a model that is not installed cannot be written: the text holds none,
+/// and `warning` (where given) names the model; it is emptied otherwise.
+bool GeodesyAsWkt(CHdrList& list, std::string& text, std::string* warning = nullptr);
+bool StoreGeodesyAsWkt(CHdrList& list, std::string* warning = nullptr);
 /// False when the list has a record 272 already; otherwise `GeodesyAsWkt`.
-bool EnsureGeodesyWkt(CHdrList& list);
+bool EnsureGeodesyWkt(CHdrList& list, std::string* warning = nullptr);
 /// Replaces the geodetic header records by those the text describes; false
 /// (the list unchanged, `why` given the reason) for an empty or unreadable
 /// text and for records the programs could not place positions through
@@ -33,8 +35,9 @@ void ReplaceGeodeticRecords(CHdrList& list, const Kve::geo2::db::geodetic_record
 void StartLibraryIfNeeded(bool& started);
 void StopLibraryIf(bool& started);
 
-/// The upgrade's hook: `EnsureGeodesyWkt` with library failures logged with
-/// the database path (the upgrade then goes on without record 272).
+/// The upgrade's hook: `EnsureGeodesyWkt` with library failures and a shift
+/// the text could not hold logged with the database path (the upgrade then
+/// goes on, without record 272 after a failure).
 bool EnsureGeodesyWktForUpgrade(CHdrList& list, const std::string& path);
 /// Installs that hook into the survey database upgrade.
 void InstallGeodesyWktUpgrade();

@@ -333,6 +333,32 @@ TEST_F(InstalledProgram, AnNTv2ShiftRoundTripsThroughTheText)
     EXPECT_EQ(WithoutTimestamp(WktOf(rebuilt)), WithoutTimestamp(text)) << "second round trip";
 }
 
+// The text of a survey whose NTv2 model is not installed in the program
+// folder cannot hold its shift: it is said, naming the model, where the
+// text went without a word. With the model installed nothing is said.
+TEST_F(InstalledProgram, AnNTv2ShiftWhoseModelIsNotInstalledIsNamedWhenTheTextLosesIt)
+{
+    for (const bool installed : {false, true})
+    {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        if (installed)
+            InstallModel();
+        CHdrList list = Nzgd49NTv2Records("metre", 9001, 1.0);
+        std::string text, warning = "left over";
+        ASSERT_TRUE(GeodesyAsWkt(list, text, &warning));
+        const bool holdsShift = text.find("nzgd2kgrid0005.gsb") != std::string::npos;
+        EXPECT_EQ(holdsShift, installed) << text;
+        if (installed)
+            EXPECT_EQ(warning, "");
+        else
+            EXPECT_NE(warning.find("NTv2 Shift model 4321, is not installed"), std::string::npos) << warning;
+        CHdrList stored = Nzgd49NTv2Records("metre", 9001, 1.0);
+        std::string upgradeWarning = "left over";
+        EXPECT_TRUE(EnsureGeodesyWkt(stored, &upgradeWarning));
+        EXPECT_EQ(upgradeWarning, warning);
+    }
+}
+
 // A text whose datum shift the records cannot hold (an NTv2 grid of EPSG's
 // that no installed model gives) is refused with the shift named, the list
 // left as it was: it was taken with two datums and the header upgrade's

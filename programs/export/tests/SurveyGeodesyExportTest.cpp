@@ -21,7 +21,11 @@
 #include "core/TimeTexts.h"
 #include "geodesy/definitions/transformation_definition.h"
 #include "geodesy/definitions/transformation_geographic.h"
+#include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+#include "geodesy/operations/settings.h"
+#include "geodesy/setup/geo2_startup.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/setup/wdb_formatter.h"
@@ -729,6 +733,48 @@ TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidWithAShiftOfItsOwnIsNotWgs84)
   ExpectCs2csByCode(surveys[0], false, dir.path());
   surveys[0].header = RecordsOf(surveys[0].wkt);
   EXPECT_EQ(ExportAndCompare(surveys[0], dir.path()), "");
+}
+
+// PROJ's own texts of Nakhl-e Ghanem / UTM zone 39N give no shift: a survey
+// set up from either form takes the dataset's, and prints cs2cs's values by
+// code at the Tombak plant (it was taken as WGS 84, 0.66 m off). PROJ's
+// answers are read through the dataset's text, which carries that shift.
+TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidSetUpFromProjsTextsIsNotWgs84) {
+  Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
+  TempDir dir;
+  // The survey set-up runs in a program folder holding the dataset.
+  fs::create_directories(dir.path() / "program" / "Setup");
+  fs::create_symlink(KVE_EPSG_DATASET, dir.path() / "program" / "Setup" / "EPSGGeodeticDataset.db");
+  struct ProgramStarted {
+    fs::path old = fs::current_path();
+    ~ProgramStarted() {
+      SetGeo2Library(nullptr);
+      while (Kve::geo2::geo2_startup_count() > 0) Kve::geo2::geo2_shutdown();
+      Kve::geo2::settings::clear();
+      fs::current_path(old);
+    }
+  } started;
+  fs::current_path(dir.path() / "program");
+  InstallProgramGeodesy();
+  Survey s = EpsgSurvey(3307);
+  std::string messages;
+  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
+  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
+  s.heights = {0.0, 120.0, 500.0};
+  std::vector<Survey> surveys{s};
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
+  ExpectCs2csByCode(surveys[0], false, dir.path());
+  for (const std::string form : {"WKT2_2019", "WKT1_GDAL"}) {
+    const std::string text = transform_test::RunCommand("projinfo -q EPSG:3307 -o " + form);
+    ASSERT_NE(text.find("Nakhl"), std::string::npos) << form << ": " << text;
+    ASSERT_EQ(text.find("TOWGS84"), std::string::npos) << form << ": " << text;
+    Survey run = surveys[0];
+    run.id = "3307 " + form;
+    run.header = RecordsOf(text);
+    EXPECT_EQ(ExportAndCompare(run, dir.path()), "") << form;
+  }
 }
 
 // Systems whose dataset text once carried another shift than the one PROJ
