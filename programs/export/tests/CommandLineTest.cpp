@@ -133,16 +133,7 @@ class Tarnik {
 
   // Waits until the program catches the signal (its handler is installed),
   // as /proc tells; false when it ended first.
-  bool WaitForHandler(int signal) {
-    for (;;) {
-      bool running = true;
-      for (const std::string& line : StatusLines(running))
-        if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
-          return true;
-      if (!running) return false;
-      ::sched_yield();
-    }
-  }
+  bool WaitForHandler(int signal) { return WaitUntilCatching(m_pid, signal); }
 
   Result Wait() {
     // Both pipes at once: a child blocked on a full stderr never closes stdout.

@@ -284,7 +284,10 @@ TEST_F(DamagedRecording, AStopSignalEndsTheTriggerCountAtOnce) {
       ::execl(TARNIK_PATH, TARNIK_PATH, layout.c_str(), database.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // Well into the count: the run's start takes a few milliseconds.
+    // Well into the count: the run's start takes a few milliseconds, far
+    // longer in a sanitizer build on a loaded machine, where a signal sent
+    // before the handler is in would meet the default action.
+    ASSERT_TRUE(WaitUntilCatching(pid, signal));
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const auto signalled = std::chrono::steady_clock::now();
     ::kill(pid, signal);

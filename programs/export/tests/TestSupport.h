@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/wait.h>
 
 #include "core/CKVETime.h"
@@ -70,6 +71,23 @@ inline int RunTarnik(const std::vector<std::string>& args, const std::filesystem
 }
 
 // The whole file as bytes (empty when it cannot be read).
+// Waits until process `pid` catches `signal` (its handler installed, as its
+// SigCgt mask in /proc tells), so a test's signal meets the program's own
+// handling rather than the default action; false once it has ended (or is a
+// zombie) without.
+inline bool WaitUntilCatching(pid_t pid, int signal) {
+  for (;;) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) return false;
+      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
+        return true;
+    }
+    ::sched_yield();
+  }
+}
+
 inline std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
