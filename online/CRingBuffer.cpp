@@ -7,9 +7,17 @@
 
 #include "core/TimeTexts.h"
 #include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/CorrectedAngle.h"
 #include "surveydb/TypeCodes.h"
 
 namespace {
+
+// The circle is 360 degrees, so its span in recorded units takes the angle's
+// own scale to degrees, not a length factor its unit kind may carry.
+double RecordedUnitsPerDegree(const sObsDef& d) {
+  const double scale = ScaleToDegrees(d);
+  return scale == 0 ? 1 : 1 / scale;
+}
 
 double Diff(const CKVETime& a, const CKVETime& b) { return CKVETime::Difference(a, b); }
 
@@ -81,16 +89,15 @@ void CRingBuffer::SetRangeAround(double a, double b, double centre) {
 }
 
 void CRingBuffer::SetRangeFromObservation(const sObsDef& d) {
-  const double scale = d.dScale == 0 ? 1 : d.dScale;
+  const double perDegree = RecordedUnitsPerDegree(d);
   if (IsBearingObservation(d))
-    SetRange(0, 360 / scale);
+    SetRange(0, 360 * perDegree);
   else if (IsRotationObservation(d))
-    SetRange(-180 / scale, 180 / scale);
+    SetRange(-180 * perDegree, 180 * perDegree);
 }
 
 void CRingBuffer::SetRangeFromObservation(const sObsDef& d, double centre) {
-  const double scale = d.dScale == 0 ? 1 : d.dScale;
-  if (IsBearingObservation(d) || IsRotationObservation(d)) SetRangeAround(0, 360 / scale, centre);
+  if (IsBearingObservation(d) || IsRotationObservation(d)) SetRangeAround(0, 360 * RecordedUnitsPerDegree(d), centre);
 }
 
 void CRingBuffer::SetLeverArm(double x, double y, double z, const sObsDef* obsDef) {

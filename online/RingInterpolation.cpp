@@ -15,10 +15,7 @@ constexpr double kDegree = 0.017453292519943295;
 
 // A recorded angle's deviation in degrees: the definition's scale, less
 // the length factor a length kind carries (the angle's own rule).
-double DegreesPerRecordedUnit(const sObsDef& angle) {
-  const double divisor = DivisorToDegrees(angle);
-  return std::fabs(divisor != 0.0 ? angle.dScale / divisor : angle.dScale);
-}
+double DegreesPerRecordedUnit(const sObsDef& angle) { return std::fabs(ScaleToDegrees(angle)); }
 
 double Diff(const CKVETime& a, const CKVETime& b) { return CKVETime::Difference(a, b); }
 
@@ -131,7 +128,7 @@ bool CNavRingBuffer::Interpolate(const CKVETime& time, const sObsDef* obsDef, do
     while (v > m_range[1]) v -= s;
     while (v < m_range[0]) v += s;
   }
-  if (obsDef) v *= obsDef->dScale;
+  if (obsDef) v *= ScaleToDegrees(*obsDef);
   if (rotationOrderFlag >= 0 && obsDef && m_leverArm && IsVerticalObservation(*obsDef))
     v = ::LeverArmReduce(*m_leverArm, v, v >= 0, angle1, angle2, m_rotationOrder);
   value = v;

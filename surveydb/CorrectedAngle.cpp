@@ -20,6 +20,12 @@ double DivisorToDegrees(const sObsDef& observation)
     return 0.0;
 }
 
+double ScaleToDegrees(const sObsDef& observation)
+{
+    const double divisor = DivisorToDegrees(observation);
+    return divisor != 0.0 ? observation.dScale / divisor : observation.dScale;
+}
+
 double CorrectedInDegrees(double raw, const sObsDef& observation)
 {
     const double value = CorrectObservationValue(raw, &observation);

@@ -7,6 +7,10 @@
 /// or 0 when the observation is no angle.
 double DivisorToDegrees(const sObsDef& observation);
 
+/// What the definition's scale makes of one recorded unit: degrees for
+/// an angle, whatever its unit kind; the scale itself for anything else.
+double ScaleToDegrees(const sObsDef& observation);
+
 /// `raw` corrected by `observation` (offsets, scale, quadratic term) and,
 /// for an angle, brought to degrees.
 double CorrectedInDegrees(double raw, const sObsDef& observation);
