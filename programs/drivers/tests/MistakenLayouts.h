@@ -98,7 +98,9 @@ inline void ExpectToldAtEachLoad(const std::string& log, const MistakenLayout& t
             break;
         const std::string line = log.substr(at, log.find('\n', at) - at);
         if (!consequence.empty())
+        {
             EXPECT_NE(line.find("; the trigger stays Time (" + consequence + ")."), std::string::npos) << line;
+        }
         at = log.find(trigger.warning, at + 1);
     }
 }

@@ -176,7 +176,9 @@ TEST_F(NonAsciiPaths, FileContentsAreUtf8WhateverTheLocale) {
     EXPECT_EQ(line.substr(star + 1, 2), hex) << line;
     contents.push_back(bytes);
   }
-  if (german) EXPECT_EQ(contents[0], contents[1]);
+  if (german) {
+    EXPECT_EQ(contents[0], contents[1]);
+  }
   fs::remove(path);
 }
 
