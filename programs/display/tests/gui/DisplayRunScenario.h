@@ -135,17 +135,16 @@ inline int DisplayBlock(int driverBlock)
     return found == blocks.end() ? 0 : found->second;
 }
 
-/// The item-group run: the rows' feeds in the display's settings blocks,
-/// the controller's buffers under their own names (the controller's name
-/// space keeps runs apart, and the display opens the sensors' buffers and
-/// the pulse buffer by the names the definitions and the controller give),
-/// then `commands`; without `lineOffset` the controller has no line-offset
-/// buffer.
-inline std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true,
-                              bool bufferNames = true)
+/// A run of `feeds` (made with names ""): their records in the display's
+/// settings blocks, the controller's buffers under their own names (the
+/// controller's name space keeps runs apart, and the display opens the
+/// sensors' buffers and the pulse buffer by the names the definitions and
+/// the controller give), then `commands`; without `lineOffset` the
+/// controller has no line-offset buffer.
+inline std::string FeedsScenario(const DriverTest::ScenarioExtras& feeds, const std::string& snapshot,
+                                 const std::string& commands, bool lineOffset = true, bool bufferNames = true)
 {
     using DriverTest::HexText;
-    const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
     std::map<int, std::map<int, std::vector<std::uint8_t>>> items;
     // Blocks of records of their own sizes (the header list) carry their count.
     std::map<std::pair<int, int>, int> counts;
@@ -182,7 +181,9 @@ inline std::string ItemGroupScenario(const std::string& snapshot, const std::str
     for (int block = 2; block <= 22; ++block)
     {
         const std::uint32_t itemSize = itemSizes.count(block) ? itemSizes[block] : 4;
-        const std::size_t count = items.count(block) ? items[block].rbegin()->first : 1;
+        const auto records = items.find(block);
+        const std::size_t count =
+            records == items.end() || records->second.empty() ? 1 : records->second.rbegin()->first;
         s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << itemSize * count
           << ", \"item_size\": " << itemSize << "}";
     }
@@ -206,6 +207,13 @@ inline std::string ItemGroupScenario(const std::string& snapshot, const std::str
       << "{\"name\": \"POSFILTER\", \"blocks\": [" << feeds.posFilterBlocks << "]},\n    " << feeds.buffers
       << " ],\n  \"commands\": [\n" << commands << " ] }\n";
     return s.str();
+}
+
+/// The item-group run: FeedsScenario of the rows' feeds.
+inline std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true,
+                                     bool bufferNames = true)
+{
+    return FeedsScenario(DriverTest::ItemGroupFeeds(""), snapshot, commands, lineOffset, bufferNames);
 }
 
 } // namespace Kve::DisplayRun
