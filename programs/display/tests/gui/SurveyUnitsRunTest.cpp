@@ -1,7 +1,8 @@
-// Ordune under the test controller logging the corrected angles and the
-// heave of motion sensors and gyros to disk, in a survey kept in each
-// length unit: the degrees recorded stay degrees whatever the survey unit,
-// and the heave shows in the survey unit.
+// Ordune under the test controller logging to disk, in a survey kept in
+// each length unit, the corrected angles and the heave of motion sensors
+// and gyros, and two ranges: the degrees recorded stay degrees whatever
+// the survey unit, the heave shows in the survey unit, and a range in the
+// unit its kind names, corrected or as recorded.
 #include "DisplayRunScenario.h"
 
 #include "layout/CRynexXml.h"
@@ -9,6 +10,7 @@
 #include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
+#include "programs/drivers/tests/RangeSurvey.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +34,22 @@ using namespace DisplayRun;
 /// The fields of an output of AddCorrectedAngleItems, then AddHeaveItems.
 constexpr std::size_t kAngleFields = 6;
 
-/// A fix-triggered layout logging the angles and the heave to `logged`,
-/// each item on a line of the display (a layout shows only placed items).
-void WriteAttitudeLayout(const std::string& path, const fs::path& logged)
+/// The items of a run's layout.
+using AddItems = void (*)(CRynex&);
+
+/// The angles, then the heave: one motion sensor's feeds serve both.
+void AddAttitudeItems(CRynex& layout)
+{
+    DriverTest::AddCorrectedAngleItems(layout);
+    DriverTest::AddHeaveItems(layout);
+}
+
+/// A fix-triggered layout logging the items `addItems` makes to `logged`,
+/// each on a line of the display (a layout shows only placed items).
+void WriteLogLayout(const std::string& path, const fs::path& logged, AddItems addItems)
 {
     CRynexXml layout;
-    SetFixDisplayHeader(layout, "Attitude", 10);
+    SetFixDisplayHeader(layout, "Survey Units", 10);
     CQOutput& output = layout.header.output;
     output.outputFlags |= COrduneDoc::FlagLogToDisk;
     output.folder = logged.parent_path().string();
@@ -45,8 +57,7 @@ void WriteAttitudeLayout(const std::string& path, const fs::path& logged)
     output.prefix = "A,";
     output.delimiter = ",";
     output.terminator = 1;
-    DriverTest::AddCorrectedAngleItems(layout);
-    DriverTest::AddHeaveItems(layout);
+    addItems(layout);
     int line = 1;
     for (auto& item : layout.items)
         for (auto& sub : item->subItems)
@@ -54,9 +65,10 @@ void WriteAttitudeLayout(const std::string& path, const fs::path& logged)
     ASSERT_TRUE(layout.Save(path));
 }
 
-/// The fields of the last line the display logged in a survey kept in
-/// `unit`, after three fixes with all the sensors' records read.
-std::vector<std::string> LastLoggedFields(const DriverTest::SurveyUnit& unit)
+/// The fields of the last line the display logged of the items `addItems`
+/// makes, fed `feeds`, after three fixes with all the sensors' records read.
+std::vector<std::string> LastLoggedFields(AddItems addItems,
+                                          const DriverTest::ScenarioExtras& feeds)
 {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("kve_display_units_" + std::to_string(::getpid()));
@@ -66,13 +78,13 @@ std::vector<std::string> LastLoggedFields(const DriverTest::SurveyUnit& unit)
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
     const std::string layoutPath = (dir / "attitude.xml").string();
     const fs::path logged = dir / "attitude.txt";
-    WriteAttitudeLayout(layoutPath, logged);
+    WriteLogLayout(layoutPath, logged, addItems);
     WriteStore(layoutPath);
     const std::string scenarioPath = (dir / "scenario.json").string();
     const std::string log = (dir / "controller.log").string();
     const ShownMap map(dir / "map.txt");
     std::ofstream(scenarioPath) << FeedsScenario(
-        DriverTest::AttitudeSurveyFeeds("", unit), (dir / "display.png").string(),
+        feeds, (dir / "display.png").string(),
         "    {\"code\": 0},\n    {\"code\": 4},\n    " + map.Ready() +
             ",\n    {\"code\": 11, \"delay_ms\": 300, " +
             DriverTest::Until(logged.string(), "\n", 3, 500) +
@@ -100,12 +112,16 @@ std::vector<std::string> LastLoggedFields(const DriverTest::SurveyUnit& unit)
     return DriverTest::Fields(last, "A,", ',');
 }
 
-TEST(DisplayRun, TheAnglesRecordedAndTheHeaveAreLoggedInEverySurveyUnit)
+TEST(DisplayRun, AnglesHeaveAndRangesAreLoggedInTheirUnitsInEverySurveyUnit)
 {
     for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
     {
         SCOPED_TRACE(unit.name);
-        const std::vector<std::string> fields = LastLoggedFields(unit);
+        EXPECT_EQ(DriverTest::RangeDifferences(LastLoggedFields(
+                      DriverTest::AddRangeItems, DriverTest::RangeSurveyFeeds("", unit))),
+                  "");
+        const std::vector<std::string> fields =
+            LastLoggedFields(AddAttitudeItems, DriverTest::AttitudeSurveyFeeds("", unit));
         if (fields.size() < kAngleFields)
         {
             ADD_FAILURE() << fields.size() << " fields";
