@@ -18,7 +18,12 @@ the same survey kept in metres (--against METRE_PROJECT), every numeric
 field of every output record is compared with it: lengths scaled by the
 unit, everything else (angles, kilometre posts, counts) the same.
 
+The same comparison for a live program's output of one layout (its log
+file, or its datagrams one after another), run with the same feeds in a
+survey kept in a unit of METRES_PER_UNIT metres and in one kept in metres:
+
     check-sample-export.py PROJECT [--against METRE_PROJECT]
+    check-sample-export.py --live LAYOUT OUTPUT METRE_OUTPUT METRES_PER_UNIT
 """
 import glob
 import json
@@ -496,32 +501,113 @@ def output_records(project, pattern, prefix):
     return records
 
 
+def compare_records(label, got, want, lengths, f, texts_equal=False):
+    """The records `got` of a survey kept in a unit of `f` metres against
+    the records `want` of the same survey kept in metres, field by field: a
+    numeric field whose index is in `lengths` is the metre survey's divided
+    by `f`, every other numeric field the metre survey's, each within the
+    decimals both print; with `texts_equal` every other field the same
+    text. Gives the number of numeric fields compared."""
+    compared = 0
+    check(got and len(got) == len(want), f"{label}: {len(got)} records, {len(want)} in metres")
+    for number, (g, w) in enumerate(zip(got, want), 1):
+        check(len(g) == len(w), f"{label} record {number}: {len(g)} fields, {len(w)} in metres")
+        for index, (a, b) in enumerate(zip(g, w)):
+            x, y = numeric(a), numeric(b)
+            if x is None or y is None:
+                if texts_equal:
+                    check(a.strip() == b.strip(), f"{label} record {number} field {index}: {a!r}, {b!r} in metres")
+                else:
+                    check((x is None) == (y is None) or a.strip().lower() in ("", "nd") or b.strip().lower() in ("", "nd"),
+                          f"{label} record {number} field {index}: {a!r}, {b!r} in metres")
+                continue
+            compared += 1
+            scale = f if index in lengths else 1.0
+            tolerance = 0.5 * 10 ** -x[1] * scale + 0.5 * 10 ** -y[1] + 1e-9
+            check(abs(x[0] * scale - y[0]) <= tolerance,
+                  f"{label} record {number} field {index}: {a.strip()} in the survey unit "
+                  f"({'a length' if index in lengths else 'no length'}), {b.strip()} in metres")
+    return compared
+
+
 def compare_with_metres(project, manifest, metre_project):
     """Every numeric field of every record of the sample's outputs against
-    the same survey kept in metres: a length in the survey unit is the
-    metre survey's divided by the metres of the unit, every other value is
-    the metre survey's, each within the decimals both print."""
+    the same survey kept in metres (`compare_records`)."""
     f = per_unit(manifest)
     compared = 0
     for pattern, prefix, lengths in LENGTHS:
         got = output_records(project, pattern, prefix)
         want = output_records(metre_project, pattern, prefix)
-        check(got and len(got) == len(want), f"{pattern} {prefix}: {len(got)} records, {len(want)} in metres")
-        for number, (g, w) in enumerate(zip(got, want), 1):
-            check(len(g) == len(w), f"{pattern} {prefix} record {number}: {len(g)} fields, {len(w)} in metres")
-            for index, (a, b) in enumerate(zip(g, w)):
-                x, y = numeric(a), numeric(b)
-                if x is None or y is None:
-                    check((x is None) == (y is None) or a.strip().lower() in ("", "nd") or b.strip().lower() in ("", "nd"),
-                          f"{pattern} {prefix} record {number} field {index}: {a!r}, {b!r} in metres")
-                    continue
-                compared += 1
-                scale = f if index in lengths else 1.0
-                tolerance = 0.5 * 10 ** -x[1] * scale + 0.5 * 10 ** -y[1] + 1e-9
-                check(abs(x[0] * scale - y[0]) <= tolerance,
-                      f"{pattern} {prefix} record {number} field {index}: {a.strip()} in the survey unit "
-                      f"({'a length' if index in lengths else 'no length'}), {b.strip()} in metres")
+        compared += compare_records(f"{pattern} {prefix}", got, want, lengths, f)
     check(compared > 0, "no numeric field compared with the metre survey")
+
+
+# The items of a layout whose values are lengths in the survey unit unless
+# the layout asks them in a unit of its own (Unit=): the lengths of the
+# sample's outputs, by the names layouts store.
+LENGTH_ITEMS = {
+    "Position Easting", "Position Northing", "Position Height", "SBE Depth", "SBE Draft", "SBE Heave",
+    "MRU Heave",
+}
+
+
+def layout_fields(layout_path):
+    """The output's fields of a layout file in the order the programs write
+    them (the leaf items, those with an Order first by it, then the others
+    as they stand), each as (stored name, asked unit or None); with the
+    output's prefix and delimiter."""
+    import xml.etree.ElementTree as ET
+    root = ET.parse(layout_path).getroot()
+    output = root.find("./Layout/Header/Output")
+    prefix = output.get("Prefix", "") if output is not None else ""
+    codes = (output.get("Delimited", "44") if output is not None else "44") or "44"
+    delimiter = "".join(chr(int(c)) for c in re.split(r"[\s,]+", codes) if c.isdigit()) or ","
+    leaves = []
+    for item in root.findall("./Layout/Items/Item"):
+        subs = item.findall("SubItem")
+        leaves += subs if subs else [item]
+    count = len(leaves)
+    orders = []
+    following = count + 1
+    for leaf in leaves:
+        order = int(leaf.get("Order", "0") or 0)
+        if order <= 0:
+            order, following = following, following + 1
+        orders.append(order)
+    ranked = [leaf for _, leaf in sorted(zip(orders, leaves), key=lambda pair: pair[0])]
+    return prefix, delimiter, [(leaf.get("Id", ""), leaf.get("Unit")) for leaf in ranked]
+
+
+def live_records(path, prefix, delimiter):
+    """The records led by `prefix` of a live program's output (a log file,
+    or the datagrams one after another), the checksum taken off."""
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", errors="replace")
+    records = []
+    for line in re.split(r"\r?\n", text):
+        if line.startswith(prefix):
+            body = line[len(prefix):]
+            if "*" in body:
+                body = body[:body.rindex("*")]
+            records.append(body.split(delimiter))
+    return records
+
+
+def compare_live(layout_path, output, metre_output, f):
+    """A live program's output of a layout in a survey kept in a unit of
+    `f` metres against its output of the same layout and feeds in a survey
+    kept in metres: every field by `compare_records`, the lengths known by
+    their items (LENGTH_ITEMS without Unit=), times and texts the same (the
+    runs' fix is the same record)."""
+    prefix, delimiter, fields = layout_fields(layout_path)
+    lengths = {index for index, (name, unit) in enumerate(fields) if name in LENGTH_ITEMS and not unit}
+    check(lengths, f"{layout_path}: no length in the layout")
+    got = live_records(output, prefix, delimiter)
+    want = live_records(metre_output, prefix, delimiter)
+    for number, record in enumerate(got + want, 1):
+        check(len(record) == len(fields), f"{prefix} record {number}: {len(record)} fields, the layout has {len(fields)}")
+    compared = compare_records(f"{os.path.basename(output)} {prefix}", got, want, lengths, f, texts_equal=True)
+    check(compared > len(lengths), "too few numeric fields compared with the metre run")
 
 
 def guarded(name, function, *arguments, **options):
@@ -535,6 +621,9 @@ def guarded(name, function, *arguments, **options):
 
 
 def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--live":
+        guarded("live against metres", compare_live, sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5]))
+        return report("live output checked")
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
         manifest = json.load(f)
@@ -558,12 +647,16 @@ def main():
     guarded("survey", check_survey, project, manifest)
     guarded("chart heights", check_chart_heights, project, manifest)
     guarded("depths and ellipses", check_depths_and_ellipses, project, manifest)
+    return report("sample export checked")
+
+
+def report(passed):
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:
         print(f"{len(failures)} failures")
         return 1
-    print("sample export checked")
+    print(passed)
     return 0
 
 

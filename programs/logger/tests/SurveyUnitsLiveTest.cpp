@@ -2,19 +2,22 @@
 // unit as their kinds say: corrected pitch, roll and heading as the degrees
 // recorded (unit kind 0 or 3), a range in its own unit corrected or as
 // recorded, and the motion sensor's heave, a length recorded in metres, in
-// the survey unit.
+// the survey unit; and the sample position layout's log of each survey unit
+// agrees field by field with the one of the survey kept in metres.
 #include <gtest/gtest.h>
 
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/RangeSurvey.h"
+#include "programs/drivers/tests/SampleLayoutLive.h"
 #include "programs/logger/tests/VastelRun.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -27,10 +30,13 @@ namespace
 
 using Feeds = std::function<DriverTest::ScenarioExtras(const std::string& names)>;
 
-// The fields of the last line one run logs for the layout `addItems` makes
-// (a fix-triggered log whose lines start "A,"), fed `feeds`; none, with a
-// failure said, where the run or its log went wrong.
-std::vector<std::string> LastLoggedFields(const std::string& name, void (*addItems)(CRynex&), const Feeds& feeds)
+// The last line one run logs (led by `prefix`) for the layout `makeLayout`
+// makes, saved to `layoutPath` (kept), fed `feeds`; empty, with a failure
+// said, where the run or its log went wrong. `makeLayout` is given the log's
+// file name and folder.
+std::string LastLoggedLine(const std::string& name, const std::string& prefix,
+                           const std::function<bool(CRynexXml&, const std::string&, const fs::path&)>& makeLayout,
+                           const Feeds& feeds, const fs::path& layoutPath)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -38,13 +44,12 @@ std::vector<std::string> LastLoggedFields(const std::string& name, void (*addIte
     for (const fs::path& p : {layouts, out})
         fs::create_directories(p);
     CRynexXml layout;
-    VastelTest::SetFixTriggeredLog(layout, name + ".txt", out, "A,");
-    addItems(layout);
-    if (!layout.Save((layouts / (name + ".xml")).string()))
+    if (!makeLayout(layout, name + ".txt", out) || !layout.Save((layouts / (name + ".xml")).string()))
     {
-        ADD_FAILURE() << "the layout " << name << " cannot be saved";
+        ADD_FAILURE() << "the layout " << name << " cannot be made";
         return {};
     }
+    fs::copy_file(layouts / (name + ".xml"), layoutPath, fs::copy_options::overwrite_existing);
     const VastelTest::Run run("l" + name.substr(0, 2));
     if (run.Start(dir, layouts, feeds(run.Names())) != 0)
     {
@@ -58,17 +63,37 @@ std::vector<std::string> LastLoggedFields(const std::string& name, void (*addIte
             last = line;
     if (!last.empty() && last.back() == '\r')
         last.pop_back();
-    if (last.rfind("A,", 0) != 0)
+    if (last.rfind(prefix, 0) != 0)
     {
         ADD_FAILURE() << last << "\n" << DriverTest::ReadFile(VastelTest::Run::Log(dir));
         return {};
     }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+    return last;
+}
+
+// The fields of the last line one run logs for the layout `addItems` makes
+// (a fix-triggered log whose lines start "A,"), fed `feeds`; none, with a
+// failure said, where the run or its log went wrong.
+std::vector<std::string> LastLoggedFields(const std::string& name, void (*addItems)(CRynex&), const Feeds& feeds)
+{
+    const fs::path layoutPath = fs::path(::testing::TempDir()) / ("kve_logger_" + name + "_" + std::to_string(::getpid()) + ".xml");
+    const std::string last = LastLoggedLine(
+        name, "A,",
+        [addItems](CRynexXml& layout, const std::string& file, const fs::path& out) {
+            VastelTest::SetFixTriggeredLog(layout, file, out, "A,");
+            addItems(layout);
+            return true;
+        },
+        feeds, layoutPath);
+    fs::remove(layoutPath);
+    if (last.empty())
+        return {};
     std::vector<std::string> fields;
     std::istringstream split(last.substr(2));
     for (std::string f; std::getline(split, f, ',');)
         fields.push_back(f);
-    if (!std::getenv("KVE_KEEP"))
-        fs::remove_all(dir);
     return fields;
 }
 
@@ -108,4 +133,39 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
             [&](const std::string& names) { return DriverTest::AttitudeSurveyFeeds(names, unit); });
         EXPECT_EQ(DriverTest::HeaveDifferences(fields, unit.metres), "");
     }
+}
+
+// The sample position layout logged at a fix in each survey unit, with the
+// same recorded values fed: every field agrees with the survey kept in
+// metres by the sample checker's rules (lengths in the survey unit, angles,
+// positions in degrees, lengths asked in metres and the fix time the same).
+TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_compared_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string layoutPath = (dir / "sample.xml").string();
+    std::string metreOutput;
+    for (const DriverTest::SurveyUnit& unit : DriverTest::SampleLayoutUnits())
+    {
+        SCOPED_TRACE(unit.name);
+        const std::string line = LastLoggedLine(
+            "sample", "$KVPOS,",
+            [](CRynexXml& layout, const std::string& file, const fs::path& out) {
+                if (!DriverTest::LoadLiveSampleLayout(layout, LayoutKindLogFile))
+                    return false;
+                layout.header.output.fileNamePattern = file;
+                layout.header.output.folder = out.string();
+                return true;
+            },
+            [&](const std::string& names) { return DriverTest::AttitudeSurveyFeeds(names, unit); }, layoutPath);
+        const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
+        std::ofstream(output) << line << "\n";
+        if (metreOutput.empty())
+            metreOutput = output;
+        else
+            EXPECT_EQ(DriverTest::SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << line;
+    }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/RangeSurvey.h"
+#include "programs/drivers/tests/SampleLayoutLive.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/GnssSurvey.h"
@@ -547,6 +548,50 @@ TEST(KelbrinRun, RangesAndHeaveAreLengthsConvertedOnceInEverySurveyUnit)
             ASSERT_FALSE(heave.received.empty()) << heave.log;
             EXPECT_EQ(DriverTest::HeaveDifferences(FieldsOf(heave.received.back()), unit.metres), "") << heave.log;
         }
+}
+
+// The sample position layout sent at a fix in each survey unit, with the
+// same recorded values fed, with the window and without it: every field of
+// the datagram agrees with the survey kept in metres by the sample
+// checker's rules (lengths in the survey unit, angles, positions in
+// degrees, lengths asked in metres and the fix time the same).
+TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_compared_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string layoutPath = (dir / "sample.xml").string();
+    for (const bool noWindow : {false, true})
+    {
+        std::string metreOutput;
+        for (const DriverTest::SurveyUnit& unit : DriverTest::SampleLayoutUnits())
+        {
+            SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
+            const LayoutRun run = RunLayout(
+                noWindow ? "sampleheadless" : "sample",
+                [&](const fs::path& runDir) {
+                    CRynexXml layout;
+                    EXPECT_TRUE(DriverTest::LoadLiveSampleLayout(layout, LayoutKindDriver));
+                    const std::string path = (runDir / "sample.xml").string();
+                    EXPECT_TRUE(layout.Save(path));
+                    fs::copy_file(path, layoutPath, fs::copy_options::overwrite_existing);
+                    return path;
+                },
+                [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
+            ASSERT_FALSE(run.received.empty()) << run.log;
+            const std::string output =
+                (dir / (std::string(unit.code) + (noWindow ? "-headless" : "") + ".txt")).string();
+            const std::vector<std::uint8_t>& last = run.received.back().bytes;
+            std::ofstream(output, std::ios::binary).write(reinterpret_cast<const char*>(last.data()),
+                                                          static_cast<std::streamsize>(last.size()));
+            if (metreOutput.empty())
+                metreOutput = output;
+            else
+                EXPECT_EQ(DriverTest::SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << run.log;
+        }
+    }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
 }
 
 // The window hands the driver its outputs once the settings are in (the

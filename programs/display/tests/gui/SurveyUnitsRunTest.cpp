@@ -2,7 +2,9 @@
 // each length unit, the corrected angles and the heave of motion sensors
 // and gyros, and two ranges: the degrees recorded stay degrees whatever
 // the survey unit, the heave shows in the survey unit, and a range in the
-// unit its kind names, corrected or as recorded.
+// unit its kind names, corrected or as recorded; and the sample position
+// layout's log of each survey unit agrees field by field with the one of
+// the survey kept in metres.
 #include "DisplayRunScenario.h"
 
 #include "layout/CRynexXml.h"
@@ -11,12 +13,14 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "programs/drivers/tests/RangeSurvey.h"
+#include "programs/drivers/tests/SampleLayoutLive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -44,8 +48,23 @@ void AddAttitudeItems(CRynex& layout)
     DriverTest::AddHeaveItems(layout);
 }
 
+/// Each item of `layout` shown on a line of the display of its own (a
+/// layout shows only placed items): the sub-items of a group, an item
+/// without sub-items itself.
+void PlaceOnLines(CRynex& layout)
+{
+    int line = 1;
+    for (auto& item : layout.items)
+    {
+        if (item->subItems.empty())
+            item->property.viewProperty = TextCell(line++, 1);
+        for (auto& sub : item->subItems)
+            sub->property.viewProperty = TextCell(line++, 1);
+    }
+}
+
 /// A fix-triggered layout logging the items `addItems` makes to `logged`,
-/// each on a line of the display (a layout shows only placed items).
+/// each on a line of the display.
 void WriteLogLayout(const std::string& path, const fs::path& logged, AddItems addItems)
 {
     CRynexXml layout;
@@ -58,17 +77,19 @@ void WriteLogLayout(const std::string& path, const fs::path& logged, AddItems ad
     output.delimiter = ",";
     output.terminator = 1;
     addItems(layout);
-    int line = 1;
-    for (auto& item : layout.items)
-        for (auto& sub : item->subItems)
-            sub->property.viewProperty = TextCell(line++, 1);
+    PlaceOnLines(layout);
     ASSERT_TRUE(layout.Save(path));
 }
 
-/// The fields of the last line the display logged of the items `addItems`
-/// makes, fed `feeds`, after three fixes with all the sensors' records read.
-std::vector<std::string> LastLoggedFields(AddItems addItems,
-                                          const DriverTest::ScenarioExtras& feeds)
+/// Writes a layout to the path given that logs to the file given.
+using LayoutWriter = std::function<void(const std::string& path, const fs::path& logged)>;
+
+/// The last line led by `prefix` the display logged of the layout
+/// `writeLayout` writes, fed `feeds`, after three fixes with all the
+/// sensors' records read; the layout kept at `keptLayout` when one is
+/// named. Empty, with a failure said, where the run or its log went wrong.
+std::string LastLoggedLine(const LayoutWriter& writeLayout, const DriverTest::ScenarioExtras& feeds,
+                           const std::string& prefix, const std::string& keptLayout = {})
 {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("kve_display_units_" + std::to_string(::getpid()));
@@ -78,7 +99,9 @@ std::vector<std::string> LastLoggedFields(AddItems addItems,
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
     const std::string layoutPath = (dir / "attitude.xml").string();
     const fs::path logged = dir / "attitude.txt";
-    WriteLogLayout(layoutPath, logged, addItems);
+    writeLayout(layoutPath, logged);
+    if (!keptLayout.empty())
+        fs::copy_file(layoutPath, keptLayout, fs::copy_options::overwrite_existing);
     WriteStore(layoutPath);
     const std::string scenarioPath = (dir / "scenario.json").string();
     const std::string log = (dir / "controller.log").string();
@@ -102,13 +125,27 @@ std::vector<std::string> LastLoggedFields(AddItems addItems,
     for (std::string line; std::getline(text, line);)
         if (!line.empty() && line != "\r")
             last = line;
-    if (last.rfind("A,", 0) != 0)
+    if (!last.empty() && last.back() == '\r')
+        last.pop_back();
+    if (last.rfind(prefix, 0) != 0)
     {
         ADD_FAILURE() << "no line logged: " << last << "\n" << DriverTest::ReadFile(log);
         return {};
     }
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
+    return last;
+}
+
+/// The fields of the last line the display logged of the items `addItems`
+/// makes, fed `feeds`, after three fixes with all the sensors' records read.
+std::vector<std::string> LastLoggedFields(AddItems addItems, const DriverTest::ScenarioExtras& feeds)
+{
+    const std::string last = LastLoggedLine(
+        [addItems](const std::string& path, const fs::path& logged) { WriteLogLayout(path, logged, addItems); }, feeds,
+        "A,");
+    if (last.empty())
+        return {};
     return DriverTest::Fields(last, "A,", ',');
 }
 
@@ -131,6 +168,48 @@ TEST(DisplayRun, AnglesHeaveAndRangesAreLoggedInTheirUnitsInEverySurveyUnit)
         EXPECT_EQ(DriverTest::CorrectedAngleDifferences({fields.begin(), heaveAt}), "");
         EXPECT_EQ(DriverTest::HeaveDifferences({heaveAt, fields.end()}, unit.metres), "");
     }
+}
+
+// The sample position layout logged at a fix in each survey unit, with the
+// same recorded values fed: every field agrees with the survey kept in
+// metres by the sample checker's rules (lengths in the survey unit, angles,
+// positions in degrees, lengths asked in metres and the fix time the same).
+TEST(DisplayRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_compared_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string layoutPath = (dir / "sample.xml").string();
+    const LayoutWriter writeSample = [](const std::string& path, const fs::path& logged) {
+        CRynexXml layout;
+        ASSERT_TRUE(DriverTest::LoadLiveSampleLayout(layout, LayoutKindDisplay));
+        CQOutput& output = layout.header.output;
+        const std::string prefix = output.prefix, delimiter = output.delimiter;
+        SetFixDisplayHeader(layout, "Sample Position Export", 10);
+        output.outputFlags |= COrduneDoc::FlagLogToDisk;
+        output.folder = logged.parent_path().string();
+        output.fileNamePattern = logged.filename().string();
+        output.prefix = prefix;
+        output.delimiter = delimiter;
+        output.terminator = 1;
+        PlaceOnLines(layout);
+        ASSERT_TRUE(layout.Save(path));
+    };
+    std::string metreOutput;
+    for (const DriverTest::SurveyUnit& unit : DriverTest::SampleLayoutUnits())
+    {
+        SCOPED_TRACE(unit.name);
+        const std::string line =
+            LastLoggedLine(writeSample, DriverTest::AttitudeSurveyFeeds("", unit), "$KVPOS,", layoutPath);
+        const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
+        std::ofstream(output) << line << "\n";
+        if (metreOutput.empty())
+            metreOutput = output;
+        else
+            EXPECT_EQ(DriverTest::SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << line;
+    }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
 }
 
 } // namespace

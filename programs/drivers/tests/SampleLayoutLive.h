@@ -1,0 +1,75 @@
+#pragma once
+// The sample project's position layout (layout/samples/SampleExport.xml)
+// run live in every survey unit: the layout made the kind a live program
+// takes, triggered by fixes, its receiver the one of the attitude survey's
+// feeds, and beside its own fields the corrected angles, the heave and the
+// receiver's height (in the survey unit and asked in metres, with the
+// easting asked in metres); and the sample checker's comparison of a run's
+// output with the same run's in a survey kept in metres. Needs KVE_SOURCE_DIR.
+#include "layout/CRynexItem.h"
+#include "layout/CRynexXml.h"
+#include "programs/drivers/tests/AttitudeSurvey.h"
+#include "programs/drivers/tests/GnssSurvey.h"
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace DriverTest
+{
+
+/// The receiver of the attitude survey's feeds, which the sample's position
+/// group reads in place of the sample database's system 1.
+constexpr std::int32_t kSampleReceiver = 10;
+
+/// The sample position layout as a live layout of `kind` written at every
+/// fix, with the attitude survey's fields added; false when it does not
+/// load. Its prefix, delimiter, checksum and items stay the sample's.
+inline bool LoadLiveSampleLayout(CRynexXml& layout, std::int32_t kind)
+{
+    if (!layout.Load(KVE_SOURCE_DIR "/layout/samples/SampleExport.xml", -1))
+        return false;
+    layout.header.kind = kind;
+    CQOutput& output = layout.header.output;
+    output.triggerKind = 1;
+    output.systemIds = {0};
+    output.outputFlags |= CQOutput::FlagEnabled;
+    output.terminator = 1;
+    for (auto& item : layout.items)
+        if (item->sourceIds[CRynexItem::SlotSystem1] == 1)
+            item->sourceIds[CRynexItem::SlotSystem1] = kSampleReceiver;
+    AddCorrectedAngleItems(layout);
+    AddHeaveItems(layout);
+    AddGnssGroup(layout, kSampleReceiver, {{250, "", false}, {250, "Meters", false}, {246, "Meters", false}});
+    return true;
+}
+
+/// The survey units of the comparison: metres, the reference, first.
+inline const std::vector<SurveyUnit>& SampleLayoutUnits() { return AttitudeSurveyUnits(); }
+
+/// What the sample checker finds wrong in `output`, a live program's
+/// output of the layout at `layoutPath` in a survey kept in `unit`, against
+/// `metreOutput`, its output of the same layout and feeds in metres: empty
+/// when every field agrees.
+inline std::string SampleLayoutDifferences(const std::string& layoutPath, const std::string& output,
+                                           const std::string& metreOutput, const SurveyUnit& unit)
+{
+    char metres[32];
+    std::snprintf(metres, sizeof metres, "%.17g", unit.metres);
+    const std::string command = "/usr/bin/python3 " KVE_SOURCE_DIR "/scripts/check-sample-export.py --live '" +
+                                layoutPath + "' '" + output + "' '" + metreOutput + "' " + metres + " 2>&1";
+    std::string said;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "the checker does not start: " + command;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        said.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string() : said;
+}
+
+} // namespace DriverTest
