@@ -555,7 +555,8 @@ def layout_fields(layout_path):
     """The output's fields of a layout file in the order the programs write
     them (the leaf items, those with an Order first by it, then the others
     as they stand), each as (stored name, asked unit or None); with the
-    output's prefix and delimiter."""
+    output's prefix and delimiter and whether it ends with an NMEA
+    checksum."""
     import xml.etree.ElementTree as ET
     root = ET.parse(layout_path).getroot()
     output = root.find("./Layout/Header/Output")
@@ -575,17 +576,20 @@ def layout_fields(layout_path):
             order, following = following, following + 1
         orders.append(order)
     ranked = [leaf for _, leaf in sorted(zip(orders, leaves), key=lambda pair: pair[0])]
-    return prefix, delimiter, [(leaf.get("Id", ""), leaf.get("Unit")) for leaf in ranked]
+    nmea = output is not None and output.get("Checksum") == "NMEA"
+    return prefix, delimiter, nmea, [(leaf.get("Id", ""), leaf.get("Unit")) for leaf in ranked]
 
 
-def live_records(path, prefix, delimiter):
+def live_records(path, prefix, delimiter, nmea):
     """The records led by `prefix` of a live program's output (a log file,
-    or the datagrams one after another), the checksum taken off."""
+    or the datagrams one after another), the checksum taken off (with
+    `nmea`, recomputed first)."""
     with open(path, "rb") as f:
         text = f.read().decode("utf-8", errors="replace")
     records = []
     for line in re.split(r"\r?\n", text):
         if line.startswith(prefix):
+            check(not nmea or nmea_ok(line), f"{path}: bad NMEA checksum: {line}")
             body = line[len(prefix):]
             if "*" in body:
                 body = body[:body.rindex("*")]
@@ -598,12 +602,13 @@ def compare_live(layout_path, output, metre_output, f):
     `f` metres against its output of the same layout and feeds in a survey
     kept in metres: every field by `compare_records`, the lengths known by
     their items (LENGTH_ITEMS without Unit=), times and texts the same (the
-    runs' fix is the same record)."""
-    prefix, delimiter, fields = layout_fields(layout_path)
+    runs are fed the same records, times included), and the NMEA checksums
+    recomputed where the layout asks for them."""
+    prefix, delimiter, nmea, fields = layout_fields(layout_path)
     lengths = {index for index, (name, unit) in enumerate(fields) if name in LENGTH_ITEMS and not unit}
     check(lengths, f"{layout_path}: no length in the layout")
-    got = live_records(output, prefix, delimiter)
-    want = live_records(metre_output, prefix, delimiter)
+    got = live_records(output, prefix, delimiter, nmea)
+    want = live_records(metre_output, prefix, delimiter, nmea)
     for number, record in enumerate(got + want, 1):
         check(len(record) == len(fields), f"{prefix} record {number}: {len(record)} fields, the layout has {len(fields)}")
     compared = compare_records(f"{os.path.basename(output)} {prefix}", got, want, lengths, f, texts_equal=True)

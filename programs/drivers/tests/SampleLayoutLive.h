@@ -4,8 +4,10 @@
 // takes, triggered by fixes, its receiver the one of the attitude survey's
 // feeds, and beside its own fields the corrected angles, the heave and the
 // receiver's height (in the survey unit and asked in metres, with the
-// easting asked in metres); and the sample checker's comparison of a run's
-// output with the same run's in a survey kept in metres. Needs KVE_SOURCE_DIR.
+// easting asked in metres); the attitude survey's feeds with the sample's
+// echosounder (system 2) beside; and the sample checker's comparison of a
+// run's output with the same run's in a survey kept in metres. Needs
+// KVE_SOURCE_DIR.
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
@@ -45,6 +47,35 @@ inline bool LoadLiveSampleLayout(CRynexXml& layout, std::int32_t kind)
     AddHeaveItems(layout);
     AddGnssGroup(layout, kSampleReceiver, {{250, "", false}, {250, "Meters", false}, {246, "Meters", false}});
     return true;
+}
+
+/// The sample's echosounder: the system its layout names.
+constexpr std::int32_t kSampleSounder = 2;
+
+/// The attitude survey's feeds in `unit` with the sample's echosounder: its
+/// definition names metres (unit kind 0, with the scale the survey's
+/// derivation gives it) and its record's 12.5 m below the transducer
+/// (ItemGroupTable's echosounder record, observation 110).
+inline ScenarioExtras SampleLayoutFeeds(const std::string& names, const SurveyUnit& unit)
+{
+    ScenarioExtras extras = AttitudeSurveyFeeds(names, unit);
+    int observations = 0, systems = 0;
+    for (const ScenarioExtras::Item& item : extras.items)
+        observations += item.block == 13, systems += item.block == 19;
+    extras.items.push_back(
+        {13, observations + 1, SensorObservation(110, kSampleSounder, 3, "SBERAW", 0, unit.metres, 0.0)});
+    extras.items.push_back({19, systems + 1, SystemRecord(kSampleSounder, 1, "Sounder")});
+    sEsDtmDef sounder{};
+    sounder.nRecordSize = sizeof sounder;
+    sounder.nVersion = 1;
+    sounder.nSystemId = kSampleSounder;
+    extras.items.push_back({25, 1, BytesOf(sounder)});
+    for (auto& [id, size, itemSize] : extras.blocks)
+        if (id == 13 || id == 19)
+            size = itemSize * static_cast<std::uint32_t>((id == 13 ? observations : systems) + 1);
+    extras.blocks.emplace_back(25, static_cast<std::uint32_t>(sizeof sounder), static_cast<std::uint32_t>(sizeof sounder));
+    extras.buffers += ",\n    " + BufferJson(names + "SBERAW", 48, 80, {EchosounderRecord()});
+    return extras;
 }
 
 /// The survey units of the comparison: metres, the reference, first.

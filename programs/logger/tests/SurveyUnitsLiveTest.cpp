@@ -158,7 +158,7 @@ TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUni
                 layout.header.output.folder = out.string();
                 return true;
             },
-            [&](const std::string& names) { return DriverTest::AttitudeSurveyFeeds(names, unit); }, layoutPath);
+            [&](const std::string& names) { return DriverTest::SampleLayoutFeeds(names, unit); }, layoutPath);
         const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
         std::ofstream(output) << line << "\n";
         if (metreOutput.empty())

@@ -577,7 +577,7 @@ TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
                     fs::copy_file(path, layoutPath, fs::copy_options::overwrite_existing);
                     return path;
                 },
-                [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
+                [&](const RunPaths& paths) { return DriverTest::SampleLayoutFeeds(paths.names, unit); }, noWindow);
             ASSERT_FALSE(run.received.empty()) << run.log;
             const std::string output =
                 (dir / (std::string(unit.code) + (noWindow ? "-headless" : "") + ".txt")).string();

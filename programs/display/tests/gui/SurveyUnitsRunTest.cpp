@@ -200,7 +200,7 @@ TEST(DisplayRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
     {
         SCOPED_TRACE(unit.name);
         const std::string line =
-            LastLoggedLine(writeSample, DriverTest::AttitudeSurveyFeeds("", unit), "$KVPOS,", layoutPath);
+            LastLoggedLine(writeSample, DriverTest::SampleLayoutFeeds("", unit), "$KVPOS,", layoutPath);
         const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
         std::ofstream(output) << line << "\n";
         if (metreOutput.empty())
