@@ -31,12 +31,12 @@ namespace
 using Feeds = std::function<DriverTest::ScenarioExtras(const std::string& names)>;
 
 // The last line one run logs (led by `prefix`) for the layout `makeLayout`
-// makes, saved to `layoutPath` (kept), fed `feeds`; empty, with a failure
-// said, where the run or its log went wrong. `makeLayout` is given the log's
-// file name and folder.
+// makes, fed `feeds`; empty, with a failure said, where the run or its log
+// went wrong. `makeLayout` is given the log's file name and folder; the
+// layout is kept at `keptLayout` when one is named.
 std::string LastLoggedLine(const std::string& name, const std::string& prefix,
                            const std::function<bool(CRynexXml&, const std::string&, const fs::path&)>& makeLayout,
-                           const Feeds& feeds, const fs::path& layoutPath)
+                           const Feeds& feeds, const fs::path& keptLayout = {})
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -49,7 +49,8 @@ std::string LastLoggedLine(const std::string& name, const std::string& prefix,
         ADD_FAILURE() << "the layout " << name << " cannot be made";
         return {};
     }
-    fs::copy_file(layouts / (name + ".xml"), layoutPath, fs::copy_options::overwrite_existing);
+    if (!keptLayout.empty())
+        fs::copy_file(layouts / (name + ".xml"), keptLayout, fs::copy_options::overwrite_existing);
     const VastelTest::Run run("l" + name.substr(0, 2));
     if (run.Start(dir, layouts, feeds(run.Names())) != 0)
     {
@@ -78,7 +79,6 @@ std::string LastLoggedLine(const std::string& name, const std::string& prefix,
 // failure said, where the run or its log went wrong.
 std::vector<std::string> LastLoggedFields(const std::string& name, void (*addItems)(CRynex&), const Feeds& feeds)
 {
-    const fs::path layoutPath = fs::path(::testing::TempDir()) / ("kve_logger_" + name + "_" + std::to_string(::getpid()) + ".xml");
     const std::string last = LastLoggedLine(
         name, "A,",
         [addItems](CRynexXml& layout, const std::string& file, const fs::path& out) {
@@ -86,8 +86,7 @@ std::vector<std::string> LastLoggedFields(const std::string& name, void (*addIte
             addItems(layout);
             return true;
         },
-        feeds, layoutPath);
-    fs::remove(layoutPath);
+        feeds);
     if (last.empty())
         return {};
     std::vector<std::string> fields;
@@ -136,9 +135,10 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
 }
 
 // The sample position layout logged at a fix in each survey unit, with the
-// same recorded values fed: every field agrees with the survey kept in
-// metres by the sample checker's rules (lengths in the survey unit, angles,
-// positions in degrees, lengths asked in metres and the fix time the same).
+// same records fed: every field agrees with the survey kept in metres by
+// the sample checker's rules (lengths in the survey unit; angles, latitudes
+// and longitudes, lengths asked in metres, the record time and the texts
+// the same).
 TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_compared_" + std::to_string(::getpid()));

@@ -551,10 +551,10 @@ TEST(KelbrinRun, RangesAndHeaveAreLengthsConvertedOnceInEverySurveyUnit)
 }
 
 // The sample position layout sent at a fix in each survey unit, with the
-// same recorded values fed, with the window and without it: every field of
-// the datagram agrees with the survey kept in metres by the sample
-// checker's rules (lengths in the survey unit, angles, positions in
-// degrees, lengths asked in metres and the fix time the same).
+// same records fed, with the window and without it: every field of the
+// datagram agrees with the survey kept in metres by the sample checker's
+// rules (lengths in the survey unit; angles, latitudes and longitudes,
+// lengths asked in metres, the record time and the texts the same).
 TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_compared_" + std::to_string(::getpid()));
