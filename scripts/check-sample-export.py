@@ -602,7 +602,7 @@ def compare_live(layout_path, output, metre_output, f):
     `f` metres against its output of the same layout and feeds in a survey
     kept in metres: every field by `compare_records`, the lengths known by
     their items (LENGTH_ITEMS without Unit=), times and texts the same (the
-    runs are fed the same records, times included), and the NMEA checksums
+    runs are fed the same records, the fix's time included), and the NMEA checksums
     recomputed where the layout asks for them."""
     prefix, delimiter, nmea, fields = layout_fields(layout_path)
     lengths = {index for index, (name, unit) in enumerate(fields) if name in LENGTH_ITEMS and not unit}

@@ -137,8 +137,8 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
 // The sample position layout logged at a fix in each survey unit, with the
 // same records fed: every field agrees with the survey kept in metres by
 // the sample checker's rules (lengths in the survey unit; angles, latitudes
-// and longitudes, lengths asked in metres, the record time and the texts
-// the same).
+// and longitudes, lengths asked in metres, the fix time and the
+// texts the same).
 TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_compared_" + std::to_string(::getpid()));

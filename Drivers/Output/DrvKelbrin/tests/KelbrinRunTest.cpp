@@ -554,7 +554,7 @@ TEST(KelbrinRun, RangesAndHeaveAreLengthsConvertedOnceInEverySurveyUnit)
 // same records fed, with the window and without it: every field of the
 // datagram agrees with the survey kept in metres by the sample checker's
 // rules (lengths in the survey unit; angles, latitudes and longitudes,
-// lengths asked in metres, the record time and the texts the same).
+// lengths asked in metres, the fix time and the texts the same).
 TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_compared_" + std::to_string(::getpid()));
