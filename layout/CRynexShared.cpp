@@ -42,22 +42,18 @@ std::unique_ptr<CSerializedIpcBuffer> NamedBuffer(const std::string& prefix, CSe
     return std::make_unique<CSerializedIpcBuffer>(prefix + model.GetName(), model.GetBlockId());
 }
 
-// The unit kinds whose values are lengths or speeds in metres, feet or the
-// survey unit.
-bool IsSurveyUnitLengthKind(std::int32_t kind)
+// The unit kinds of lengths and speeds, which the items show in the survey
+// unit (a second) or in a unit they name from it.
+bool IsLengthOrSpeedKind(std::int32_t kind)
 {
-    return IsLengthUnitKind(kind) || kind == 19 || kind == 20 || kind == 21;
+    return IsLengthUnitKind(kind) || IsSpeedUnitKind(kind);
 }
 
 // A length or speed of `kind` (recorded, or corrected without a scale) in
 // the survey unit.
 double InSurveyUnit(double value, std::int32_t kind)
 {
-    if (kind == 0 || kind == 20)
-        return UnitLib::MetersToUnits(value);
-    if (kind == 1 || kind == 21)
-        return UnitLib::FeetToUnits(value);
-    return value;
+    return IsSpeedUnitKind(kind) ? SpeedToSurveyUnits(value, kind) : LengthToSurveyUnits(value, kind);
 }
 
 bool IsPositionedNode(const sNodeDef& node)
@@ -192,7 +188,7 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
     // The definition's scale is the factor of its unit kind in the survey
     // unit: a corrected length or speed is in the survey unit already, and
     // one without a scale is brought there by its kind.
-    if (IsSurveyUnitLengthKind(kind))
+    if (IsLengthOrSpeedKind(kind))
         return observation->dScale != 0.0 ? value : InSurveyUnit(value, kind);
     const double factor = ObservationUnitFactor(*observation, true, true);
     return factor != 0.0 ? value / factor : value;
@@ -200,7 +196,7 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
 
 double CRynexShared::GetRecordedValueInSurveyUnit(double raw, const sObsDef* observation) const
 {
-    if (!observation || !IsSurveyUnitLengthKind(observation->nUnitKind) || DivisorToDegrees(*observation) != 0.0)
+    if (!observation || !IsLengthOrSpeedKind(observation->nUnitKind) || DivisorToDegrees(*observation) != 0.0)
         return raw;
     return InSurveyUnit(raw, observation->nUnitKind);
 }

@@ -170,12 +170,11 @@ public:
     // Evaluation operations.
     /// The recorded value corrected by the observation's definition, once:
     /// an angle in degrees (folded for bearings and rotations), a length or
-    /// speed in metres, feet or the survey unit in the survey unit, any
-    /// other value divided by the definition's unit factor; the raw value
-    /// without a definition.
+    /// speed in the survey unit (a second), any other value divided by the
+    /// definition's unit factor; the raw value without a definition.
     double GetObservationValue(double raw, const sObsDef* observation) const;
-    /// The recorded value as it is, a length or speed in metres, feet or the
-    /// survey unit brought to the survey unit.
+    /// The recorded value as it is, a length or speed brought from the unit
+    /// its definition's kind names to the survey unit (a second).
     double GetRecordedValueInSurveyUnit(double raw, const sObsDef* observation) const;
     /// A "System Obs" value, and a motion sensor's pitch, roll or heave by
     /// its definition: corrected (GetObservationValue) when `corrected`, as

@@ -136,9 +136,10 @@ TEST(SurveyUnitRange, ARangeShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyU
   ExpectEachInItsOwnUnit(kKinds);
 }
 
-// A speed of metres or feet a second is the same: the observation's value
-// shown in its own unit, its scale taking it to the survey unit once.
+// A speed is the same: the observation's value shown in its own unit, its
+// scale taking it to the survey unit once.
 TEST(SurveyUnitRange, ASpeedShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyUnit) {
-  constexpr Kind kSpeeds[] = {{20, "Meters/Second"}, {21, "Feet/Second"}};
+  constexpr Kind kSpeeds[] = {
+      {20, "Meters/Second"}, {21, "Feet/Second"}, {22, "Kilometers/Hour"}, {23, "Miles/Hour"}, {24, "Knots"}};
   ExpectEachInItsOwnUnit(kSpeeds);
 }
