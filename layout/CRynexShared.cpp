@@ -12,6 +12,7 @@
 #include "surveydb/DefinitionRecordOperations.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "surveydb/TypeCodes.h"
+#include "surveydb/UnitKinds.h"
 
 #include <cstring>
 #include <limits>
@@ -39,6 +40,20 @@ std::unique_ptr<CSerializedIpcBuffer> NamedBuffer(const std::string& prefix, CSe
     if (prefix.empty())
         return std::make_unique<CSerializedIpcBuffer>(std::move(model));
     return std::make_unique<CSerializedIpcBuffer>(prefix + model.GetName(), model.GetBlockId());
+}
+
+// The unit kinds of lengths and speeds, which the items show in the survey
+// unit (a second) or in a unit they name from it.
+bool IsLengthOrSpeedKind(std::int32_t kind)
+{
+    return IsLengthUnitKind(kind) || IsSpeedUnitKind(kind);
+}
+
+// A length or speed of `kind` (recorded, or corrected without a scale) in
+// the survey unit.
+double InSurveyUnit(double value, std::int32_t kind)
+{
+    return IsSpeedUnitKind(kind) ? SpeedToSurveyUnits(value, kind) : LengthToSurveyUnits(value, kind);
 }
 
 bool IsPositionedNode(const sNodeDef& node)
@@ -159,46 +174,36 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
 {
     if (!observation)
         return raw;
-    double value = CorrectedInDegrees(raw, *observation);
+    double value = CorrectObservationValue(raw, observation);
     const double degrees = DivisorToDegrees(*observation);
+    if (degrees != 0.0)
+        value /= degrees;
     if (IsBearingObservation(*observation))
         value = NormalizeAngle360(value);
     else if (IsRotationObservation(*observation))
         value = NormalizeAngle180(value);
-    const double factor = degrees != 0.0 ? 0.0 : ObservationUnitFactor(*observation, true, true);
-    if (factor != 0.0)
-        value /= factor;
-    return value;
+    if (degrees != 0.0)
+        return value;
+    const std::int32_t kind = observation->nUnitKind;
+    // The definition's scale is the factor of its unit kind in the survey
+    // unit: a corrected length or speed is in the survey unit already, and
+    // one without a scale is brought there by its kind.
+    if (IsLengthOrSpeedKind(kind))
+        return observation->dScale != 0.0 ? value : InSurveyUnit(value, kind);
+    const double factor = ObservationUnitFactor(*observation, true, true);
+    return factor != 0.0 ? value / factor : value;
+}
+
+double CRynexShared::GetRecordedValueInSurveyUnit(double raw, const sObsDef* observation) const
+{
+    if (!observation || !IsLengthOrSpeedKind(observation->nUnitKind) || DivisorToDegrees(*observation) != 0.0)
+        return raw;
+    return InSurveyUnit(raw, observation->nUnitKind);
 }
 
 double CRynexShared::GetObservationValueInSurveyUnit(double raw, const sObsDef* observation, bool corrected) const
 {
-    if (!observation)
-        return raw;
-    const double value = corrected ? GetObservationValue(raw, observation) : raw;
-    const std::int32_t kind = observation->nUnitKind;
-    const bool metres = kind == 0 || kind == 20;
-    if (!metres && kind != 1)
-        return value;
-    // The definition's scale brings a recorded length or speed to the
-    // survey unit already: converting the corrected value from the
-    // definition's unit would scale it twice. (GetObservationValue divides
-    // it by the metres of that unit, 1 for a metre kind, which is how the
-    // heave and layback items take it.)
-    if (corrected && observation->dScale != 0.0 && DivisorToDegrees(*observation) == 0.0)
-        return CorrectObservationValue(raw, observation);
-    return metres ? UnitLib::MetersToUnits(value) : UnitLib::FeetToUnits(value);
-}
-
-double CRynexShared::GetAttitudeValue(double raw, const sObsDef* definition, int slot, bool corrected) const
-{
-    if (corrected)
-        return GetObservationValue(raw, definition);
-    // A heave recorded in metres or feet is a length like any other, shown
-    // in the survey unit as the corrected heave is.
-    if (slot == 2 && definition && DivisorToDegrees(*definition) == 0.0)
-        return GetObservationValueInSurveyUnit(raw, definition, false);
-    return raw;
+    return corrected ? GetObservationValue(raw, observation) : GetRecordedValueInSurveyUnit(raw, observation);
 }
 
 const sObsDef* CRynexShared::SourceObservation(const CRynexItem& item, int source) const
@@ -223,7 +228,11 @@ std::int32_t CRynexShared::GetObservationUnitType(const CRynexItem& item, int so
         return -1;
     unitFactor = ObservationUnitFactor(*observation, true, true);
     // The sub-item's unit is the one the observation is measured in (its
-    // unit kind), the same rule for the export and the live programs.
+    // unit kind), the same rule for the export and the live programs. An
+    // angle whose definition names a length kind is in the degrees
+    // recorded, as its value is.
+    if (IsLengthUnitKind(observation->nUnitKind) && DivisorToDegrees(*observation) != 0.0)
+        return 13;
     switch (observation->nUnitKind)
     {
     case 0: return 3;

@@ -168,15 +168,18 @@ public:
     bool ReadMonitorSettings(bool& readResult, bool& changed);
 
     // Evaluation operations.
+    /// The recorded value corrected by the observation's definition, once:
+    /// an angle in degrees (folded for bearings and rotations), a length or
+    /// speed in the survey unit (a second), any other value divided by the
+    /// definition's unit factor; the raw value without a definition.
     double GetObservationValue(double raw, const sObsDef* observation) const;
-    /// A "System Obs" value: the recorded value, corrected by the
-    /// observation's definition when `corrected`, a length or speed in the
-    /// survey unit and an angle in degrees.
+    /// The recorded value as it is, a length or speed brought from the unit
+    /// its definition's kind names to the survey unit (a second).
+    double GetRecordedValueInSurveyUnit(double raw, const sObsDef* observation) const;
+    /// A "System Obs" value, and a motion sensor's pitch, roll or heave by
+    /// its definition: corrected (GetObservationValue) when `corrected`, as
+    /// recorded (GetRecordedValueInSurveyUnit) otherwise.
     double GetObservationValueInSurveyUnit(double raw, const sObsDef* observation, bool corrected) const;
-    /// A motion sensor's value of `slot` (0 pitch, 1 roll, 2 heave) by its
-    /// definition: corrected when `corrected`; as recorded otherwise, the
-    /// heave, a length, in the survey unit.
-    double GetAttitudeValue(double raw, const sObsDef* definition, int slot, bool corrected) const;
     /// The unit kind code of the item's first (1) or second (2) source
     /// observation, with its scale factor; -1 when the observation is not
     /// found.

@@ -1,7 +1,7 @@
 #include "online/CRynexEncode.h"
 
 #include "core/FileText.h"
-#include "layout/ItemCatalogue.h"
+#include "layout/CodedText.h"
 #include "layout/OutputFileHeader.h"
 #include "layout/RecordChecksum.h"
 #include "online/OutputJson.h"
@@ -82,22 +82,6 @@ bool IsHidden(const CRynexItem* item)
     return (item->flags & CRynexItem::FlagHidden) != 0;
 }
 
-// Free text that breaks the line is written without field delimiters.
-bool IsFreeText(const CRynexItem* item)
-{
-    return (GetItemTypeFlags(item->itemId) & ItemFlag::Comment) != 0 && item->property.textFormat &&
-           item->property.textFormat->type == 4;
-}
-
-// A text given by its character codes (binary or a line break): bytes that
-// stay as they are in a file or datagram.
-bool IsCodedText(const CRynexItem* item)
-{
-    return item->property.textFormat &&
-           (item->property.textFormat->type == 3 || item->property.textFormat->type == 4) &&
-           (GetItemTypeFlags(item->itemId) & ItemFlag::Comment) != 0;
-}
-
 } // namespace
 
 std::string CRynexEncode::GetOutputText()
@@ -126,10 +110,11 @@ std::string CRynexEncode::GetOutputText()
             const CRynexItem* item = Items[static_cast<std::size_t>(i)];
             if (IsHidden(item))
                 continue;
-            if (IsCodedText(item) && Kve::HasNonAsciiByte(item->valueText))
+            if (IsCodedText(*item) && Kve::HasNonAsciiByte(item->valueText))
                 coded.push_back({text.size() + record.size(), item->valueText.size()});
             record += item->valueText;
-            if (i < last && !IsFreeText(item) && !IsFreeText(Items[static_cast<std::size_t>(i) + 1]))
+            if (i < last && !IsLineBreakText(*item) &&
+                !IsLineBreakText(*Items[static_cast<std::size_t>(i) + 1]))
                 record += output.delimiter;
         }
         text += record;

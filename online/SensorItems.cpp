@@ -160,8 +160,8 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
             if (corrected && entry->observations.size() < 3)
                 throw std::invalid_argument("motion sensor with fewer than three observation definitions");
             const sObsDef* definition = entry->observations.size() >= 3 ? entry->observations[slot] : nullptr;
-            sub.SetValueDouble(GetAttitudeValue(Kve::GetLE<double>(record, kValue[slot]), definition,
-                                                static_cast<int>(slot), corrected));
+            sub.SetValueDouble(
+                GetObservationValueInSurveyUnit(Kve::GetLE<double>(record, kValue[slot]), definition, corrected));
         }
         else if (id == 274)
             SetAge(sub, age);

@@ -5,7 +5,8 @@
 // metres (unit kind 0, as databases recorded in metres hold them) and in
 // degrees (kind 3), a layout of their corrected values, and the degrees
 // those must show: the attitude record's pitch 1.5 and roll -2.25 and the
-// gyro's 45, each with its definition's offset.
+// gyro's 45, each with its definition's offset. Their heaves are lengths
+// recorded in metres (kind 0) and in feet (kind 1).
 #include "layout/CRynex.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
@@ -36,19 +37,39 @@ inline const std::vector<SurveyUnit>& AttitudeSurveyUnits()
     return units;
 }
 
+/// The metres of one unit of a length unit kind (metres 0, feet 1).
+inline double MetresOfLengthKind(std::int32_t unitKind) { return unitKind == 1 ? 0.3048 : 1.0; }
+
 /// An observation of `type` whose definition names `unitKind` with
 /// the scale the survey's derivation gives it in a unit of `metres`
-/// metres (a length kind: the survey units of a metre), corrected by
-/// `offset`.
+/// metres (a length kind: the survey units of one unit of that kind),
+/// corrected by `offset`.
 inline std::vector<std::uint8_t> SensorObservation(std::int32_t id, std::int32_t systemId, std::int32_t type,
                                            const char* buffer, std::int32_t unitKind, double metres, double offset)
 {
     sObsDef o = ObservationRecord(id, systemId, type, buffer);
     o.nUnitKind = unitKind;
-    o.dScale = unitKind == 0 ? 1.0 / metres : 1.0;
+    o.dScale = unitKind == 0 || unitKind == 1 ? MetresOfLengthKind(unitKind) / metres : 1.0;
     o.dOffset1 = offset;
     return BytesOf(o);
 }
+
+/// The heaves of the two motion sensors (systems 8 and 9): their
+/// definitions' unit kinds and offsets in the unit of that kind.
+struct HeaveKind
+{
+    std::int32_t system;
+    std::int32_t kind;
+    double offset;
+};
+inline const std::vector<HeaveKind>& HeaveKinds()
+{
+    static const std::vector<HeaveKind> kinds = {{8, 0, 0.0}, {9, 1, 0.25}};
+    return kinds;
+}
+
+/// The attitude record's heave, in the unit its definition names.
+constexpr double kRecordedHeave = 0.4;
 
 /// Two motion sensors and two gyros in a survey kept in `unit`, the first
 /// of each with definitions in metres (unit kind 0, as databases recorded
@@ -70,8 +91,10 @@ inline ScenarioExtras AttitudeSurveyFeeds(const std::string& names, const Survey
         const std::int32_t first = 70 + 10 * kind;
         observations.push_back(SensorObservation(first, motion, 46, mru.c_str(), kind, unit.metres, 0.5));
         observations.push_back(SensorObservation(first + 1, motion, 47, mru.c_str(), kind, unit.metres, -0.25));
-        // The heave, a length in metres.
-        observations.push_back(SensorObservation(first + 3, motion, 48, mru.c_str(), 0, unit.metres, 0.0));
+        // The heave, a length in metres, or in feet with an offset.
+        const HeaveKind& heave = HeaveKinds()[kind == 0 ? 0 : 1];
+        observations.push_back(
+            SensorObservation(first + 3, motion, 48, mru.c_str(), heave.kind, unit.metres, heave.offset));
         observations.push_back(SensorObservation(first + 2, gyro, 10, gyr.c_str(), kind, unit.metres, 1.25));
         // The attitude record's pitch, roll and heave in the slots of this
         // sensor's observations.
@@ -142,46 +165,55 @@ inline std::string CorrectedAngleDifferences(const std::vector<std::string>& fie
     return problems;
 }
 
-/// The heave of the motion sensor whose definitions name metres, as
+/// For each motion sensor (heave in metres, then in feet): its heave as
 /// recorded and corrected, with six decimals, "ND" without data.
 inline void AddHeaveItems(CRynex& layout)
 {
-    auto motion = std::make_unique<CRynexItem>(266);
-    motion->sourceIds[CRynexItem::SlotSystem1] = 8;
-    CRynexItem& group = *motion;
-    layout.AddItem(std::move(motion));
-    for (const bool corrected : {false, true})
+    for (const HeaveKind& heave : HeaveKinds())
     {
-        auto sub = std::make_unique<CRynexItem>(273);
-        sub->property.SetFormatTypeByShortName("UD");
-        if (sub->property.nrFormat)
-            sub->property.nrFormat->SetMask("%.6lf");
-        if (corrected)
-            sub->property.flags |= CRynexProperty::FlagApplyCmO;
-        else
-            sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
-        sub->noDataText = "ND";
-        layout.AddSubItem(group, std::move(sub));
+        auto motion = std::make_unique<CRynexItem>(266);
+        motion->sourceIds[CRynexItem::SlotSystem1] = heave.system;
+        CRynexItem& group = *motion;
+        layout.AddItem(std::move(motion));
+        for (const bool corrected : {false, true})
+        {
+            auto sub = std::make_unique<CRynexItem>(273);
+            sub->property.SetFormatTypeByShortName("UD");
+            if (sub->property.nrFormat)
+                sub->property.nrFormat->SetMask("%.6lf");
+            if (corrected)
+                sub->property.flags |= CRynexProperty::FlagApplyCmO;
+            else
+                sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+            sub->noDataText = "ND";
+            layout.AddSubItem(group, std::move(sub));
+        }
     }
 }
 
 /// What is wrong with the fields of an output of AddHeaveItems in a survey
-/// unit of `metres` metres: empty when both are the attitude record's
-/// 0.4 m of heave (its definition adds no offset) in the survey unit.
+/// unit of `metres` metres: empty when each is the attitude record's heave
+/// in the unit of its definition's kind, with its offset when corrected,
+/// in the survey unit.
 inline std::string HeaveDifferences(const std::vector<std::string>& fields, double metres)
 {
-    if (fields.size() != 2)
+    if (fields.size() != 2 * HeaveKinds().size())
         return std::to_string(fields.size()) + " fields";
-    const double want = 0.4 / metres;
-    const char* const names[2] = {"as recorded", "corrected"};
     std::string problems;
-    for (std::size_t k = 0; k < 2; ++k)
-    {
-        char* end = nullptr;
-        const double v = std::strtod(fields[k].c_str(), &end);
-        if (end == fields[k].c_str() || *end || std::fabs(v - want) > 1e-6)
-            problems += std::string(" heave ") + names[k] + ": " + fields[k] + " for " + std::to_string(want) + ";";
-    }
+    std::size_t k = 0;
+    for (const HeaveKind& heave : HeaveKinds())
+        for (const bool corrected : {false, true})
+        {
+            const double inKind = corrected ? kRecordedHeave + heave.offset : kRecordedHeave;
+            const double want = inKind * MetresOfLengthKind(heave.kind) / metres;
+            char* end = nullptr;
+            const std::string& text = fields[k++];
+            const double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end || std::fabs(v - want) > 1e-6)
+                problems += " unit kind " + std::to_string(heave.kind) + " heave " +
+                            (corrected ? "corrected" : "as recorded") + ": " + text + " for " + std::to_string(want) +
+                            ";";
+        }
     return problems;
 }
 

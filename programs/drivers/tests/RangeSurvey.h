@@ -4,7 +4,9 @@
 // definitions name metres (unit kind 0) and feet (kind 1), each recorded
 // as 45 with an offset of 1.25 in its own unit, a layout of their values
 // corrected and as recorded, without a unit and naming their own, and the
-// values those must show: a range shows in the unit its kind names.
+// values those must show: a range shows in the unit its kind names; taken
+// as a layback's slant range, corrected, it is a length in the survey
+// unit.
 #include "layout/CRynex.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
@@ -47,20 +49,36 @@ inline const std::vector<RangeKind>& RangeKinds()
 inline std::int32_t RangeSystem(std::int32_t kind) { return kind == 0 ? 6 : 16; }
 inline std::int32_t RangeObservation(std::int32_t kind) { return 75 + 10 * kind; }
 
+/// What measures the ranges: the system's type and its range's
+/// observation type.
+struct RangeSensor
+{
+    std::int32_t systemType;
+    std::int32_t observationType;
+    const char* name;
+};
+/// A ranging system (its "System Obs") and a layback system, whose range
+/// is the layback's.
+constexpr RangeSensor kRanger = {5, 1, "Ranger"};
+constexpr RangeSensor kLayback = {24, 97, "Layback"};
+
 /// The definition of a range in unit kind `kind` with the scale the
 /// survey's derivation gives it in a survey unit of `metres` metres (the
 /// survey units of the kind's unit).
-inline std::vector<std::uint8_t> RangeObservationRecord(const RangeKind& range, double metres, const char* buffer)
+inline std::vector<std::uint8_t> RangeObservationRecord(const RangeKind& range, double metres, const char* buffer,
+                                                        const RangeSensor& sensor)
 {
-    sObsDef o = ObservationRecord(RangeObservation(range.kind), RangeSystem(range.kind), 1, buffer);
+    sObsDef o = ObservationRecord(RangeObservation(range.kind), RangeSystem(range.kind), sensor.observationType,
+                                  buffer);
     o.nUnitKind = range.kind;
     o.dScale = range.metres / metres;
     o.dOffset1 = kRangeOffset;
     return BytesOf(o);
 }
 
-/// The two ranging systems in a survey kept in `unit`.
-inline ScenarioExtras RangeSurveyFeeds(const std::string& names, const SurveyUnit& unit)
+/// The two ranging systems (of `sensor`) in a survey kept in `unit`.
+inline ScenarioExtras RangeSurveyFeeds(const std::string& names, const SurveyUnit& unit,
+                                       const RangeSensor& sensor = kRanger)
 {
     const char* const shift = "-89.5,-93.8,-123.1,1.2,-0.8,-0.156,1.2";
     ScenarioExtras extras = GnssSurveyFeeds(
@@ -70,8 +88,8 @@ inline ScenarioExtras RangeSurveyFeeds(const std::string& names, const SurveyUni
     for (const RangeKind& range : RangeKinds())
     {
         const std::string buffer = "RNGRAW" + std::to_string(range.kind);
-        systems.push_back(SystemRecord(RangeSystem(range.kind), 5, "Ranger"));
-        observations.push_back(RangeObservationRecord(range, unit.metres, buffer.c_str()));
+        systems.push_back(SystemRecord(RangeSystem(range.kind), sensor.systemType, sensor.name));
+        observations.push_back(RangeObservationRecord(range, unit.metres, buffer.c_str(), sensor));
         extras.buffers += ",\n    " + BufferJson(names + buffer, 11, 56,
                                                  {ValueRecord(RangeObservation(range.kind), kRecordedRange)});
     }
@@ -146,6 +164,50 @@ inline std::string RangeDifferences(const std::vector<std::string>& fields)
                             (field.namesUnit ? std::string(" in ") + range.unit : std::string()) + ": " + text +
                             " for " + std::to_string(want) + ";";
         }
+    return problems;
+}
+
+/// For each range of kLayback's systems (metres, then feet): a "System
+/// Layback" group of its corrected slant range, with six decimals, "ND"
+/// without data.
+inline void AddLaybackItems(CRynex& layout)
+{
+    for (const RangeKind& range : RangeKinds())
+    {
+        auto made = std::make_unique<CRynexItem>(297);
+        made->sourceIds[CRynexItem::SlotSystem1] = RangeSystem(range.kind);
+        made->sourceIds[CRynexItem::SlotObservation1] = RangeObservation(range.kind);
+        CRynexItem& group = *made;
+        layout.AddItem(std::move(made));
+        auto sub = std::make_unique<CRynexItem>(302);
+        sub->property.SetFormatTypeByShortName("UD");
+        if (sub->property.nrFormat)
+            sub->property.nrFormat->SetMask("%.6lf");
+        sub->property.flags |= CRynexProperty::FlagApplyCmO | CRynexProperty::FlagSlantRange;
+        sub->noDataText = "ND";
+        layout.AddSubItem(group, std::move(sub));
+    }
+}
+
+/// What is wrong with the fields of an output of AddLaybackItems in a
+/// survey unit of `metres` metres: empty when each is the recorded range
+/// with its offset, from the unit its kind names to the survey unit.
+inline std::string LaybackDifferences(const std::vector<std::string>& fields, double metres)
+{
+    if (fields.size() != RangeKinds().size())
+        return std::to_string(fields.size()) + " fields";
+    std::string problems;
+    std::size_t k = 0;
+    for (const RangeKind& range : RangeKinds())
+    {
+        const double want = (kRecordedRange + kRangeOffset) * range.metres / metres;
+        char* end = nullptr;
+        const std::string& text = fields[k++];
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end || std::fabs(v - want) > 1e-6)
+            problems += " unit kind " + std::to_string(range.kind) + " layback: " + text + " for " +
+                        std::to_string(want) + ";";
+    }
     return problems;
 }
 

@@ -1,8 +1,8 @@
 #include "programs/export/engine/ComposeRecord.h"
 
 #include "core/FileText.h"
+#include "layout/CodedText.h"
 #include "layout/RecordChecksum.h"
-#include "layout/ItemCatalogue.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 
@@ -13,21 +13,6 @@
 namespace {
 
 bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHidden) != 0; }
-
-// A text item whose format breaks the line takes no delimiter beside it.
-bool IsLineBreak(const CRynexItem* item) {
-  // The format first: most items have no text format, and the catalogue
-  // look-up runs for every item of every record.
-  return item->property.textFormat && item->property.textFormat->type == 4 &&
-         (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
-}
-
-// A text given by its character codes (binary or a line break): bytes that
-// stay as they are in the file.
-bool IsCodedText(const CRynexItem* item) {
-  return item->property.textFormat && (item->property.textFormat->type == 3 || item->property.textFormat->type == 4) &&
-         (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
-}
 
 // Writes a piece at `to` and gives the end. Most pieces are a few
 // characters: copies of a fixed size, which the compiler makes moves
@@ -65,12 +50,12 @@ char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char*
   for (std::ptrdiff_t i = 0; i <= last; ++i) {
     const CRynexItem* item = items[static_cast<std::size_t>(i)];
     if (IsHidden(item)) continue;
-    if (IsCodedText(item) && Kve::HasNonAsciiByte(item->valueText))
+    if (IsCodedText(*item) && Kve::HasNonAsciiByte(item->valueText))
       coded.push_back({static_cast<std::size_t>(out - start), item->valueText.size()});
     out = Put(out, item->valueText);
     if (i < last) {
-      const bool breaks = known == i ? knownBreaks : IsLineBreak(item);
-      knownBreaks = IsLineBreak(items[static_cast<std::size_t>(i) + 1]);
+      const bool breaks = known == i ? knownBreaks : IsLineBreakText(*item);
+      knownBreaks = IsLineBreakText(*items[static_cast<std::size_t>(i) + 1]);
       known = i + 1;
       if (!breaks && !knownBreaks) out = putDelimiter(out);
     }

@@ -374,7 +374,7 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   const auto slotValue = [&](const CRynexItem& sub, std::int32_t slot) {
     const double raw = ReadDouble(value, 24 + 16 * static_cast<std::size_t>(slot));
     const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-    return list.GetAttitudeValue(raw, SystemObservationOfType(list, systemId, 46 + slot), slot, correct);
+    return list.GetObservationValueInSurveyUnit(raw, SystemObservationOfType(list, systemId, 46 + slot), correct);
   };
   const auto slotQuality = [&](std::int32_t slot) {
     return ReadValue<float>(value, 32 + 16 * static_cast<std::size_t>(slot));

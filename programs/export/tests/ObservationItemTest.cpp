@@ -81,11 +81,11 @@ TEST(ObservationItem, ValueCorrectionUnitParametersAndSlot) {
   const auto& subs = run.Evaluate();
   const double unitFactor = subs[0]->property.unitFactor;  // the value sub-item's display unit
   EXPECT_NEAR(std::stod(subs[0]->valueText), 10.0 * 0.3048 * unitFactor, 1e-3);
-  // Corrected first (offset 2, then the definition's own unit factor),
-  // then from feet.
+  // Corrected: the offset added in feet (no scale), then from feet to the
+  // survey's metres once.
   const double corrected = run.list.GetObservationValue(10.0, run.observations.FindObservation(301));
-  EXPECT_NE(corrected, 10.0);
-  EXPECT_NEAR(std::stod(subs[1]->valueText), corrected * 0.3048 * unitFactor, 1e-3);
+  EXPECT_NEAR(corrected, 12.0 * 0.3048, 1e-9);
+  EXPECT_NEAR(std::stod(subs[1]->valueText), 12.0 * 0.3048 * unitFactor, 1e-3);
   EXPECT_NEAR(std::stod(subs[2]->valueText), 7.5, 1e-9);
   EXPECT_NEAR(std::stod(subs[3]->valueText), -1.0, 1e-9);
   EXPECT_EQ(subs[4]->valueText, "A3");

@@ -17,18 +17,14 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
 #include "layout/CRynexXml.h"
+#include "programs/export/tests/SampleSurveyRun.h"
 #include "programs/export/tests/TestSupport.h"
-#include "surveydb/AllDatabaseLists.h"
-#include "surveydb/CHdrList.h"
-#include "surveydb/CKVEDatabase.h"
 #include "surveydb/CObsDefList.h"
 
 using namespace export_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kUnits[] = {"metre", "foot", "us-foot", "link", "chain"};
 
 // The range's unit kinds and the units they name.
 struct Kind {
@@ -44,41 +40,9 @@ constexpr double kOffset = 1.25;
 // range's own unit.
 enum Field { kCorrected, kRecorded, kCorrectedNamed, kFieldCount };
 
-struct Lists {
-  AllDatabaseLists lists;
-  CKVEDatabase db;
-  explicit Lists(const fs::path& database) {
-    EXPECT_TRUE(db.Load(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
-                        &lists.observations, &lists.nodes, lists.Definitions(), 0))
-        << database;
-  }
-  bool Save(const fs::path& database) {
-    return db.Save(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
-                   &lists.observations, &lists.nodes, lists.Definitions());
-  }
-};
-
-// Makes the gyro's observation record (65) a range of `kind` with its
-// calibration record (68): scale 1, offset kOffset. The definitions are
-// derived from them whenever the database is read.
-void MakeRange(const fs::path& database, std::int32_t kind) {
-  Lists db(database);
-  sHdrEntry* observation = db.lists.header.FindEntry(65, 1);
-  ASSERT_TRUE(observation && observation->data.size() >= 44);
-  const std::int32_t range = 1, number = 1;
-  std::memcpy(observation->data.data(), &range, 4);
-  std::memcpy(observation->data.data() + 4, &number, 4);
-  std::memcpy(observation->data.data() + 40, &kind, 4);
-  std::vector<std::uint8_t> calibration(64, 0);
-  std::memcpy(calibration.data() + 4, &number, 4);
-  std::memcpy(calibration.data() + 40, &kOffset, 8);
-  db.lists.header.AddRecord(68, static_cast<std::int32_t>(calibration.size()), calibration.data(), -1);
-  ASSERT_TRUE(db.Save(database));
-}
-
 // The range's definition as the survey reads it back.
 sObsDef RangeDefinition(const fs::path& database) {
-  Lists db(database);
+  SurveyLists db(database);
   for (const auto& o : db.lists.observations)
     if (o->nSystemId == 3 && o->nObsType == 1) return *o;
   ADD_FAILURE() << "no range of system 3 in " << database;
@@ -118,63 +82,38 @@ void WriteLayout(const fs::path& from, const fs::path& to, const Kind& kind, std
   ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
-using Records = std::vector<std::vector<double>>;
-
-Records ReadRecords(const fs::path& path) {
-  std::istringstream in(ReadFile(path));
-  Records records;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("$R,", 0) != 0) continue;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<double> values;
-    std::stringstream split(line.substr(3));
-    for (std::string f; std::getline(split, f, ',');) {
-      char* end = nullptr;
-      values.push_back(std::strtod(f.c_str(), &end));
-      EXPECT_TRUE(end && *end == '\0' && !f.empty()) << line;
-    }
-    EXPECT_EQ(values.size(), static_cast<std::size_t>(kFieldCount)) << line;
-    if (values.size() == static_cast<std::size_t>(kFieldCount)) records.push_back(values);
-  }
-  return records;
-}
-
 struct Export {
-  Records records;
+  NumericRecords records;
   sObsDef definition{};
 };
 
 // The sample in `unit`, its gyro's observation a range of `kind`,
 // exported through the layout above.
-Export ExportRange(const char* unit, const Kind& kind) {
+Export ExportRange(const SampleUnit& unit, const Kind& kind) {
   TempDir home;
-  const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --unit " + unit + " " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  EXPECT_EQ(std::system(sample.c_str()), 0) << sample;
-  const fs::path database = project / "Database" / "Sample.db";
-  MakeRange(database, kind.kind);
+  const fs::path database = MakeSampleSurvey(home.path(), unit);
+  MakeGyroARange(database, kind.kind, kOffset);
   Export run;
   run.definition = RangeDefinition(database);
+  const fs::path project = database.parent_path().parent_path();
   const fs::path layout = project / "Layouts" / "Range.xml";
   WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout, kind, run.definition.nObsId);
   std::string err;
   EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
-  run.records = ReadRecords(project / "Export" / "Sample_range.txt");
+  run.records = ReadNumericRecords(project / "Export" / "Sample_range.txt", "$R,", kFieldCount);
   return run;
 }
 
-}  // namespace
-
-TEST(SurveyUnitRange, ARangeShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyUnit) {
+// Each of `kinds` in every survey unit shows the value recorded in the
+// metre survey as a range of metres, with the offset when corrected.
+template <std::size_t N>
+void ExpectEachInItsOwnUnit(const Kind (&kinds)[N]) {
   // The values recorded: the survey in metres, its range as recorded.
-  const Export reference = ExportRange(kUnits[0], kKinds[0]);
+  const Export reference = ExportRange(kSampleUnits[0], kKinds[0]);
   ASSERT_EQ(reference.records.size(), 7u);
-  for (const char* unit : kUnits)
-    for (const Kind& kind : kKinds) {
-      SCOPED_TRACE(std::string(unit) + ", unit kind " + std::to_string(kind.kind));
+  for (const SampleUnit& unit : kSampleUnits)
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(unit.option) + ", unit kind " + std::to_string(kind.kind));
       const Export got = ExportRange(unit, kind);
       EXPECT_EQ(got.definition.nUnitKind, kind.kind);
       EXPECT_DOUBLE_EQ(got.definition.dOffset1 + got.definition.dOffset2, kOffset);
@@ -189,4 +128,18 @@ TEST(SurveyUnitRange, ARangeShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyU
         EXPECT_NEAR(g[kCorrectedNamed], recorded + kOffset, 1.5e-4);
       }
     }
+}
+
+}  // namespace
+
+TEST(SurveyUnitRange, ARangeShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyUnit) {
+  ExpectEachInItsOwnUnit(kKinds);
+}
+
+// A speed is the same: the observation's value shown in its own unit, its
+// scale taking it to the survey unit once.
+TEST(SurveyUnitRange, ASpeedShowsInItsOwnUnitCorrectedOrAsRecordedInEverySurveyUnit) {
+  constexpr Kind kSpeeds[] = {
+      {20, "Meters/Second"}, {21, "Feet/Second"}, {22, "Kilometers/Hour"}, {23, "Miles/Hour"}, {24, "Knots"}};
+  ExpectEachInItsOwnUnit(kSpeeds);
 }

@@ -1,9 +1,10 @@
 // DrvVastel under the test controller logs observations in every survey
 // unit as their kinds say: corrected pitch, roll and heading as the degrees
 // recorded (unit kind 0 or 3), a range in its own unit corrected or as
-// recorded, and the motion sensor's heave, a length recorded in metres, in
-// the survey unit; and the sample position layout's log of each survey unit
-// agrees field by field with the one of the survey kept in metres.
+// recorded, the motion sensors' heaves and a layback's corrected slant
+// range, lengths recorded in metres or feet, in the survey unit; and the
+// sample position layout's log of each survey unit agrees field by field
+// with the one of the survey kept in metres.
 #include <gtest/gtest.h>
 
 #include "layout/CRynexXml.h"
@@ -168,4 +169,16 @@ TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUni
     }
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
+}
+
+TEST(CorrectedLaybackLive, TheCorrectedSlantRangeIsLoggedInTheSurveyUnitInEverySurveyUnit)
+{
+    for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
+    {
+        SCOPED_TRACE(unit.name);
+        const std::vector<std::string> fields = LastLoggedFields(
+            "layback", DriverTest::AddLaybackItems,
+            [&](const std::string& names) { return DriverTest::RangeSurveyFeeds(names, unit, DriverTest::kLayback); });
+        EXPECT_EQ(DriverTest::LaybackDifferences(fields, unit.metres), "");
+    }
 }

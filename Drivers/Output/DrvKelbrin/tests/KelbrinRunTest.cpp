@@ -594,6 +594,28 @@ TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
         fs::remove_all(dir);
 }
 
+// A layback's corrected slant range, recorded in metres or feet, is a
+// length in the survey unit, with and without the window.
+TEST(KelbrinRun, TheCorrectedLaybackRangeIsALengthInTheSurveyUnitInEverySurveyUnit)
+{
+    for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
+        for (const bool noWindow : {false, true})
+        {
+            SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
+            const LayoutRun run = RunLayout(
+                noWindow ? "laybackheadless" : "layback",
+                [](const fs::path& dir) {
+                    return WriteFixLayout(dir, "layback.xml", "G;", "59", DriverTest::AddLaybackItems);
+                },
+                [&](const RunPaths& paths) {
+                    return DriverTest::RangeSurveyFeeds(paths.names, unit, DriverTest::kLayback);
+                },
+                noWindow);
+            ASSERT_FALSE(run.received.empty()) << run.log;
+            EXPECT_EQ(DriverTest::LaybackDifferences(FieldsOf(run.received.back()), unit.metres), "") << run.log;
+        }
+}
+
 // The window hands the driver its outputs once the settings are in (the
 // dialog's change of the outputs): a layback item naming only its system
 // then gets the system's range and bearing observations, so the datagram

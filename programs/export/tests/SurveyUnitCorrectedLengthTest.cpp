@@ -1,0 +1,158 @@
+// A corrected length exported through tarnik is the recorded value with
+// its definition's calibration, brought from the unit its definition's
+// unit kind names (metres or feet) to the survey unit once: the motion
+// sensor's heave and a layback's slant range of the sample survey kept in
+// metres, feet, US feet, links and chains.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "layout/CRynexItem.h"
+#include "layout/CRynexProperty.h"
+#include "layout/CRynexXml.h"
+#include "programs/export/tests/SampleSurveyRun.h"
+#include "programs/export/tests/TestSupport.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+
+using namespace export_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The unit kinds of the definitions and the metres of the units they name.
+struct Kind {
+  std::int32_t kind;
+  double metres;
+};
+constexpr Kind kKinds[] = {{0, 1.0}, {1, 0.3048}};
+
+// The range's calibration offset, in the unit of its kind.
+constexpr double kRangeOffset = 1.25;
+
+enum Field { kHeaveRecorded, kHeaveCorrected, kRangeRecorded, kRangeCorrected, kFieldCount };
+
+std::unique_ptr<CRynexItem> Value(int id, bool corrected, bool slant) {
+  auto sub = std::make_unique<CRynexItem>(id, nullptr);
+  sub->property.SetFormatTypeByShortName("UD");
+  if (sub->property.nrFormat) sub->property.nrFormat->SetMask("%.6lf");
+  if (corrected)
+    sub->property.flags |= CRynexProperty::FlagApplyCmO;
+  else
+    sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  if (slant) sub->property.flags |= CRynexProperty::FlagSlantRange;
+  return sub;
+}
+
+// The sample's survey layout made into the motion sensor's heave and the
+// gyro's range taken as a layback, each as recorded and corrected.
+void WriteLayout(const fs::path& from, const fs::path& to, std::int32_t rangeId) {
+  CRynexXml layout;
+  ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
+  layout.header.output.fileNamePattern = "#S_lengths.txt";
+  layout.header.output.prefix = "$L,";
+  layout.items.clear();
+  auto motion = std::make_unique<CRynexItem>(266, nullptr);
+  motion->sourceIds[CRynexItem::SlotSystem1] = 6;
+  auto layback = std::make_unique<CRynexItem>(297, nullptr);
+  layback->sourceIds[CRynexItem::SlotSystem1] = 3;
+  layback->sourceIds[CRynexItem::SlotObservation1] = rangeId;
+  for (bool corrected : {false, true}) {
+    auto sub = Value(273, corrected, false);
+    sub->parentIndex = 0;
+    motion->AddSubItem(std::move(sub));
+  }
+  for (bool corrected : {false, true}) {
+    auto sub = Value(302, corrected, true);
+    sub->parentIndex = 1;
+    layback->AddSubItem(std::move(sub));
+  }
+  layout.AddItem(std::move(motion));
+  layout.AddItem(std::move(layback));
+  ASSERT_TRUE(layout.Save(to.string())) << to;
+}
+
+// The types of a layback system and of its range.
+constexpr std::int32_t kLaybackSystem = 24, kLaybackRange = 97;
+
+// Gives the motion sensor's heave (record 226, its unit kind at 36) and
+// the gyro's range the unit kind `kind`, the gyro made a layback system.
+void SetKinds(const fs::path& database, std::int32_t kind) {
+  MakeGyroARange(database, kind, kRangeOffset, kLaybackRange);
+  SurveyLists db(database);
+  sSysDef* system = db.lists.systems.FindSystem(3);
+  ASSERT_TRUE(system);
+  system->nSystemType = kLaybackSystem;
+  sHdrEntry* motion = db.lists.header.FindEntry(226, 1);
+  ASSERT_TRUE(motion && motion->data.size() >= 40);
+  std::memcpy(motion->data.data() + 36, &kind, 4);
+  ASSERT_TRUE(db.Save(database));
+}
+
+struct Export {
+  NumericRecords records;
+  double heaveOffset = 0.0;
+};
+
+Export ExportLengths(const SampleUnit& unit, const Kind& kind) {
+  TempDir home;
+  const fs::path database = MakeSampleSurvey(home.path(), unit);
+  SetKinds(database, kind.kind);
+  Export run;
+  std::int32_t rangeId = 0;
+  {
+    SurveyLists db(database);
+    for (const auto& o : db.lists.observations) {
+      if (o->nSystemId == 6 && o->nObsType == 48) {
+        EXPECT_EQ(o->nUnitKind, kind.kind);
+        run.heaveOffset = o->dOffset1 + o->dOffset2;
+      }
+      if (o->nSystemId == 3 && o->nObsType == kLaybackRange) {
+        EXPECT_EQ(o->nUnitKind, kind.kind);
+        EXPECT_DOUBLE_EQ(o->dOffset1 + o->dOffset2, kRangeOffset);
+        rangeId = o->nObsId;
+      }
+    }
+  }
+  EXPECT_NE(rangeId, 0) << "no range of system 3 in " << database;
+  const fs::path project = database.parent_path().parent_path();
+  const fs::path layout = project / "Layouts" / "Lengths.xml";
+  WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout, rangeId);
+  std::string err;
+  EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
+  run.records = ReadNumericRecords(project / "Export" / "Sample_lengths.txt", "$L,", kFieldCount);
+  return run;
+}
+
+}  // namespace
+
+TEST(SurveyUnitCorrectedLength, HeaveAndLaybackAreTheCorrectedLengthInTheSurveyUnitOnce) {
+  // The values recorded: the survey in metres, its definitions in metres.
+  const Export reference = ExportLengths(kSampleUnits[0], kKinds[0]);
+  ASSERT_EQ(reference.records.size(), 7u);
+  EXPECT_NE(reference.heaveOffset, 0.0);
+  for (const SampleUnit& unit : kSampleUnits)
+    for (const Kind& kind : kKinds) {
+      SCOPED_TRACE(std::string(unit.option) + ", unit kind " + std::to_string(kind.kind));
+      const Export got = ExportLengths(unit, kind);
+      EXPECT_NEAR(got.heaveOffset, reference.heaveOffset, 1e-9);
+      ASSERT_EQ(got.records.size(), reference.records.size());
+      // Survey units of one unit of the definitions' kind.
+      const double toSurvey = kind.metres / unit.metres;
+      const double tolerance = 5e-7 * toSurvey + 5e-7;
+      for (std::size_t i = 0; i < got.records.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        const std::vector<double>& recorded = reference.records[i];
+        const std::vector<double>& g = got.records[i];
+        ASSERT_GT(recorded[kRangeRecorded], 1.0);
+        EXPECT_NEAR(g[kHeaveRecorded], recorded[kHeaveRecorded] * toSurvey, tolerance);
+        EXPECT_NEAR(g[kHeaveCorrected], (recorded[kHeaveRecorded] + reference.heaveOffset) * toSurvey, tolerance);
+        EXPECT_NEAR(g[kRangeCorrected], (recorded[kRangeRecorded] + kRangeOffset) * toSurvey, tolerance);
+      }
+    }
+}
