@@ -2263,6 +2263,8 @@ flow_tarnik_wizard_non_ascii() {
   [ -z "$(map_lines "$told")" ] || fail "the broken layout was told twice"
   wait_for "NeuKüste.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/'
   wait_for "Łeba.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /eba\.xml/'
+  [ -n "$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /^ *Łeba\.xml *$/')" ] ||
+    fail "the file name of Łeba.xml reads: $(map_lines '$1=="cell" && $3=="1012" && $5==4 && $11 ~ /eba\.xml/ {print $11}')"
   local row
   row=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/ {print $4}' | head -n 1)
   click_cell 'Layout Selection' 1012 "$row" 2

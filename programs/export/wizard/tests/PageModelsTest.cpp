@@ -692,11 +692,15 @@ TEST(WizardLayouts, NamesOutsideAsciiAreListedAndBrokenLayoutsTold) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(headers[i]->header.filePath, (folder / names[i]).string());
   ASSERT_EQ(unreadable.size(), 1u);
   EXPECT_NE(unreadable[0].find((folder / "Cut.xml").string()), std::string::npos) << unreadable[0];
-  // The table shows the file names in its cells' 8-bit text.
+  // The table shows the file names as the disk holds them, also the one
+  // the layouts' 8-bit text has no letter for.
   CLayoutSelection selection(headers, 0);
   const auto rows = selection.LayoutRows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2][4].text, " NeuK\xFCste.xml ");
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rows[i + 1][4].text, " " + names[i] + " ");
+    EXPECT_TRUE(rows[i + 1][4].diskName) << names[i];
+  }
 }
 
 TEST(WizardDatabase, ChoicesAndOgpLayouts) {
