@@ -230,23 +230,29 @@ namespace
 /// The text as the library reads it, which reads no WKT 2: a WKT 2 system
 /// (PROJ writes those) is the catalogue's text of the system it names, else
 /// the dataset's by its EPSG code; other texts as given. A WKT 2 system
-/// neither can place is named in `unread` (its keyword and name): the
-/// reader would take it without a word and make nothing of it.
+/// neither can place is told in `unread` (its keyword and name, and why):
+/// the reader would take it without a word and make nothing of it.
 std::string ReadableText(const std::string& text, std::string& unread)
 {
+    static const std::string WithoutDataset = " is read through the EPSG dataset, which cannot be opened";
     unread.clear();
+    std::string system;
     try
     {
         wkt::wkt_object tree(text);
         const wkt::wkt_object* top = tree.keyword().empty() ? tree.first_child() : &tree;
         if (!top || Wkt2Roots.count(top->keyword()) == 0)
             return text;
-        unread = top->keyword() + " \"" + top->name() + "\"";
+        system = top->keyword() + " \"" + top->name() + "\"";
+        unread = system + " names no EPSG code of the dataset and no system of the catalogue";
         const wkt::wkt_object* id = top->find_child_with_name("ID", "EPSG");
         const std::int32_t code = id ? id->attribute_as_int(1) : 0;
         wkt::crs_catalogue* catalogue = wkt::get_crs_catalogue();
         if (!catalogue)
+        {
+            unread = system + WithoutDataset;
             return text;
+        }
         if (catalogue->convert_from_wkt2(tree))
         {
             unread.clear();
@@ -262,7 +268,9 @@ std::string ReadableText(const std::string& text, std::string& unread)
     }
     catch (const std::exception&)
     {
-        // No catalogue: the reader says what it makes of the text.
+        // No catalogue: the reader says what it makes of other texts.
+        if (!system.empty())
+            unread = system + WithoutDataset;
     }
     return text;
 }
@@ -292,8 +300,7 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     {
         library.Stop();
         if (why)
-            *why = "the WKT 2 system " + unread +
-                   " names no EPSG code of the dataset and no system of the catalogue: its geodesy cannot be read";
+            *why = "the WKT 2 system " + unread + ": its geodesy cannot be read";
         return false;
     }
     if (!builder.read_string(readable, manager, false))
