@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <set>
 
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
@@ -227,6 +228,14 @@ void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& recor
 namespace
 {
 
+/// Whether the dataset is open or its file there to be opened (asked
+/// without opening it).
+bool DatasetThere(const Kve::geo2::epsg_dataset& dataset)
+{
+    std::error_code error;
+    return dataset.is_open() || (!dataset.path().empty() && std::filesystem::exists(dataset.path(), error));
+}
+
 /// The text as the library reads it, which reads no WKT 2: a WKT 2 system
 /// (PROJ writes those) is the catalogue's text of the system it names, else
 /// the dataset's by its EPSG code; other texts as given. A WKT 2 system
@@ -265,6 +274,8 @@ std::string ReadableText(const std::string& text, std::string& unread)
                 unread.clear();
                 return dataset;
             }
+        if (!DatasetThere(catalogue->dataset()))
+            unread = system + WithoutDataset;
     }
     catch (const std::exception&)
     {

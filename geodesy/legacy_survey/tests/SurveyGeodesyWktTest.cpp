@@ -433,6 +433,20 @@ TEST_F(InstalledProgram, AWkt2SystemWithoutCodeOrCatalogueEntryIsRefusedWithItsN
     }
 }
 
+// Without the program folder's EPSG dataset no WKT 2 text can be read, one
+// with an EPSG code neither: refused, saying so.
+TEST(SurveyGeodesyWkt, AWkt2SystemWithoutTheDatasetIsRefusedSayingSo)
+{
+    const std::string coded = RunCommand("projinfo -q --single-line -o WKT2_2019 EPSG:25831");
+    CHdrList list = MakeList(ListCases[0]);
+    const auto before = CollectGeodeticRecords(list);
+    std::string why;
+    EXPECT_FALSE(SetGeodesyFromWkt(list, false, coded, &why)) << coded;
+    EXPECT_NE(why.find("PROJCRS \"ETRS89 / UTM zone 31N\""), std::string::npos) << why;
+    EXPECT_NE(why.find("EPSG dataset"), std::string::npos) << why;
+    EXPECT_EQ(CollectGeodeticRecords(list), before);
+}
+
 TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)
 {
     CHdrList source = MakeList(ListCases[0]); // no vertical definition: geoid id 0
