@@ -720,11 +720,20 @@ flow_kelbrin_wizard_non_ascii() {
   row=$(map_lines '$1=="cell" && $2 ~ /Output Message Wizard/ && $4>0 && $5==1 && $11 ~ /^Br.*cke Ost$/ {print $4}' | head -n 1)
   [ -n "$(map_lines "\$1==\"cell\" && \$2 ~ /Output Message Wizard/ && \$4==$row && \$5==2 && \$11==\"Br${ue}cke.xml\"")" ] ||
     fail "the file name of Br${ue}cke.xml reads: $(map_lines "\$1==\"cell\" && \$4==$row && \$5==2 {print \$11}")"
+  # (a letter the layouts' character set lacks: the name stays the disk's)
+  local leba
+  leba=$(map_lines '$1=="cell" && $2 ~ /Output Message Wizard/ && $4>0 && $5==1 && $11=="Leba Hafen" {print $4}' | head -n 1)
+  [ -n "$(map_lines "\$1==\"cell\" && \$2 ~ /Output Message Wizard/ && \$4==$leba && \$5==2 && \$11==\"${el}eba.xml\"")" ] ||
+    fail "the file name of ${el}eba.xml reads: $(map_lines "\$1==\"cell\" && \$4==$leba && \$5==2 {print \$11}")"
   click_cell 'Output Message Wizard' 0 "$row" 1
   expect_no_grab
   wait_for "Br${ue}cke chosen" "\$1==\"cell\" && \$2 ~ /Output Message Wizard/ && \$4==$row && \$5==1 && \$10==1"
+  # (the side strip spells the chosen layout's names out by then)
+  sleep 1
+  snapshot 'Output Message Wizard' kelbrin-wizard-non-ascii-chosen
   click_button 'Output Message Wizard' '&Next >'
   wait_for "the output properties" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==0'
+  snapshot 'Output Message Wizard' kelbrin-wizard-non-ascii-properties
   click_button 'Output Message Wizard' '&Finish'
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   wait_for "the new output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==2'
@@ -2254,6 +2263,8 @@ flow_tarnik_wizard_non_ascii() {
   [ -z "$(map_lines "$told")" ] || fail "the broken layout was told twice"
   wait_for "NeuKüste.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/'
   wait_for "Łeba.xml listed" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /eba\.xml/'
+  [ -n "$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /^ *Łeba\.xml *$/')" ] ||
+    fail "the file name of Łeba.xml reads: $(map_lines '$1=="cell" && $3=="1012" && $5==4 && $11 ~ /eba\.xml/ {print $11}')"
   local row
   row=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==4 && $11 ~ /NeuKüste\.xml/ {print $4}' | head -n 1)
   click_cell 'Layout Selection' 1012 "$row" 2

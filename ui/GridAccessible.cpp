@@ -68,7 +68,8 @@ QString CGridCtrlAccessible::GetValue(int child) const
     if (!IsCellChild(child))
         return {};
     const int cols = Grid()->GetColumnCount();
-    return AnsiToQString(Grid()->GetItemText((child - 1) / cols, (child - 1) % cols));
+    const CGridCellBase* cell = Grid()->GetCell((child - 1) / cols, (child - 1) % cols);
+    return cell ? cell->GetShownText() : QString();
 }
 
 QString CGridCtrlAccessible::GetDescription(int child) const

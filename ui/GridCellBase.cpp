@@ -221,9 +221,8 @@ bool CGridCellBase::Draw(QPainter* dc, int row, int col, CRect rect, bool eraseB
         }
     }
 
-    const std::string* text = GetText();
-    if (text)
-        GridDrawText(dc, rect, *text, GetFormat() | DT_NOPREFIX);
+    if (GetText())
+        GridDrawShownText(dc, rect, GetShownText(), GetFormat() | DT_NOPREFIX);
     dc->restore();
     return true;
 }
@@ -237,7 +236,15 @@ bool CGridCellBase::GetTextRect(CRect& rect)
     return true;
 }
 
-CSize CGridCellBase::GetTextExtent(const std::string& text, QPainter*)
+QString CGridCellBase::GetShownText() const
+{
+    const std::string* text = GetText();
+    return text ? AnsiToQString(*text) : QString();
+}
+
+CSize CGridCellBase::GetTextExtent(const std::string& text, QPainter*) { return ShownTextExtent(AnsiToQString(text)); }
+
+CSize CGridCellBase::ShownTextExtent(const QString& q)
 {
     CGridDefaultCell* def = GetDefaultCell();
     if (!GetGrid())
@@ -247,7 +254,6 @@ CSize CGridCellBase::GetTextExtent(const std::string& text, QPainter*)
         font.weight = 700;
     const QFont qfont = ToQFont(font);
     QFontMetrics metrics(qfont);
-    const QString q = AnsiToQString(text);
     CSize size;
     const std::uint32_t format = GetFormat();
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
@@ -266,10 +272,9 @@ CSize CGridCellBase::GetTextExtent(const std::string& text, QPainter*)
     return {size.cx + 4 * margin, size.cy + 2 * margin};
 }
 
-CSize CGridCellBase::GetCellExtent(QPainter* dc)
+CSize CGridCellBase::GetCellExtent(QPainter*)
 {
-    const std::string* text = GetText();
-    CSize size = GetTextExtent(text ? *text : std::string(), dc);
+    CSize size = ShownTextExtent(GetShownText());
     CGridCtrl* grid = GetGrid();
     CImageList* images = grid ? grid->GetImageList() : nullptr;
     if (images && GetImage() >= 0 && images->HasImage(GetImage()))
@@ -342,9 +347,8 @@ bool CGridCellBase::PrintCell(QPainter* dc, int, int, CRect rect)
         dc->drawPixmap(rect.left, rect.top, images->Image(GetImage()));
         rect.left += images->Width() - 1 + margin;
     }
-    const std::string* text = GetText();
-    if (text)
-        GridDrawText(dc, rect, *text, GetFormat() | DT_NOPREFIX | DT_NOCLIP);
+    if (GetText())
+        GridDrawShownText(dc, rect, GetShownText(), GetFormat() | DT_NOPREFIX | DT_NOCLIP);
     dc->restore();
     return true;
 }

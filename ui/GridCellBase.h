@@ -7,6 +7,7 @@
 #include <string>
 
 class QPainter;
+class QString;
 class QFont;
 class QWidget;
 class CGridDefaultCell;
@@ -73,6 +74,9 @@ public:
     virtual bool GetTextRect(CRect& rect);
     virtual bool GetTipTextRect(CRect& rect) { return GetTextRect(rect); }
     virtual CSize GetTextExtent(const std::string& text, QPainter* dc = nullptr);
+    /// The cell's text as it is drawn, measured, mapped and read out: the
+    /// Windows-1252 text of most cells, decoded.
+    virtual QString GetShownText() const;
     virtual CSize GetCellExtent(QPainter* dc = nullptr);
 
     virtual bool Edit(int, int, CRect, CPoint, int, int) { return false; }
@@ -97,6 +101,8 @@ public:
     std::intptr_t NotifyParent(int row, int col, int code);
 
 protected:
+    CSize ShownTextExtent(const QString& text);
+
     std::uint32_t m_state = 0;
     std::uint32_t m_second = 0;
 };

@@ -19,7 +19,12 @@ std::string QStringToAnsi(const QString& text)
 
 void GridDrawText(QPainter* dc, const CRect& rect, const std::string& text, std::uint32_t format)
 {
-    if (rect.Width() <= 0 || text.empty())
+    GridDrawShownText(dc, rect, AnsiToQString(text), format);
+}
+
+void GridDrawShownText(QPainter* dc, const CRect& rect, QString q, std::uint32_t format)
+{
+    if (rect.Width() <= 0 || q.isEmpty())
         return;
     int flags = 0;
     if (format & DT_RIGHT)
@@ -39,7 +44,6 @@ void GridDrawText(QPainter* dc, const CRect& rect, const std::string& text, std:
         flags |= Qt::TextWordWrap;
     if (!(format & DT_NOPREFIX))
         flags |= Qt::TextShowMnemonic;
-    QString q = AnsiToQString(text);
     if (single)
         q.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     if ((format & DT_END_ELLIPSIS) && single)

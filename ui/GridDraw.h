@@ -5,6 +5,7 @@
 #include "ui/GridTypes.h"
 
 #include <QRect>
+#include <QString>
 #include <string>
 
 class QPainter;
@@ -13,6 +14,8 @@ class QFont;
 inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 /// Draws Windows-1252 `text` in `rect` as DrawText does with `format`.
 void GridDrawText(QPainter* dc, const CRect& rect, const std::string& text, std::uint32_t format);
+/// Draws `text` as shown (already decoded) in the same way.
+void GridDrawShownText(QPainter* dc, const CRect& rect, QString text, std::uint32_t format);
 void GridFillRect(QPainter* dc, const CRect& rect, COLORREF colour);
 void GridLine(QPainter* dc, int x0, int y0, int x1, int y1, COLORREF colour);
 /// Frame-control kinds and states as the Windows frame controls name them.

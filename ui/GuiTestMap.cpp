@@ -48,6 +48,13 @@ QString CheckState(CGridCtrl& grid, int row, int col)
     return check ? QString::number(int(check->GetCheck())) : QStringLiteral("-");
 }
 
+// The text a person sees in the cell.
+QString ShownText(CGridCtrl& grid, int row, int col)
+{
+    const CGridCellBase* cell = grid.GetCell(row, col);
+    return cell ? cell->GetShownText() : QString();
+}
+
 // What the cell needs to show its text whole (0 for an empty cell).
 int NeededWidth(CGridCtrl& grid, int row, int col)
 {
@@ -72,7 +79,7 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
             const QRect local(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
             out << "cell\t" << title << '\t' << name << '\t' << row << '\t' << col << '\t'
                 << Rect(grid.viewport(), local) << '\t' << int(grid.IsCellSelected(row, col)) << '\t'
-                << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
+                << Clean(ShownText(grid, row, col)) << '\t' << CheckState(grid, row, col)
                 << '\t' << NeededWidth(grid, row, col) << '\n';
         }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <set>
 
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
@@ -33,8 +34,11 @@ constexpr std::int32_t VerticalDatumRecordId = 228;
 constexpr std::int32_t WktRecordId = 272;
 constexpr std::int32_t ShiftRecordId = 206;
 
-/// The roots of the WKT 2 systems the catalogue turns into its own texts.
-const std::set<std::string> Wkt2Roots = {"GEODCRS", "GEODETICCRS", "PROJCRS", "PROJECTEDCRS", "COMPOUNDCRS"};
+/// The roots of the WKT 2 systems: the catalogue turns those it holds into
+/// its own texts, the dataset those of an EPSG code; the reader makes
+/// nothing of any other.
+const std::set<std::string> Wkt2Roots = {"GEODCRS", "GEODETICCRS",  "GEOGCRS",     "GEOGRAPHICCRS",
+                                         "PROJCRS", "PROJECTEDCRS", "COMPOUNDCRS"};
 
 /// The geodetic ids in the order they are replaced.
 constexpr std::int32_t ReplacedIds[] = {153, 13, 206, 188, 246, 247, 16, 228,
@@ -224,33 +228,60 @@ void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& recor
 namespace
 {
 
+/// Whether the dataset is open or its file there to be opened (asked
+/// without opening it).
+bool DatasetThere(const Kve::geo2::epsg_dataset& dataset)
+{
+    std::error_code error;
+    return dataset.is_open() || (!dataset.path().empty() && std::filesystem::exists(dataset.path(), error));
+}
+
 /// The text as the library reads it, which reads no WKT 2: a WKT 2 system
 /// (PROJ writes those) is the catalogue's text of the system it names, else
-/// the dataset's by its EPSG code; other texts, and one neither can place,
-/// as given.
-std::string ReadableText(const std::string& text)
+/// the dataset's by its EPSG code; other texts as given. A WKT 2 system
+/// neither can place is told in `unread` (its keyword and name, and why):
+/// the reader would take it without a word and make nothing of it.
+std::string ReadableText(const std::string& text, std::string& unread)
 {
+    static const std::string WithoutDataset = " is read through the EPSG dataset, which cannot be opened";
+    unread.clear();
+    std::string system;
     try
     {
         wkt::wkt_object tree(text);
         const wkt::wkt_object* top = tree.keyword().empty() ? tree.first_child() : &tree;
         if (!top || Wkt2Roots.count(top->keyword()) == 0)
             return text;
+        system = top->keyword() + " \"" + top->name() + "\"";
+        unread = system + " names no EPSG code of the dataset and no system of the catalogue";
         const wkt::wkt_object* id = top->find_child_with_name("ID", "EPSG");
         const std::int32_t code = id ? id->attribute_as_int(1) : 0;
         wkt::crs_catalogue* catalogue = wkt::get_crs_catalogue();
         if (!catalogue)
+        {
+            unread = system + WithoutDataset;
             return text;
+        }
         if (catalogue->convert_from_wkt2(tree))
+        {
+            unread.clear();
             return tree.write(false);
+        }
         // A system the catalogue does not hold is the dataset's by its code.
         if (code > 0)
             if (std::string dataset = catalogue->epsg_wkt(code); !dataset.empty())
+            {
+                unread.clear();
                 return dataset;
+            }
+        if (!DatasetThere(catalogue->dataset()))
+            unread = system + WithoutDataset;
     }
     catch (const std::exception&)
     {
-        // No catalogue: the reader says what it makes of the text.
+        // No catalogue: the reader says what it makes of other texts.
+        if (!system.empty())
+            unread = system + WithoutDataset;
     }
     return text;
 }
@@ -274,7 +305,16 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     LibraryStart library;
     coordinate_manager manager;
     wkt::wkt_builder builder;
-    if (!builder.read_string(ReadableText(text), manager, false))
+    std::string unread;
+    const std::string readable = ReadableText(text, unread);
+    if (!unread.empty())
+    {
+        library.Stop();
+        if (why)
+            *why = "the WKT 2 system " + unread + ": its geodesy cannot be read";
+        return false;
+    }
+    if (!builder.read_string(readable, manager, false))
     {
         library.Stop();
         if (why)
@@ -294,6 +334,14 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
     CHdrList written = list;
     ReplaceGeodeticRecords(written, records);
     MarkVerticalDatumRecord(written);
+    // A text the reader took but drew no datum from would leave the survey
+    // none: no position of it could be computed.
+    if (written.CountRecords(13) == 0)
+    {
+        if (why)
+            *why = "the WKT gives no datum the geodetic records can hold";
+        return false;
+    }
     // Two datums and no record of the shift the text gave: the programs
     // would take the header upgrade's zero shift for it.
     const bool shiftLeftOut = written.CountRecords(13) >= 2 && written.CountRecords(206) == 0;

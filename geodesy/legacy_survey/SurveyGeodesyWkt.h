@@ -21,10 +21,12 @@ bool StoreGeodesyAsWkt(CHdrList& list, std::string* warning = nullptr);
 bool EnsureGeodesyWkt(CHdrList& list, std::string* warning = nullptr);
 /// Replaces the geodetic header records by those the text describes; false
 /// (the list unchanged, `why` given the reason) for an empty or unreadable
-/// text and for records the programs could not place positions through
-/// (a projection they cannot compute, a datum shift the records cannot
-/// hold). True otherwise, also when the records could not hold every other
-/// part of the text.
+/// text, for a WKT 2 system that names neither an EPSG code of the dataset
+/// nor a system of the catalogue (the reader reads no WKT 2 of its own), for
+/// a text that gives no datum, and for records the programs could not place
+/// positions through (a projection they cannot compute, a datum shift the
+/// records cannot hold). True otherwise, also when the records could not
+/// hold every other part of the text.
 bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std::string* why = nullptr);
 bool RebuildGeodesyFromStoredWkt(CHdrList& list, bool repair);
 /// Removes the list's geodetic records (record 228 is merged, not removed)

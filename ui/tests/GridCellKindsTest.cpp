@@ -2,7 +2,9 @@
 // set-up functions and the title tip.
 #include "ui/ComboBoxColor.h"
 #include "ui/GridBtnCell.h"
+#include "ui/GridAccessible.h"
 #include "ui/GridCellCheck.h"
+#include "ui/GridCellDiskName.h"
 #include "ui/GridCellCombo.h"
 #include "ui/GridCellComboColor.h"
 #include "ui/GridCellDateTime.h"
@@ -15,6 +17,8 @@
 #include "GuiTestApp.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -175,6 +179,29 @@ TEST(GridCellCheck, ClicksOnTheBoxToggleDoubleClicksOnTheText)
     check->SetCheckEnabled(false);
     check->OnClick({5, 5});
     EXPECT_FALSE(check->GetCheck());
+}
+
+// A name of the disk beside 8-bit texts: each cell is sized for, read out
+// and tipped with what it shows; Ł, which the 8-bit text lacks, is kept.
+TEST(GridCellDiskName, ShowsMeasuresAndReadsOutTheNameAsOnDisk)
+{
+    auto grid = MakeGrid(2, 2, 1, 0);
+    const std::string name = "\xC5\x81" "eba Br\xC3\xBC" "cke.xml"; // "Łeba Brücke.xml"
+    const QString shown = QString::fromUtf8("\u0141eba Br\u00fccke.xml");
+    grid->SetItemText(1, 0, "Br\xFC" "cke Ost");
+    SetGridCellDiskName(*grid, 1, 1, name);
+    ASSERT_NE(dynamic_cast<CGridCellDiskName*>(grid->GetCell(1, 1)), nullptr);
+    EXPECT_EQ(grid->GetItemText(1, 1), name) << "the disk's bytes are kept";
+    EXPECT_EQ(grid->GetCell(1, 1)->GetShownText(), shown);
+    EXPECT_EQ(grid->GetCell(1, 0)->GetShownText(), QString::fromUtf8("Br\u00fccke Ost"));
+    grid->AutoSizeColumns();
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(grid->GetColumnWidth(1), metrics.horizontalAdvance(shown));
+    auto* access = dynamic_cast<CGridCtrlAccessible*>(QAccessible::queryAccessibleInterface(grid.get()));
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->GetValue(2 + 1 + 1), shown) << "row 1, column 1";
+    EXPECT_EQ(grid->GetCell(1, 1)->GetTipText(), "?eba Br\xFC" "cke.xml") << "tips are 8-bit text";
+    EXPECT_FALSE(grid->GetCell(1, 1)->Edit(1, 1, CRect{}, CPoint{}, 0, 'x'));
 }
 
 TEST(GridSetup, KindFlagsGiveTheCellKindAndLook)

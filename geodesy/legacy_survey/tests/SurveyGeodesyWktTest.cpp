@@ -381,6 +381,72 @@ TEST_F(InstalledProgram, AShiftTheRecordsCannotHoldIsRefusedWithItsName)
     EXPECT_EQ(CollectGeodeticRecords(list), before);
 }
 
+// WKT 2 texts as PROJ writes them for a system of the user's own (projinfo
+// of a PROJ string): no EPSG code and no system of the catalogue, which the
+// reader takes without a word and from which no record comes. Such a text
+// is refused, with the system named, and the list left as it was: it was
+// taken, leaving the survey with no datum, and every position of an export
+// was no data. The same text with the code of the system it equals is set
+// up as the code's.
+TEST_F(InstalledProgram, AWkt2SystemWithoutCodeOrCatalogueEntryIsRefusedWithItsName)
+{
+    struct Case
+    {
+        const char* what;
+        const char* proj; // PROJ's definition, written as WKT 2 by projinfo
+        const char* form;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"projected, WKT 2 2019", "+proj=tmerc +lat_0=0 +lon_0=3.5 +k=0.9996 +x_0=500000 +ellps=GRS80 +units=m",
+         "WKT2_2019", "PROJCRS \"unknown\""},
+        {"projected, WKT 2 2015", "+proj=tmerc +lat_0=0 +lon_0=3.5 +k=0.9996 +x_0=500000 +ellps=GRS80 +units=m",
+         "WKT2_2015", "PROJCRS \"unknown\""},
+        {"geographic", "+proj=longlat +ellps=GRS80", "WKT2_2019", "GEOGCRS \"unknown\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string text =
+            RunCommand(std::string("projinfo -q --single-line -o ") + c.form + " '" + c.proj + " +type=crs'");
+        ASSERT_EQ(text.find("ID[\"EPSG\",4"), std::string::npos) << text;
+        CHdrList list = MakeList(ListCases[0]);
+        const auto before = CollectGeodeticRecords(list);
+        std::string why;
+        EXPECT_FALSE(SetGeodesyFromWkt(list, false, text, &why)) << text;
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        EXPECT_EQ(CollectGeodeticRecords(list), before);
+    }
+    // (ETRS89 / UTM zone 31N and ETRS89: the dataset's systems by their codes)
+    for (const char* code : {"EPSG:25831", "EPSG:4258"})
+    {
+        SCOPED_TRACE(code);
+        const std::string coded = RunCommand(std::string("projinfo -q --single-line -o WKT2_2019 ") + code);
+        CHdrList list = MakeList(ListCases[0]);
+        std::string why;
+        ASSERT_TRUE(SetGeodesyFromWkt(list, false, coded, &why)) << why << "\n" << coded;
+        EXPECT_EQ(list.CountRecords(13), 1);
+        const sHdrEntry* datum = list.FindEntry(13, 1);
+        ASSERT_NE(datum, nullptr);
+        EXPECT_NE(std::string(datum->data.begin(), datum->data.end()).find("GRS"), std::string::npos)
+            << "ETRS89 is on GRS 1980";
+    }
+}
+
+// Without the program folder's EPSG dataset no WKT 2 text can be read, one
+// with an EPSG code neither: refused, saying so.
+TEST(SurveyGeodesyWkt, AWkt2SystemWithoutTheDatasetIsRefusedSayingSo)
+{
+    const std::string coded = RunCommand("projinfo -q --single-line -o WKT2_2019 EPSG:25831");
+    CHdrList list = MakeList(ListCases[0]);
+    const auto before = CollectGeodeticRecords(list);
+    std::string why;
+    EXPECT_FALSE(SetGeodesyFromWkt(list, false, coded, &why)) << coded;
+    EXPECT_NE(why.find("PROJCRS \"ETRS89 / UTM zone 31N\""), std::string::npos) << why;
+    EXPECT_NE(why.find("EPSG dataset"), std::string::npos) << why;
+    EXPECT_EQ(CollectGeodeticRecords(list), before);
+}
+
 TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)
 {
     CHdrList source = MakeList(ListCases[0]); // no vertical definition: geoid id 0

@@ -775,6 +775,8 @@ int CTarnikApp::Run(bool showWizard) {
   m_triggeredExports.clear();
   m_lostExports.clear();
   CloseOpenOutputs();
+  // (what the outputs left open by the run before wrote was that run's)
+  m_written.clear();
   m_exportList.Clear();
   for (const auto& header : headers) {
     const CQOutput& out = header->header.output;

@@ -131,6 +131,7 @@ class CTarnikApp {
   // not fail the run.
   void Warn(const std::string& text);
   const std::vector<std::string>& Warnings() const { return m_warnings; }
+  // The files the last run wrote.
   const std::vector<std::string>& WrittenFiles() const { return m_written; }
   const std::string& LastOutputPath() const { return m_lastOutputPath; }
   // The line records and survey lines of the batch loaded last.

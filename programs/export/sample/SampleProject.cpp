@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConsoleText.h"
 #include "core/StoredPathOnDisk.h"
 #include "core/CKVETime.h"
 #include "core/DmsValue.h"
@@ -1071,13 +1072,13 @@ int main(int argc, char** argv) {
   std::string why;
   const std::optional<Arguments> arguments = ParseArguments(argc, argv, why);
   if (!arguments) {
-    std::fprintf(stderr, "tarnik-sample: %s\n", why.c_str());
+    std::fprintf(stderr, "tarnik-sample: %s\n", Kve::ConsoleText(why).c_str());
     std::fprintf(stderr, kUsage, kMaxHours);
     return 2;
   }
   if (HoldsFiles(arguments->project) && !arguments->overwrite) {
     std::fprintf(stderr, "tarnik-sample: %s already holds files; give --overwrite to replace the sample project there\n",
-                 arguments->project.string().c_str());
+                 Kve::ConsoleText(arguments->project.string()).c_str());
     return 2;
   }
   const bool registerGeoid = arguments->registerGeoid;
@@ -1115,7 +1116,7 @@ int main(int argc, char** argv) {
         !WriteLayout(source, project / "Layouts" / "SampleSession.xml", exportFolder, &MakeSession) ||
         !WriteLayout(source, project / "Layouts" / "SampleBeams.xml", exportFolder, &MakeBeams) ||
         !WriteLayout(source, project / "Layouts" / "SampleSurvey.xml", exportFolder, &MakeSurvey)) {
-      std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
+      std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", Kve::ConsoleText(source.string()).c_str());
       return 1;
     }
     if (!WriteOgpLayouts(project / "Database" / "Sample.db", project / "Layouts", exportFolder)) {
@@ -1123,9 +1124,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarnik-sample: %s\n", e.what());
+    std::fprintf(stderr, "tarnik-sample: %s\n", Kve::ConsoleText(e.what()).c_str());
     return 1;
   }
-  std::printf("%s\n", project.string().c_str());
+  std::printf("%s\n", Kve::ConsoleText(project.string()).c_str());
   return 0;
 }

@@ -89,4 +89,6 @@ TEST_F(LayoutReadOncePerRun, EditsSinceTheReadAndBeforeARepeatedRunAreExported) 
   RenameOutput("edited.kml", "again.kml");
   EXPECT_EQ(app.Run(), CTarnikApp::StatusFinished);
   EXPECT_TRUE(Wrote(app, "again.kml"));
+  // The files a run wrote are that run's: the one before wrote edited.kml.
+  EXPECT_FALSE(Wrote(app, "edited.kml"));
 }

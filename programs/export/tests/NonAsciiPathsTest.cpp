@@ -23,11 +23,12 @@ struct Ran {
   std::string out;
 };
 
-// tarnik with `environment` (assignments for the shell) in front, its
+// `program` with `environment` (assignments for the shell) in front, its
 // standard output kept.
-Ran Tarnik(const std::vector<std::string>& args, const fs::path& home, const std::string& environment = "") {
+Ran RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& home,
+               const std::string& environment) {
   std::string command = environment + " KVE_CONFIG_HOME='" + (home / "config").string() + "' KVE_DATA_HOME='" +
-                        (home / "data").string() + "' " + TARNIK_PATH;
+                        (home / "data").string() + "' " + program;
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>&1";
   Ran run;
@@ -38,6 +39,10 @@ Ran Tarnik(const std::vector<std::string>& args, const fs::path& home, const std
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return run;
+}
+
+Ran Tarnik(const std::vector<std::string>& args, const fs::path& home, const std::string& environment = "") {
+  return RunProgram(TARNIK_PATH, args, home, environment);
 }
 
 // The one file of the folder, read and removed ("" when there is not
@@ -80,6 +85,16 @@ class NonAsciiPaths : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(s_made) << "tarnik-sample could not write into " << Project(); }
 
+  // The shell's assignments of a German locale of ISO-8859-1, built for
+  // the run; empty when it cannot be built.
+  static std::string Latin1Locale() {
+    const fs::path locales = s_dir->path() / "locale-latin1";
+    fs::create_directories(locales);
+    if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + (locales / "de_DE.ISO-8859-1").string() +
+                     "' >/dev/null 2>&1").c_str()) != 0)
+      return {};
+    return "env -u LANGUAGE LOCPATH='" + locales.string() + "' LC_ALL=de_DE.ISO-8859-1";
+  }
   static fs::path Project() { return s_dir->path() / "K\xC3\xBCste Projekt"; }
   static fs::path Home() { return s_dir->path() / "home"; }
   static fs::path Layouts() { return Project() / "Layouts"; }
@@ -221,15 +236,12 @@ TEST_F(NonAsciiPaths, MessagesNameTypedPathsInUtf8) {
 // run names its output in ISO-8859-1 there ("ü" one byte), while the file
 // on disk keeps its UTF-8 name.
 TEST_F(NonAsciiPaths, TheConsoleNamesFilesInTheLocalesCharacterSet) {
-  const fs::path locales = s_dir->path() / "locale-latin1";
-  fs::create_directories(locales);
-  if (std::system(("localedef -i de_DE -f ISO-8859-1 '" + (locales / "de_DE.ISO-8859-1").string() +
-                   "' >/dev/null 2>&1").c_str()) != 0)
-    GTEST_SKIP() << "localedef cannot build de_DE.ISO-8859-1";
+  const std::string latin1Locale = Latin1Locale();
+  if (latin1Locale.empty()) GTEST_SKIP() << "localedef cannot build de_DE.ISO-8859-1";
   fs::remove_all(Export());
   fs::create_directories(Export());
   const Ran run = Tarnik({(Layouts() / "SampleExport.xml").string(), Database()}, Home(),
-                         "env -u LANGUAGE LOCPATH='" + locales.string() + "' LC_ALL=de_DE.ISO-8859-1");
+                         latin1Locale);
   ASSERT_EQ(run.status, 0) << run.out;
   fs::path file;
   ASSERT_FALSE(TakeOnlyFile(Export(), &file).empty());
@@ -237,6 +249,34 @@ TEST_F(NonAsciiPaths, TheConsoleNamesFilesInTheLocalesCharacterSet) {
   latin1.replace(latin1.find("K\xC3\xBCste"), 6, "K\xFCste");
   EXPECT_NE(run.out.find("Output file:\t" + latin1 + "\n"), std::string::npos) << ::testing::PrintToString(run.out);
   EXPECT_EQ(run.out.find("K\xC3\xBCste"), std::string::npos) << ::testing::PrintToString(run.out);
+}
+
+// tarnik-sample names its project folder in the same character set, where
+// it writes the project and where it refuses to write over one.
+TEST_F(NonAsciiPaths, TheSampleNamesItsFolderInTheLocalesCharacterSet) {
+  const std::string latin1Locale = Latin1Locale();
+  if (latin1Locale.empty()) GTEST_SKIP() << "localedef cannot build de_DE.ISO-8859-1";
+  const fs::path project = s_dir->path() / "Neue K\xC3\xBCste";
+  std::string latin1 = project.string();
+  latin1.replace(latin1.find("K\xC3\xBCste"), 6, "K\xFCste");
+  struct Case {
+    const char* what;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the project written", 0, latin1 + "\n"},
+      {"the project refused", 2, "tarnik-sample: " + latin1 + " already holds files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ran run = RunProgram(TARNIK_SAMPLE_PATH, {KVE_SOURCE_DIR "/layout/samples/SampleExport.xml", project.string()},
+                               Home(), latin1Locale);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << ::testing::PrintToString(run.out);
+    EXPECT_EQ(run.out.find("K\xC3\xBCste"), std::string::npos) << ::testing::PrintToString(run.out);
+  }
+  EXPECT_TRUE(fs::exists(project / "Database" / "Sample.db")) << "the folder on disk keeps its UTF-8 name";
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ public:
     int ActiveColumns() const { return activeColumns_; }
     bool SweepRunning() const { return sweepXRunning_; }
     const QString& Phrase() const { return phrase_; }
+    const QStringList& Phrases() const { return phrases_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,5 @@
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 
-#include "core/AnsiText.h"
 #include "ui/DialogControlHelpers.h"
 #include "layout/LegacyOutputLayouts.h"
 
@@ -11,6 +10,8 @@
 #include "layout/CRynexXml.h"
 #include "layout/LayoutText.h"
 #include "ui/GridCellBase.h"
+#include "ui/GridCellDiskName.h"
+#include "ui/GridDraw.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
 #include "ui/SysColours.h"
@@ -83,15 +84,16 @@ void CPropPage1::FillLayoutGrid()
         const CRynexHeader& header = *headers[static_cast<std::size_t>(i)];
         char number[16];
         std::snprintf(number, sizeof number, "%2d", i + 1);
-        // (grid cells are 8-bit text, the file name is the disk's)
-        const std::string texts[] = {number, header.name,
-                                     Kve::Utf8ToAnsi(std::filesystem::path(header.filePath).filename().string()),
-                                     header.information};
+        // (the file name is the disk's, which 8-bit text cannot always hold:
+        // its cell shows it as it is)
+        const std::string fileName = std::filesystem::path(header.filePath).filename().string();
+        const std::string texts[] = {number, header.name, std::string(), header.information};
         for (int c = 0; c < 4; ++c)
         {
             grid->SetItemData(i + 1, c, i);
             SetGridCellKind(*grid, nullptr, i + 1, c, c == 0 ? GCK_FIXED_INFO : GCK_READONLY_TEXT, texts[c],
                             DT_LEFT | DT_VCENTER | DT_SINGLELINE, 0, -1, nullptr, nullptr, false);
+            if (c == 2) SetGridCellDiskName(*grid, i + 1, c, fileName);
             grid->SetItemData(i + 1, c, i);
         }
         if (EqualsNoCase(header.filePath, sheet_.output.Layout.header.filePath)) selected_ = i;
@@ -144,7 +146,7 @@ void CPropPage1::UpdateSelection()
     selected_ = RowSelection();
     const auto& headers = sheet_.layouts.headers;
     const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(headers.size());
-    if (chosen) SetFieldText(information, QString::fromStdString(headers[static_cast<std::size_t>(selected_)]->information));
+    if (chosen) SetFieldText(information, AnsiToQString(headers[static_cast<std::size_t>(selected_)]->information));
     editButton->setEnabled(!sheet_.settingsLocked && sheet_.mosvane.IsLoaded());
     editButton->setToolTip(sheet_.mosvane.IsLoaded() ? QString() : sheet_.mosvane.Reason());
     editButton->setText(chosen ? QStringLiteral("Edit Layout...") : QStringLiteral("New layout..."));
@@ -152,8 +154,10 @@ void CPropPage1::UpdateSelection()
     if (chosen)
     {
         const CRynexHeader& header = *headers[static_cast<std::size_t>(selected_)];
-        phrases = QString::fromStdString(std::filesystem::path(header.filePath).filename().string() + "," +
-                                         header.information + "," + header.name);
+        // (the file name is the disk's UTF-8, the layout's texts are 8-bit)
+        phrases = QString::fromStdString(std::filesystem::path(header.filePath).filename().string()) +
+                  QLatin1Char(',') + AnsiToQString(header.information) + QLatin1Char(',') +
+                  AnsiToQString(header.name);
         phrases.replace(QLatin1Char(' '), QLatin1Char(','));
     }
     sheet_.RestartAnimation(this, SideStripRect(), phrases);

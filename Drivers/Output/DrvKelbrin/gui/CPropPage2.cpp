@@ -6,6 +6,7 @@
 #include "layout/LayoutText.h"
 #include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridDraw.h"
 #include "ui/GridSetup.h"
 #include "ui/SysColours.h"
 
@@ -76,7 +77,7 @@ void CPropPage2::OnSetActive()
     notice->setText(QString::fromStdString(properties_->Notice()));
     editButton->setEnabled(!sheet_.settingsLocked && sheet_.mosvane.IsLoaded());
     editButton->setToolTip(sheet_.mosvane.IsLoaded() ? QString() : sheet_.mosvane.Reason());
-    QString name = QString::fromStdString(header.name);
+    QString name = AnsiToQString(header.name);
     if (!header.version.empty()) name += QStringLiteral("  -  Version ") + QString::fromStdString(header.version);
     title->setText(name);
     FillPropertyChoices();

@@ -1,6 +1,8 @@
 #include "programs/export/wizard/gui/GridFill.h"
 
+#include "ui/CellClass.h"
 #include "ui/GridCellBase.h"
+#include "ui/GridCellDiskName.h"
 #include "ui/GridCtrl.h"
 #include "ui/SysColours.h"
 
@@ -20,7 +22,14 @@ std::uint32_t Format(Align align) {
 }  // namespace
 
 void WriteCell(CGridCtrl& grid, int row, int col, const Cell& cell) {
-  grid.SetItemText(row, col, cell.text);
+  if (cell.diskName) {
+    SetGridCellDiskName(grid, row, col, cell.text);
+  } else {
+    // (a grid filled again may hold a name of the disk where 8-bit text goes now)
+    if (dynamic_cast<const CGridCellDiskName*>(grid.GetCell(row, col)))
+      grid.SetCellType(row, col, RuntimeCellClass<CGridCell>());
+    grid.SetItemText(row, col, cell.text);
+  }
   grid.SetItemFormat(row, col, Format(cell.align));
   grid.SetItemFgColour(row, col, cell.fg);
   grid.SetItemBkColour(row, col, cell.bg);

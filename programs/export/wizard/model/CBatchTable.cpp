@@ -1,5 +1,7 @@
 #include "programs/export/wizard/model/CBatchTable.h"
 
+#include "core/AnsiText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -104,6 +106,7 @@ Row CBatchTable::BatchRow(const std::vector<CBatch>& batches, std::size_t index,
 
   row[0].text = Format("%3d", b.sequenceNumber);
   row[1].text = FilePart(db.path);
+  row[1].diskName = true;
   row[2].text = b.recordingName.empty() ? Format("%d", b.databaseVersion) : b.recordingName;
   row[3].text = CompactSize(db.size);
   row[4].text = b.lineInfo.name;
@@ -136,6 +139,7 @@ Row CBatchTable::BatchRow(const std::vector<CBatch>& batches, std::size_t index,
   else
     row[17].fg = b.pointDataFile.inSubFolder ? kBlue : kDarkRed;
   row[18].text = FilePart(b.templateDatabase.path) + (b.templateDatabase.exists ? "" : "*");
+  row[18].diskName = true;
   row[18].fg = b.templateDatabase.exists ? kWindowText : kGreyText;
 
   for (int c = 0; c < kColumns; ++c) {
@@ -151,10 +155,10 @@ Row CBatchTable::BatchRow(const std::vector<CBatch>& batches, std::size_t index,
     row[1].tip = Format(
         "Database \"%s\" has been excluded from the export\nbecause the header definitions most likely differ from "
         "the first selected one",
-        FilePart(db.path).c_str());
+        Kve::Utf8ToAnsi(FilePart(db.path)).c_str());  // (tips are 8-bit text)
   if (badRoute || renamed) {
     std::string tip;
-    if (badRoute) tip = Format("Linedatabase \"%s\" not found", FilePart(b.lineInfo.path).c_str());
+    if (badRoute) tip = Format("Linedatabase \"%s\" not found", Kve::Utf8ToAnsi(FilePart(b.lineInfo.path)).c_str());
     if (!b.lineInfo.lineNameText.empty() && renamed) {
       if (!tip.empty()) tip += '\xA6';
       tip += Format("Linename at recording time was '%s'", b.lineInfo.lineNameText.c_str());

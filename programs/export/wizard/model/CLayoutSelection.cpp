@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/AnsiText.h"
 #include "core/StoredPathOnDisk.h"
 #include "core/TypedNumber.h"
 
@@ -46,7 +45,8 @@ std::vector<Row> CLayoutSelection::LayoutRows() const {
     row[1].text = h.output.IsEnabled() ? " yes" : " no";
     row[2].text = Format(" %s%s", h.name.c_str(), (h.readonlyFlags & CRynexHeader::ReadonlyLayout) ? "*" : "");
     row[3].text = Format(" %s ", CQOutput::GetTriggerKindText(h.output.triggerKind).c_str());
-    row[4].text = Format(" %s ", Kve::Utf8ToAnsi(FilePart(h.filePath)).c_str());  // (grid cells are 8-bit text)
+    row[4].text = " " + FilePart(h.filePath) + " ";
+    row[4].diskName = true;
     row[5].text = Format(" %s", h.information.c_str());
     for (Cell& c : row) c.itemData = std::int64_t(i);
     rows.push_back(row);

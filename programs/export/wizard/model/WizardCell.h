@@ -36,6 +36,9 @@ enum class Align { Left, Centre, Right };
 
 struct Cell {
   std::string text;
+  // The text is a name as the disk holds it (UTF-8), shown as it is; other
+  // texts are 8-bit, as the grid's cells hold them.
+  bool diskName = false;
   Colour fg = kDefaultColour;
   Colour bg = kDefaultColour;
   std::string tip;

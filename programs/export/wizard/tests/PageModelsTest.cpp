@@ -200,6 +200,27 @@ TEST(BatchTable, ExcludedContinuingAndOverlapping) {
   EXPECT_FALSE(table.IsColumnHidden(12));
 }
 
+// Databases named outside ASCII (ü, which the 8-bit text has, and Ł, which
+// it lacks): the table shows their names as the disk holds them; the tips,
+// which are 8-bit text, as near as that comes.
+TEST(BatchTable, DatabaseNamesShowAsOnDisk) {
+  std::vector<CBatch> batches = {MakeBatch(1, 0, 100), MakeBatch(2, 200, 300)};
+  batches[1].databaseFile.path = "/data/K\xC3\xBCste \xC5\x81" "eba.db";
+  batches[1].templateDatabase.path = "/project/Vorlage K\xC3\xBCste.db";
+  batches[1].templateDatabase.exists = false;
+  batches[1].excludedFromExport = true;
+  CBatchTable table;
+  table.FillBatchTable(batches, Options());
+  const auto& rows = table.Rows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2][1].text, "K\xC3\xBCste \xC5\x81" "eba.db");
+  EXPECT_TRUE(rows[2][1].diskName);
+  EXPECT_EQ(rows[2][18].text, "Vorlage K\xC3\xBCste.db*");
+  EXPECT_TRUE(rows[2][18].diskName);
+  EXPECT_NE(rows[2][1].tip.find("\"K\xFCste ?eba.db\""), std::string::npos) << rows[2][1].tip;
+  EXPECT_FALSE(rows.back()[1].diskName) << "the summary is the table's own text";
+}
+
 TEST(BatchTable, ColumnSets) {
   BatchTableOptions o = Options();
   CBatchTable table;
@@ -692,11 +713,15 @@ TEST(WizardLayouts, NamesOutsideAsciiAreListedAndBrokenLayoutsTold) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(headers[i]->header.filePath, (folder / names[i]).string());
   ASSERT_EQ(unreadable.size(), 1u);
   EXPECT_NE(unreadable[0].find((folder / "Cut.xml").string()), std::string::npos) << unreadable[0];
-  // The table shows the file names in its cells' 8-bit text.
+  // The table shows the file names as the disk holds them, also the one
+  // the layouts' 8-bit text has no letter for.
   CLayoutSelection selection(headers, 0);
   const auto rows = selection.LayoutRows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2][4].text, " NeuK\xFCste.xml ");
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rows[i + 1][4].text, " " + names[i] + " ");
+    EXPECT_TRUE(rows[i + 1][4].diskName) << names[i];
+  }
 }
 
 TEST(WizardDatabase, ChoicesAndOgpLayouts) {

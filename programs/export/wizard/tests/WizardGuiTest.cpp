@@ -23,6 +23,7 @@
 #include "programs/export/wizard/gui/CPageLayout.h"
 #include "programs/export/wizard/gui/CPageNodes.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/gui/WizardProgram.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "programs/export/wizard/model/WizardText.h"
@@ -33,6 +34,7 @@
 #include "ui/GridCellCheck.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/GridBtnCell.h"
+#include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
 #include "ui/DialogControlHelpers.h"
 
@@ -124,6 +126,25 @@ class WizardGui : public ::testing::Test {
 };
 
 }  // namespace
+
+// A page's grid shows a name of the disk as it is (Ł, which the 8-bit text
+// lacks; ü as UTF-8) and the 8-bit texts decoded, also where a grid filled
+// again swaps the two.
+TEST(WizardGrid, NamesOfTheDiskShowAsTheyAreBesideEightBitTexts) {
+  GuiApp();
+  CGridCtrl grid;
+  Cell disk, text;
+  disk.text = "K\xC3\xBCste \xC5\x81" "eba.db";
+  disk.diskName = true;
+  text.text = "Br\xFC" "cke Ost";
+  const QString diskShown = QString::fromUtf8("K\u00fcste \u0141eba.db"), textShown = QString::fromUtf8("Br\u00fccke Ost");
+  FillGrid(grid, {{disk, text}}, 0, 0);
+  EXPECT_EQ(grid.GetCell(0, 0)->GetShownText(), diskShown);
+  EXPECT_EQ(grid.GetCell(0, 1)->GetShownText(), textShown);
+  FillGrid(grid, {{text, disk}}, 0, 0);
+  EXPECT_EQ(grid.GetCell(0, 0)->GetShownText(), textShown);
+  EXPECT_EQ(grid.GetCell(0, 1)->GetShownText(), diskShown);
+}
 
 TEST_F(WizardGui, AsciiDataLayoutSummaryAndBack) {
   SaveLayout("Alpha", true, 0);

@@ -9,6 +9,7 @@
 #include "GuiTestSupport.h"
 
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
+#include "Drivers/Output/DrvKelbrin/gui/CMatrixCtrl.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage2.h"
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
@@ -17,7 +18,9 @@
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
 #include "ui/AboutBoxDlg.h"
+#include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridDraw.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -190,6 +193,56 @@ TEST_F(Wizard, EditingStartsOnThePropertiesAndFinishWritesTheHeader)
     sheet.back();
     ASSERT_EQ(sheet.currentId(), CSheetMessageWizard::Page1);
     EXPECT_EQ(sheet.page1->SelectedIndex(), 0) << "going back selects the edited layout";
+}
+
+// Layouts whose file names hold letters outside the layouts' 8-bit character
+// set (Łeba) or inside it (Brücke), named and described in that set: the grid,
+// the information line, the side animation and the properties' title show
+// each text as the person named it.
+TEST_F(Wizard, NamesOutsideTheLayoutsCharacterSetShowAsOnDisk)
+{
+    Save("\xc5\x81" "eba.xml", "Leba Hafen", "Hafen \xdc" "berwachung"); // "Łeba.xml", "Hafen Überwachung"
+    Save("Br\xc3\xbc" "cke.xml", "Br\xfc" "cke Ost", "Pegel");       // "Brücke.xml", "Brücke Ost"
+    CSheetMessageWizard sheet(nullptr, MOSVANE_STUB);
+    sheet.animationAllowed = true;
+    sheet.animationSeed = 1;
+    sheet.OnInitDialog();
+    sheet.show();
+    CPropPage1& page = *sheet.page1;
+    ASSERT_EQ(page.grid->GetRowCount(), 5);
+    struct Shown
+    {
+        const char* name;     // the layout name, as the grid holds it
+        QString fileName;     // what the file-name cell shows
+        QString information;  // the line below the grid
+        QStringList phrases;  // the side animation's
+    };
+    const Shown cases[] = {
+        {"Leba Hafen", QStringLiteral("\u0141eba.xml"), QStringLiteral("Hafen \u00dcberwachung"),
+         {QStringLiteral("\u0141eba.xml"), QStringLiteral("Hafen"), QStringLiteral("\u00dcberwachung"),
+          QStringLiteral("Leba"), QStringLiteral("Hafen")}},
+        {"Br\xfc" "cke Ost", QStringLiteral("Br\u00fccke.xml"), QStringLiteral("Pegel"),
+         {QStringLiteral("Br\u00fccke.xml"), QStringLiteral("Pegel"), QStringLiteral("Br\u00fccke"), QStringLiteral("Ost")}},
+    };
+    for (const Shown& expected : cases)
+    {
+        SCOPED_TRACE(expected.name);
+        int row = 1;
+        while (row < page.grid->GetRowCount() && page.grid->GetItemText(row, 1) != expected.name) ++row;
+        ASSERT_LT(row, page.grid->GetRowCount());
+        const CGridCellBase* cell = page.grid->GetCell(row, 2);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetShownText(), expected.fileName);
+        EXPECT_GE(page.grid->GetColumnWidth(2), page.grid->GetCell(row, 2)->GetCellExtent().cx) << "shown whole";
+        Select(page, row);
+        EXPECT_EQ(page.information->text(), expected.information);
+        ASSERT_NE(sheet.animation, nullptr);
+        EXPECT_EQ(sheet.animation->Phrases(), expected.phrases);
+        sheet.next();
+        ASSERT_EQ(sheet.currentId(), CSheetMessageWizard::Page2);
+        EXPECT_EQ(sheet.page2->title->text(), AnsiToQString(expected.name) + QStringLiteral("  -  Version 2"));
+        sheet.back();
+    }
 }
 
 // The properties open with their labels whole and the two columns across
