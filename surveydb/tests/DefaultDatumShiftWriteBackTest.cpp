@@ -6,9 +6,11 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/CSysDefList.h"
@@ -89,11 +91,55 @@ int StoredShiftRecords(const fs::path& path) {
   return n;
 }
 
+// A program that read the list with the header upgrade and saves the
+// survey's lists back to the same file.
+bool LoadAndSave(const fs::path& db, std::uint32_t flags) {
+  AllDatabaseLists l;
+  CKVEDatabase reader, writer;
+  return reader.Load(db.string(), false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                     &l.nodes, l.Definitions(), flags) &&
+         writer.Save(db.string(), true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                     &l.nodes, l.Definitions());
+}
+
+// The controller shares the upgraded list, and a program that took it from
+// the shared memory writes it into a database.
+bool SharedAndWritten(const fs::path& db, const fs::path& out) {
+  CHdrList read;
+  {
+    CKVEFile f;
+    if (!f.Open(db, CKVEFile::modeRead) || !read.ReadBlock(f, 0, 1)) return false;
+  }
+  CIpcBlockBuffer owner(KveTest::UniqueIpcNameRemovedAtExit("KVE_TEST_default_shift"), 1);
+  if (!owner.Lock()) return false;
+  const std::int32_t id = 23;
+  const std::uint32_t size = 1 << 16, item = 16;
+  owner.AddBlocks(1, &id, &size, &item);
+  read.SaveToIpc(owner, 1);
+  // The image still says which records are the upgrade's (+25 of each).
+  const std::vector<std::uint8_t> image = read.IpcImage();
+  int marked = 0;
+  for (std::size_t at = 0; at + 28 <= image.size(); at += 28 + Get<std::uint32_t>(image.data(), at + 8))
+    marked += image[at + 25];
+  EXPECT_EQ(marked, 4);
+  CHdrList shared;
+  const bool loaded = shared.LoadFromIpc(owner, 1);
+  owner.RemoveBlocksFrom(1);
+  owner.Unlock();
+  if (!loaded) return false;
+  for (const std::int32_t rec : kShiftRecords)
+    EXPECT_TRUE(shared.FindEntry(rec, 1) && shared.FindEntry(rec, 1)->bUpgradeDefault) << rec;
+  CKVEFile f;
+  if (!f.Open(out, CKVEFile::modeCreate)) return false;
+  f.WriteValue(std::int32_t{1});
+  return shared.WriteBlock(f, false);
+}
+
 }  // namespace
 
-// Every road that reads a database and writes its header list back: the
-// file goes on holding no shift, so every later reader knows nobody gave
-// one.
+// Every road that reads a database with the header upgrade and writes its
+// header list back: the file goes on holding no shift, so every later
+// reader knows nobody gave one.
 TEST(DefaultDatumShift, WrittenBackTheSurveyStillHoldsNoShift) {
   struct Road {
     const char* name;
@@ -102,24 +148,17 @@ TEST(DefaultDatumShift, WrittenBackTheSurveyStillHoldsNoShift) {
     bool sameHeaderBytes;
   };
   const Road roads[] = {
-      {"resave", 18, [](const fs::path& db, const fs::path&) { return CKVEDatabase::Resave(db.string(), nullptr); },
-       true},
-      {"load and save",
-       18,
-       [](const fs::path& db, const fs::path&) {
-         AllDatabaseLists l;
-         CKVEDatabase reader, writer;
-         return reader.Load(db.string(), false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
-                            &l.nodes, l.Definitions(), 0) &&
-                writer.Save(db.string(), true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
-                            &l.nodes, l.Definitions());
-       },
-       true},
-      {"upgrade", 17, [](const fs::path& db, const fs::path&) { return CKVEDatabase::Upgrade(db.string(), 0); },
+      {"loaded with the upgrade and saved", 18,
+       [](const fs::path& db, const fs::path&) { return LoadAndSave(db, CKVEDatabase::kUpgradeMode1); }, true},
+      {"loaded with the conditional upgrade and saved", 18,
+       [](const fs::path& db, const fs::path&) { return LoadAndSave(db, CKVEDatabase::kUpgradeMode2); }, true},
+      {"upgraded", 17,
+       [](const fs::path& db, const fs::path&) { return CKVEDatabase::Upgrade(db.string(), CKVEDatabase::kUpgradeMode1); },
        false},
       {"definitions copied into a new database", 18,
        [](const fs::path& db, const fs::path& out) { return CopyDatabaseDefinitions(db.string(), out.string(), {}); },
        false},
+      {"shared by the controller and written", 18, SharedAndWritten, false},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
