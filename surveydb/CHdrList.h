@@ -26,8 +26,8 @@ struct sHdrEntry {
   std::uint8_t byFlag = 0;
   // Made by the header upgrade where the file holds no such record (the
   // default shift between two datums): the programs then know that nobody
-  // gave the shift. Carried by the shared-memory image; a file never holds
-  // such a record, as written back it stays without it.
+  // gave the shift. Carried by the shared-memory image, never by a file:
+  // written back, the survey goes on holding no such record.
   bool bUpgradeDefault = false;
   // The payload as the upgrade made it: one that differs since is somebody's.
   std::vector<std::uint8_t> upgradeData;
