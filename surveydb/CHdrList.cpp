@@ -1,5 +1,6 @@
 #include "surveydb/CHdrList.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -143,8 +144,18 @@ void CHdrList::AddEntry(std::unique_ptr<sHdrEntry> entry) {
 
 void CHdrList::SetRecordPayload(std::int32_t recordId, std::uint8_t* payload, const void* source,
                                 std::int32_t length) {
+  // Whoever sets a default record gives that shift, even unchanged.
+  for (const auto& e : m_entries)
+    if (e->bUpgradeDefault && e->pData() == payload) ReleaseUpgradeDefaults();
   std::memcpy(payload, source, static_cast<std::size_t>(length));
   UpdateCache(recordId, payload, length);
+}
+
+void CHdrList::ReleaseUpgradeDefaults() {
+  for (auto& e : m_entries) {
+    e->bUpgradeDefault = false;
+    e->upgradeData.clear();
+  }
 }
 
 bool CHdrList::RemoveRecord(std::int32_t recordId, int n) {
@@ -182,7 +193,11 @@ bool CHdrList::ReplaceRecords(const CHdrSubList& items, std::int32_t recordId,
       e->data.resize(static_cast<std::size_t>(itemSize), 0);
       e->nSize = itemSize;
     }
-    SetRecordPayload(recordId, e->pData(), items.GetItem(static_cast<std::size_t>(i)), itemSize);
+    // A whole list set again leaves the records it does not change as they
+    // were: the upgrade's default among them stays nobody's.
+    const std::uint8_t* item = items.GetItem(static_cast<std::size_t>(i));
+    if (std::memcmp(e->pData(), item, static_cast<std::size_t>(itemSize)) != 0)
+      SetRecordPayload(recordId, e->pData(), item, itemSize);
     ++i;
   }
   return true;
@@ -281,8 +296,15 @@ bool CHdrList::ReadBlock(CKVEFile& file, int report, int mode) {
 }
 
 bool CHdrList::WriteBlock(CKVEFile& file, bool clearLinks) {
+  if (std::any_of(m_entries.begin(), m_entries.end(),
+                  [](const std::unique_ptr<sHdrEntry>& e) { return e->UpgradeDefaultChanged(); }))
+    ReleaseUpgradeDefaults();
   const std::uint64_t start = file.BeginBlock();
   for (auto& e : m_entries) {
+    if (e->bUpgradeDefault) {
+      e->nFilePos = -1;
+      continue;
+    }
     e->nFilePos = static_cast<std::int32_t>(file.GetPosition());
     file.WriteValue(e->nSize);
     file.WriteValue(e->byFlag);

@@ -26,11 +26,19 @@ struct sHdrEntry {
   std::uint8_t byFlag = 0;
   // Made by the header upgrade where the file holds no such record (the
   // default shift between two datums): the programs then know that nobody
-  // gave the shift. Carried by the shared-memory image, not by a file.
+  // gave the shift. Carried by the shared-memory image, never by a file:
+  // written back, the survey goes on holding no such record.
   bool bUpgradeDefault = false;
+  // The payload as the upgrade made it: one that differs since is somebody's.
+  std::vector<std::uint8_t> upgradeData;
 
   std::uint8_t* pData() { return data.data(); }
   const std::uint8_t* pData() const { return data.data(); }
+  void MarkUpgradeDefault() {
+    bUpgradeDefault = true;
+    upgradeData = data;
+  }
+  bool UpgradeDefaultChanged() const { return bUpgradeDefault && data != upgradeData; }
 };
 
 // A field of a header record's payload; zero where the record is too short
@@ -101,11 +109,16 @@ class CHdrList {
   bool ReplaceRecordsPreferring(const CHdrSubList& items, std::int32_t a, std::int32_t b,
                                 std::int32_t itemSize);
   void ClearLinks();
+  // The upgrade's default records become the survey's own (written as any
+  // other) once one of them was edited: they hold one shift together.
+  void ReleaseUpgradeDefaults();
 
   // Reads block 33 (else the old block 1). Mode 0 reads only; modes 1 and 2
   // also apply the survey unit and upgrade older records. Failures leave the
   // entries read so far and set GetLastError().
   bool ReadBlock(CKVEFile& file, int report, int mode);
+  // The upgrade's default records left as they were made are not written:
+  // the file keeps saying that nobody gave that shift.
   bool WriteBlock(CKVEFile& file, bool clearLinks);
   const std::string& GetLastError() const { return m_lastError; }
 

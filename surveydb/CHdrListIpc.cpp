@@ -88,8 +88,8 @@ bool CHdrList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
     e->nIndex = idx;
     e->nFilePos = pos;
     e->byFlag = in[at + 24];
-    e->bUpgradeDefault = (in[at + 25] & 1) != 0;
     e->data.assign(in + at + kImageSize, in + at + kImageSize + size);
+    if ((in[at + 25] & 1) != 0) e->MarkUpgradeDefault();
     AddEntry(std::move(e));
     at += kImageSize + static_cast<std::uint64_t>(size);
   }

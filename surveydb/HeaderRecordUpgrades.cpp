@@ -866,7 +866,7 @@ std::uint8_t* AddDefaultDatumShifts(CHdrList& h) {
     P(r, 0, a);
     P(r, 4, b);
     Add(h, id, r, -1);
-    h.Entries().back()->bUpgradeDefault = true;
+    h.Entries().back()->MarkUpgradeDefault();
   }
   const auto added = Entries(h, 247);
   return added.empty() ? nullptr : added.back()->pData();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -36,7 +37,11 @@
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
+#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHisList.h"
+#include "surveydb/CKVEContainer.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/DatabaseUpgradeHooks.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -130,6 +135,8 @@ struct Survey {
   std::vector<std::vector<std::uint8_t>> nodes;  // fixed position records (200)
   std::vector<double> heights;  // the points' recorded heights in turn (metres)
   std::int32_t gnssDatum = 0;   // the datum index the GNSS records on
+  // What a program does to the recorded database before the export.
+  std::function<bool(const fs::path& database)> writeBack;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -263,6 +270,10 @@ std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& r
   CHdrList header = *s.header;
   for (const auto& node : s.nodes) header.AddRecord(200, static_cast<std::int32_t>(node.size()), node.data(), -1);
   WriteDatabase(database, header, s.points, s.gnssDatum);
+  if (s.writeBack && !s.writeBack(database)) {
+    ran = false;
+    return {"the database could not be written back"};
+  }
   std::string err;
   const int status = RunTarnik({Layout(folder, name, items), database.string()}, folder, &err);
   if (messages) *messages = err;
@@ -993,6 +1004,135 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZero
     ASSERT_FALSE(s.points.empty()) << s.id;
     if (!s.header) s.header = RecordsOf(s.wkt);
     EXPECT_EQ(ExportAndCompare(s, dir.path()), "") << s.id;
+  }
+}
+
+namespace {
+
+// The roads by which a program reads a survey database with the header
+// upgrade and writes its header list back.
+struct WriteBack {
+  const char* name;
+  std::uint32_t version;  // the database version the survey is recorded at
+  std::function<bool(const fs::path& database, const Survey& survey)> run;
+};
+
+bool LoadAndSave(const fs::path& database, const std::function<void(CHdrList&)>& edit) {
+  AllDatabaseLists l;
+  CKVEDatabase reader, writer;
+  if (!reader.Load(database.string(), false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                   &l.nodes, l.Definitions(), CKVEDatabase::kUpgradeMode1))
+    return false;
+  edit(l.header);
+  return writer.Save(database.string(), true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                     &l.nodes, l.Definitions());
+}
+
+// A template made from the survey's definitions, and the survey recorded
+// again from it.
+bool RecordedFromATemplate(const fs::path& database, const Survey& survey) {
+  const fs::path made = database.string() + ".template";
+  if (!CopyDatabaseDefinitions(database.string(), made.string(), {})) return false;
+  CKVEFile f;
+  CHdrList header;
+  if (!f.Open(made, CKVEFile::modeRead) || !header.ReadBlock(f, 0, 0)) return false;
+  f.Close();
+  // The recording adds its own position system and heartbeat records.
+  header.RemoveRecordsByKey(258, 0);
+  header.RemoveRecordsByKey(149, 0);
+  WriteDatabase(database, header, survey.points, survey.gnssDatum);
+  return true;
+}
+
+const WriteBack kWriteBacks[] = {
+    {"loaded and saved", 18, [](const fs::path& db, const Survey&) { return LoadAndSave(db, [](CHdrList&) {}); }},
+    {"upgraded", 17,
+     [](const fs::path& db, const Survey&) { return CKVEDatabase::Upgrade(db.string(), CKVEDatabase::kUpgradeMode1); }},
+    {"recorded from a template made from it", 18, RecordedFromATemplate},
+};
+
+// The survey's records without any shift between its two datums.
+CHdrList WithoutShift(const std::string& wkt) {
+  CHdrList header = RecordsOf(wkt);
+  for (const std::int32_t id : {206, 188, 246, 247}) header.RemoveRecordsByKey(id, 0);
+  EXPECT_EQ(header.CountRecords(13), 2);
+  return header;
+}
+
+}  // namespace
+
+// A survey with two datums and no shift read by a program that writes its
+// header list back (a save, an upgrade, a template): every export after still
+// leaves the WGS 84 values empty and says why, in every survey unit.
+TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftWrittenBackStillGiveNoWgs84Values) {
+  TempDir dir;
+  const GeodesyWktUpgradeHook before = GetGeodesyWktUpgradeHook();
+  SetGeodesyWktUpgradeHook(&EnsureGeodesyWktForUpgrade);
+  std::vector<Survey> surveys{EpsgSurvey(27200), EpsgSurvey(3141), EpsgSurvey(32040)};
+  surveys[0].oracleInput += ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+  for (const Survey& survey : surveys) {
+    for (const WriteBack& road : kWriteBacks) {
+      Survey none = survey;
+      none.id += std::string(" without a shift ") + road.name;
+      SCOPED_TRACE(none.id);
+      ASSERT_FALSE(none.points.empty());
+      none.header = WithoutShift(none.wkt);
+      none.header->SetVersion(700, road.version);
+      none.writeBack = [&](const fs::path& db) { return road.run(db, survey); };
+      for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
+      bool ran = false;
+      std::string messages;
+      int status = -1;
+      const std::vector<std::string> lines = Export(none, dir.path(), ran, kPositionItems, &messages, 1, &status);
+      EXPECT_EQ(status, 1) << messages;
+      EXPECT_EQ(Compare(none, lines, {}), "");
+      EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
+                std::string::npos)
+          << messages;
+    }
+  }
+  SetGeodesyWktUpgradeHook(before);
+}
+
+// The default shift a program changed before writing the survey back is
+// the survey's own: the export computes through it, PROJ's values for the
+// shift given (NZGD49's own seven parameters).
+TEST(SurveyGeodesyExport, ADefaultShiftAProgramChangedIsTheSurveysOwn) {
+  TempDir dir;
+  std::vector<Survey> surveys{EpsgSurvey(27200)};
+  surveys[0].oracleInput += ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+  ASSERT_FALSE(surveys[0].points.empty());
+  const CHdrList own = RecordsOf(surveys[0].wkt);
+  ASSERT_EQ(own.CountRecords(206), 1);
+  const sHdrEntry given = *own.FindEntry(206, 1);
+  struct Edit {
+    const char* name;
+    std::function<void(CHdrList&)> apply;
+  };
+  const Edit edits[] = {
+      {"through the setter",
+       [&](CHdrList& h) { h.SetRecordPayload(206, h.GetRecord(206, 1), given.pData(), given.nSize); }},
+      {"in place", [&](CHdrList& h) { std::memcpy(h.GetRecord(206, 1), given.pData(), given.data.size()); }},
+  };
+  for (const Edit& edit : edits) {
+    Survey changed = surveys[0];
+    changed.id += std::string(" default changed ") + edit.name;
+    SCOPED_TRACE(changed.id);
+    changed.header = WithoutShift(changed.wkt);
+    changed.writeBack = [&](const fs::path& db) {
+      return LoadAndSave(db, [&](CHdrList& h) {
+        ASSERT_EQ(h.CountRecords(206), 1);
+        ASSERT_EQ(h.FindEntry(206, 1)->nSize, given.nSize);
+        edit.apply(h);
+      });
+    };
+    EXPECT_EQ(ExportAndCompare(changed, dir.path()), "");
   }
 }
 
