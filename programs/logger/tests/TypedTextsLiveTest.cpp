@@ -84,7 +84,9 @@ TEST(TypedTextsLive, TheLogFileHoldsUtf8WithTheChecksumOfItsBytes)
         contents.push_back(bytes);
     }
     if (german)
+    {
         EXPECT_EQ(contents[0], contents[1]);
+    }
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP") && !HasFailure())
         fs::remove_all(dir);
