@@ -710,6 +710,24 @@ bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t widt
     return true;
 }
 
+void grid_loader::prefetch_cell(double x, double y) const
+{
+    if (!m_map || stored_columns == 0)
+        return;
+    const double u = (x - x_limits.minimum) / x_limits.step;
+    const double v = (y - y_limits.minimum) / y_limits.step;
+    if (!(u >= 0.0 && v >= 0.0 && u < columns && v < rows))
+        return;
+    const auto c = static_cast<std::int64_t>(u);
+    const auto r = static_cast<std::int64_t>(v);
+    const std::uint32_t s = value_size();
+    for (std::int64_t k = 0; k < 2 && r + k < rows; ++k) {
+        const std::uint64_t at = data_offset + std::uint64_t{s} * record_offset(c, r + k, 0);
+        if (at < m_file_size)
+            __builtin_prefetch(m_map + at);
+    }
+}
+
 bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)
 {
     if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows)
