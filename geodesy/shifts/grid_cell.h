@@ -34,16 +34,6 @@ struct grid_cell
                 reject(x, y);
             return a;
         }
-        auto diagonal9 = [&] {
-            if (std::abs(fu - fv) > 0.5)
-                reject(x, y);
-            return mix(a, d, std::sqrt((fu * fu + fv * fv) / 2));
-        };
-        auto diagonal6 = [&] {
-            if (std::abs(fu - (1 - fv)) > 0.5)
-                reject(x, y);
-            return mix(c, b, std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2));
-        };
         switch (corners) {
         case 15:
             return mix(mix(a, b, fu), mix(c, d, fu), fv);
@@ -72,17 +62,17 @@ struct grid_cell
                 reject(x, y);
             return mix(c, d, fu);
         case 9:
-            return diagonal9();
+            return diagonal9(fu, fv, x, y);
         case 6:
-            return diagonal6();
+            return diagonal6(fu, fv, x, y);
         case 7:
-            return fu + fv < 1 ? plane(a, b, fu, c, fv) : diagonal6();
+            return fu + fv < 1 ? plane(a, b, fu, c, fv) : diagonal6(fu, fv, x, y);
         case 11:
-            return fu > fv ? plane(b, d, fv, a, 1 - fu) : diagonal9();
+            return fu > fv ? plane(b, d, fv, a, 1 - fu) : diagonal9(fu, fv, x, y);
         case 13:
-            return fv > fu ? plane(c, d, fu, a, 1 - fv) : diagonal9();
+            return fv > fu ? plane(c, d, fu, a, 1 - fv) : diagonal9(fu, fv, x, y);
         case 14:
-            return fu + fv > 1 ? plane(d, c, 1 - fu, b, 1 - fv) : diagonal6();
+            return fu + fv > 1 ? plane(d, c, 1 - fu, b, 1 - fv) : diagonal6(fu, fv, x, y);
         default:
             reject(x, y);
         }
@@ -94,6 +84,19 @@ struct grid_cell
     }
 
 private:
+    // Functions, not lambdas: the common cell builds no closure.
+    node diagonal9(double fu, double fv, double x, double y) const
+    {
+        if (std::abs(fu - fv) > 0.5)
+            reject(x, y);
+        return mix(a, d, std::sqrt((fu * fu + fv * fv) / 2));
+    }
+    node diagonal6(double fu, double fv, double x, double y) const
+    {
+        if (std::abs(fu - (1 - fv)) > 0.5)
+            reject(x, y);
+        return mix(c, b, std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2));
+    }
     static node mix(const node& p, const node& q, double t)
     {
         node r;

@@ -374,7 +374,9 @@ std::int64_t grid_loader::nearest_row(double y) const
 
 std::uint32_t grid_loader::storage_column(std::int64_t column) const
 {
-    const auto c = static_cast<std::uint32_t>(column % stored_columns);
+    // Most columns lie in the stored ones: no division for them.
+    const auto c = static_cast<std::uint32_t>(
+        column >= 0 && column < std::int64_t{stored_columns} ? column : column % stored_columns);
     return columns_ascending() ? c : stored_columns - 1 - c;
 }
 

@@ -14,6 +14,15 @@ namespace
 constexpr double tiny = 2.220446049250313e-16;
 constexpr double turn = 2.0 * std::numbers::pi;
 
+/// a / b for a ≥ 0 < b, in 32 bits where both fit (a far quicker division
+/// than 64 bits on many processors).
+std::int64_t quotient(std::int64_t a, std::int64_t b)
+{
+    if (a >= 0 && a <= 0xFFFFFFFF && b > 0 && b <= 0xFFFFFFFF)
+        return static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(b);
+    return a / b;
+}
+
 } // namespace
 
 template <std::size_t N>
@@ -204,7 +213,10 @@ bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64
     const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
     const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
     const std::int64_t last_c = std::int64_t{grid->stride} - 1;
-    const std::int64_t last_r = std::int64_t{grid->row_count()} - 1;
+    // The window's rows as set_grid_from counts them, without the integer
+    // division of row_count.
+    const std::int64_t last_r =
+        std::abs(yl.step) <= tiny ? -1 : static_cast<std::int64_t>((yl.maximum - yl.minimum) / yl.step + 1.5) - 1;
     if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return true;
     const std::int64_t ring = grid->method == 0 ? 0 : 1;
@@ -257,9 +269,9 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     // without the divisions that find a tile.
     if (cache.current >= 0 && cache.holds_cell(i, j, step))
         return true;
-    const std::int64_t ti = std::max<std::int64_t>(i - 1, 0) / step;
-    const std::int64_t tj = std::max<std::int64_t>(j - 1, 0) / step;
-    const std::int64_t key = ti + tj * (std::int64_t{f.columns} / step + 1);
+    const std::int64_t ti = quotient(std::max<std::int64_t>(i - 1, 0), step);
+    const std::int64_t tj = quotient(std::max<std::int64_t>(j - 1, 0), step);
+    const std::int64_t key = ti + tj * (quotient(std::int64_t{f.columns}, step) + 1);
     if (key == cache.current) {
         cache.note_cells(ti, tj, step);
         return true;

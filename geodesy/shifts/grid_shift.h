@@ -17,7 +17,10 @@
 // before, the least recently used going first.
 //
 // Copies share the grid and the tile cache in memory: a shift and its
-// copies serve one thread.
+// copies serve one thread. Each shift keeps, for itself alone, the cell
+// its last bilinear look-up read: the points of a track mostly fall in the
+// cell of the point before and are answered from it without the tile
+// search or a read.
 
 #include "geodesy/shifts/bounded_shift.h"
 #include "geodesy/shifts/grid_2d_loader.h"
@@ -154,8 +157,23 @@ public:
 
     virtual bool has_loader() const = 0;
     /// A hint that a point far from the last comes: its nodes are fetched
-    /// from the file's mapping meanwhile (where the shift reads blocks).
-    virtual void prefetch_cell(const vertex3d& p) const { (void)p; }
+    /// meanwhile, from the grid held whole (or from the file's mapping,
+    /// where the shift reads blocks).
+    virtual void prefetch_cell(const vertex3d& p) const
+    {
+        if (is_windowed())
+            return;
+        const grid_type& g = *grid;
+        const double u = (p.x - g.origin[0]) / g.spacing[0];
+        const double v = (p.y - g.origin[1]) / g.spacing[1];
+        if (!(u >= 0.0 && v >= 0.0 && u < g.stride && v < 4294967295.0))
+            return;
+        const std::size_t k = static_cast<std::size_t>(u) + static_cast<std::size_t>(v) * g.stride;
+        if (k + g.stride < g.values.size()) {
+            __builtin_prefetch(g.values.data() + k);
+            __builtin_prefetch(g.values.data() + k + g.stride);
+        }
+    }
     /// Drops the cell kept for the next point (the tiles change shape).
     void forget_cell() { m_cell.held = false; }
 
@@ -308,6 +326,8 @@ public:
     {
         if (m_loader && m_loader->too_large)
             m_loader->prefetch_cell(p.x, p.y);
+        else
+            grid_shift<1>::prefetch_cell(p);
     }
 
 private:

@@ -365,7 +365,7 @@ void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* p
     // Points far apart wait for their nodes to come from the file: after a
     // point outside the cell before, the nodes of one a few places on are
     // asked for meanwhile.
-    constexpr std::size_t ahead = 6;
+    constexpr std::size_t ahead = 16;
     bool scattered = false;
     for (std::size_t i = 0; i < count; ++i) {
         if (scattered && i + ahead < count)
