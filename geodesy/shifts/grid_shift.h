@@ -112,6 +112,14 @@ struct grid_tile_cache
 };
 
 template <std::size_t N>
+class grid_shift;
+/// grid_shift::shift_in_held_cell's work; a function of its own, so that
+/// callers in other files (where the class's members are not instantiated)
+/// inline it.
+template <std::size_t N>
+bool shift_in_held_cell(grid_shift<N>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+
+template <std::size_t N>
 class grid_shift : public bounded_shift
 {
 public:
@@ -141,7 +149,10 @@ public:
     bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) override;
     /// shift_point for a point in the cell held from the one before; false
     /// (p as it was) for any other point.
-    bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+    bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
+    {
+        return Kve::geo2::shift_in_held_cell(*this, p, flags, shifted);
+    }
 
     void set_values(const node* values, std::size_t count);
     bool load_all();
@@ -218,6 +229,8 @@ protected:
     }
 
 private:
+    template <std::size_t M>
+    friend bool shift_in_held_cell(grid_shift<M>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
     /// The cell of the last bilinear look-up with the geometry of the grid
     /// it was read in. Node values are the file's and a tile's geometry
     /// follows from the file's cell, so the cell answers any point that
@@ -366,14 +379,14 @@ private:
 };
 
 template <std::size_t N>
-[[gnu::always_inline]] inline bool grid_shift<N>::shift_in_held_cell(vertex3d& p, coordinate_kind flags,
-                                                                     vertex3d& shifted)
+[[gnu::always_inline]] inline bool shift_in_held_cell(grid_shift<N>& g, vertex3d& p, coordinate_kind flags,
+                                                      vertex3d& shifted)
 {
     // The flags only decide how a point is moved into range, and a point
     // that must be moved goes the search's way.
     (void)flags;
-    held_cell& h = m_cell;
-    if (!h.held || grid->method != 0)
+    auto& h = g.m_cell;
+    if (!h.held || g.grid->method != 0)
         return false;
     // In the cell by the held geometry first: most points far apart fail
     // here. A point that must first be moved into range is left to the
@@ -385,15 +398,16 @@ template <std::size_t N>
     if (!(u >= 0.0 && v >= 0.0 && u < 4294967295.0 && v < 4294967295.0) ||
         static_cast<std::uint32_t>(u) != h.at.i || static_cast<std::uint32_t>(v) != h.at.j)
         return false;
-    if (!h.completed && !complete_held_cell())
+    if (!h.completed && !g.complete_held_cell())
         return false;
     if (!(p.x >= h.same_x[0] && p.x <= h.same_x[1] && p.y >= h.same_y[0] && p.y <= h.same_y[1]))
         return false;
     // A point of another file cell may lie in another tile, whose
     // geometry gives other fractions.
-    if (h.tiled && !h.inside_tile && (file_cell(p.x, h.x) != h.file_i || file_cell(p.y, h.y) != h.file_j))
+    if (h.tiled && !h.inside_tile &&
+        (g.file_cell(p.x, h.x) != h.file_i || g.file_cell(p.y, h.y) != h.file_j))
         return false;
-    shifted = shifted_by(p, h.at.cell.value(u - h.at.i, v - h.at.j, p.x, p.y));
+    shifted = g.shifted_by(p, h.at.cell.value(u - h.at.i, v - h.at.j, p.x, p.y));
     return true;
 }
 
