@@ -246,7 +246,9 @@ private:
             return *this;
         }
         bool held = false;
-        /// Whether the members below `at` are set (from `point`).
+        /// Whether `tiled`, the limits, the file cell, the `same_` ranges
+        /// and `inside_tile` are set (from `point`): on the second point
+        /// in the cell, as points far apart would not use them.
         bool completed = false;
         /// The point the cell was read for (moved into range).
         vertex3d point;

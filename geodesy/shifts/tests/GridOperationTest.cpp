@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -462,9 +463,10 @@ Result Forward(operation& op, const Point& p)
 // A point in the cell of the point before is answered from that cell's
 // nodes, and a batch of points goes without a record per point: each point
 // must still get the value it gets alone, bit for bit (here after a point
-// far away, so that nothing of the point before is used), on grids held
-// whole and read in tiles, with cells short of usable corners.
-TEST(GridHeightOperation, PointsAfterPointsInTheSameCellAndBatchesGiveEachPointsOwnValue)
+// far away, so that nothing of the point before is used), on height and
+// position grids held whole and read in tiles, with cells short of usable
+// corners.
+TEST(GridShiftOperation, PointsAfterPointsInTheSameCellAndBatchesGiveEachPointsOwnValue)
 {
     ScratchFile masked("masked.gtx");
     // 600 × 600 nodes of 0.01° (1.4 MB, read in tiles at 1 MB) with patches
@@ -478,46 +480,68 @@ TEST(GridHeightOperation, PointsAfterPointsInTheSameCellAndBatchesGiveEachPoints
                           true)
         .Save(masked.path);
     const std::string egm = proj_data + "egm96_15.gtx";
-    ASSERT_TRUE(std::filesystem::exists(egm)) << "proj-data is missing";
+    for (const char* file : {"egm96_15.gtx", "ntf_r93.gsb", "CHENYX06.gsb", "nzgd2kgrid0005.gsb"})
+        ASSERT_TRUE(std::filesystem::exists(proj_data + file)) << "proj-data is missing " << file;
+    auto height = [](const std::string& path) {
+        return [path] {
+            return std::unique_ptr<grid_shift_operation>(
+                new grid_height_operation(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, path));
+        };
+    };
+    auto position = [](const std::string& path) {
+        return [path] {
+            return std::unique_ptr<grid_shift_operation>(
+                new grid_position_operation(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, ""));
+        };
+    };
     struct Case
     {
         const char* name;
-        std::string grid;
+        std::function<std::unique_ptr<grid_shift_operation>()> make;
         Point far;
         std::vector<Point> points;
     };
     const std::vector<Case> cases = {
-        {"a track of 5 m steps", egm, {-100, -40, 0}, Track(12.3, 54.1, 0.3, 5.0, 3000, 1)},
-        {"a track of 400 m steps over cells and tiles", egm, {-100, -40, 0}, Track(-70.2, -33.4, 1.0, 400.0, 3000, 2)},
-        {"a track over 180°", egm, {0, 0, 0}, Track(179.9, -12.0, 1.5, 300.0, 800, 3)},
-        {"a track to the pole", egm, {0, 0, 0}, Track(33.0, 89.2, 0.0, 500.0, 600, 4)},
-        {"nodes, cell edges and beside them", egm, {-100, -40, 0}, OnAndBesideNodes(7.5, 61.25, 0.25, 800)},
-        {"a track over no-data nodes", masked.path, {0.5, 45.5, 0}, Track(-3.2, 42.1, 0.7, 90.0, 3000, 5)},
-        {"no-data nodes, their edges and beside them", masked.path, {0.5, 45.5, 0},
+        {"a track of 5 m steps", height(egm), {-100, -40, 0}, Track(12.3, 54.1, 0.3, 5.0, 3000, 1)},
+        {"a track of 400 m steps over cells and tiles", height(egm), {-100, -40, 0},
+         Track(-70.2, -33.4, 1.0, 400.0, 3000, 2)},
+        {"a track over 180°", height(egm), {0, 0, 0}, Track(179.9, -12.0, 1.5, 300.0, 800, 3)},
+        {"a track to the pole", height(egm), {0, 0, 0}, Track(33.0, 89.2, 0.0, 500.0, 600, 4)},
+        {"nodes, cell edges and beside them", height(egm), {-100, -40, 0}, OnAndBesideNodes(7.5, 61.25, 0.25, 800)},
+        {"a track over no-data nodes", height(masked.path), {0.5, 45.5, 0}, Track(-3.2, 42.1, 0.7, 90.0, 3000, 5)},
+        {"no-data nodes, their edges and beside them", height(masked.path), {0.5, 45.5, 0},
          OnAndBesideNodes(-4.0, 41.0, 0.01, 800)},
+        {"a track over France", position(proj_data + "ntf_r93.gsb"), {8.5, 50.5, 0},
+         Track(2.1, 46.3, 0.4, 200.0, 3000, 6)},
+        {"a track over Switzerland", position(proj_data + "CHENYX06.gsb"), {9.9, 47.4, 0},
+         Track(7.4, 46.6, 1.1, 60.0, 3000, 7)},
+        {"the nodes of the French grid", position(proj_data + "ntf_r93.gsb"), {8.5, 50.5, 0},
+         OnAndBesideNodes(-1.0, 44.0, 0.1, 600)},
+        {"a track over New Zealand", position(proj_data + "nzgd2kgrid0005.gsb"), {170.0, -45.0, 0},
+         Track(174.8, -41.3, 2.0, 150.0, 3000, 8)},
     };
     for (const char* megabytes : {"10", "1"}) {
         WindowLimit limit(megabytes);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", limit " + megabytes + " MB");
-            grid_height_operation alone(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, c.grid);
-            ASSERT_FALSE(alone.shifts.empty());
-            grid_height_operation in_turn(alone);
-            grid_height_operation batch(alone);
+            const std::unique_ptr<grid_shift_operation> alone = c.make();
+            ASSERT_FALSE(alone->shifts.empty());
+            const std::unique_ptr<operation> in_turn(alone->clone());
+            const std::unique_ptr<grid_shift_operation> batch = c.make();
             std::vector<xyz> points;
             for (const Point& p : c.points)
                 points.push_back({p.lon * deg, p.lat * deg, p.h});
             std::vector<std::uint16_t> states(points.size());
-            batch.forward_points(kinds::geographic_radian, points.data(), points.size(), states.data());
+            batch->forward_points(kinds::geographic_radian, points.data(), points.size(), states.data());
             int answered = 0;
             for (std::size_t i = 0; i < c.points.size(); ++i) {
-                Forward(alone, c.far);
-                const Result expected = Forward(alone, c.points[i]);
+                Forward(*alone, c.far);
+                const Result expected = Forward(*alone, c.points[i]);
                 answered += expected.state == state_point;
-                EXPECT_TRUE(SameBits(Forward(in_turn, c.points[i]), expected)) << Line(c.points[i]);
+                EXPECT_TRUE(SameBits(Forward(*in_turn, c.points[i]), expected)) << Line(c.points[i]);
                 EXPECT_TRUE(SameBits({points[i], states[i]}, expected)) << Line(c.points[i]);
             }
-            EXPECT_GT(answered, 0);
+            EXPECT_GT(answered, static_cast<int>(c.points.size()) / 2);
         }
     }
 }
