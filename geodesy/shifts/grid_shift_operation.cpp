@@ -358,6 +358,29 @@ void grid_shift_operation::forward_points(coordinate_kind kind, xyz* points, std
         forward_run(only, kind, points, count, states);
 }
 
+template <std::size_t N>
+[[gnu::always_inline]] inline std::uint16_t grid_shift_operation::evaluate_in_run(grid_shift<N>& only, coordinate_kind kind, const vertex3d& p,
+                                                    xyz& out, bool& missed) const
+{
+    // Most points of a track fall in the cell of the one before: answered
+    // here without a call through the shift set.
+    vertex3d q = p;
+    vertex3d f;
+    missed = false;
+    try {
+        if (!only.shift_in_held_cell(q, kind, f)) {
+            missed = true;
+            return evaluate_with(&only, kind, p, out);
+        }
+    } catch (const std::exception&) {
+        const coordinate r = outside(q);
+        out = r.point;
+        return r.state;
+    }
+    out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+    return state_point;
+}
+
 template <class Shift>
 void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* points, std::size_t count,
                                        std::uint16_t* states)
@@ -378,29 +401,6 @@ void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* p
         points[i] = target.point;
         states[i] = target.state;
     }
-}
-
-template <std::size_t N>
-std::uint16_t grid_shift_operation::evaluate_in_run(grid_shift<N>& only, coordinate_kind kind, const vertex3d& p,
-                                                    xyz& out, bool& missed) const
-{
-    // Most points of a track fall in the cell of the one before: answered
-    // here without a call through the shift set.
-    vertex3d q = p;
-    vertex3d f;
-    missed = false;
-    try {
-        if (!only.shift_in_held_cell(q, kind, f)) {
-            missed = true;
-            return evaluate_with(&only, kind, p, out);
-        }
-    } catch (const std::exception&) {
-        const coordinate r = outside(q);
-        out = r.point;
-        return r.state;
-    }
-    out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
-    return state_point;
 }
 
 std::uint16_t grid_shift_operation::evaluate_in_run(bounded_shift* only, coordinate_kind kind, const vertex3d& p,
