@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <csignal>
 #include <cstring>
-#include <mutex>
 
 namespace Kve::Platform
 {
@@ -20,10 +19,11 @@ struct CopyGuard
 // Set only around the copy itself, so that a bus error anywhere else is
 // not mistaken for one of a copy. Volatile: the compiler must neither drop
 // nor move the stores around a copy it sees no reason for them.
-thread_local CopyGuard* volatile t_guard = nullptr;
+// Initial-exec: the library is loaded with the program, and a copy reads
+// the guard without a call to find this thread's variables.
+[[gnu::tls_model("initial-exec")]] thread_local CopyGuard* volatile t_guard = nullptr;
 
 struct sigaction g_previous{};
-std::once_flag g_installed;
 
 void OnBusError(int sig, siginfo_t* info, void* context)
 {
@@ -89,7 +89,10 @@ bool CopyRowsFromMapping(void* destination, const void* source, std::size_t leng
     // which memcpy must not be given even for no bytes.
     if (length == 0 || rows == 0)
         return true;
-    std::call_once(g_installed, Install);
+    // A local static: after the first copy one load decides, where
+    // call_once sets this thread's once-callable at every call.
+    static const bool installed = (Install(), true);
+    (void)installed;
     CopyGuard guard;
     // Not nested: a copy runs no other code.
     if (sigsetjmp(guard.resume, 0) != 0)

@@ -34,6 +34,17 @@ public:
     /// Whether the point lies in the model; may move it into the model's
     /// own range and load the data it needs.
     virtual bool covers(vertex3d& p, coordinate_kind flags);
+    /// covers, then apply at the point it leaves: false where the model
+    /// does not cover p, else the shifted point in `shifted`; throws as
+    /// apply does where the model has no value. A model may answer points
+    /// near the one before without the search covers makes.
+    virtual bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
+    {
+        if (!covers(p, flags))
+            return false;
+        shifted = apply(p);
+        return true;
+    }
     /// Inclusive bounds test; an angular x is first moved by a full turn
     /// toward the bounds.
     bool contains(const vertex3d& p) const

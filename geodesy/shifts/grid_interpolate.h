@@ -9,6 +9,7 @@
 // Interpolation reads at most 16 nodes and allocates nothing.
 
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/shifts/grid_cell.h"
 #include "geodesy/shifts/grid_data_check.h"
 
 #include <algorithm>
@@ -128,6 +129,23 @@ public:
         return with_check([&](const auto& ok) { return spline_with(ok, x, y); });
     }
 
+    /// The cell the bilinear interpolation reads at (x, y), its indexes and
+    /// the point's fractions of it; throws as bilinear does where the point
+    /// has no cell.
+    struct located_cell
+    {
+        grid_cell<N> cell;
+        std::uint32_t i = 0, j = 0;
+        double fu = 0.0, fv = 0.0;
+    };
+    void bilinear_cell(double x, double y, located_cell& out) const
+    {
+        with_check([&](const auto& ok) {
+            cell_with(ok, x, y, out);
+            return node{};
+        });
+    }
+
     /// The node indexes the interpolation uses at (x, y).
     void cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
                      std::int64_t& j1) const;
@@ -174,33 +192,23 @@ private:
             return ok.is_valid_pair(n[0], n[1]);
     }
     template <class Check>
-    node bilinear_with(const Check& ok, double x, double y) const;
+    node bilinear_with(const Check& ok, double x, double y) const
+    {
+        located_cell at;
+        cell_with(ok, x, y, at);
+        return at.cell.value(at.fu, at.fv, x, y);
+    }
+    template <class Check>
+    void cell_with(const Check& ok, double x, double y, located_cell& out) const;
     template <class Check>
     node spline_with(const Check& ok, double x, double y) const;
 
-    [[noreturn]] static void reject(double x, double y)
-    {
-        throw undefined_result({x, y, 0.0}, result_not_defined_text);
-    }
-    static node mix(const node& a, const node& b, double t)
-    {
-        node r;
-        for (std::size_t k = 0; k < N; ++k)
-            r[k] = a[k] + (b[k] - a[k]) * t;
-        return r;
-    }
-    static node plane(const node& base, const node& p, double tp, const node& q, double tq)
-    {
-        node r;
-        for (std::size_t k = 0; k < N; ++k)
-            r[k] = base[k] + (p[k] - base[k]) * tp + (q[k] - base[k]) * tq;
-        return r;
-    }
+    [[noreturn]] static void reject(double x, double y) { grid_cell<N>::reject(x, y); }
 };
 
 template <std::size_t N>
 template <class Check>
-typename grid_interpolate<N>::node grid_interpolate<N>::bilinear_with(const Check& ok, double x, double y) const
+void grid_interpolate<N>::cell_with(const Check& ok, double x, double y, located_cell& out) const
 {
     if (x < lower[0] || y < lower[1] || x > upper[0] || y > upper[1] || stride == 0)
         reject(x, y);
@@ -215,80 +223,22 @@ typename grid_interpolate<N>::node grid_interpolate<N>::bilinear_with(const Chec
     const std::uint64_t size = values.size();
     if (i >= stride || (std::uint64_t{j} + 1) * stride > size)
         reject(x, y);
-    const double fu = u - i;
-    const double fv = v - j;
+    out.i = i;
+    out.j = j;
+    out.fu = u - i;
+    out.fv = v - j;
     // The cell's nodes a b (row j) and c d (row j + 1), from one index.
     const node* row = values.data() + (i + std::size_t{j} * stride);
-    const node a = row[0];
-    if (fu == 0.0 && fv == 0.0) {
-        if (!valid_with(ok, a))
-            reject(x, y);
-        return a;
-    }
+    grid_cell<N>& cell = out.cell;
+    cell.a = row[0];
     const bool has_b = i + 1 < stride;
     const bool has_c = (std::uint64_t{j} + 2) * stride <= size;
-    node b{}, c{}, d{};
-    if (has_b)
-        b = row[1];
-    if (has_c)
-        c = row[stride];
-    if (has_b && has_c)
-        d = row[stride + 1];
+    cell.b = has_b ? row[1] : node{};
+    cell.c = has_c ? row[stride] : node{};
+    cell.d = has_b && has_c ? row[stride + 1] : node{};
     // Each corner present and valid sets its bit: 15 is the common cell.
-    const int mask = int{valid_with(ok, a)} | int{has_b && valid_with(ok, b)} << 1 |
-                     int{has_c && valid_with(ok, c)} << 2 | int{has_b && has_c && valid_with(ok, d)} << 3;
-    auto diagonal9 = [&] {
-        if (std::abs(fu - fv) > 0.5)
-            reject(x, y);
-        return mix(a, d, std::sqrt((fu * fu + fv * fv) / 2));
-    };
-    auto diagonal6 = [&] {
-        if (std::abs(fu - (1 - fv)) > 0.5)
-            reject(x, y);
-        return mix(c, b, std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2));
-    };
-    switch (mask) {
-    case 15:
-        return mix(mix(a, b, fu), mix(c, d, fu), fv);
-    case 1:
-        return a;
-    case 2:
-        return b;
-    case 4:
-        return c;
-    case 8:
-        return d;
-    case 3:
-        if (fv > 0.5)
-            reject(x, y);
-        return mix(a, b, fu);
-    case 5:
-        if (fu > 0.5)
-            reject(x, y);
-        return mix(a, c, fv);
-    case 10:
-        if (fu < 0.5)
-            reject(x, y);
-        return mix(b, d, fv);
-    case 12:
-        if (fv < 0.5)
-            reject(x, y);
-        return mix(c, d, fu);
-    case 9:
-        return diagonal9();
-    case 6:
-        return diagonal6();
-    case 7:
-        return fu + fv < 1 ? plane(a, b, fu, c, fv) : diagonal6();
-    case 11:
-        return fu > fv ? plane(b, d, fv, a, 1 - fu) : diagonal9();
-    case 13:
-        return fv > fu ? plane(c, d, fu, a, 1 - fv) : diagonal9();
-    case 14:
-        return fu + fv > 1 ? plane(d, c, 1 - fu, b, 1 - fv) : diagonal6();
-    default:
-        reject(x, y);
-    }
+    cell.corners = int{valid_with(ok, cell.a)} | int{has_b && valid_with(ok, cell.b)} << 1 |
+                   int{has_c && valid_with(ok, cell.c)} << 2 | int{has_b && has_c && valid_with(ok, cell.d)} << 3;
 }
 
 template <std::size_t N>

@@ -374,7 +374,9 @@ std::int64_t grid_loader::nearest_row(double y) const
 
 std::uint32_t grid_loader::storage_column(std::int64_t column) const
 {
-    const auto c = static_cast<std::uint32_t>(column % stored_columns);
+    // Most columns lie in the stored ones: no division for them.
+    const auto c = static_cast<std::uint32_t>(
+        column >= 0 && column < std::int64_t{stored_columns} ? column : column % stored_columns);
     return columns_ascending() ? c : stored_columns - 1 - c;
 }
 
@@ -708,6 +710,24 @@ bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t widt
     // The caller's grid no longer holds this loader's window.
     loaded = false;
     return true;
+}
+
+void grid_loader::prefetch_cell(double x, double y) const
+{
+    if (!m_map || stored_columns == 0)
+        return;
+    const double u = (x - x_limits.minimum) / x_limits.step;
+    const double v = (y - y_limits.minimum) / y_limits.step;
+    if (!(u >= 0.0 && v >= 0.0 && u < columns && v < rows))
+        return;
+    const auto c = static_cast<std::int64_t>(u);
+    const auto r = static_cast<std::int64_t>(v);
+    const std::uint32_t s = value_size();
+    for (std::int64_t k = 0; k < 2 && r + k < rows; ++k) {
+        const std::uint64_t at = data_offset + std::uint64_t{s} * record_offset(c, r + k, 0);
+        if (at < m_file_size)
+            __builtin_prefetch(m_map + at);
+    }
 }
 
 bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)

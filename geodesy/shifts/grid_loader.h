@@ -131,6 +131,11 @@ public:
     /// changing what counts as loaded: a grid held whole is filled row by
     /// row as its points need.
     bool read_rows(std::int64_t r0, std::int64_t height, double* x, double* y);
+    /// A hint for a read to come: asks the processor to fetch the mapped
+    /// one-value records of the cell at (x, y), in the file's units. Reads
+    /// nothing (a prefetch cannot fault); nothing when the file is not
+    /// mapped or the point lies outside.
+    void prefetch_cell(double x, double y) const;
 
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;

@@ -14,6 +14,15 @@ namespace
 constexpr double tiny = 2.220446049250313e-16;
 constexpr double turn = 2.0 * std::numbers::pi;
 
+/// a / b for a ≥ 0 < b, in 32 bits where both fit (a far quicker division
+/// than 64 bits on many processors).
+std::int64_t quotient(std::int64_t a, std::int64_t b)
+{
+    if (a >= 0 && a <= 0xFFFFFFFF && b > 0 && b <= 0xFFFFFFFF)
+        return static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(b);
+    return a / b;
+}
+
 } // namespace
 
 template <std::size_t N>
@@ -204,7 +213,10 @@ bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64
     const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
     const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
     const std::int64_t last_c = std::int64_t{grid->stride} - 1;
-    const std::int64_t last_r = std::int64_t{grid->row_count()} - 1;
+    // The window's rows as set_grid_from counts them, without the integer
+    // division of row_count.
+    const std::int64_t last_r =
+        std::abs(yl.step) <= tiny ? -1 : static_cast<std::int64_t>((yl.maximum - yl.minimum) / yl.step + 1.5) - 1;
     if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return true;
     const std::int64_t ring = grid->method == 0 ? 0 : 1;
@@ -214,18 +226,18 @@ bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64
     const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 1 + ring, 0, last_r);
     const std::int64_t width = i1 - i0 + 1;
     const std::int64_t height = j1 - j0 + 1;
-    std::array<std::array<double, 16>, N> values{};
+    std::array<std::array<double, 16>, N> values;
     std::array<double*, N> out{};
     for (std::size_t k = 0; k < N; ++k)
         out[k] = values[k].data();
     if (width <= 0 || height <= 0 || width * height > 16 || !read_block(c0 + i0, r0 + j0, width, height, out))
         return false;
-    for (std::int64_t r = 0; r < height; ++r)
-        for (std::int64_t c = 0; c < width; ++c) {
-            node& n = grid->at(static_cast<std::uint32_t>(i0 + c), static_cast<std::uint32_t>(j0 + r));
+    // The clamps keep every node inside the grid's shape.
+    node* nodes = grid->values.data() + static_cast<std::size_t>(i0 + j0 * std::int64_t{grid->stride});
+    for (std::int64_t r = 0; r < height; ++r, nodes += grid->stride)
+        for (std::int64_t c = 0; c < width; ++c)
             for (std::size_t k = 0; k < N; ++k)
-                n[k] = values[k][static_cast<std::size_t>(r * width + c)];
-        }
+                nodes[c][k] = values[k][static_cast<std::size_t>(r * width + c)];
     return true;
 }
 
@@ -257,9 +269,9 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
     // without the divisions that find a tile.
     if (cache.current >= 0 && cache.holds_cell(i, j, step))
         return true;
-    const std::int64_t ti = std::max<std::int64_t>(i - 1, 0) / step;
-    const std::int64_t tj = std::max<std::int64_t>(j - 1, 0) / step;
-    const std::int64_t key = ti + tj * (std::int64_t{f.columns} / step + 1);
+    const std::int64_t ti = quotient(std::max<std::int64_t>(i - 1, 0), step);
+    const std::int64_t tj = quotient(std::max<std::int64_t>(j - 1, 0), step);
+    const std::int64_t key = ti + tj * (quotient(std::int64_t{f.columns}, step) + 1);
     if (key == cache.current) {
         cache.note_cells(ti, tj, step);
         return true;
@@ -359,13 +371,8 @@ bool grid_shift<N>::stencil_in_window(double x, double y) const
 }
 
 template <std::size_t N>
-bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
+bool grid_shift<N>::into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
 {
-    if (!has_loader())
-        return false;
-    const grid_loader& f = first_file();
-    const axis_limits& xl = f.x_limits;
-    const axis_limits& yl = f.y_limits;
     if (flags & 0x0F00) {
         if (p.x < xl.maximum - turn)
             p.x += turn;
@@ -381,7 +388,24 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
     };
     snap(p.x, xl);
     snap(p.y, yl);
-    if (!(p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum))
+    return p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum;
+}
+
+template <std::size_t N>
+std::int64_t grid_shift<N>::file_cell(double value, const axis_limits& a)
+{
+    // A point in range is not below the minimum: truncation is the floor.
+    const double t = (value - a.minimum) / a.step;
+    return static_cast<std::int64_t>(t >= 0.0 ? t : std::floor(t));
+}
+
+template <std::size_t N>
+bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
+{
+    if (!has_loader())
+        return false;
+    const grid_loader& f = first_file();
+    if (!into_range(p, flags, f.x_limits, f.y_limits))
         return false;
     if (loader_too_large()) {
         bool tiled = false;
@@ -396,6 +420,82 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
         return true;
     // The first point reads its own rows, not the whole grid.
     return load_rows_around(p.y) || load_all();
+}
+
+template <std::size_t N>
+bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
+{
+    if (grid->method != 0)
+        return bounded_shift::shift_point(p, flags, shifted);
+    if (shift_in_held_cell(p, flags, shifted))
+        return true;
+    if (!covers(p, flags))
+        return false;
+    typename grid_type::located_cell at;
+    grid->bilinear_cell(p.x, p.y, at);
+    shifted = shifted_by(p, at.cell.value(at.fu, at.fv, p.x, p.y));
+    hold_cell(p, at);
+    return true;
+}
+
+template <std::size_t N>
+void grid_shift<N>::hold_cell(const vertex3d& p, const typename grid_type::located_cell& at)
+{
+    // Points far apart rarely come back to a cell: only what tells the
+    // next point whether it lies in this one is kept now, the rest when
+    // one does.
+    held_cell& h = m_cell;
+    h.point = p;
+    std::copy_n(grid->origin, 2, h.origin);
+    std::copy_n(grid->spacing, 2, h.spacing);
+    std::copy_n(grid->lower, 2, h.lower);
+    std::copy_n(grid->upper, 2, h.upper);
+    h.at = at;
+    h.held = true;
+    h.completed = false;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::complete_held_cell()
+{
+    held_cell& h = m_cell;
+    const grid_loader& f = first_file();
+    h.inside_tile = false;
+    h.tiled = loader_too_large();
+    if (h.tiled) {
+        // Only tiles have a geometry that follows from the point; a moving
+        // window has none.
+        const std::int64_t side = f.window_side();
+        if (side < 8) {
+            h.held = false;
+            return false;
+        }
+        h.file_i = file_cell(h.point.x, f.x_limits);
+        h.file_j = file_cell(h.point.y, f.y_limits);
+        // The file cells of the tile (as the tile search groups them) and
+        // the file cell of the held one by the tile's geometry.
+        const std::int64_t step = side - 3;
+        auto beside_inside = [&](std::int64_t file, std::uint32_t in_tile, double origin, const axis_limits& a) {
+            const std::int64_t t = std::max<std::int64_t>(file - 1, 0) / step;
+            const std::int64_t first = t == 0 ? 0 : t * step + 1;
+            const std::int64_t last = t * step + step;
+            // The tile's first node: the quotient lies next to a whole number.
+            const double first_node = (origin - a.minimum) / a.step;
+            const std::int64_t cell =
+                static_cast<std::int64_t>(first_node + (first_node >= 0.0 ? 0.5 : -0.5)) + in_tile;
+            return cell - 1 >= first && cell + 1 <= last;
+        };
+        h.inside_tile = beside_inside(h.file_i, h.at.i, h.origin[0], f.x_limits) &&
+                        beside_inside(h.file_j, h.at.j, h.origin[1], f.y_limits);
+    }
+    h.x = f.x_limits;
+    h.y = f.y_limits;
+    h.same_x[0] = std::max(f.x_limits.minimum, f.x_limits.maximum - turn);
+    h.same_x[1] = std::min(f.x_limits.maximum, f.x_limits.minimum + turn);
+    h.same_y[0] = f.y_limits.minimum;
+    h.same_y[1] = f.y_limits.maximum;
+    h.completed = true;
+    return true;
 }
 
 template <std::size_t N>
@@ -469,6 +569,7 @@ void grid_height_shift::to_window(std::int32_t& column, std::int32_t& row) const
 
 void grid_height_shift::set_dynamic_cell_edge(std::uint32_t half)
 {
+    forget_cell();
     if (m_loader)
         m_loader->set_dynamic_cell_edge(half);
 }

@@ -17,7 +17,10 @@
 // before, the least recently used going first.
 //
 // Copies share the grid and the tile cache in memory: a shift and its
-// copies serve one thread.
+// copies serve one thread. Each shift keeps, for itself alone, the cell
+// its last bilinear look-up read: the points of a track mostly fall in the
+// cell of the point before and are answered from it without the tile
+// search or a read.
 
 #include "geodesy/shifts/bounded_shift.h"
 #include "geodesy/shifts/grid_2d_loader.h"
@@ -109,6 +112,14 @@ struct grid_tile_cache
 };
 
 template <std::size_t N>
+class grid_shift;
+/// grid_shift::shift_in_held_cell's work; a function of its own, so that
+/// callers in other files (where the class's members are not instantiated)
+/// inline it.
+template <std::size_t N>
+bool shift_in_held_cell(grid_shift<N>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+
+template <std::size_t N>
 class grid_shift : public bounded_shift
 {
 public:
@@ -133,6 +144,15 @@ public:
     transform* create_inverse() const override { return clone(); }
     std::uint32_t tag() const override { return make_tag("gdcr"); }
     bool covers(vertex3d& p, coordinate_kind flags) override;
+    /// Answers a point in the cell the one before used from that cell's
+    /// nodes, without the tile search or a read (the bilinear method).
+    bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) override;
+    /// shift_point for a point in the cell held from the one before; false
+    /// (p as it was) for any other point.
+    bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
+    {
+        return Kve::geo2::shift_in_held_cell(*this, p, flags, shifted);
+    }
 
     void set_values(const node* values, std::size_t count);
     bool load_all();
@@ -147,6 +167,26 @@ public:
                      std::int64_t& j1) const;
 
     virtual bool has_loader() const = 0;
+    /// A hint that a point far from the last comes: its nodes are fetched
+    /// meanwhile, from the grid held whole (or from the file's mapping,
+    /// where the shift reads blocks).
+    virtual void prefetch_cell(const vertex3d& p) const
+    {
+        if (is_windowed())
+            return;
+        const grid_type& g = *grid;
+        const double u = (p.x - g.origin[0]) / g.spacing[0];
+        const double v = (p.y - g.origin[1]) / g.spacing[1];
+        if (!(u >= 0.0 && v >= 0.0 && u < g.stride && v < 4294967295.0))
+            return;
+        const std::size_t k = static_cast<std::size_t>(u) + static_cast<std::size_t>(v) * g.stride;
+        if (k + g.stride < g.values.size()) {
+            __builtin_prefetch(g.values.data() + k);
+            __builtin_prefetch(g.values.data() + k + g.stride);
+        }
+    }
+    /// Drops the cell kept for the next point (the tiles change shape).
+    void forget_cell() { m_cell.held = false; }
 
     double x_spacing = 0.0;
     std::uint32_t columns = 0;
@@ -189,6 +229,66 @@ protected:
     }
 
 private:
+    template <std::size_t M>
+    friend bool shift_in_held_cell(grid_shift<M>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+    /// The cell of the last bilinear look-up with the geometry of the grid
+    /// it was read in. Node values are the file's and a tile's geometry
+    /// follows from the file's cell, so the cell answers any point that
+    /// falls in it as the grid would; a copy starts without one (its loader
+    /// may tile otherwise).
+    struct held_cell
+    {
+        held_cell() = default;
+        held_cell(const held_cell&) {}
+        held_cell& operator=(const held_cell&)
+        {
+            held = false;
+            return *this;
+        }
+        bool held = false;
+        /// Whether `tiled`, the limits, the file cell, the `same_` ranges
+        /// and `inside_tile` are set (from `point`): on the second point
+        /// in the cell, as points far apart would not use them.
+        bool completed = false;
+        /// The point the cell was read for (moved into range).
+        vertex3d point;
+        /// Whether the geometry is that of the tile of the file's cell
+        /// (file_i, file_j); else that of the whole grid.
+        bool tiled = false;
+        axis_limits x, y;
+        std::int64_t file_i = 0, file_j = 0;
+        /// Where moving into range leaves a point as it is (inclusive).
+        double same_x[2] = {0.0, 0.0};
+        double same_y[2] = {0.0, 0.0};
+        /// Whether every file cell beside the held one lies in its tile:
+        /// then a point in the cell by the tile's geometry is in the tile
+        /// by the file's, without the file's divisions (the two differ by
+        /// far less than a cell).
+        bool inside_tile = false;
+        double origin[2] = {0.0, 0.0};
+        double spacing[2] = {1.0, 1.0};
+        double lower[2] = {0.0, 0.0};
+        double upper[2] = {0.0, 0.0};
+        typename grid_type::located_cell at;
+    };
+    void hold_cell(const vertex3d& p, const typename grid_type::located_cell& at);
+    /// The held cell's file limits and tile; false (nothing held) where
+    /// the grid moves a window instead of tiles.
+    bool complete_held_cell();
+    static vertex3d shifted_by(const vertex3d& p, const node& d)
+    {
+        if constexpr (N == 1)
+            return {p.x, p.y, p.z - d[0]};
+        else
+            return {p.x - d[0], p.y - d[1], p.z};
+    }
+
+    /// Moves an angular x a turn towards the file's limits and a point
+    /// within a hundredth of a spacing outside onto them; false when it
+    /// still lies outside.
+    static bool into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl);
+    /// The file's cell of a coordinate, as the tile search finds it.
+    static std::int64_t file_cell(double value, const axis_limits& a);
     bool stencil_in_window(double x, double y) const;
     void take_values(const std::array<std::vector<double>, N>& in);
     /// The tile around the point in the grid, from the cache or the file;
@@ -205,6 +305,7 @@ private:
     bool load_rows_around(double y);
 
     std::shared_ptr<grid_tile_cache<N>> m_tiles;
+    held_cell m_cell;
     /// Which rows of a grid held whole are read (shared with the copies,
     /// as the grid is); all once the whole grid is.
     std::shared_ptr<std::vector<bool>> m_rows_read;
@@ -235,6 +336,15 @@ protected:
                     std::array<double*, 1> out) override;
     bool reads_blocks() const override { return true; }
 
+public:
+    void prefetch_cell(const vertex3d& p) const override
+    {
+        if (m_loader && m_loader->too_large)
+            m_loader->prefetch_cell(p.x, p.y);
+        else
+            grid_shift<1>::prefetch_cell(p);
+    }
+
 private:
     std::unique_ptr<grid_loader> m_loader;
 };
@@ -251,7 +361,11 @@ public:
     grid_loader* first_loader() const { return m_loader.first.get(); }
     grid_loader* second_loader() const { return m_loader.second.get(); }
     void to_window(std::int32_t& column, std::int32_t& row) const { m_loader.to_window(column, row); }
-    void set_dynamic_cell_edge(std::uint32_t half) { m_loader.set_dynamic_cell_edge(half); }
+    void set_dynamic_cell_edge(std::uint32_t half)
+    {
+        forget_cell();
+        m_loader.set_dynamic_cell_edge(half);
+    }
 
 protected:
     const grid_loader& first_file() const override { return *m_loader.first; }
@@ -265,6 +379,39 @@ protected:
 private:
     grid_2d_loader m_loader;
 };
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool shift_in_held_cell(grid_shift<N>& g, vertex3d& p, coordinate_kind flags,
+                                                      vertex3d& shifted)
+{
+    // The flags only decide how a point is moved into range, and a point
+    // that must be moved goes the search's way.
+    (void)flags;
+    auto& h = g.m_cell;
+    if (!h.held || g.grid->method != 0)
+        return false;
+    // In the cell by the held geometry first: most points far apart fail
+    // here. A point that must first be moved into range is left to the
+    // search (it would be moved here as covers moves it).
+    if (p.x < h.lower[0] || p.y < h.lower[1] || p.x > h.upper[0] || p.y > h.upper[1])
+        return false;
+    const double u = (p.x - h.origin[0]) / h.spacing[0];
+    const double v = (p.y - h.origin[1]) / h.spacing[1];
+    if (!(u >= 0.0 && v >= 0.0 && u < 4294967295.0 && v < 4294967295.0) ||
+        static_cast<std::uint32_t>(u) != h.at.i || static_cast<std::uint32_t>(v) != h.at.j)
+        return false;
+    if (!h.completed && !g.complete_held_cell())
+        return false;
+    if (!(p.x >= h.same_x[0] && p.x <= h.same_x[1] && p.y >= h.same_y[0] && p.y <= h.same_y[1]))
+        return false;
+    // A point of another file cell may lie in another tile, whose
+    // geometry gives other fractions.
+    if (h.tiled && !h.inside_tile &&
+        (g.file_cell(p.x, h.x) != h.file_i || g.file_cell(p.y, h.y) != h.file_j))
+        return false;
+    shifted = g.shifted_by(p, h.at.cell.value(u - h.at.i, v - h.at.j, p.x, p.y));
+    return true;
+}
 
 extern template class grid_shift<1>;
 extern template class grid_shift<2>;

@@ -242,16 +242,28 @@ coordinate grid_shift_operation::evaluate(const coordinate& c)
     return r;
 }
 
-std::uint16_t grid_shift_operation::evaluate_into(const coordinate& c, xyz& out)
+std::uint16_t grid_shift_operation::evaluate_into(coordinate_kind kind, const xyz& point, xyz& out)
 {
     // Every point passes here: no record is made for it.
     read_if_unread();
-    const vertex3d p = to_vertex(c.point);
+    const vertex3d p = to_vertex(point);
+    bounded_shift* member = only_shift();
+    return evaluate_with(member ? member : shifts.find(p), kind, p, out);
+}
+
+bounded_shift* grid_shift_operation::only_shift() const
+{
+    // A single grid without sub-grids is the one the search would give.
+    return shifts.size() == 1 && shifts.shifts.front()->children.empty() ? shifts.shifts.front().get() : nullptr;
+}
+
+std::uint16_t grid_shift_operation::evaluate_with(bounded_shift* member, coordinate_kind kind, const vertex3d& p,
+                                                  xyz& out) const
+{
     vertex3d q = p;
-    bounded_shift* member = shifts.find(p);
     try {
-        if (member && member->covers(q, c.kind)) {
-            const vertex3d f = member->apply(q);
+        vertex3d f;
+        if (member && member->shift_point(q, kind, f)) {
             out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
             return state_point;
         }
@@ -318,6 +330,84 @@ const coordinate& grid_shift_operation::forward_record(const coordinate& c)
     work.tolerance = source.tolerance;
     target.state = evaluate_into(work, target.point);
     return target;
+}
+
+void grid_shift_operation::forward_points(coordinate_kind kind, xyz* points, std::size_t count,
+                                          std::uint16_t* states)
+{
+    // A record of the source's own kind without a datum is taken as it is
+    // (bring_into changes nothing): the points go straight through the
+    // steps of forward_record.
+    if (kind != source.kind || source.datum >= 0 || !source.name.empty()) {
+        coordinate c("", kind, xyz{});
+        for (std::size_t i = 0; i < count; ++i) {
+            c.point = points[i];
+            const coordinate& r = forward_record(c);
+            points[i] = r.point;
+            states[i] = r.state;
+        }
+        return;
+    }
+    read_if_unread();
+    bounded_shift* const only = only_shift();
+    if (auto* height = dynamic_cast<grid_shift<1>*>(only))
+        forward_run(*height, kind, points, count, states);
+    else if (auto* position = dynamic_cast<grid_shift<2>*>(only))
+        forward_run(*position, kind, points, count, states);
+    else
+        forward_run(only, kind, points, count, states);
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline std::uint16_t grid_shift_operation::evaluate_in_run(grid_shift<N>& only, coordinate_kind kind, const vertex3d& p,
+                                                    xyz& out, bool& missed) const
+{
+    // Most points of a track fall in the cell of the one before: answered
+    // here without a call through the shift set.
+    vertex3d q = p;
+    vertex3d f;
+    missed = false;
+    try {
+        if (!only.shift_in_held_cell(q, kind, f)) {
+            missed = true;
+            return evaluate_with(&only, kind, p, out);
+        }
+    } catch (const std::exception&) {
+        const coordinate r = outside(q);
+        out = r.point;
+        return r.state;
+    }
+    out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+    return state_point;
+}
+
+template <class Shift>
+void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* points, std::size_t count,
+                                       std::uint16_t* states)
+{
+    // Points far apart wait for their nodes to come from the file: after a
+    // point outside the cell before, the nodes of one a few places on are
+    // asked for meanwhile.
+    constexpr std::size_t ahead = 16;
+    bool scattered = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (scattered && i + ahead < count)
+            prefetch_cell(only, to_vertex(points[i + ahead]));
+        if (!(target.is_valid() && source.state != 0 && source.near(points[i]))) {
+            source.point = points[i];
+            source.state |= state_point;
+            target.state = evaluate_in_run(only, kind, to_vertex(points[i]), target.point, scattered);
+        }
+        points[i] = target.point;
+        states[i] = target.state;
+    }
+}
+
+std::uint16_t grid_shift_operation::evaluate_in_run(bounded_shift* only, coordinate_kind kind, const vertex3d& p,
+                                                    xyz& out, bool& missed)
+{
+    missed = false;
+    return only ? evaluate_with(only, kind, p, out) : evaluate_into(kind, to_xyz(p), out);
 }
 
 const coordinate& grid_shift_operation::reverse_record(const coordinate& c)

@@ -50,6 +50,12 @@ public:
     coordinate apply_forward(const coordinate& c) override { return forward_record(c); }
     coordinate apply_reverse(const coordinate& c) override { return reverse_record(c); }
     void forward_into(coordinate& c) override { c.take_values(forward_record(c)); }
+    /// The forward correction of `count` points of kind `kind` in place,
+    /// each as apply_forward gives it for a record of that kind holding it
+    /// (unnamed), in order; `states[i]` is the result's state. For callers
+    /// with many points: a grid in the operation's own units skips the
+    /// record of each.
+    void forward_points(coordinate_kind kind, xyz* points, std::size_t count, std::uint16_t* states);
     void reverse_into(coordinate& c) override { c.take_values(reverse_record(c)); }
 
     /// False only when the grid runs from b's ellipsoid to a's.
@@ -122,7 +128,29 @@ protected:
     /// The result of the forward correction at the record's point.
     coordinate evaluate(const coordinate& c);
     /// The same into `out`; returns the result's state.
-    std::uint16_t evaluate_into(const coordinate& c, xyz& out);
+    std::uint16_t evaluate_into(const coordinate& c, xyz& out) { return evaluate_into(c.kind, c.point, out); }
+    std::uint16_t evaluate_into(coordinate_kind kind, const xyz& point, xyz& out);
+    /// The same through `member` (null: the point lies in no grid).
+    std::uint16_t evaluate_with(bounded_shift* member, coordinate_kind kind, const vertex3d& p, xyz& out) const;
+    /// The set's one grid when it has no sub-grids (every point's), else null.
+    bounded_shift* only_shift() const;
+    /// forward_points' steps of forward_record for each point, through the
+    /// set's one grid (null: through the search).
+    template <class Shift>
+    void forward_run(Shift& only, coordinate_kind kind, xyz* points, std::size_t count, std::uint16_t* states);
+    /// One point of the run; `missed` whether it lay outside the cell held
+    /// from the point before.
+    template <std::size_t N>
+    std::uint16_t evaluate_in_run(grid_shift<N>& only, coordinate_kind kind, const vertex3d& p, xyz& out,
+                                  bool& missed) const;
+    std::uint16_t evaluate_in_run(bounded_shift* only, coordinate_kind kind, const vertex3d& p, xyz& out,
+                                  bool& missed);
+    template <std::size_t N>
+    static void prefetch_cell(const grid_shift<N>& only, const vertex3d& p)
+    {
+        only.prefetch_cell(p);
+    }
+    static void prefetch_cell(const bounded_shift* only, const vertex3d& p) { (void)only, (void)p; }
     /// The end record apply_forward / apply_reverse return.
     const coordinate& forward_record(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);

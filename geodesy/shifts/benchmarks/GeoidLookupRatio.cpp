@@ -14,8 +14,10 @@
 // is the floor of what a look-up can cost: it runs interleaved with ours on
 // a warm mapping (touched once before the rounds), at the random points
 // (target: ours within 3 times the floor) and along a survey track (within
-// 2 times). A digest of our heights at the random points is printed, to
-// show a change of the look-up leaves every height as it was.
+// 2 times), point by point and in one call for all points. Digests of our
+// heights at the random points and along a track are printed, to show a
+// change of the look-up leaves every height as it was; the heights of one
+// call must give the same digests.
 
 #include "core/testing/Fnv1aDigest.h"
 #include "core/testing/InterleavedRatio.h"
@@ -28,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -232,8 +235,25 @@ std::uint64_t HeightDigest(grid_height_operation& op, const std::vector<xyz>& po
     return digest.Value();
 }
 
+/// The same digest of the heights given by one call for all the points
+/// (which throws for none, as apply_forward does not).
+std::uint64_t BatchDigest(grid_height_operation& op, const std::vector<xyz>& points)
+{
+    std::vector<xyz> work(points);
+    std::vector<std::uint16_t> states(points.size());
+    op.forward_points(kinds::geographic_radian, work.data(), work.size(), states.data());
+    KveTest::Fnv1aDigest digest;
+    for (const xyz& p : work) {
+        digest.Add(true);
+        digest.Add(std::bit_cast<std::uint64_t>(p.z));
+    }
+    return digest.Value();
+}
+
 /// Ours against the plain bilinear loop on a warm mapping of the same file,
-/// interleaved; 1 when the median time of ours is over `times` the loop's.
+/// interleaved, point by point and all points in one call (as a caller
+/// with many points makes it); 1 when the median time of either is over
+/// `times` the loop's.
 int AgainstFloor(const std::string& title, grid_height_operation& op, const std::string& grid,
                  const std::vector<xyz>& points, double times)
 {
@@ -261,9 +281,25 @@ int AgainstFloor(const std::string& title, grid_height_operation& op, const std:
                                        return bytes;
                                    },
                                    1.0 / times};
+    std::vector<xyz> work(points.size());
+    std::vector<std::uint16_t> states(points.size());
+    const KveBench::Contender batch{"grid height operation, one call",
+                                    [&] {
+                                        std::copy(points.begin(), points.end(), work.begin());
+                                        op.forward_points(kinds::geographic_radian, work.data(), work.size(),
+                                                          states.data());
+                                        double sum = 0.0;
+                                        for (std::size_t i = 0; i < work.size(); ++i)
+                                            if (states[i] == state_point)
+                                                sum += work[i].z;
+                                        volatile double keep = sum;
+                                        (void)keep;
+                                        return bytes;
+                                    },
+                                    1.0 / times};
     std::printf("%s: %zu points, ours within %.0f times the warm bilinear floor\n", title.c_str(), points.size(),
                 times);
-    return KveBench::RunInterleaved(title + " (ratio: floor time / ours)", floor, {ours});
+    return KveBench::RunInterleaved(title + " (ratio: floor time / ours)", floor, {ours, batch});
 }
 
 int Compare(const std::string& title, const std::string& grid, std::size_t count, double target)
@@ -301,8 +337,17 @@ int Compare(const std::string& title, const std::string& grid, std::size_t count
                                    target};
     int status = KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
     constexpr std::size_t digest_points = 1000000;
+    const std::vector<xyz> digested = RandomPoints(digest_points);
+    const std::uint64_t one_by_one = HeightDigest(op, digested);
     std::printf("  digest of our heights at %zu random points: %016llx\n", digest_points,
-                static_cast<unsigned long long>(HeightDigest(op, RandomPoints(digest_points))));
+                static_cast<unsigned long long>(one_by_one));
+    const std::uint64_t track_one_by_one = HeightDigest(op, TrackPoints(digest_points));
+    std::printf("  digest along a survey track of %zu points: %016llx\n", digest_points,
+                static_cast<unsigned long long>(track_one_by_one));
+    if (BatchDigest(op, digested) != one_by_one || BatchDigest(op, TrackPoints(digest_points)) != track_one_by_one) {
+        std::printf("  heights given in one call differ from those point by point: FAILED\n");
+        status = 1;
+    }
     status |= AgainstFloor(title + ", random points", op, grid, points, 3.0);
     status |= AgainstFloor(title + ", along a survey track", op, grid, TrackPoints(count), 2.0);
     return status;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -400,4 +401,147 @@ TEST(GridHeightOperation, AGridLargerThanTheTileCacheGivesTheStoredNodesValues)
         worst = std::max(worst, std::abs(Through(op, p, false).h - expected));
     }
     EXPECT_LT(worst, 1e-9);
+}
+
+namespace
+{
+
+/// A vessel's track: `count` points `metres` apart from (lon, lat), turning
+/// now and then, the longitude kept in [-180, 180).
+std::vector<Point> Track(double lon, double lat, double heading, double metres, int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> turn(-0.5, 0.5);
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+        if (i % 150 == 0)
+            heading += turn(random) * std::numbers::pi;
+        lat = std::clamp(lat + metres * std::cos(heading) / 111320.0, -90.0, 90.0);
+        lon += metres * std::sin(heading) / (111320.0 * std::max(std::cos(lat * deg), 0.01));
+        lon = lon >= 180 ? lon - 360 : lon < -180 ? lon + 360 : lon;
+        points.push_back({lon, lat, 25.0});
+    }
+    return points;
+}
+
+/// Points on the nodes and cell edges of a grid of `step` degrees and a
+/// hair beside them, each after a point inside a cell beside it (a repeat
+/// within the operation's tolerance would be answered as the one before).
+std::vector<Point> OnAndBesideNodes(double lon, double lat, double step, int count)
+{
+    const double hairs[] = {0.0, 1e-12, -1e-12, 1e-9, -1e-9};
+    const double insides[] = {0.3, -0.3, 0.7, -0.7};
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+        const double x = lon + (i / 5) * step / 2, y = lat + (i / 10) * step / 2;
+        const double hair = hairs[i % 5], inside = insides[i % 4] * step;
+        points.push_back({x + inside, y - inside / 2, -3.5});
+        points.push_back({x + hair, y - hair, -3.5});
+    }
+    return points;
+}
+
+struct Result
+{
+    xyz point;
+    std::uint16_t state;
+};
+
+bool SameBits(const Result& a, const Result& b)
+{
+    return a.state == b.state && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
+}
+
+Result Forward(operation& op, const Point& p)
+{
+    const coordinate r = op.apply_forward(coordinate("", kinds::geographic_radian, {p.lon * deg, p.lat * deg, p.h}));
+    return {r.point, r.state};
+}
+
+} // namespace
+
+// A point in the cell of the point before is answered from that cell's
+// nodes, and a batch of points goes without a record per point: each point
+// must still get the value it gets alone, bit for bit (here after a point
+// far away, so that nothing of the point before is used), on height and
+// position grids held whole and read in tiles, with cells short of usable
+// corners.
+TEST(GridShiftOperation, PointsAfterPointsInTheSameCellAndBatchesGiveEachPointsOwnValue)
+{
+    ScratchFile masked("masked.gtx");
+    // 600 × 600 nodes of 0.01° (1.4 MB, read in tiles at 1 MB) with patches
+    // of no-data nodes, so that cells have 0 to 4 usable corners.
+    KveShiftTest::GtxFile(40, -5, 0.01, 0.01, 600, 600,
+                          [](double lon, double lat) {
+                              const int c = static_cast<int>(std::lround((lon + 5) / 0.01));
+                              const int r = static_cast<int>(std::lround((lat - 40) / 0.01));
+                              return (c / 3 + r / 2) % 5 == 0 ? float(-88.8888) : float(2 + 0.3 * lon - 0.1 * lat);
+                          },
+                          true)
+        .Save(masked.path);
+    const std::string egm = proj_data + "egm96_15.gtx";
+    for (const char* file : {"egm96_15.gtx", "ntf_r93.gsb", "CHENYX06.gsb", "nzgd2kgrid0005.gsb"})
+        ASSERT_TRUE(std::filesystem::exists(proj_data + file)) << "proj-data is missing " << file;
+    auto height = [](const std::string& path) {
+        return [path] {
+            return std::unique_ptr<grid_shift_operation>(
+                new grid_height_operation(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, path));
+        };
+    };
+    auto position = [](const std::string& path) {
+        return [path] {
+            return std::unique_ptr<grid_shift_operation>(
+                new grid_position_operation(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, ""));
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<grid_shift_operation>()> make;
+        Point far;
+        std::vector<Point> points;
+    };
+    const std::vector<Case> cases = {
+        {"a track of 5 m steps", height(egm), {-100, -40, 0}, Track(12.3, 54.1, 0.3, 5.0, 3000, 1)},
+        {"a track of 400 m steps over cells and tiles", height(egm), {-100, -40, 0},
+         Track(-70.2, -33.4, 1.0, 400.0, 3000, 2)},
+        {"a track over 180°", height(egm), {0, 0, 0}, Track(179.9, -12.0, 1.5, 300.0, 800, 3)},
+        {"a track to the pole", height(egm), {0, 0, 0}, Track(33.0, 89.2, 0.0, 500.0, 600, 4)},
+        {"nodes, cell edges and beside them", height(egm), {-100, -40, 0}, OnAndBesideNodes(7.5, 61.25, 0.25, 800)},
+        {"a track over no-data nodes", height(masked.path), {0.5, 45.5, 0}, Track(-3.2, 42.1, 0.7, 90.0, 3000, 5)},
+        {"no-data nodes, their edges and beside them", height(masked.path), {0.5, 45.5, 0},
+         OnAndBesideNodes(-4.0, 41.0, 0.01, 800)},
+        {"a track over France", position(proj_data + "ntf_r93.gsb"), {8.5, 50.5, 0},
+         Track(2.1, 46.3, 0.4, 200.0, 3000, 6)},
+        {"a track over Switzerland", position(proj_data + "CHENYX06.gsb"), {9.9, 47.4, 0},
+         Track(7.4, 46.6, 1.1, 60.0, 3000, 7)},
+        {"the nodes of the French grid", position(proj_data + "ntf_r93.gsb"), {8.5, 50.5, 0},
+         OnAndBesideNodes(-1.0, 44.0, 0.1, 600)},
+        {"a track over New Zealand", position(proj_data + "nzgd2kgrid0005.gsb"), {170.0, -45.0, 0},
+         Track(174.8, -41.3, 2.0, 150.0, 3000, 8)},
+    };
+    for (const char* megabytes : {"10", "1"}) {
+        WindowLimit limit(megabytes);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", limit " + megabytes + " MB");
+            const std::unique_ptr<grid_shift_operation> alone = c.make();
+            ASSERT_FALSE(alone->shifts.empty());
+            const std::unique_ptr<operation> in_turn(alone->clone());
+            const std::unique_ptr<grid_shift_operation> batch = c.make();
+            std::vector<xyz> points;
+            for (const Point& p : c.points)
+                points.push_back({p.lon * deg, p.lat * deg, p.h});
+            std::vector<std::uint16_t> states(points.size());
+            batch->forward_points(kinds::geographic_radian, points.data(), points.size(), states.data());
+            int answered = 0;
+            for (std::size_t i = 0; i < c.points.size(); ++i) {
+                Forward(*alone, c.far);
+                const Result expected = Forward(*alone, c.points[i]);
+                answered += expected.state == state_point;
+                EXPECT_TRUE(SameBits(Forward(*in_turn, c.points[i]), expected)) << Line(c.points[i]);
+                EXPECT_TRUE(SameBits({points[i], states[i]}, expected)) << Line(c.points[i]);
+            }
+            EXPECT_GT(answered, static_cast<int>(c.points.size()) / 2);
+        }
+    }
 }
