@@ -6,7 +6,7 @@
 // corrected and as recorded, without a unit and naming their own, and the
 // values those must show: a range shows in the unit its kind names; taken
 // as a layback's slant range, corrected, it is a length in the survey
-// unit.
+// unit, or in the unit its own item names.
 #include "layout/CRynex.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
@@ -16,6 +16,7 @@
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "programs/drivers/tests/RecordBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -167,47 +168,75 @@ inline std::string RangeDifferences(const std::vector<std::string>& fields)
     return problems;
 }
 
-/// For each range of kLayback's systems (metres, then feet): a "System
-/// Layback" group of its corrected slant range, with six decimals, "ND"
-/// without data.
+/// The units named on a "System Layback" group and on its corrected slant
+/// range, and the metres of the range's unit (0: the survey unit). The
+/// range's own unit converts it from the survey unit; the group has no
+/// value, and a unit named on it changes nothing.
+struct LaybackUnits
+{
+    const char* group;
+    const char* range;
+    double metres;
+};
+inline const std::vector<LaybackUnits>& LaybackUnitTable()
+{
+    static const std::vector<LaybackUnits> table = {{"", "", 0.0},       {"", "Meters", 1.0},
+                                                    {"", "Feet", 0.3048},  {"Feet", "", 0.0},
+                                                    {"Feet", "Feet", 0.3048}, {"Meters", "Feet", 0.3048},
+                                                    {"Feet", "Meters", 1.0}};
+    return table;
+}
+
+/// For each range of kLayback's systems (metres, then feet) and each
+/// LaybackUnitTable entry: a "System Layback" group of its corrected slant
+/// range, with six decimals, "ND" without data.
 inline void AddLaybackItems(CRynex& layout)
 {
     for (const RangeKind& range : RangeKinds())
-    {
-        auto made = std::make_unique<CRynexItem>(297);
-        made->sourceIds[CRynexItem::SlotSystem1] = RangeSystem(range.kind);
-        made->sourceIds[CRynexItem::SlotObservation1] = RangeObservation(range.kind);
-        CRynexItem& group = *made;
-        layout.AddItem(std::move(made));
-        auto sub = std::make_unique<CRynexItem>(302);
-        sub->property.SetFormatTypeByShortName("UD");
-        if (sub->property.nrFormat)
-            sub->property.nrFormat->SetMask("%.6lf");
-        sub->property.flags |= CRynexProperty::FlagApplyCmO | CRynexProperty::FlagSlantRange;
-        sub->noDataText = "ND";
-        layout.AddSubItem(group, std::move(sub));
-    }
+        for (const LaybackUnits& units : LaybackUnitTable())
+        {
+            auto made = std::make_unique<CRynexItem>(297);
+            made->sourceIds[CRynexItem::SlotSystem1] = RangeSystem(range.kind);
+            made->sourceIds[CRynexItem::SlotObservation1] = RangeObservation(range.kind);
+            if (*units.group)
+                made->property.SetUnitByName(units.group);
+            CRynexItem& group = *made;
+            layout.AddItem(std::move(made));
+            auto sub = std::make_unique<CRynexItem>(302);
+            sub->property.SetFormatTypeByShortName("UD");
+            if (sub->property.nrFormat)
+                sub->property.nrFormat->SetMask("%.6lf");
+            sub->property.flags |= CRynexProperty::FlagApplyCmO | CRynexProperty::FlagSlantRange;
+            if (*units.range)
+                sub->property.SetUnitByName(units.range);
+            sub->noDataText = "ND";
+            layout.AddSubItem(group, std::move(sub));
+        }
 }
 
 /// What is wrong with the fields of an output of AddLaybackItems in a
 /// survey unit of `metres` metres: empty when each is the recorded range
-/// with its offset, from the unit its kind names to the survey unit.
+/// with its offset, from the unit its kind names to the survey unit, and
+/// from there to the unit its item names.
 inline std::string LaybackDifferences(const std::vector<std::string>& fields, double metres)
 {
-    if (fields.size() != RangeKinds().size())
+    if (fields.size() != RangeKinds().size() * LaybackUnitTable().size())
         return std::to_string(fields.size()) + " fields";
     std::string problems;
     std::size_t k = 0;
     for (const RangeKind& range : RangeKinds())
-    {
-        const double want = (kRecordedRange + kRangeOffset) * range.metres / metres;
-        char* end = nullptr;
-        const std::string& text = fields[k++];
-        const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end || std::fabs(v - want) > 1e-6)
-            problems += " unit kind " + std::to_string(range.kind) + " layback: " + text + " for " +
-                        std::to_string(want) + ";";
-    }
+        for (const LaybackUnits& units : LaybackUnitTable())
+        {
+            const double toNamed = units.metres != 0.0 ? metres / units.metres : 1.0;
+            const double want = (kRecordedRange + kRangeOffset) * range.metres / metres * toNamed;
+            char* end = nullptr;
+            const std::string& text = fields[k++];
+            const double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end || std::fabs(v - want) > 1e-6 * std::max(1.0, toNamed))
+                problems += " unit kind " + std::to_string(range.kind) + " layback (group unit \"" + units.group +
+                            "\", range unit \"" + units.range + "\"): " + text + " for " + std::to_string(want) +
+                            ";";
+        }
     return problems;
 }
 

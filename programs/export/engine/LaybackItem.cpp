@@ -76,8 +76,9 @@ void EvaluateLaybackItem(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 301: if (range.found) sub.SetValueTime(range.time); break;
       case 302:
         if (sub.property.flags & CRynexProperty::FlagSlantRange) {
-          // The recorded range itself.
-          if (range.found) sub.SetValueDouble((correct ? corrected : range.value) * item.property.unitFactor);
+          // The recorded range itself, a length like the node distance: the
+          // unit the range's own item names converts it, the group's none.
+          if (range.found) sub.SetValueDouble(correct ? corrected : range.value);
         } else if (haveFirst && haveSecond) {
           // The horizontal distance of the nodes, scaled back to the
           // recorded range unless the corrections are asked for.

@@ -2,13 +2,16 @@
 // its definition's calibration, brought from the unit its definition's
 // unit kind names (metres or feet) to the survey unit once: the motion
 // sensor's heave and a layback's slant range of the sample survey kept in
-// metres, feet, US feet, links and chains.
+// metres, feet, US feet, links and chains. A unit the value's own item
+// names converts it from the survey unit once more; one named on the
+// group, which has no value of its own, changes nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "layout/CRynexItem.h"
@@ -35,7 +38,22 @@ constexpr Kind kKinds[] = {{0, 1.0}, {1, 0.3048}};
 // The range's calibration offset, in the unit of its kind.
 constexpr double kRangeOffset = 1.25;
 
-enum Field { kHeaveRecorded, kHeaveCorrected, kRangeRecorded, kRangeCorrected, kFieldCount };
+// The units named on a layback group and on its corrected slant range,
+// and the metres of the range's unit (0: the survey unit).
+struct LaybackUnits {
+  const char* group;
+  const char* range;
+  double metres;
+};
+constexpr LaybackUnits kLaybackUnits[] = {{"", "", 0.0},         {"", "Meters", 1.0},        {"", "Feet", 0.3048},
+                                          {"Feet", "", 0.0},     {"Feet", "Feet", 0.3048},   {"Meters", "Feet", 0.3048},
+                                          {"Feet", "Meters", 1.0}};
+constexpr std::size_t kLaybackCount = std::size(kLaybackUnits);
+
+// The fields of a record: the heave and the range as recorded, the
+// corrected heave, then the corrected range of each kLaybackUnits entry.
+enum Field { kHeaveRecorded, kHeaveCorrected, kRangeRecorded, kRangeCorrected };
+constexpr std::size_t kFieldCount = kRangeCorrected + kLaybackCount;
 
 std::unique_ptr<CRynexItem> Value(int id, bool corrected, bool slant) {
   auto sub = std::make_unique<CRynexItem>(id, nullptr);
@@ -50,7 +68,8 @@ std::unique_ptr<CRynexItem> Value(int id, bool corrected, bool slant) {
 }
 
 // The sample's survey layout made into the motion sensor's heave and the
-// gyro's range taken as a layback, each as recorded and corrected.
+// gyro's range taken as a layback, each as recorded and corrected, the
+// corrected range in one group for each kLaybackUnits entry.
 void WriteLayout(const fs::path& from, const fs::path& to, std::int32_t rangeId) {
   CRynexXml layout;
   ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
@@ -59,21 +78,30 @@ void WriteLayout(const fs::path& from, const fs::path& to, std::int32_t rangeId)
   layout.items.clear();
   auto motion = std::make_unique<CRynexItem>(266, nullptr);
   motion->sourceIds[CRynexItem::SlotSystem1] = 6;
-  auto layback = std::make_unique<CRynexItem>(297, nullptr);
-  layback->sourceIds[CRynexItem::SlotSystem1] = 3;
-  layback->sourceIds[CRynexItem::SlotObservation1] = rangeId;
   for (bool corrected : {false, true}) {
     auto sub = Value(273, corrected, false);
     sub->parentIndex = 0;
     motion->AddSubItem(std::move(sub));
   }
-  for (bool corrected : {false, true}) {
-    auto sub = Value(302, corrected, true);
-    sub->parentIndex = 1;
-    layback->AddSubItem(std::move(sub));
-  }
   layout.AddItem(std::move(motion));
-  layout.AddItem(std::move(layback));
+  for (std::size_t i = 0; i < kLaybackCount; ++i) {
+    const LaybackUnits& units = kLaybackUnits[i];
+    const int index = static_cast<int>(layout.items.size());
+    auto layback = std::make_unique<CRynexItem>(297, nullptr);
+    layback->sourceIds[CRynexItem::SlotSystem1] = 3;
+    layback->sourceIds[CRynexItem::SlotObservation1] = rangeId;
+    if (*units.group) layback->property.SetUnitByName(units.group);
+    if (i == 0) {
+      auto recorded = Value(302, false, true);
+      recorded->parentIndex = index;
+      layback->AddSubItem(std::move(recorded));
+    }
+    auto sub = Value(302, true, true);
+    if (*units.range) sub->property.SetUnitByName(units.range);
+    sub->parentIndex = index;
+    layback->AddSubItem(std::move(sub));
+    layout.AddItem(std::move(layback));
+  }
   ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
@@ -152,7 +180,13 @@ TEST(SurveyUnitCorrectedLength, HeaveAndLaybackAreTheCorrectedLengthInTheSurveyU
         ASSERT_GT(recorded[kRangeRecorded], 1.0);
         EXPECT_NEAR(g[kHeaveRecorded], recorded[kHeaveRecorded] * toSurvey, tolerance);
         EXPECT_NEAR(g[kHeaveCorrected], (recorded[kHeaveRecorded] + reference.heaveOffset) * toSurvey, tolerance);
-        EXPECT_NEAR(g[kRangeCorrected], (recorded[kRangeRecorded] + kRangeOffset) * toSurvey, tolerance);
+        for (std::size_t u = 0; u < kLaybackCount; ++u) {
+          const LaybackUnits& units = kLaybackUnits[u];
+          SCOPED_TRACE(std::string("layback unit \"") + units.group + "\", range unit \"" + units.range + "\"");
+          const double toNamed = units.metres != 0.0 ? unit.metres / units.metres : 1.0;
+          EXPECT_NEAR(g[kRangeCorrected + u], (recorded[kRangeRecorded] + kRangeOffset) * toSurvey * toNamed,
+                      tolerance * toNamed);
+        }
       }
     }
 }

@@ -20,22 +20,14 @@
 #include "layout/CRynexProperty.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/export/tests/SampleSurveyRun.h"
 #include "programs/export/tests/TestSupport.h"
-#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHdrList.h"
-#include "surveydb/CKVEDatabase.h"
 
 using namespace export_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Unit {
-  const char* option;
-  double metres;
-};
-constexpr Unit kUnits[] = {
-    {"metre", 1.0}, {"foot", 0.3048}, {"us-foot", 1200.0 / 3937.0}, {"link", 0.201168}, {"chain", 20.1168}};
 
 // The unit kinds the definitions name: as the sample writes them (pitch
 // and roll in degrees, the heading in metres, as older recorders wrote
@@ -120,17 +112,13 @@ void WriteLayout(const fs::path& from, const fs::path& to) {
 // observation record) in the survey's header; the definitions are derived
 // from them whenever the database is read.
 void SetUnitKinds(const fs::path& database, const Kinds& kinds) {
-  AllDatabaseLists lists;
-  CKVEDatabase db;
-  ASSERT_TRUE(db.Load(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
-                      &lists.observations, &lists.nodes, lists.Definitions(), 0));
-  sHdrEntry* motion = lists.header.FindEntry(226, 1);
-  sHdrEntry* heading = lists.header.FindEntry(65, 1);
+  SurveyLists db(database);
+  sHdrEntry* motion = db.lists.header.FindEntry(226, 1);
+  sHdrEntry* heading = db.lists.header.FindEntry(65, 1);
   ASSERT_TRUE(motion && heading && motion->data.size() >= 36 && heading->data.size() >= 44);
   std::memcpy(motion->data.data() + 32, &kinds.attitude, 4);
   std::memcpy(heading->data.data() + 40, &kinds.heading, 4);
-  ASSERT_TRUE(db.Save(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
-                      &lists.observations, &lists.nodes, lists.Definitions()));
+  ASSERT_TRUE(db.Save(database));
 }
 
 using Records = std::vector<std::vector<double>>;
@@ -159,15 +147,10 @@ Records ReadRecords(const fs::path& path) {
 
 // The sample in `unit`, its definitions naming `kinds`, exported through
 // the layout above.
-Records Export(const Unit& unit, const Kinds& kinds) {
+Records Export(const SampleUnit& unit, const Kinds& kinds) {
   TempDir home;
-  const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --unit " + unit.option + " " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  EXPECT_EQ(std::system(sample.c_str()), 0) << sample;
-  const fs::path database = project / "Database" / "Sample.db";
+  const fs::path database = MakeSampleSurvey(home.path(), unit);
+  const fs::path project = database.parent_path().parent_path();
   SetUnitKinds(database, kinds);
   const fs::path layout = project / "Layouts" / "Units.xml";
   WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout);
@@ -182,7 +165,7 @@ TEST(SurveyUnitValues, AnglesAreDegreesAndKilometrePostsKilometresInEverySurveyU
   // The reference: the survey in metres with the unit kinds a database
   // recorded in metres holds (a length for every angle: the values as
   // recorded), its KPs in kilometres.
-  const Records reference = Export(kUnits[0], {"all in metres", 0, 0});
+  const Records reference = Export(kSampleUnits[0], {"all in metres", 0, 0});
   ASSERT_EQ(reference.size(), 7u);
   for (const std::vector<double>& r : reference) {
     // Corrected attitude: the recorded pitch and roll and the sensor's
@@ -192,7 +175,7 @@ TEST(SurveyUnitValues, AnglesAreDegreesAndKilometrePostsKilometresInEverySurveyU
     EXPECT_GE(r[kHeading], 45.0);
     EXPECT_LT(r[kHeading], 82.0);
   }
-  for (const Unit& unit : kUnits)
+  for (const SampleUnit& unit : kSampleUnits)
     for (const Kinds& kinds : kKinds) {
       SCOPED_TRACE(std::string(unit.option) + ", " + kinds.what);
       const Records got = Export(unit, kinds);
@@ -254,18 +237,15 @@ double ProjMetresOfUnit(const std::string& code) {
 // that unit as a further one, defined from the metre by factors that give
 // PROJ's metres of its EPSG code; the survey configuration names it.
 TEST(SurveyUnitValues, TheP111UnitRecordsDefineTheSurveyUnitFromTheMetre) {
-  for (const Unit& unit : kUnits) {
+  for (const SampleUnit& unit : kSampleUnits) {
     SCOPED_TRACE(unit.option);
     TempDir home;
-    const fs::path project = home / "project";
-    ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-    const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --unit " + unit.option + " " + KVE_SOURCE_DIR +
-                               "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-    ASSERT_EQ(std::system(sample.c_str()), 0) << sample;
+    const fs::path database = MakeSampleSurvey(home.path(), unit);
+    ASSERT_TRUE(fs::exists(database)) << database;
+    const fs::path project = database.parent_path().parent_path();
     std::string err;
     ASSERT_EQ(RunTarnik({"P111", (project / "Layouts" / "Sample.p1.xml").string(),
-                         (project / "Database" / "Sample.db").string()},
+                         database.string()},
                         home.path(), &err),
               0)
         << err;

@@ -2,7 +2,8 @@
 // unit as their kinds say: corrected pitch, roll and heading as the degrees
 // recorded (unit kind 0 or 3), a range in its own unit corrected or as
 // recorded, the motion sensors' heaves and a layback's corrected slant
-// range, lengths recorded in metres or feet, in the survey unit; and the
+// range, lengths recorded in metres or feet, in the survey unit (the slant
+// range in the unit its own item names, whatever its group names); and the
 // sample position layout's log of each survey unit agrees field by field
 // with the one of the survey kept in metres.
 #include <gtest/gtest.h>

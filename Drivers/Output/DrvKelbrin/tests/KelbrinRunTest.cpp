@@ -595,7 +595,8 @@ TEST(KelbrinRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
 }
 
 // A layback's corrected slant range, recorded in metres or feet, is a
-// length in the survey unit, with and without the window.
+// length in the survey unit, or in the unit its own item names whatever
+// its group names, with and without the window.
 TEST(KelbrinRun, TheCorrectedLaybackRangeIsALengthInTheSurveyUnitInEverySurveyUnit)
 {
     for (const DriverTest::SurveyUnit& unit : DriverTest::AttitudeSurveyUnits())
