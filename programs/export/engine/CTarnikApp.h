@@ -247,6 +247,7 @@ class CTarnikApp {
   // caches compare those texts only after a change.
   std::uint64_t m_nameTextsStamp = 1;
   std::vector<std::string> m_reports;
+  std::size_t m_reportsOfLastRun = 0;  // the first reports, the last run's
   std::vector<std::string> m_warnings;
   bool m_warningsListed = false;  // the run's list is open: a warning goes there at once
   std::vector<std::string> m_written;
