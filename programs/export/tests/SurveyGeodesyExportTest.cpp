@@ -1127,6 +1127,60 @@ TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
   EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
 }
 
+// A database written without datum records gives no position: what a
+// layout asks of the survey's geodesy is no data, the run says so once,
+// naming the database, and ends with status one. A layout asking nothing
+// of the geodesy exports its values with nothing said.
+TEST(SurveyGeodesyExport, ASurveyWithoutDatumRecordsGivesNoPositionsAndSaysSo) {
+  TempDir dir;
+  const char* const recordedOnly =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Time\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"hh:mm:ss\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"3\"/>\n"
+      "</Item>\n";
+  struct Case {
+    const char* id;
+    const char* items;
+    int status;
+    const char* line;  // every record printed so
+  };
+  const Case cases[] = {
+      {"positions", kPositionItems, 1, "ND,ND,ND,ND,ND,ND"},
+      {"no position", recordedOnly, 0, nullptr},
+  };
+  const std::string said = "the survey holds no geodesy";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Survey s;
+    s.id = std::string("without datum ") + c.id;
+    s.header = CHdrList();
+    s.header->SetVersion(700, 18);
+    ASSERT_EQ(s.header->CountRecords(13), 0);
+    Point p{};
+    p.lon = -3.25, p.lat = 56.5, p.height = 12.5;
+    s.points = {p, p};
+    bool ran = false;
+    std::string messages;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, c.items, &messages, c.status);
+    ASSERT_TRUE(ran) << lines.front();
+    ASSERT_FALSE(lines.empty()) << messages;
+    for (const std::string& line : lines) {
+      if (c.line) {
+        EXPECT_EQ(line, c.line);
+      } else {
+        EXPECT_NE(line.find(",12.500"), std::string::npos) << line;
+      }
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(messages.find(said), std::string::npos) << messages;
+      continue;
+    }
+    const std::string database = (dir.path() / "survey_without_datum_positions.db").string();
+    EXPECT_NE(messages.find(database + ": " + said), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
+  }
+}
+
 // Projections the programs cannot compute (the spherical Pseudo-Mercator and
 // the equidistant cylindrical on an ellipsoid) are refused when the records
 // are written, with the reason, and leave the list as it was: a survey set
