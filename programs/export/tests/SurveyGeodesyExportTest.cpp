@@ -1130,7 +1130,8 @@ TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
 // A database written without datum records gives no position: what a
 // layout asks of the survey's geodesy is no data, the run says so once,
 // naming the database, and ends with status one. A layout asking nothing
-// of the geodesy exports its values with nothing said.
+// of the geodesy exports its values with nothing said. Datum records
+// without the projection's are told apart.
 TEST(SurveyGeodesyExport, ASurveyWithoutDatumRecordsGivesNoPositionsAndSaysSo) {
   TempDir dir;
   const char* const recordedOnly =
@@ -1138,31 +1139,40 @@ TEST(SurveyGeodesyExport, ASurveyWithoutDatumRecordsGivesNoPositionsAndSaysSo) {
       "<SubItem Id=\"Position Time\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"hh:mm:ss\"/>\n"
       "<SubItem Id=\"Position Height\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"3\"/>\n"
       "</Item>\n";
+  CHdrList none;
+  none.SetVersion(700, 18);
+  ASSERT_EQ(none.CountRecords(13), 0);
+  CHdrList unprojected = RecordsOf(Ed50Utm31In(kUnits[0], "-87,-98,-121,0,0,0,0"));
+  ASSERT_GT(unprojected.CountRecords(13), 0);
+  ASSERT_TRUE(unprojected.RemoveRecord(16, 1));
   struct Case {
     const char* id;
+    const CHdrList& header;
     const char* items;
     int status;
-    const char* line;  // every record printed so
+    const char* line;  // every record printed so; null: the height as recorded
+    const char* said;  // what the run says once after the database's name
   };
+  const char* const noGeodesy = "the survey holds no geodesy (it has no datum records)";
   const Case cases[] = {
-      {"positions", kPositionItems, 1, "ND,ND,ND,ND,ND,ND"},
-      {"no position", recordedOnly, 0, nullptr},
+      {"positions", none, kPositionItems, 1, "ND,ND,ND,ND,ND,ND", noGeodesy},
+      {"no position", none, recordedOnly, 0, nullptr, nullptr},
+      {"no projection", unprojected, kPositionItems, 1, "ND,ND,ND,ND,ND,ND",
+       "the survey's geodesy cannot be set up from its records"},
   };
-  const std::string said = "the survey holds no geodesy";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Survey s;
-    s.id = std::string("without datum ") + c.id;
-    s.header = CHdrList();
-    s.header->SetVersion(700, 18);
-    ASSERT_EQ(s.header->CountRecords(13), 0);
+    s.id = c.id;
+    s.header = c.header;
     Point p{};
-    p.lon = -3.25, p.lat = 56.5, p.height = 12.5;
+    p.lon = 3.25, p.lat = 52.5, p.height = 12.5;
     s.points = {p, p};
     bool ran = false;
     std::string messages;
     const std::vector<std::string> lines = Export(s, dir.path(), ran, c.items, &messages, c.status);
-    ASSERT_TRUE(ran) << lines.front();
+    EXPECT_TRUE(ran) << lines.front();
+    if (!ran) continue;
     ASSERT_FALSE(lines.empty()) << messages;
     for (const std::string& line : lines) {
       if (c.line) {
@@ -1171,13 +1181,16 @@ TEST(SurveyGeodesyExport, ASurveyWithoutDatumRecordsGivesNoPositionsAndSaysSo) {
         EXPECT_NE(line.find(",12.500"), std::string::npos) << line;
       }
     }
-    if (c.status == 0) {
-      EXPECT_EQ(messages.find(said), std::string::npos) << messages;
+    if (!c.said) {
+      EXPECT_EQ(messages.find("geodesy"), std::string::npos) << messages;
       continue;
     }
-    const std::string database = (dir.path() / "survey_without_datum_positions.db").string();
-    EXPECT_NE(messages.find(database + ": " + said), std::string::npos) << messages;
-    EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
+    std::string name = std::string("survey ") + c.id;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const std::string database = (dir.path() / (name + ".db")).string();
+    EXPECT_NE(messages.find(database + ": " + c.said + "; its positions are left empty"), std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find(c.said), messages.rfind(c.said)) << messages;
   }
 }
 
