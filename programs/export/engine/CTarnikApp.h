@@ -123,7 +123,8 @@ class CTarnikApp {
   std::string helpFile;
 
   CDiaProgress& Progress() { return m_progress; }
-  // Every message for the user (also printed by the views).
+  // Every message for the user (also printed by the views): the last
+  // run's and those since; a run leaves out the run's before.
   void Report(const std::string& text);
   const std::vector<std::string>& Reports() const { return m_reports; }
   // What the run works around (a layout's unknown name or word, a missing
