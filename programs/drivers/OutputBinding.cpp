@@ -136,6 +136,13 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         // that evaluates the outputs.
         helper.headers.ApplySurveyUnits();
         trafo_ = std::make_unique<CChartDatum>(helper.headers, nullptr, 0, -2, 1);
+        // A survey written without its datum records (or with records the
+        // set-up cannot take) places nothing.
+        if (trafo_->GetState() == 0)
+            Kve::Online::ReportOnce(helper.headers.CountRecords(13) == 0
+                                        ? "the survey holds no geodesy (it has no datum records)"
+                                        : "the survey's geodesy cannot be set up from its records",
+                                    "its positions show no data");
         // Two datums linked by no shift (the header upgrade's default
         // between them is nobody's): nothing crosses to WGS 84.
         if (trafo_->GetState() == 2 && !trafo_->DatumShift())

@@ -214,7 +214,30 @@ bool AsksWgs84(const CRynexItem& item) {
   return false;
 }
 
+// A value only the survey's geodesy gives: a latitude or longitude, a
+// GNSS's grid position, anything on WGS 84.
+bool AsksGeodesy(const CRynexItem& item) {
+  constexpr int kPositionEasting = 246, kPositionNorthing = 247;
+  if ((GetItemTypeFlags(item.itemId) & ItemFlag::Geographic) || item.itemId == kPositionEasting ||
+      item.itemId == kPositionNorthing || RynexEvaluation::UsesWgs84(item))
+    return true;
+  for (const auto& sub : item.subItems)
+    if (AsksGeodesy(*sub)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string CRynexExportList::GeodesyProblem() const {
+  if (!m_database.header || positions.HasProjection()) return {};
+  const std::string why = m_database.header->CountRecords(13) == 0
+                              ? "the survey holds no geodesy (it has no datum records)"
+                              : "the survey's geodesy cannot be set up from its records";
+  for (const auto& object : m_objects)
+    for (const auto& item : object->layout.items)
+      if (AsksGeodesy(*item)) return m_databasePath + ": " + why + "; its positions are left empty";
+  return {};
+}
 
 std::string CRynexExportList::Wgs84ShiftProblem() const {
   if (!positions.HasWgs84()) return {};

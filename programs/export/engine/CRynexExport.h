@@ -182,6 +182,10 @@ class CRynexExportList : public CRynexShared {
   // for some positions (beyond its grid): those are no data, and the run
   // says so once a database; empty otherwise.
   std::string Wgs84ShiftProblem() const;
+  // A survey whose geodesy cannot be set up (a database written without
+  // its datum records) while a layout asks for a position: those are no
+  // data, and the run says so once a database; empty otherwise.
+  std::string GeodesyProblem() const;
 
   std::vector<sObsWrap> obsIndex;
   CRawObsDbMap rawObsMap;

@@ -767,6 +767,12 @@ std::shared_ptr<CRynexXml> CTarnikApp::LayoutForRun(const std::shared_ptr<CRynex
 int CTarnikApp::Run(bool showWizard) {
   m_running = true;
   m_repeat = false;
+  // The status and reports of a run are its own: what the run before
+  // reported is gone; what was reported since (a batch the wizard could not
+  // load) is this run's.
+  m_reports.erase(m_reports.begin(), m_reports.begin() + static_cast<std::ptrdiff_t>(m_reportsOfLastRun));
+  m_reportsOfLastRun = 0;
+  m_errorReported = !m_reports.empty();
   m_warnings.clear();
   m_warningsListed = false;
   // A repeated run tries the outputs the run before could not open again.
@@ -800,9 +806,11 @@ int CTarnikApp::Run(bool showWizard) {
     // What the broken run wrote stays out: the old files are kept.
     m_outputs.Abandon();
     Report(std::string("the export stopped: ") + e.what());
+    m_reportsOfLastRun = m_reports.size();
     return StatusError;
   }
   CloseOpenOutputs();
+  m_reportsOfLastRun = m_reports.size();
   if (m_cancelled) return StatusCancelled;
   return m_errorReported ? StatusError : StatusFinished;
 }

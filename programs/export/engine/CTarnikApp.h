@@ -123,7 +123,8 @@ class CTarnikApp {
   std::string helpFile;
 
   CDiaProgress& Progress() { return m_progress; }
-  // Every message for the user (also printed by the views).
+  // Every message for the user (also printed by the views): the last
+  // run's and those since; a run leaves out the run's before.
   void Report(const std::string& text);
   const std::vector<std::string>& Reports() const { return m_reports; }
   // What the run works around (a layout's unknown name or word, a missing
@@ -247,6 +248,7 @@ class CTarnikApp {
   // caches compare those texts only after a change.
   std::uint64_t m_nameTextsStamp = 1;
   std::vector<std::string> m_reports;
+  std::size_t m_reportsOfLastRun = 0;  // the first reports, the last run's
   std::vector<std::string> m_warnings;
   bool m_warningsListed = false;  // the run's list is open: a warning goes there at once
   std::vector<std::string> m_written;

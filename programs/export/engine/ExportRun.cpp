@@ -108,13 +108,15 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     if (batch.resultsFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.resultsFile.path)));
     if (batch.pointDataFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.pointDataFile.path)));
     std::string error;
-    if (!LoadBatch(batch, false, error)) Report(error);
+    const bool loaded = LoadBatch(batch, false, error);
+    if (!loaded) Report(error);
     for (const std::string& damage : batch.damage) Report(damage);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);
     if (std::string problem = m_exportList.TakePositionDatumProblem(); !problem.empty()) Report(problem);
     if (std::string problem = m_exportList.TakePositionHeightProblem(); !problem.empty()) Report(problem);
     if (std::string problem = m_exportList.Wgs84ShiftProblem(); !problem.empty()) Report(problem);
+    if (std::string problem = loaded ? m_exportList.GeodesyProblem() : std::string(); !problem.empty()) Report(problem);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {
       m_cancelled = !m_writeFailed;

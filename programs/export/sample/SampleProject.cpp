@@ -79,6 +79,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The survey's geodesy cannot be written: told with the database it is for.
+struct GeodesyError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 constexpr int kSecondsPerHour = 3600;
 // The longest recording asked for: its records' chain offsets stay within
 // the database's 32-bit links.
@@ -272,7 +277,7 @@ void KeepInUnit(CHdrList& header, const SurveyUnit& unit) {
   const std::vector<std::uint8_t> vertical = chart ? chart->data : std::vector<std::uint8_t>();
   std::string why;
   if (!SetGeodesyFromWkt(header, false, wkt, &why))
-    throw std::runtime_error(std::string("the survey's geodesy in ") + unit.wktName + " cannot be written: " + why);
+    throw GeodesyError(std::string("the survey's geodesy in ") + unit.wktName + " cannot be written: " + why);
   while (header.RemoveRecord(228, 1)) {
   }
   if (!vertical.empty())
@@ -639,7 +644,7 @@ std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sam
   PositionConverter grid;
   // One sample a second, both ends included.
   const int hours = static_cast<int>((samples.size() - 1) / kSecondsPerHour);
-  if (!grid.Setup(MakeHeader(hours))) throw std::runtime_error("the sample's grid cannot be set up");
+  if (!grid.Setup(MakeHeader(hours))) throw GeodesyError("the sample's grid cannot be set up");
   CHdrList header = MakeHeader(hours);
   CHisList history;
   CSysDefList systems = MakeSystems();
@@ -1100,13 +1105,14 @@ int main(int argc, char** argv) {
     }
   }
   const fs::path source = arguments->source, project = arguments->project;
+  const fs::path database = project / "Database" / "Sample.db";
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     // The survey's grid and lengths are in its unit from the start.
     MakeHeader(arguments->hours).ApplySurveyUnits();
     std::vector<Ping> pings;
-    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", arguments->hours * kSecondsPerHour, pings);
-    AddSurveyDefinitions(project / "Database" / "Sample.db", samples);
+    const std::vector<Sample> samples = WriteDatabase(database, arguments->hours * kSecondsPerHour, pings);
+    AddSurveyDefinitions(database, samples);
     const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
     if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);
     WriteManifest(project / "manifest.json", samples, pings, results, SampleGeoidGridName());
@@ -1119,10 +1125,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", Kve::ConsoleText(source.string()).c_str());
       return 1;
     }
-    if (!WriteOgpLayouts(project / "Database" / "Sample.db", project / "Layouts", exportFolder)) {
+    if (!WriteOgpLayouts(database, project / "Layouts", exportFolder)) {
       std::fputs("tarnik-sample: the OGP layouts cannot be written\n", stderr);
       return 1;
     }
+  } catch (const GeodesyError& e) {
+    std::fprintf(stderr, "tarnik-sample: %s: %s\n", Kve::ConsoleText(database.string()).c_str(),
+                 Kve::ConsoleText(e.what()).c_str());
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarnik-sample: %s\n", Kve::ConsoleText(e.what()).c_str());
     return 1;

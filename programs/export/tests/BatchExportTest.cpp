@@ -179,3 +179,51 @@ TEST_F(BatchExport, ARepeatedRunTriesARefusedOutputAgain) {
   ASSERT_TRUE(fs::is_regular_file(output));
   EXPECT_EQ(Count(ReadFile(output), "$KVPOS,"), 3601u);
 }
+
+namespace {
+
+// The user answers every repeat question with Yes.
+struct RepeatingDesktop : IRunDesktop {
+  void SetClipboardText(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return true; }
+  void ShellExecute(const std::string&, const std::string&) override {}
+};
+
+}  // namespace
+
+// The wizard's repeated runs, each with its own status and reports: a run
+// after a failed one that goes through ends with success and lists
+// nothing, and a failure again is listed once.
+TEST_F(BatchExport, EachRepeatedRunHasItsOwnStatusAndReports) {
+  const fs::path output = Export() / "Sample_20261217.txt";
+  struct Step {
+    bool blocked;  // a folder in the output file's place
+    int status;
+    std::size_t reports;
+  };
+  const Step steps[] = {{true, CTarnikApp::StatusError, 1},
+                        {false, CTarnikApp::StatusFinished, 0},
+                        {true, CTarnikApp::StatusError, 1},
+                        {false, CTarnikApp::StatusFinished, 0}};
+  CTarnikApp app;
+  RepeatingDesktop desktop;
+  app.SetDesktop(&desktop);
+  app.settings.speech = 0;
+  ASSERT_TRUE(app.ReadCommandLine({(Project() / "Layouts" / "SampleExport.xml").string(), Database()}));
+  std::size_t run = 0;
+  do {
+    const Step& step = steps[run];
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    std::error_code ec;
+    fs::remove_all(output, ec);
+    if (step.blocked) fs::create_directories(output);
+    EXPECT_EQ(app.Run(true), step.status);
+    ASSERT_EQ(app.Reports().size(), step.reports) << ::testing::PrintToString(app.Reports());
+    if (step.reports > 0) {
+      EXPECT_NE(app.Reports().front().find(output.string()), std::string::npos);
+    } else {
+      EXPECT_EQ(Count(ReadFile(output), "$KVPOS,"), 3601u);
+    }
+  } while (app.RepeatRequested() && ++run < std::size(steps));
+  EXPECT_EQ(run, std::size(steps));
+}

@@ -1267,6 +1267,73 @@ TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
   EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
 }
 
+// A database written without datum records gives no position: what a
+// layout asks of the survey's geodesy is no data, the run says so once,
+// naming the database, and ends with status one. A layout asking nothing
+// of the geodesy exports its values with nothing said. Datum records
+// without the projection's are told apart.
+TEST(SurveyGeodesyExport, ASurveyWithoutDatumRecordsGivesNoPositionsAndSaysSo) {
+  TempDir dir;
+  const char* const recordedOnly =
+      "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+      "<SubItem Id=\"Position Time\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"hh:mm:ss\"/>\n"
+      "<SubItem Id=\"Position Height\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"3\"/>\n"
+      "</Item>\n";
+  CHdrList none;
+  none.SetVersion(700, 18);
+  ASSERT_EQ(none.CountRecords(13), 0);
+  CHdrList unprojected = RecordsOf(Ed50Utm31In(kUnits[0], "-87,-98,-121,0,0,0,0"));
+  ASSERT_GT(unprojected.CountRecords(13), 0);
+  ASSERT_TRUE(unprojected.RemoveRecord(16, 1));
+  struct Case {
+    const char* id;
+    const CHdrList& header;
+    const char* items;
+    int status;
+    const char* line;  // every record printed so; null: the height as recorded
+    const char* said;  // what the run says once after the database's name
+  };
+  const char* const noGeodesy = "the survey holds no geodesy (it has no datum records)";
+  const Case cases[] = {
+      {"positions", none, kPositionItems, 1, "ND,ND,ND,ND,ND,ND", noGeodesy},
+      {"no position", none, recordedOnly, 0, nullptr, nullptr},
+      {"no projection", unprojected, kPositionItems, 1, "ND,ND,ND,ND,ND,ND",
+       "the survey's geodesy cannot be set up from its records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Survey s;
+    s.id = c.id;
+    s.header = c.header;
+    Point p{};
+    p.lon = 3.25, p.lat = 52.5, p.height = 12.5;
+    s.points = {p, p};
+    bool ran = false;
+    std::string messages;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, c.items, &messages, c.status);
+    EXPECT_TRUE(ran) << lines.front();
+    if (!ran) continue;
+    ASSERT_FALSE(lines.empty()) << messages;
+    for (const std::string& line : lines) {
+      if (c.line) {
+        EXPECT_EQ(line, c.line);
+      } else {
+        EXPECT_NE(line.find(",12.500"), std::string::npos) << line;
+      }
+    }
+    if (!c.said) {
+      EXPECT_EQ(messages.find("geodesy"), std::string::npos) << messages;
+      continue;
+    }
+    std::string name = std::string("survey ") + c.id;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const std::string database = (dir.path() / (name + ".db")).string();
+    EXPECT_NE(messages.find(database + ": " + c.said + "; its positions are left empty"), std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find(c.said), messages.rfind(c.said)) << messages;
+  }
+}
+
 // Projections the programs cannot compute (the spherical Pseudo-Mercator and
 // the equidistant cylindrical on an ellipsoid) are refused when the records
 // are written, with the reason, and leave the list as it was: a survey set

@@ -99,14 +99,16 @@ void WriteLayout(const fs::path& layouts, const fs::path& out)
 }
 
 /// The fields of the line DrvVastel logs under the test controller for the
-/// receiver's `record` in a survey of `wkt` whose receiver records on datum
-/// `receiverDatum`; the controller's log in `log`.
-std::vector<std::string> LoggedGnss(const fs::path& dir, const std::string& wkt, std::int32_t receiverDatum,
+/// receiver's `record` in a survey of `survey` (its WKT or its header list)
+/// whose receiver records on datum `receiverDatum`; the controller's log in
+/// `log`.
+template <class Survey>
+std::vector<std::string> LoggedGnss(const fs::path& dir, const Survey& survey, std::int32_t receiverDatum,
                                     const std::vector<std::uint8_t>& record, std::string& log)
 {
     const VastelTest::Run run("lc");
     const DriverTest::ScenarioExtras extras =
-        DriverTest::GnssSurveyFeeds(run.Names(), wkt, receiverDatum, record, kReceiver, kReceiverObservation);
+        DriverTest::GnssSurveyFeeds(run.Names(), survey, receiverDatum, record, kReceiver, kReceiverObservation);
     EXPECT_EQ(run.Start(dir, dir / "layouts", extras), 0) << DriverTest::ReadFile(VastelTest::Run::Log(dir));
     log = DriverTest::ReadFile(VastelTest::Run::Log(dir));
     std::vector<std::string> fields;
@@ -295,6 +297,28 @@ TEST(SurveyUnitLive, AGnssOnADatumTheSurveyLacksIsNoData)
         const std::string said = "records on datum " + std::to_string(receiverDatum) + ", which the survey does not hold";
         EXPECT_EQ(DriverTest::Occurrences(log, said), 1) << log;
     }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// A survey whose header list holds no datum records (a database written
+// without them) places no receiver position: no data on either datum and
+// on the grid, the height as recorded, and DrvVastel says once why.
+TEST(SurveyUnitLive, ASurveyWithoutDatumRecordsPlacesNoPositionAndSaysSo)
+{
+    const fs::path dir = TestFolder("kve_logger_no_datum_");
+    WriteLayout(dir / "layouts", dir / "out",
+                {{248, "", false}, {249, "", true}, {246, "", false}, {247, "", false}, {250, "", false}});
+    CHdrList header;
+    header.SetVersion(700, 18);
+    ASSERT_EQ(header.CountRecords(13), 0);
+    std::string log;
+    const std::vector<std::string> got = LoggedGnss(dir, header, 0, Position(), log);
+    std::string line;
+    for (const std::string& f : got)
+        line += f + ",";
+    EXPECT_EQ(line, "G,ND,ND,ND,ND,2000.000,") << log;
+    EXPECT_EQ(DriverTest::Occurrences(log, "the survey holds no geodesy (it has no datum records)"), 1) << log;
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }
