@@ -16,6 +16,7 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/MainDatabaseLists.h"
 #include "surveydb/RawRecordCodes.h"
+#include "surveydb/tests/StoredBlock.h"
 #include "surveydb/tests/TestSupport.h"
 
 using namespace surveydb_test;
@@ -96,18 +97,8 @@ std::vector<double> MakeDatabase(const std::filesystem::path& path, std::uint32_
   return times;
 }
 
-std::vector<std::uint8_t> RawBlock(const std::filesystem::path& path) {
-  CKVEFile f;
-  EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
-  EXPECT_TRUE(f.SeekBlock(7));
-  const std::uint64_t at = f.GetPosition();
-  KveBlockHeader h;
-  f.ReadBlockHeader(h);
-  std::vector<std::uint8_t> bytes(8 + h.size);
-  f.Seek(at);
-  f.Read(bytes.data(), bytes.size());
-  return bytes;
-}
+// The block of the recorded data, which no rewrite may change.
+constexpr std::int32_t kRawDataBlock = 7;
 
 std::vector<double> Heartbeats(const std::filesystem::path& path, MainDatabaseLists& l) {
   CKVEFile f;
@@ -153,7 +144,7 @@ TEST(SurveyDatabase, ReadsAndDerivesDefinitions) {
 TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
   TempDir dir;
   const std::vector<double> times = MakeDatabase(dir / "s.db", 18);
-  const std::vector<std::uint8_t> rawBefore = RawBlock(dir / "s.db");
+  const std::vector<std::uint8_t> rawBefore = StoredBlock(dir / "s.db", kRawDataBlock);
   MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "s.db", l));
   l.history.SetUserAndComment(3, "surveyor", "edited");
@@ -163,7 +154,7 @@ TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
                         &l.objects, &l.observations, &l.nodes))
         << db.GetLastMessage();
   }
-  EXPECT_EQ(RawBlock(dir / "s.db"), rawBefore);
+  EXPECT_EQ(StoredBlock(dir / "s.db", kRawDataBlock), rawBefore);
   CKVEFile f;
   ASSERT_TRUE(f.Open(dir / "s.db", CKVEFile::modeRead));
   EXPECT_TRUE(f.IsBlockChainComplete());
@@ -233,7 +224,7 @@ TEST(SurveyDatabase, UpgradeBacksUpAndKeepsRawData) {
   for (std::uint32_t version : {2u, 8u, 14u, 17u, 18u}) {
     const std::string name = "v" + std::to_string(version) + ".db";
     const std::vector<double> times = MakeDatabase(dir / name, version);
-    const std::vector<std::uint8_t> raw = RawBlock(dir / name);
+    const std::vector<std::uint8_t> raw = StoredBlock(dir / name, kRawDataBlock);
     int code = -1;
     ASSERT_TRUE(CKVEDatabase::Upgrade((dir / name).string(), 0, code)) << version << " code " << code;
     EXPECT_EQ(code, 0);
@@ -241,7 +232,7 @@ TEST(SurveyDatabase, UpgradeBacksUpAndKeepsRawData) {
               version < 18)
         << version;
     EXPECT_TRUE(CKVEDatabase::IsCurrentFormat((dir / name).string())) << version;
-    EXPECT_EQ(RawBlock(dir / name), raw) << version;
+    EXPECT_EQ(StoredBlock(dir / name, kRawDataBlock), raw) << version;
     CKVEFile f;
     ASSERT_TRUE(f.Open(dir / name, CKVEFile::modeRead));
     EXPECT_TRUE(f.IsBlockChainComplete()) << version;
@@ -260,18 +251,18 @@ TEST(SurveyDatabase, UpgradeBacksUpAndKeepsRawData) {
 TEST(SurveyDatabase, HistoryStampAndDefinitionCopy) {
   TempDir dir;
   MakeDatabase(dir / "s.db", 18);
-  const std::vector<std::uint8_t> raw = RawBlock(dir / "s.db");
+  const std::vector<std::uint8_t> raw = StoredBlock(dir / "s.db", kRawDataBlock);
   ASSERT_TRUE(StampHistory((dir / "s.db").string(), 5, 9));
   MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "s.db", l));
   EXPECT_EQ(l.history.GetEntry(5).nReserved, 9);
-  EXPECT_EQ(RawBlock(dir / "s.db"), raw);
+  EXPECT_EQ(StoredBlock(dir / "s.db", kRawDataBlock), raw);
   EXPECT_EQ(ReadSurveyUnitName((dir / "s.db").string()), "Meters");
 
   // Copying onto itself (another name for the same file) is refused.
   std::filesystem::create_hard_link(dir / "s.db", dir / "alias.db");
   EXPECT_FALSE(CopyDatabaseDefinitions((dir / "s.db").string(), (dir / "alias.db").string(), {34}));
-  EXPECT_EQ(RawBlock(dir / "s.db"), raw);
+  EXPECT_EQ(StoredBlock(dir / "s.db", kRawDataBlock), raw);
   ASSERT_TRUE(CopyDatabaseDefinitions((dir / "s.db").string(), (dir / "t.db").string(), {34, 36}));
   CKVEFile t;
   ASSERT_TRUE(t.Open(dir / "t.db", CKVEFile::modeRead));

@@ -15,6 +15,7 @@
 #include "surveydb/CKVEFile.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/tests/HeaderRecordBuilding.h"
+#include "surveydb/tests/StoredBlock.h"
 
 using namespace surveydb_test;
 namespace fs = std::filesystem;
@@ -59,20 +60,6 @@ void WriteTwoDatumDatabase(const fs::path& path, std::uint32_t version) {
   const std::uint64_t start = f.BeginBlock();
   f.EndBlock(start, 0, 34);
   f.Close();
-}
-
-// The header block as stored, its block header included.
-std::vector<std::uint8_t> HeaderBlock(const fs::path& path) {
-  CKVEFile f;
-  EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
-  if (!f.SeekBlock(CHdrList::kBlockId)) return {};
-  const std::uint64_t at = f.GetPosition();
-  KveBlockHeader h;
-  f.ReadBlockHeader(h);
-  std::vector<std::uint8_t> bytes(8 + h.size);
-  f.Seek(at);
-  f.Read(bytes.data(), bytes.size());
-  return bytes;
 }
 
 // The header list as the file holds it, without the reader's upgrade.
@@ -165,12 +152,12 @@ TEST(DefaultDatumShift, WrittenBackTheSurveyStillHoldsNoShift) {
     TempDir dir;
     const fs::path db = dir / "survey.db", out = dir / "copy.db";
     WriteTwoDatumDatabase(db, road.version);
-    const std::vector<std::uint8_t> before = HeaderBlock(db);
+    const std::vector<std::uint8_t> before = StoredBlock(db, CHdrList::kBlockId);
     ASSERT_TRUE(road.writeBack(db, out));
     const fs::path written = fs::exists(out) ? out : db;
     EXPECT_EQ(StoredShiftRecords(written), 0);
     if (road.sameHeaderBytes) {
-      EXPECT_EQ(HeaderBlock(written), before);
+      EXPECT_EQ(StoredBlock(written, CHdrList::kBlockId), before);
     }
     // Read again, the survey gets the upgrade's default, nobody's, as before.
     CKVEFile f;

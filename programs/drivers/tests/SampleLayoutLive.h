@@ -6,17 +6,23 @@
 // receiver's height (in the survey unit and asked in metres, with the
 // easting asked in metres); the attitude survey's feeds with the sample's
 // echosounder (system 2) beside; and the sample checker's comparison of a
-// run's output with the same run's in a survey kept in metres. Needs
-// KVE_SOURCE_DIR.
+// run's output with the same run's in a survey kept in metres, made in
+// every survey unit. Needs KVE_SOURCE_DIR.
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/AttitudeSurvey.h"
 #include "programs/drivers/tests/GnssSurvey.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +107,37 @@ inline std::string SampleLayoutDifferences(const std::string& layoutPath, const 
         said.append(buffer, n);
     const int status = ::pclose(pipe);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string() : said;
+}
+
+/// The line a live program logged of the sample layout it was given at
+/// `layoutPath`, run on the sample's feeds in `unit`.
+using SampleLayoutLine = std::function<std::string(const SurveyUnit& unit, const std::string& layoutPath)>;
+
+/// Expects the line `lineOf` gives in every survey unit to agree, field by
+/// field, with the one in metres; the lines are kept in a temporary folder
+/// named after `program` (left there when KVE_KEEP is set).
+inline void ExpectSampleLayoutAgreesWithMetres(const std::string& program, const SampleLayoutLine& lineOf)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("kve_" + program + "_compared_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string layoutPath = (dir / "sample.xml").string();
+    std::string metreOutput;
+    for (const SurveyUnit& unit : SampleLayoutUnits())
+    {
+        SCOPED_TRACE(unit.name);
+        const std::string line = lineOf(unit, layoutPath);
+        const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
+        std::ofstream(output) << line << "\n";
+        if (metreOutput.empty())
+            metreOutput = output;
+        else
+            EXPECT_EQ(SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << line;
+    }
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
 }
 
 } // namespace DriverTest

@@ -1,21 +1,27 @@
 #pragma once
 // The demo's sample survey kept in a survey unit, its definitions read and
-// changed, and the numeric records of a layout's export read back: what
-// the tests of values in every survey unit run through tarnik.
+// changed, a test's layout of it run through tarnik and the numeric records
+// of its export read back: what the tests of values in every survey unit
+// run through tarnik.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "layout/CRynexItem.h"
+#include "layout/CRynexProperty.h"
+#include "layout/CRynexXml.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/CObsDefList.h"
 
 namespace export_test {
 
@@ -57,6 +63,17 @@ inline std::filesystem::path MakeSampleSurvey(const std::filesystem::path& home,
   return project / "Database" / "Sample.db";
 }
 
+// The definition of observation type `type` of system `system` as the
+// survey reads it back; a failure naming the database where it has none.
+inline sObsDef ObservationDefinition(const std::filesystem::path& database, std::int32_t system,
+                                     std::int32_t type) {
+  SurveyLists db(database);
+  for (const auto& o : db.lists.observations)
+    if (o->nSystemId == system && o->nObsType == type) return *o;
+  ADD_FAILURE() << "no observation of type " << type << " of system " << system << " in " << database;
+  return sObsDef{};
+}
+
 // Makes the sample gyro's observation (system 3, record 65) a range
 // (observation type `type`) of unit `kind` with its calibration record
 // (68): scale 1, `offset` in the unit of that kind.
@@ -74,6 +91,45 @@ inline void MakeGyroARange(const std::filesystem::path& database, std::int32_t k
   std::memcpy(calibration.data() + 40, &offset, 8);
   db.lists.header.AddRecord(68, static_cast<std::int32_t>(calibration.size()), calibration.data(), -1);
   ASSERT_TRUE(db.Save(database));
+}
+
+// Item `id`, a value shown as format type `format` ("UD" with six
+// decimals), corrected by its definition's calibration or as recorded.
+inline std::unique_ptr<CRynexItem> ValueItem(int id, const std::string& format, bool corrected) {
+  auto sub = std::make_unique<CRynexItem>(id, nullptr);
+  sub->property.SetFormatTypeByShortName(format);
+  if (format == "UD" && sub->property.nrFormat) sub->property.nrFormat->SetMask("%.6lf");
+  if (corrected)
+    sub->property.flags |= CRynexProperty::FlagApplyCmO;
+  else
+    sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  return sub;
+}
+
+// The sample project's survey layout made into a test's, its items those
+// `addItems` puts in and its records, after `prefix`, written to
+// Sample_`name`.txt; saved in the project as `name`.xml and run through
+// tarnik on `database`, the settings below `home`. The export's path.
+template <class AddItems>
+std::filesystem::path RunSampleLayout(const std::filesystem::path& home, const std::filesystem::path& database,
+                                      const std::string& name, const std::string& prefix, AddItems addItems) {
+  const std::filesystem::path project = database.parent_path().parent_path();
+  const std::filesystem::path exported = project / "Export" / ("Sample_" + name + ".txt");
+  const std::filesystem::path from = project / "Layouts" / "SampleSurvey.xml";
+  const std::filesystem::path to = project / "Layouts" / (name + ".xml");
+  CRynexXml layout;
+  if (!layout.Load(from.string(), LayoutKindExport)) {
+    ADD_FAILURE() << "the sample's layout does not load: " << from;
+    return exported;
+  }
+  layout.header.output.fileNamePattern = "#S_" + name + ".txt";
+  layout.header.output.prefix = prefix;
+  layout.items.clear();
+  addItems(layout);
+  EXPECT_TRUE(layout.Save(to.string())) << to;
+  std::string err;
+  EXPECT_EQ(RunTarnik({to.string(), database.string()}, home, &err), 0) << err;
+  return exported;
 }
 
 using NumericRecords = std::vector<std::vector<double>>;
@@ -98,6 +154,15 @@ inline NumericRecords ReadNumericRecords(const std::filesystem::path& path, cons
     if (values.size() == fields) records.push_back(values);
   }
   return records;
+}
+
+// The records of `fields` numbers that RunSampleLayout's run of the
+// layout `addItems` makes exports.
+template <class AddItems>
+NumericRecords ExportSampleLayout(const std::filesystem::path& home, const std::filesystem::path& database,
+                                  const std::string& name, const std::string& prefix, std::size_t fields,
+                                  AddItems addItems) {
+  return ReadNumericRecords(RunSampleLayout(home, database, name, prefix, addItems), prefix, fields);
 }
 
 }  // namespace export_test

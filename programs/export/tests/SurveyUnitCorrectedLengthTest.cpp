@@ -56,26 +56,15 @@ enum Field { kHeaveRecorded, kHeaveCorrected, kRangeRecorded, kRangeCorrected };
 constexpr std::size_t kFieldCount = kRangeCorrected + kLaybackCount;
 
 std::unique_ptr<CRynexItem> Value(int id, bool corrected, bool slant) {
-  auto sub = std::make_unique<CRynexItem>(id, nullptr);
-  sub->property.SetFormatTypeByShortName("UD");
-  if (sub->property.nrFormat) sub->property.nrFormat->SetMask("%.6lf");
-  if (corrected)
-    sub->property.flags |= CRynexProperty::FlagApplyCmO;
-  else
-    sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  auto sub = ValueItem(id, "UD", corrected);
   if (slant) sub->property.flags |= CRynexProperty::FlagSlantRange;
   return sub;
 }
 
-// The sample's survey layout made into the motion sensor's heave and the
-// gyro's range taken as a layback, each as recorded and corrected, the
-// corrected range in one group for each kLaybackUnits entry.
-void WriteLayout(const fs::path& from, const fs::path& to, std::int32_t rangeId) {
-  CRynexXml layout;
-  ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
-  layout.header.output.fileNamePattern = "#S_lengths.txt";
-  layout.header.output.prefix = "$L,";
-  layout.items.clear();
+// The motion sensor's heave and the gyro's range `rangeId` taken as a
+// layback, each as recorded and corrected, the corrected range in one group
+// for each kLaybackUnits entry.
+void AddLengths(CRynexXml& layout, std::int32_t rangeId) {
   auto motion = std::make_unique<CRynexItem>(266, nullptr);
   motion->sourceIds[CRynexItem::SlotSystem1] = 6;
   for (bool corrected : {false, true}) {
@@ -102,7 +91,6 @@ void WriteLayout(const fs::path& from, const fs::path& to, std::int32_t rangeId)
     layback->AddSubItem(std::move(sub));
     layout.AddItem(std::move(layback));
   }
-  ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
 // The types of a layback system and of its range.
@@ -132,28 +120,15 @@ Export ExportLengths(const SampleUnit& unit, const Kind& kind) {
   const fs::path database = MakeSampleSurvey(home.path(), unit);
   SetKinds(database, kind.kind);
   Export run;
-  std::int32_t rangeId = 0;
-  {
-    SurveyLists db(database);
-    for (const auto& o : db.lists.observations) {
-      if (o->nSystemId == 6 && o->nObsType == 48) {
-        EXPECT_EQ(o->nUnitKind, kind.kind);
-        run.heaveOffset = o->dOffset1 + o->dOffset2;
-      }
-      if (o->nSystemId == 3 && o->nObsType == kLaybackRange) {
-        EXPECT_EQ(o->nUnitKind, kind.kind);
-        EXPECT_DOUBLE_EQ(o->dOffset1 + o->dOffset2, kRangeOffset);
-        rangeId = o->nObsId;
-      }
-    }
-  }
-  EXPECT_NE(rangeId, 0) << "no range of system 3 in " << database;
-  const fs::path project = database.parent_path().parent_path();
-  const fs::path layout = project / "Layouts" / "Lengths.xml";
-  WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout, rangeId);
-  std::string err;
-  EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
-  run.records = ReadNumericRecords(project / "Export" / "Sample_lengths.txt", "$L,", kFieldCount);
+  const sObsDef heave = ObservationDefinition(database, 6, 48);
+  EXPECT_EQ(heave.nUnitKind, kind.kind);
+  run.heaveOffset = heave.dOffset1 + heave.dOffset2;
+  const sObsDef range = ObservationDefinition(database, 3, kLaybackRange);
+  EXPECT_EQ(range.nUnitKind, kind.kind);
+  EXPECT_DOUBLE_EQ(range.dOffset1 + range.dOffset2, kRangeOffset);
+  EXPECT_NE(range.nObsId, 0) << database;
+  run.records = ExportSampleLayout(home.path(), database, "lengths", "$L,", kFieldCount,
+                                   [&](CRynexXml& layout) { AddLengths(layout, range.nObsId); });
   return run;
 }
 

@@ -25,33 +25,16 @@ namespace {
 // The fields of a record: the heave as recorded and corrected.
 enum Field { kRecorded, kCorrected, kFieldCount };
 
-std::unique_ptr<CRynexItem> Heave(bool corrected) {
-  auto sub = std::make_unique<CRynexItem>(273, nullptr);
-  sub->property.SetFormatTypeByShortName("UD");
-  if (sub->property.nrFormat) sub->property.nrFormat->SetMask("%.6lf");
-  if (corrected)
-    sub->property.flags |= CRynexProperty::FlagApplyCmO;
-  else
-    sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
-  return sub;
-}
-
-// The sample's survey layout made into one of the motion sensor's heave.
-void WriteLayout(const fs::path& from, const fs::path& to) {
-  CRynexXml layout;
-  ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
-  layout.header.output.fileNamePattern = "#S_heave.txt";
-  layout.header.output.prefix = "$H,";
-  layout.items.clear();
+// The motion sensor's heave, as recorded and corrected.
+void AddHeave(CRynexXml& layout) {
   auto item = std::make_unique<CRynexItem>(266, nullptr);
   item->sourceIds[CRynexItem::SlotSystem1] = 6;
   for (bool corrected : {false, true}) {
-    auto sub = Heave(corrected);
+    auto sub = ValueItem(273, "UD", corrected);
     sub->parentIndex = 0;
     item->AddSubItem(std::move(sub));
   }
   layout.AddItem(std::move(item));
-  ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
 struct Export {
@@ -63,23 +46,10 @@ Export ExportHeave(const SampleUnit& unit) {
   TempDir home;
   const fs::path database = MakeSampleSurvey(home.path(), unit);
   Export run;
-  {
-    SurveyLists db(database);
-    bool found = false;
-    for (const auto& o : db.lists.observations)
-      if (o->nSystemId == 6 && o->nObsType == 48) {
-        EXPECT_EQ(o->nUnitKind, 0);
-        run.offset = o->dOffset1 + o->dOffset2;
-        found = true;
-      }
-    EXPECT_TRUE(found) << "no heave definition of system 6 in " << database;
-  }
-  const fs::path project = database.parent_path().parent_path();
-  const fs::path layout = project / "Layouts" / "Heave.xml";
-  WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout);
-  std::string err;
-  EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
-  run.records = ReadNumericRecords(project / "Export" / "Sample_heave.txt", "$H,", kFieldCount);
+  const sObsDef heave = ObservationDefinition(database, 6, 48);
+  EXPECT_EQ(heave.nUnitKind, 0);
+  run.offset = heave.dOffset1 + heave.dOffset2;
+  run.records = ExportSampleLayout(home.path(), database, "heave", "$H,", kFieldCount, AddHeave);
   return run;
 }
 

@@ -40,33 +40,15 @@ constexpr double kOffset = 1.25;
 // range's own unit.
 enum Field { kCorrected, kRecorded, kCorrectedNamed, kFieldCount };
 
-// The range's definition as the survey reads it back.
-sObsDef RangeDefinition(const fs::path& database) {
-  SurveyLists db(database);
-  for (const auto& o : db.lists.observations)
-    if (o->nSystemId == 3 && o->nObsType == 1) return *o;
-  ADD_FAILURE() << "no range of system 3 in " << database;
-  return sObsDef{};
-}
-
 std::unique_ptr<CRynexItem> Value(bool corrected, const char* unit) {
-  auto sub = std::make_unique<CRynexItem>(173, nullptr);
-  sub->property.SetFormatTypeByShortName("4");
-  if (corrected)
-    sub->property.flags |= CRynexProperty::FlagApplyCmO;
-  else
-    sub->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  auto sub = ValueItem(173, "4", corrected);
   if (unit) sub->property.SetUnitByName(unit);
   return sub;
 }
 
-// The sample's survey layout made into one of the range's values.
-void WriteLayout(const fs::path& from, const fs::path& to, const Kind& kind, std::int32_t observationId) {
-  CRynexXml layout;
-  ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
-  layout.header.output.fileNamePattern = "#S_range.txt";
-  layout.header.output.prefix = "$R,";
-  layout.items.clear();
+// One of the range `observationId`'s values: corrected, as recorded, and
+// corrected naming the unit of `kind`.
+void AddRange(CRynexXml& layout, const Kind& kind, std::int32_t observationId) {
   auto item = std::make_unique<CRynexItem>(166, nullptr);
   item->sourceIds[CRynexItem::SlotSystem1] = 3;
   item->sourceIds[CRynexItem::SlotObservation1] = observationId;
@@ -79,7 +61,6 @@ void WriteLayout(const fs::path& from, const fs::path& to, const Kind& kind, std
     item->AddSubItem(std::move(sub));
   }
   layout.AddItem(std::move(item));
-  ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
 struct Export {
@@ -88,19 +69,16 @@ struct Export {
 };
 
 // The sample in `unit`, its gyro's observation a range of `kind`,
-// exported through the layout above.
+// exported through a layout of its values.
 Export ExportRange(const SampleUnit& unit, const Kind& kind) {
   TempDir home;
   const fs::path database = MakeSampleSurvey(home.path(), unit);
   MakeGyroARange(database, kind.kind, kOffset);
   Export run;
-  run.definition = RangeDefinition(database);
-  const fs::path project = database.parent_path().parent_path();
-  const fs::path layout = project / "Layouts" / "Range.xml";
-  WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout, kind, run.definition.nObsId);
-  std::string err;
-  EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
-  run.records = ReadNumericRecords(project / "Export" / "Sample_range.txt", "$R,", kFieldCount);
+  run.definition = ObservationDefinition(database, 3, 1);
+  run.records = ExportSampleLayout(home.path(), database, "range", "$R,", kFieldCount, [&](CRynexXml& layout) {
+    AddRange(layout, kind, run.definition.nObsId);
+  });
   return run;
 }
 

@@ -77,16 +77,10 @@ std::vector<std::unique_ptr<CRynexItem>> List(Subs... subs) {
   return list;
 }
 
-// The sample's survey layout made into one of the corrected attitude and
-// heading and of the steered node's KP in kilometres, asked in several
-// units, its MP and its distance along the line in metres (a length item:
-// right in every unit).
-void WriteLayout(const fs::path& from, const fs::path& to) {
-  CRynexXml layout;
-  ASSERT_TRUE(layout.Load(from.string(), LayoutKindExport)) << from;
-  layout.header.output.fileNamePattern = "#S_units.txt";
-  layout.header.output.prefix = "$U,";
-  layout.items.clear();
+// The time, the corrected attitude and heading and the steered node's KP
+// in kilometres, asked in several units, its MP and its distance along the
+// line in metres (a length item: right in every unit).
+void AddValues(CRynexXml& layout) {
   layout.AddItem(std::make_unique<CRynexItem>(71, nullptr));
   AddGroup(layout, 266, List(Sub(271, "4"), Sub(272, "4")), [](CRynexItem& item) {
     item.sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -104,7 +98,6 @@ void WriteLayout(const fs::path& from, const fs::path& to) {
              item.sourceIds[CRynexItem::SlotNode1] = -1;
              item.sourceIds[CRynexItem::SlotAdjustment1] = -1;
            });
-  ASSERT_TRUE(layout.Save(to.string())) << to;
 }
 
 // Names the unit kind of the attitude sensor's pitch and roll (the word at
@@ -146,17 +139,12 @@ Records ReadRecords(const fs::path& path) {
 }
 
 // The sample in `unit`, its definitions naming `kinds`, exported through
-// the layout above.
+// a layout of its values.
 Records Export(const SampleUnit& unit, const Kinds& kinds) {
   TempDir home;
   const fs::path database = MakeSampleSurvey(home.path(), unit);
-  const fs::path project = database.parent_path().parent_path();
   SetUnitKinds(database, kinds);
-  const fs::path layout = project / "Layouts" / "Units.xml";
-  WriteLayout(project / "Layouts" / "SampleSurvey.xml", layout);
-  std::string err;
-  EXPECT_EQ(RunTarnik({layout.string(), database.string()}, home.path(), &err), 0) << err;
-  return ReadRecords(project / "Export" / "Sample_units.txt");
+  return ReadRecords(RunSampleLayout(home.path(), database, "units", "$U,", AddValues));
 }
 
 }  // namespace

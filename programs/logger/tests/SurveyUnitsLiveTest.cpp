@@ -143,33 +143,19 @@ TEST(HeaveLive, TheHeaveIsLoggedInTheSurveyUnitCorrectedOrAsRecorded)
 // texts the same).
 TEST(SampleLayoutLive, EveryFieldAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_compared_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string layoutPath = (dir / "sample.xml").string();
-    std::string metreOutput;
-    for (const DriverTest::SurveyUnit& unit : DriverTest::SampleLayoutUnits())
-    {
-        SCOPED_TRACE(unit.name);
-        const std::string line = LastLoggedLine(
-            "sample", "$KVPOS,",
-            [](CRynexXml& layout, const std::string& file, const fs::path& out) {
-                if (!DriverTest::LoadLiveSampleLayout(layout, LayoutKindLogFile))
-                    return false;
-                layout.header.output.fileNamePattern = file;
-                layout.header.output.folder = out.string();
-                return true;
-            },
-            [&](const std::string& names) { return DriverTest::SampleLayoutFeeds(names, unit); }, layoutPath);
-        const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
-        std::ofstream(output) << line << "\n";
-        if (metreOutput.empty())
-            metreOutput = output;
-        else
-            EXPECT_EQ(DriverTest::SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << line;
-    }
-    if (!std::getenv("KVE_KEEP"))
-        fs::remove_all(dir);
+    DriverTest::ExpectSampleLayoutAgreesWithMetres(
+        "logger", [](const DriverTest::SurveyUnit& unit, const std::string& layoutPath) {
+            return LastLoggedLine(
+                "sample", "$KVPOS,",
+                [](CRynexXml& layout, const std::string& file, const fs::path& out) {
+                    if (!DriverTest::LoadLiveSampleLayout(layout, LayoutKindLogFile))
+                        return false;
+                    layout.header.output.fileNamePattern = file;
+                    layout.header.output.folder = out.string();
+                    return true;
+                },
+                [&](const std::string& names) { return DriverTest::SampleLayoutFeeds(names, unit); }, layoutPath);
+        });
 }
 
 TEST(CorrectedLaybackLive, TheCorrectedSlantRangeIsLoggedInTheSurveyUnitInEverySurveyUnit)

@@ -340,6 +340,16 @@ LayoutRun RunLayout(const std::string& tag, const std::function<std::string(cons
     return run;
 }
 
+/// A run, with the window or without, of the fix layout `name`.xml that
+/// holds the items `add` puts in, on the extras `feeds` makes.
+LayoutRun RunFixLayout(const std::string& name, const std::function<void(CRynexXml&)>& add,
+                       const std::function<DriverTest::ScenarioExtras(const RunPaths&)>& feeds, bool noWindow)
+{
+    return RunLayout(
+        noWindow ? name + "headless" : name,
+        [&](const fs::path& dir) { return WriteFixLayout(dir, name + ".xml", "G;", "59", add); }, feeds, noWindow);
+}
+
 } // namespace
 
 // Every buffer the rows are read from damaged in turn: every command is
@@ -483,11 +493,8 @@ TEST(KelbrinRun, CorrectedAnglesAreTheDegreesRecordedInEverySurveyUnit)
         for (const bool noWindow : {false, true})
         {
             SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
-            const LayoutRun run = RunLayout(
-                noWindow ? "anglesheadless" : "angles",
-                [](const fs::path& dir) {
-                    return WriteFixLayout(dir, "angles.xml", "G;", "59", DriverTest::AddCorrectedAngleItems);
-                },
+            const LayoutRun run = RunFixLayout(
+                "angles", DriverTest::AddCorrectedAngleItems,
                 [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
             ASSERT_FALSE(run.received.empty()) << run.log;
             EXPECT_EQ(DriverTest::CorrectedAngleDifferences(FieldsOf(run.received.back())), "") << run.log;
@@ -531,19 +538,13 @@ TEST(KelbrinRun, RangesAndHeaveAreLengthsConvertedOnceInEverySurveyUnit)
         for (const bool noWindow : {false, true})
         {
             SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
-            const LayoutRun ranges = RunLayout(
-                noWindow ? "rangeheadless" : "range",
-                [](const fs::path& dir) {
-                    return WriteFixLayout(dir, "range.xml", "G;", "59", DriverTest::AddRangeItems);
-                },
+            const LayoutRun ranges = RunFixLayout(
+                "range", DriverTest::AddRangeItems,
                 [&](const RunPaths& paths) { return DriverTest::RangeSurveyFeeds(paths.names, unit); }, noWindow);
             ASSERT_FALSE(ranges.received.empty()) << ranges.log;
             EXPECT_EQ(DriverTest::RangeDifferences(FieldsOf(ranges.received.back())), "") << ranges.log;
-            const LayoutRun heave = RunLayout(
-                noWindow ? "heaveheadless" : "heave",
-                [](const fs::path& dir) {
-                    return WriteFixLayout(dir, "heave.xml", "G;", "59", DriverTest::AddHeaveItems);
-                },
+            const LayoutRun heave = RunFixLayout(
+                "heave", DriverTest::AddHeaveItems,
                 [&](const RunPaths& paths) { return DriverTest::AttitudeSurveyFeeds(paths.names, unit); }, noWindow);
             ASSERT_FALSE(heave.received.empty()) << heave.log;
             EXPECT_EQ(DriverTest::HeaveDifferences(FieldsOf(heave.received.back()), unit.metres), "") << heave.log;
@@ -603,11 +604,8 @@ TEST(KelbrinRun, TheCorrectedLaybackRangeIsALengthInTheSurveyUnitInEverySurveyUn
         for (const bool noWindow : {false, true})
         {
             SCOPED_TRACE(std::string(unit.name) + (noWindow ? ", without its window" : ", with its window"));
-            const LayoutRun run = RunLayout(
-                noWindow ? "laybackheadless" : "layback",
-                [](const fs::path& dir) {
-                    return WriteFixLayout(dir, "layback.xml", "G;", "59", DriverTest::AddLaybackItems);
-                },
+            const LayoutRun run = RunFixLayout(
+                "layback", DriverTest::AddLaybackItems,
                 [&](const RunPaths& paths) {
                     return DriverTest::RangeSurveyFeeds(paths.names, unit, DriverTest::kLayback);
                 },

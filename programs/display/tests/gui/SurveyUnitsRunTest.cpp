@@ -177,10 +177,6 @@ TEST(DisplayRun, AnglesHeaveAndRangesAreLoggedInTheirUnitsInEverySurveyUnit)
 // texts the same).
 TEST(DisplayRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_compared_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string layoutPath = (dir / "sample.xml").string();
     const LayoutWriter writeSample = [](const std::string& path, const fs::path& logged) {
         CRynexXml layout;
         ASSERT_TRUE(DriverTest::LoadLiveSampleLayout(layout, LayoutKindDisplay));
@@ -196,21 +192,10 @@ TEST(DisplayRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
         PlaceOnLines(layout);
         ASSERT_TRUE(layout.Save(path));
     };
-    std::string metreOutput;
-    for (const DriverTest::SurveyUnit& unit : DriverTest::SampleLayoutUnits())
-    {
-        SCOPED_TRACE(unit.name);
-        const std::string line =
-            LastLoggedLine(writeSample, DriverTest::SampleLayoutFeeds("", unit), "$KVPOS,", layoutPath);
-        const std::string output = (dir / (std::string(unit.code) + ".txt")).string();
-        std::ofstream(output) << line << "\n";
-        if (metreOutput.empty())
-            metreOutput = output;
-        else
-            EXPECT_EQ(DriverTest::SampleLayoutDifferences(layoutPath, output, metreOutput, unit), "") << line;
-    }
-    if (!std::getenv("KVE_KEEP"))
-        fs::remove_all(dir);
+    DriverTest::ExpectSampleLayoutAgreesWithMetres(
+        "display", [&](const DriverTest::SurveyUnit& unit, const std::string& layoutPath) {
+            return LastLoggedLine(writeSample, DriverTest::SampleLayoutFeeds("", unit), "$KVPOS,", layoutPath);
+        });
 }
 
 } // namespace
