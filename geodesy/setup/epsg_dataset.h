@@ -11,6 +11,7 @@
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/setup/operation_pairs.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <array>
@@ -232,6 +233,8 @@ public:
     const code_set& projected_crs_set() const { return m_projected_crs_set; }
     const code_set& compound_crs_set() const { return m_compound_crs_set; }
     const code_set& vertical_crs_set() const { return m_vertical_crs_set; }
+    /// The operations between two systems, by their ends.
+    const operation_pairs& operation_ends() const { return m_operation_pairs; }
     const std::map<epsg_code, epsg_code>& rotation_targets() const { return m_rotation_targets; }
     const std::map<epsg_code, epsg_code>& rotation_sources() const { return m_rotation_sources; }
     /// Every Greenwich twin a system on another prime meridian rotates to
@@ -290,6 +293,8 @@ public:
     // supported method (grid files too), others the parametric methods.
     static const code_set& method_set(int selector);
     static bool is_not_grid_file_method(epsg_code method_code);
+    /// The method of a longitude rotation between twins on two meridians.
+    static constexpr epsg_code longitude_rotation_method = 9601;
     /// The area code under which the user's own area is kept.
     static constexpr epsg_code user_area_code = 100000;
     /// The centre of the area (longitude within ±180); false when unknown.
@@ -577,7 +582,9 @@ private:
     void load_vertical_datums();
     void load_geodetic_datums();
     void load_crs_names();
-    void load_longitude_rotations();
+    /// The ends of every operation (operation_pairs) and the longitude
+    /// rotations' maps, in one pass over the table.
+    void load_operation_ends();
     bool load_conversions_and_methods();
     bool load_parameter_names();
     bool unit_codes(const std::string& condition, std::vector<epsg_code>& codes);
@@ -624,6 +631,7 @@ private:
     code_set m_projected_crs_set;
     code_set m_compound_crs_set;
     code_set m_vertical_crs_set;
+    operation_pairs m_operation_pairs;
     std::map<epsg_code, epsg_code> m_rotation_targets;
     std::map<epsg_code, epsg_code> m_rotation_sources;
     std::map<epsg_code, std::vector<epsg_code>> m_rotation_partners;
