@@ -151,6 +151,8 @@ void epsg_dataset::close()
     forget_statements(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    const std::lock_guard lock(m_mutex);
+    m_kept_texts.clear();
 }
 
 std::string epsg_dataset::format_number(double value)

@@ -11,6 +11,7 @@
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/setup/kept_texts.h"
 #include "geodesy/setup/operation_pairs.h"
 #include "geodesy/wkt/wkt_writer.h"
 
@@ -340,6 +341,8 @@ public:
     // naming mode's prefixes) for geographic 2D CRSs too; a non-zero towgs84
     // adds a TOWGS84 element to each geodetic datum. Messages are appended
     // to the caller's text, never cleared.
+    /// Written once, then kept (kept_texts) while the dataset and its
+    /// naming mode stay; a text with TOWGS84 is written each time.
     std::string crs_to_wkt(epsg_code code, int towgs84, int name_form, std::string& messages);
     std::string geographic_crs_to_wkt(epsg_code code, epsg_code area, int towgs84, int name_form,
                                       const epsg_crs_row& row, std::string& messages);
@@ -369,6 +372,7 @@ public:
 
     static constexpr int param_mt_form = 0;
     static constexpr int geogtran_form = 1;
+    /// Written once, then kept as crs_to_wkt's texts are.
     std::string transformation_to_wkt(epsg_code code, int form, std::string& messages,
                                       epsg_code substitute_crs);
     std::string geocentric_transformation_to_wkt(epsg_code code, int form,
@@ -604,6 +608,15 @@ private:
         bool found = false;
     };
     bool transformation_row(epsg_code code, transformation_row_values& row);
+    std::string write_crs_wkt(epsg_code code, int towgs84, int name_form, std::string& messages);
+    std::string write_transformation_wkt(epsg_code code, int form, std::string& messages,
+                                         epsg_code substitute_crs);
+    /// The kept answer to the question, else what `write` gives, kept
+    /// unless writing it reported an error.
+    template <typename Write>
+    std::string kept_text(const kept_texts::question& q, std::string& messages, Write write);
+    static constexpr int kept_crs_text = 1;
+    static constexpr int kept_transformation_text = 2;
     double in_target_unit(double value, epsg_code row_unit, epsg_code target_unit) const;
 
     std::string m_path;
@@ -632,6 +645,7 @@ private:
     code_set m_compound_crs_set;
     code_set m_vertical_crs_set;
     operation_pairs m_operation_pairs;
+    kept_texts m_kept_texts;
     std::map<epsg_code, epsg_code> m_rotation_targets;
     std::map<epsg_code, epsg_code> m_rotation_sources;
     std::map<epsg_code, std::vector<epsg_code>> m_rotation_partners;
@@ -660,6 +674,26 @@ private:
     /// Guards the lazily filled members: the area table and the last error.
     mutable std::recursive_mutex m_mutex;
 };
+
+template <typename Write>
+std::string epsg_dataset::kept_text(const kept_texts::question& q, std::string& messages, Write write)
+{
+    const std::lock_guard lock(m_mutex);
+    if (const kept_texts::answer* kept = m_kept_texts.find(q))
+    {
+        messages += kept->messages;
+        return kept->text;
+    }
+    const std::string error_before = m_last_error;
+    kept_texts::answer fresh;
+    fresh.text = write(fresh.messages);
+    messages += fresh.messages;
+    if (m_last_error != error_before)
+        return fresh.text;
+    std::string text = fresh.text;
+    m_kept_texts.keep(q, std::move(fresh));
+    return text;
+}
 
 /// The WKT 1 name of a projection method that needs no dataset to be
 /// named ("Transverse_Mercator" for 9807); empty for any other code.
