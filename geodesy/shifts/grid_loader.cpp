@@ -98,9 +98,11 @@ void grid_loader::copy_from(const grid_loader& o)
     error_text = o.error_text;
     m_file_size = o.m_file_size;
     m_data_record = 0;
-    // A copy holds no node values yet, whatever its source had read.
+    // A copy holds no node values yet, whatever its source had read; its
+    // window is its source's, read from the settings when that was made.
     loaded = false;
-    read_settings();
+    half_edge = o.half_edge;
+    window_bytes = o.window_bytes;
 }
 
 void grid_loader::read_settings()
@@ -222,17 +224,18 @@ bool grid_loader::open_file()
 {
     if (stream.is_open())
         return true;
+    // The size is known of regular files only: one look at the file keeps
+    // a FIFO from blocking the open and gives the size reads are held to.
     std::error_code error;
-    if (file_path.empty() || !std::filesystem::is_regular_file(file_path, error))
+    const std::uintmax_t size = file_path.empty() ? 0 : std::filesystem::file_size(file_path, error);
+    if (file_path.empty() || error)
         return false;
     stream.open(file_path, std::ios::binary);
     stream.clear();
     if (!stream.is_open())
         return false;
     Kve::Platform::NoteFileRead(file_path);
-    m_file_size = std::filesystem::file_size(file_path, error);
-    if (error)
-        m_file_size = 0;
+    m_file_size = size;
     return true;
 }
 
