@@ -58,23 +58,30 @@ std::int32_t ExtractLastNumber(const std::basic_string<Char>& text, std::int32_t
     return ParseOr<std::int32_t>([&] { return std::stoi(digits); }, fallback);
 }
 
-template <typename Char> Char Upper(Char c) { return std::toupper(c, std::locale()); }
-
-template <typename Char> bool SameIgnoringCase(Char a, Char b)
+// Folds case as std::toupper does in the locale of the moment, with the
+// locale and its facet taken once per comparison: building a locale per
+// character costs more than the comparison itself.
+template <typename Char> class CaseFolder
 {
-    return a == b || Upper(a) == Upper(b);
-}
+public:
+    bool Same(Char a, Char b) const { return a == b || m_ctype.toupper(a) == m_ctype.toupper(b); }
 
-// Position of `part` in `text` from `from`, or npos.
+private:
+    std::locale m_locale;
+    const std::ctype<Char>& m_ctype = std::use_facet<std::ctype<Char>>(m_locale);
+};
+
+// Position of `part` in `text`, or npos.
 template <typename Char>
 std::size_t FindIgnoringCase(const std::basic_string<Char>& text, const std::basic_string<Char>& part)
 {
     if (part.size() > text.size())
         return std::basic_string<Char>::npos;
+    const CaseFolder<Char> folder;
     for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
     {
         std::size_t k = 0;
-        while (k < part.size() && SameIgnoringCase(text[i + k], part[k]))
+        while (k < part.size() && folder.Same(text[i + k], part[k]))
             ++k;
         if (k == part.size())
             return i;
@@ -84,8 +91,11 @@ std::size_t FindIgnoringCase(const std::basic_string<Char>& text, const std::bas
 
 bool EqualRange(const std::string& text, std::size_t at, const std::string& part, bool ignore_case)
 {
+    if (!ignore_case)
+        return text.compare(at, part.size(), part) == 0;
+    const CaseFolder<char> folder;
     for (std::size_t k = 0; k < part.size(); ++k)
-        if (ignore_case ? !SameIgnoringCase(text[at + k], part[k]) : text[at + k] != part[k])
+        if (!folder.Same(text[at + k], part[k]))
             return false;
     return true;
 }
@@ -142,9 +152,10 @@ std::basic_string<Char> JoinPath(const std::basic_string<Char>& folder, const st
     if (folder.size() >= name.size())
     {
         bool same = true;
+        const CaseFolder<Char> case_folder;
         const std::size_t offset = folder.size() - name.size();
         for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = SameIgnoringCase(folder[offset + i], name[i]);
+            same = case_folder.Same(folder[offset + i], name[i]);
         if (same)
             return folder;
     }

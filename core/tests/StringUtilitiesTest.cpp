@@ -112,6 +112,46 @@ TEST(StringUtilities, ComparisonsAndSearches)
     EXPECT_FALSE(string_ends_with_any("a.tif", {}));
 }
 
+// Case is folded byte by byte in the program's locale: bytes above 0x7f
+// (Latin-1 or UTF-8 letters) are compared as they are.
+TEST(StringUtilities, CaseIgnoringComparisonsTable)
+{
+    struct Case
+    {
+        const char* text;
+        const char* part;
+        bool contains, equals, starts, ends;
+    };
+    const Case cases[] = {
+        {"CHENYX06_etrs.gsb", "CHENyx06_ETRS.gsb", true, true, true, true},
+        {"chenyx06_etrs.gsb", "ETRS", true, false, false, false},
+        {"ntv2_0.GSB", ".gsb", true, false, false, true},
+        {"ab", "abc", false, false, false, false},
+        {"", "", true, true, true, true},
+        {"abc", "", true, false, true, true},
+        {"aab", "AB", true, false, false, true},
+        {"a_b", "A-B", false, false, false, false},
+        {"@[`{", "`{@[", false, false, false, false},
+        {"\xc4rger", "\xe4RGER", false, false, false, false},       // Latin-1 A/a umlaut
+        {"Z\xc3\xbcrich", "z\xc3\x9cRICH", false, false, false, false}, // UTF-8 u/U umlaut
+        {"Z\xc3\xbcrich", "z\xc3\xbcRICH", true, true, true, true},
+        {"x\xff\x80y", "\xFF\x80Y", true, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.part);
+        EXPECT_EQ(string_contains(c.text, c.part, true), c.contains);
+        EXPECT_EQ(string_equals(c.text, c.part, true), c.equals);
+        EXPECT_EQ(string_starts_with(c.text, c.part, true), c.starts);
+        EXPECT_EQ(string_ends_with(c.text, c.part, true), c.ends);
+        std::string replaced = c.text;
+        EXPECT_EQ(string_ireplace_first(replaced, c.part, "#"), c.contains);
+    }
+    std::wstring wide = L"Gr\u00fcn GR\u00dcN grun";
+    EXPECT_TRUE(string_ireplace_first(wide, L"GRUN", L"-"));
+    EXPECT_EQ(wide, L"Gr\u00fcn GR\u00dcN -");
+}
+
 TEST(StringUtilities, Replacement)
 {
     std::string text = "aaa";

@@ -4,6 +4,7 @@
 #include "core/XmlDom.h"
 #include "core/XmlReader.h"
 #include "geodesy/definitions/GeodesyConstants.h"
+#include "geodesy/operations/folder_listing.h"
 #include "geodesy/operations/geo_error.h"
 #include "geodesy/operations/xml_navigation.h"
 
@@ -151,15 +152,7 @@ std::string entry_ignoring_case(const std::string& name, const std::string& fold
 {
     if (folder.empty() || name.find('/') != std::string::npos)
         return {};
-    std::error_code error;
-    std::filesystem::directory_iterator entry(settings::normal_folder(folder), error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
-    {
-        const std::string found = entry->path().filename().string();
-        if (Kve::string_equals(found, name, true) && entry->is_regular_file(error))
-            return settings::normal_folder(folder) + found;
-    }
-    return {};
+    return folder_listing::entry_ignoring_case(settings::normal_folder(folder), name);
 }
 
 using text_pairs = std::vector<std::pair<std::string, std::string>>;

@@ -108,6 +108,17 @@ std::string epsg_dataset::coordinate_system_name(epsg_code code)
 std::string epsg_dataset::crs_to_wkt(epsg_code code, int towgs84, int name_form,
                                      std::string& messages)
 {
+    // A TOWGS84 element is chosen by area, and the user's area changes with
+    // every pair set up: such a text is written each time.
+    if (towgs84 != 0)
+        return write_crs_wkt(code, towgs84, name_form, messages);
+    return kept_text({kept_crs_text, code, 0, name_form, 0}, messages,
+                     [&](std::string& notes) { return write_crs_wkt(code, 0, name_form, notes); });
+}
+
+std::string epsg_dataset::write_crs_wkt(epsg_code code, int towgs84, int name_form,
+                                        std::string& messages)
+{
     const std::optional<epsg_crs_row> row = crs_row(code);
     if (!row)
         return {};

@@ -129,7 +129,15 @@ bool epsg_dataset::ensure_open()
         return false;
     const int result = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
     if (result == SQLITE_OK)
+    {
+        // The file is replaced whole, never written in place (see
+        // build_from_scripts): the reader keeps its shared lock, so a query
+        // need not lock and unlock the file, look for a journal and check
+        // the file's change counter again, which is most of what a short
+        // query costs.
+        sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
         return true;
+    }
     report_error(result, nullptr, "");
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -143,6 +151,8 @@ void epsg_dataset::close()
     forget_statements(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    const std::lock_guard lock(m_mutex);
+    m_kept_texts.clear();
 }
 
 std::string epsg_dataset::format_number(double value)
@@ -175,7 +185,7 @@ void epsg_dataset::open()
     load_vertical_datums();
     load_geodetic_datums();
     load_crs_names();
-    load_longitude_rotations();
+    load_operation_ends();
     load_conversions_and_methods();
     load_parameter_names();
     m_loaded = true;
@@ -387,15 +397,45 @@ void epsg_dataset::load_crs_names()
         });
 }
 
-void epsg_dataset::load_longitude_rotations()
+namespace
 {
+
+/// The column as a system's code; null_end where the table leaves it empty.
+std::int64_t end_code(sqlite3_stmt* s, int column)
+{
+    return sqlite3_column_type(s, column) == SQLITE_NULL ? operation_pairs::null_end
+                                                         : sqlite3_column_int64(s, column);
+}
+
+/// The deprecated flag reads 0, as "deprecated=0" takes it.
+bool not_deprecated(sqlite3_stmt* s, int column)
+{
+    const int type = sqlite3_column_type(s, column);
+    return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && sqlite3_column_double(s, column) == 0.0;
+}
+
+} // namespace
+
+void epsg_dataset::load_operation_ends()
+{
+    m_operation_pairs.clear();
     if (!m_db)
         return;
-    run("SELECT source_crs_code,target_crs_code FROM epsg_coordoperation WHERE "
-        "coord_op_method_code=9601;",
+    run("SELECT coord_op_code,source_crs_code,target_crs_code,coord_op_method_code,deprecated,coord_op_type "
+        "FROM epsg_coordoperation;",
         [&](sqlite3_stmt* s) {
-            const epsg_code source = column_code(s, 0);
-            const epsg_code target = column_code(s, 1);
+            operation_pairs::operation op;
+            op.code = sqlite3_column_int64(s, 0);
+            op.source = end_code(s, 1);
+            op.target = end_code(s, 2);
+            op.method = sqlite3_column_type(s, 3) == SQLITE_NULL ? 0 : sqlite3_column_int64(s, 3);
+            op.current = not_deprecated(s, 4);
+            op.transformation = column_text(s, 5) == "transformation";
+            m_operation_pairs.add(op);
+            if (column_code(s, 3) != longitude_rotation_method)
+                return;
+            const epsg_code source = column_code(s, 1);
+            const epsg_code target = column_code(s, 2);
             if (target == 0)
                 return;
             m_rotation_targets[source] = target;
@@ -404,6 +444,7 @@ void epsg_dataset::load_longitude_rotations()
                 std::find(partners.begin(), partners.end(), target) == partners.end())
                 partners.push_back(target);
         });
+    m_operation_pairs.finish();
 }
 
 bool epsg_dataset::load_conversions_and_methods()

@@ -11,6 +11,8 @@
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/setup/kept_texts.h"
+#include "geodesy/setup/operation_pairs.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <array>
@@ -232,6 +234,8 @@ public:
     const code_set& projected_crs_set() const { return m_projected_crs_set; }
     const code_set& compound_crs_set() const { return m_compound_crs_set; }
     const code_set& vertical_crs_set() const { return m_vertical_crs_set; }
+    /// The operations between two systems, by their ends.
+    const operation_pairs& operation_ends() const { return m_operation_pairs; }
     const std::map<epsg_code, epsg_code>& rotation_targets() const { return m_rotation_targets; }
     const std::map<epsg_code, epsg_code>& rotation_sources() const { return m_rotation_sources; }
     /// Every Greenwich twin a system on another prime meridian rotates to
@@ -290,6 +294,8 @@ public:
     // supported method (grid files too), others the parametric methods.
     static const code_set& method_set(int selector);
     static bool is_not_grid_file_method(epsg_code method_code);
+    /// The method of a longitude rotation between twins on two meridians.
+    static constexpr epsg_code longitude_rotation_method = 9601;
     /// The area code under which the user's own area is kept.
     static constexpr epsg_code user_area_code = 100000;
     /// The centre of the area (longitude within ±180); false when unknown.
@@ -335,6 +341,8 @@ public:
     // naming mode's prefixes) for geographic 2D CRSs too; a non-zero towgs84
     // adds a TOWGS84 element to each geodetic datum. Messages are appended
     // to the caller's text, never cleared.
+    /// Written once, then kept (kept_texts) while the dataset and its
+    /// naming mode stay; a text with TOWGS84 is written each time.
     std::string crs_to_wkt(epsg_code code, int towgs84, int name_form, std::string& messages);
     std::string geographic_crs_to_wkt(epsg_code code, epsg_code area, int towgs84, int name_form,
                                       const epsg_crs_row& row, std::string& messages);
@@ -364,6 +372,7 @@ public:
 
     static constexpr int param_mt_form = 0;
     static constexpr int geogtran_form = 1;
+    /// Written once, then kept as crs_to_wkt's texts are.
     std::string transformation_to_wkt(epsg_code code, int form, std::string& messages,
                                       epsg_code substitute_crs);
     std::string geocentric_transformation_to_wkt(epsg_code code, int form,
@@ -577,7 +586,9 @@ private:
     void load_vertical_datums();
     void load_geodetic_datums();
     void load_crs_names();
-    void load_longitude_rotations();
+    /// The ends of every operation (operation_pairs) and the longitude
+    /// rotations' maps, in one pass over the table.
+    void load_operation_ends();
     bool load_conversions_and_methods();
     bool load_parameter_names();
     bool unit_codes(const std::string& condition, std::vector<epsg_code>& codes);
@@ -597,6 +608,15 @@ private:
         bool found = false;
     };
     bool transformation_row(epsg_code code, transformation_row_values& row);
+    std::string write_crs_wkt(epsg_code code, int towgs84, int name_form, std::string& messages);
+    std::string write_transformation_wkt(epsg_code code, int form, std::string& messages,
+                                         epsg_code substitute_crs);
+    /// The kept answer to the question, else what `write` gives, kept
+    /// unless writing it reported an error.
+    template <typename Write>
+    std::string kept_text(const kept_texts::question& q, std::string& messages, Write write);
+    static constexpr int kept_crs_text = 1;
+    static constexpr int kept_transformation_text = 2;
     double in_target_unit(double value, epsg_code row_unit, epsg_code target_unit) const;
 
     std::string m_path;
@@ -624,6 +644,8 @@ private:
     code_set m_projected_crs_set;
     code_set m_compound_crs_set;
     code_set m_vertical_crs_set;
+    operation_pairs m_operation_pairs;
+    kept_texts m_kept_texts;
     std::map<epsg_code, epsg_code> m_rotation_targets;
     std::map<epsg_code, epsg_code> m_rotation_sources;
     std::map<epsg_code, std::vector<epsg_code>> m_rotation_partners;
@@ -652,6 +674,26 @@ private:
     /// Guards the lazily filled members: the area table and the last error.
     mutable std::recursive_mutex m_mutex;
 };
+
+template <typename Write>
+std::string epsg_dataset::kept_text(const kept_texts::question& q, std::string& messages, Write write)
+{
+    const std::lock_guard lock(m_mutex);
+    if (const kept_texts::answer* kept = m_kept_texts.find(q))
+    {
+        messages += kept->messages;
+        return kept->text;
+    }
+    const std::string error_before = m_last_error;
+    kept_texts::answer fresh;
+    fresh.text = write(fresh.messages);
+    messages += fresh.messages;
+    if (m_last_error != error_before)
+        return fresh.text;
+    std::string text = fresh.text;
+    m_kept_texts.keep(q, std::move(fresh));
+    return text;
+}
 
 /// The WKT 1 name of a projection method that needs no dataset to be
 /// named ("Transverse_Mercator" for 9807); empty for any other code.

@@ -71,6 +71,10 @@ const projection_names* fixed_names_of(epsg_code code)
 
 void epsg_dataset::set_naming_mode(int mode)
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_kept_texts.clear();
+    }
     m_naming_mode = mode;
     if (mode == 0)
     {

@@ -189,6 +189,13 @@ std::string epsg_dataset::transformation_tail(int form, const parameter_map& tab
 std::string epsg_dataset::transformation_to_wkt(epsg_code code, int form, std::string& messages,
                                                 epsg_code substitute_crs)
 {
+    return kept_text({kept_transformation_text, code, form, substitute_crs, 0}, messages,
+                     [&](std::string& notes) { return write_transformation_wkt(code, form, notes, substitute_crs); });
+}
+
+std::string epsg_dataset::write_transformation_wkt(epsg_code code, int form, std::string& messages,
+                                                   epsg_code substitute_crs)
+{
     const std::lock_guard lock(m_mutex);
     const double direction = code < 0 ? -1.0 : 1.0;
     if (code < 0)

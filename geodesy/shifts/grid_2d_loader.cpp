@@ -82,6 +82,12 @@ bool grid_2d_loader::prepare()
     return ok;
 }
 
+bool grid_2d_loader::is_prepared() const
+{
+    const auto ready = [](const grid_loader* f) { return f->header_read && f->columns > 0 && f->rows > 0; };
+    return first && ready(first.get()) && (!second || ready(second.get()));
+}
+
 void grid_2d_loader::select_sub_grid(std::int32_t index)
 {
     if (first)

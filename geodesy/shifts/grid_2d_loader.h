@@ -28,6 +28,9 @@ public:
     /// True when every file's header was read.
     bool initialize(coordinate_kind kind, const double scale[3], double mask);
     bool prepare();
+    /// Every file's header read and its dimensions taken (as a prepare
+    /// that succeeded leaves them).
+    bool is_prepared() const;
     void select_sub_grid(std::int32_t index);
     void set_dynamic_cell_edge(std::uint32_t half);
     void to_window(std::int32_t& column, std::int32_t& row) const;

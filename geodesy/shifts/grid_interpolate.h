@@ -11,6 +11,7 @@
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/shifts/grid_cell.h"
 #include "geodesy/shifts/grid_data_check.h"
+#include "geodesy/shifts/zeroed_pages_allocator.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,9 @@ namespace Kve::geo2
 
 template <std::size_t N>
 using grid_node = std::array<double, N>;
+/// A grid's nodes: a grid held whole costs only the rows written.
+template <std::size_t N>
+using grid_values = std::vector<grid_node<N>, zeroed_pages_allocator<grid_node<N>>>;
 using offset_height = grid_node<1>;
 
 /// The cubic convolution weights of the four nodes around t in [0, 1].
@@ -41,7 +45,7 @@ class grid_interpolate
 public:
     using node = grid_node<N>;
 
-    std::vector<node> values{node{}};
+    grid_values<N> values{node{}};
     std::uint32_t stride = 1;
     double origin[2] = {0.0, 0.0};
     double spacing[2] = {1.0, 1.0};

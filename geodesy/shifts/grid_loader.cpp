@@ -98,9 +98,11 @@ void grid_loader::copy_from(const grid_loader& o)
     error_text = o.error_text;
     m_file_size = o.m_file_size;
     m_data_record = 0;
-    // A copy holds no node values yet, whatever its source had read.
+    // A copy holds no node values yet, whatever its source had read; its
+    // window is its source's, read from the settings when that was made.
     loaded = false;
-    read_settings();
+    half_edge = o.half_edge;
+    window_bytes = o.window_bytes;
 }
 
 void grid_loader::read_settings()
@@ -222,17 +224,18 @@ bool grid_loader::open_file()
 {
     if (stream.is_open())
         return true;
+    // The size is known of regular files only: one look at the file keeps
+    // a FIFO from blocking the open and gives the size reads are held to.
     std::error_code error;
-    if (file_path.empty() || !std::filesystem::is_regular_file(file_path, error))
+    const std::uintmax_t size = file_path.empty() ? 0 : std::filesystem::file_size(file_path, error);
+    if (file_path.empty() || error)
         return false;
     stream.open(file_path, std::ios::binary);
     stream.clear();
     if (!stream.is_open())
         return false;
     Kve::Platform::NoteFileRead(file_path);
-    m_file_size = std::filesystem::file_size(file_path, error);
-    if (error)
-        m_file_size = 0;
+    m_file_size = size;
     return true;
 }
 
@@ -730,19 +733,56 @@ void grid_loader::prefetch_cell(double x, double y) const
     }
 }
 
+bool grid_loader::read_rows_at_once(std::int64_t r0, std::int64_t height, std::uint32_t s, unsigned char* target,
+                                    bool& read_failed)
+{
+    // A few rows read once cost less than mapping the whole file, locking it
+    // and guarding the copy; a read cannot end the program on a file cut short.
+    // Rows across a closed seam wrap in storage and go node run by node run.
+    if (m_map || columns > std::int64_t{stored_columns})
+        return false;
+    const std::uint64_t row_bytes = std::uint64_t{s} * (std::uint64_t{stored_columns} + record_skip);
+    const std::uint64_t first_row = rows_ascending() ? r0 : rows - r0 - height;
+    const std::uint64_t low = columns_ascending() ? 0 : stored_columns - columns;
+    const std::uint64_t length = std::uint64_t{s} * static_cast<std::uint64_t>(columns);
+    const std::uint64_t span = row_bytes * static_cast<std::uint64_t>(height - 1) + length;
+    m_row_bytes.resize(static_cast<std::size_t>(span));
+    if (!read_at(data_offset + row_bytes * first_row + std::uint64_t{s} * (record_skip + low), m_row_bytes.data(),
+                 static_cast<std::size_t>(span))) {
+        error_text = file_path + ": cannot read the grid's node records";
+        read_failed = true;
+        return false;
+    }
+    for (std::int64_t i = 0; i < height; ++i, target += length) {
+        const unsigned char* row = m_row_bytes.data() + row_bytes * (rows_ascending() ? i : height - 1 - i);
+        if (columns_ascending()) {
+            std::copy_n(row, length, target);
+            continue;
+        }
+        for (std::int64_t k = 0; k < columns; ++k)
+            std::copy_n(row + std::uint64_t{s} * (storage_column(k) - low), s, target + k * s);
+    }
+    return true;
+}
+
 bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)
 {
     if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows)
         return false;
-    if (!m_map && !m_map_tried) {
-        m_map_tried = true;
-        map_file();
-    }
     const std::uint32_t s = 2 * value_size();
     const auto count = static_cast<std::size_t>(std::int64_t{columns} * height);
     m_block.resize(count * s);
-    if (!copy_block(0, r0, columns, height, s, m_block.data()))
-        return false;
+    bool read_failed = false;
+    if (!read_rows_at_once(r0, height, s, m_block.data(), read_failed)) {
+        if (read_failed)
+            return false;
+        if (!m_map && !m_map_tried) {
+            m_map_tried = true;
+            map_file();
+        }
+        if (!copy_block(0, r0, columns, height, s, m_block.data()))
+            return false;
+    }
     for (std::size_t k = 0; k < count; ++k)
         convert(m_block.data() + k * s, true, x[k], y[k]);
     return true;

@@ -201,6 +201,11 @@ private:
     /// are single runs; false (nothing promised in target) otherwise.
     bool copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                           std::uint32_t s, unsigned char* target);
+    /// Whole rows read in one read of the file where they are single runs and
+    /// the file is not mapped; false with nothing read otherwise, and false
+    /// with `read_failed` set when the file does not hold them.
+    bool read_rows_at_once(std::int64_t r0, std::int64_t height, std::uint32_t s, unsigned char* target,
+                           bool& read_failed);
     template <typename Sink>
     bool convert_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
                         std::uint32_t record, Sink sink);

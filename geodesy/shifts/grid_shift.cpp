@@ -65,7 +65,9 @@ void grid_shift<N>::set_up()
         grid->origin[1] = y.minimum;
         grid->spacing[0] = x.step;
         grid->spacing[1] = y.step;
-        grid->resize(columns, rows);
+        // The grid is new: its nodes read zero until their rows are read,
+        // and a row not read costs nothing.
+        grid->reshape(columns, rows);
     }
     double minimum[2] = {0.0, 0.0};
     double maximum[2] = {0.0, 0.0};
@@ -616,8 +618,11 @@ grid_position_shift::grid_position_shift(const grid_2d_loader& source) : m_loade
 grid_position_shift::grid_position_shift(const grid_position_shift& other)
     : grid_shift<2>(other), m_loader(other.m_loader)
 {
+    // The copy takes its source's header and dimensions: preparing again
+    // would only open the file once more. It opens the file when it reads.
     if (m_loader.has_loader()) {
-        m_loader.prepare();
+        if (!other.m_loader.is_prepared())
+            m_loader.prepare();
         take_file_geometry();
     }
 }

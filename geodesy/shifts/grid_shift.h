@@ -44,7 +44,7 @@ struct grid_tile_cache
 {
     struct tile
     {
-        std::vector<grid_node<N>> values;
+        grid_values<N> values;
         std::uint32_t stride = 0;
         double origin[2] = {0.0, 0.0};
         double spacing[2] = {0.0, 0.0};

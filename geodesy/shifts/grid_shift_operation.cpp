@@ -533,7 +533,9 @@ void grid_position_operation::build(const grid_2d_loader& prepared)
 {
     shifts.clear();
     grid_2d_loader l(prepared);
-    if (!l.prepare())
+    // A loader prepared already lends its header and dimensions to the
+    // copy: preparing it again would only open the file once more.
+    if (!prepared.is_prepared() && !l.prepare())
         return;
     const std::int32_t count = std::max(l.sub_grid_count(), 1);
     for (std::int32_t i = 0; i < count; ++i) {

@@ -93,11 +93,7 @@ bool datums_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
 /// The dataset has a transformation, of any method, between the two systems.
 bool systems_linked(epsg_dataset& dataset, epsg_code a, epsg_code b)
 {
-    return any_row(dataset,
-                   "SELECT 1 FROM epsg_coordoperation WHERE coord_op_type = 'transformation' AND deprecated = 0 AND "
-                   "((source_crs_code = ?1 AND target_crs_code = ?2) OR (source_crs_code = ?2 AND "
-                   "target_crs_code = ?1)) LIMIT 1",
-                   a, b);
+    return !dataset.operation_ends().transformations_between(a, b).empty();
 }
 
 } // namespace

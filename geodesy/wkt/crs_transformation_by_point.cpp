@@ -78,10 +78,11 @@ std::size_t pipeline_steps(const pair_operation& row, std::size_t steps)
     }
 }
 
-/// The rows of the statement (the pair's ends bound to ?1 and ?2) of a
-/// method the library runs.
-std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* statement, epsg_code from,
-                                            epsg_code to);
+/// The rows of the statement (the pair's ends bound to ?1 and ?2, and
+/// `only` to ?3 where it is not 0) of a method the library runs, added to
+/// `found`.
+void read_operations(epsg_dataset& dataset, const char* statement, epsg_code from, epsg_code to,
+                     std::vector<pair_operation>& found, epsg_code only = 0);
 
 /// The pair's transformations either way round of a method the library
 /// runs, not deprecated.
@@ -102,8 +103,13 @@ std::vector<pair_operation> operations_of_pair(epsg_dataset& dataset, epsg_code 
         "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
         "WHERE o.coord_op_type = 'transformation' AND o.deprecated = 0 AND "
         "((o.source_crs_code = ?1 AND o.target_crs_code = ?2) OR (o.source_crs_code = ?2 AND o.target_crs_code = ?1)) "
-        "ORDER BY 1";
-    return read_operations(dataset, of_pair, from, to);
+        "AND o.coord_op_code = ?3";
+    // The table has no index on its ends: the pair's codes come from the
+    // dataset's own, each row then by its key, in the order of the codes.
+    std::vector<pair_operation> found;
+    for (const epsg_code code : dataset.operation_ends().transformations_between(from, to))
+        read_operations(dataset, of_pair, from, to, found, code);
+    return found;
 }
 
 std::string code_list(const std::vector<epsg_code>& codes)
@@ -142,19 +148,22 @@ std::vector<pair_operation> operations_across_datums(epsg_dataset& dataset, epsg
         "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
         "WHERE o.coord_op_type = 'transformation' AND " +
         between("o", "cs", "ct") + " ORDER BY 1";
-    return read_operations(dataset, statement.c_str(), from, to);
+    std::vector<pair_operation> found;
+    read_operations(dataset, statement.c_str(), from, to, found);
+    return found;
 }
 
-std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* statement, epsg_code from,
-                                            epsg_code to)
+void read_operations(epsg_dataset& dataset, const char* statement, epsg_code from, epsg_code to,
+                     std::vector<pair_operation>& found, epsg_code only)
 {
-    std::vector<pair_operation> found;
     const cached_statement kept = prepare_kept(dataset.connection(), statement);
     if (!kept)
-        return found;
+        return;
     sqlite3_stmt* s = kept.get();
     sqlite3_bind_int64(s, 1, from);
     sqlite3_bind_int64(s, 2, to);
+    if (only != 0)
+        sqlite3_bind_int64(s, 3, only);
     const code_set& methods = supported_transformation_methods();
     while (sqlite3_step(s) == SQLITE_ROW)
     {
@@ -191,7 +200,6 @@ std::vector<pair_operation> read_operations(epsg_dataset& dataset, const char* s
         row.method = method;
         found.push_back(row);
     }
-    return found;
 }
 
 /// A box of longitudes and latitudes in degrees; east below west crosses

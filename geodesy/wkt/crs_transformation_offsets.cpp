@@ -83,13 +83,10 @@ epsg_code crs_transformation::longitude_rotation_between(epsg_code from, epsg_co
 {
     if (from == 0 || to == 0)
         return 0;
-    for (const auto& [source, target, sign] : {std::tuple{from, to, 1}, std::tuple{to, from, -1}})
-        for (const epsg_code code : m_dataset->select_codes("source_crs_code", source, "coord_op_code",
-                                                            "epsg_coordoperation",
-                                                            "target_crs_code=" + std::to_string(target) +
-                                                                " AND coord_op_method_code=9601 AND deprecated=0"))
-            return sign * code;
-    return 0;
+    const operation_pairs& ends = m_dataset->operation_ends();
+    if (const epsg_code code = ends.first_of_method(from, to, longitude_rotation_method); code != 0)
+        return code;
+    return -ends.first_of_method(to, from, longitude_rotation_method);
 }
 
 bool crs_transformation::append_rotation(epsg_code code, bool forward, combine& chain) const

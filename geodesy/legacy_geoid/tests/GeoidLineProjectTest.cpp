@@ -205,7 +205,9 @@ TEST(GeoidLineProject, DamagedProjectFilesNeverCrash)
         CGeoidLine source(path);
         const bool read = source.Load(0);
         if (i < 6)
+        {
             EXPECT_FALSE(read) << "cut at " << i;
+        }
         EXPECT_LE(source.LineCount(), 3);
     }
 }

@@ -168,6 +168,32 @@ TEST_F(SettingsTest, FileResolutionOrder)
     EXPECT_EQ(settings::directory_kind_from_name("setup"), 4);
 }
 
+// The disk may spell a grid's name otherwise than its dataset; a grid
+// installed or removed after a first look-up is seen at the next one, in a
+// folder read long ago as in one read just now.
+TEST_F(SettingsTest, FileOfAnyCaseInstalledOrRemovedLater)
+{
+    const fs::path shift = folder_ / "Shift";
+    for (const auto age : {std::chrono::seconds(0), std::chrono::seconds(3600)})
+    {
+        SCOPED_TRACE(age.count());
+        fs::remove_all(shift);
+        fs::create_directories(shift);
+        fs::last_write_time(shift, fs::file_time_type::clock::now() - age);
+        settings::set_paths({{path_kinds::program, root()}});
+        settings::set_directories({{directory_kinds::shift, "Shift"}});
+        EXPECT_EQ(settings::find_file_any_case("CHENyx06_ETRS.gsb"), "");
+
+        write("g", (shift / "CHENYX06_etrs.gsb").string());
+        EXPECT_EQ(settings::find_file_any_case("CHENyx06_ETRS.gsb"), root() + "Shift/CHENYX06_etrs.gsb");
+        EXPECT_EQ(settings::find_file_any_case("chenyx06_etrs.GSB"), root() + "Shift/CHENYX06_etrs.gsb");
+
+        fs::remove(shift / "CHENYX06_etrs.gsb");
+        fs::create_directories(shift / "chenyx06_ETRS.gsb"); // a folder is no grid
+        EXPECT_EQ(settings::find_file_any_case("CHENyx06_ETRS.gsb"), "");
+    }
+}
+
 TEST_F(SettingsTest, RootWithoutDateIsIgnored)
 {
     write(R"(<geo_settings version="1"><grid_mask_value>1</grid_mask_value>

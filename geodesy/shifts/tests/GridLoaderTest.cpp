@@ -210,6 +210,51 @@ TEST(GridLoader, AFileCutUnderItsMappingFailsTheReadWithoutACrash)
     EXPECT_DOUBLE_EQ(v[0], 447 + 1000 * 347);
 }
 
+// A first point reads a few whole rows of its grid before any window maps
+// the file: they are the rows the whole read gives, in the grid's order
+// (NTv2 stores each row from the east), and a file cut short since the set-up
+// fails the read naming the file.
+TEST(GridLoader, RowsReadBeforeAnyMappingAreTheWholeReadsRows)
+{
+    ScratchFile file("rows.gsb");
+    // 5 columns by 4 rows, and a second sub-grid behind the first.
+    Ntv2File({Grid("A", "NONE", 0, 3 * 1800, 0, 4 * 1800, 1800), Grid("B", "NONE", 0, 3600, 0, 3600, 3600)})
+        .Save(file.path);
+    ntv2_loader whole;
+    whole.set_file(file.path);
+    ASSERT_TRUE(whole.prepare()) << whole.error_text;
+    std::vector<value_pair> pairs;
+    ASSERT_TRUE(whole.read_all(pairs));
+    ASSERT_EQ(pairs.size(), 20u);
+
+    struct Rows
+    {
+        std::int64_t first, count;
+    };
+    for (const Rows rows : {Rows{0, 1}, Rows{1, 2}, Rows{2, 2}, Rows{3, 1}, Rows{0, 4}})
+    {
+        SCOPED_TRACE(std::to_string(rows.first) + "+" + std::to_string(rows.count));
+        ntv2_loader l;
+        l.set_file(file.path);
+        ASSERT_TRUE(l.prepare()) << l.error_text;
+        std::vector<double> x(static_cast<std::size_t>(5 * rows.count)), y(x.size());
+        ASSERT_TRUE(l.read_rows(rows.first, rows.count, x.data(), y.data())) << l.error_text;
+        for (std::size_t k = 0; k < x.size(); ++k)
+        {
+            EXPECT_EQ(x[k], pairs[static_cast<std::size_t>(rows.first * 5) + k].first) << k;
+            EXPECT_EQ(y[k], pairs[static_cast<std::size_t>(rows.first * 5) + k].second) << k;
+        }
+    }
+
+    ntv2_loader cut;
+    cut.set_file(file.path);
+    ASSERT_TRUE(cut.prepare()) << cut.error_text;
+    ASSERT_EQ(::truncate(file.path.c_str(), static_cast<off_t>(cut.data_offset + 16 * 7)), 0);
+    std::vector<double> x(10), y(10);
+    EXPECT_FALSE(cut.read_rows(1, 2, x.data(), y.data()));
+    EXPECT_NE(cut.error_text.find(file.path), std::string::npos) << cut.error_text;
+}
+
 TEST(GridLoader, MissingFilesFailQuietlyOrThrow)
 {
     const std::string missing = ScratchPath("missing.gtx");

@@ -14,7 +14,8 @@
 //
 // libproj's context keeps what it read of its database from round to
 // round (its set-up of a pair made again is faster than the first); our
-// pair reads its grid again at its first point.
+// dataset keeps the texts it wrote and the ends of its operations, and our
+// pair reads its grid's rows again at its first point.
 
 #include "core/testing/InterleavedRatio.h"
 #include "geodesy/operations/settings.h"
