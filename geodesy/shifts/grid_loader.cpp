@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,16 @@ bool spans_full_turn(std::uint32_t columns, double step)
 }
 
 } // namespace
+
+/// A grid file opened for reading, shared by a loader and its copies.
+struct grid_loader::open_grid_file
+{
+    explicit open_grid_file(int descriptor) : fd(descriptor) {}
+    open_grid_file(const open_grid_file&) = delete;
+    open_grid_file& operator=(const open_grid_file&) = delete;
+    ~open_grid_file() { ::close(fd); }
+    const int fd;
+};
 
 grid_loader::grid_loader()
 {
@@ -96,6 +107,7 @@ void grid_loader::copy_from(const grid_loader& o)
     stored_columns = o.stored_columns;
     seam_closed = o.seam_closed;
     error_text = o.error_text;
+    m_file = o.m_file;
     m_file_size = o.m_file_size;
     m_data_record = 0;
     // A copy holds no node values yet, whatever its source had read; its
@@ -222,20 +234,24 @@ bool grid_loader::in_window(std::int32_t c, std::int32_t r) const
 
 bool grid_loader::open_file()
 {
-    if (stream.is_open())
+    if (m_file)
         return true;
-    // The size is known of regular files only: one look at the file keeps
-    // a FIFO from blocking the open and gives the size reads are held to.
-    std::error_code error;
-    const std::uintmax_t size = file_path.empty() ? 0 : std::filesystem::file_size(file_path, error);
-    if (file_path.empty() || error)
+    if (file_path.empty())
         return false;
-    stream.open(file_path, std::ios::binary);
-    stream.clear();
-    if (!stream.is_open())
+    // Not blocking: a FIFO in the grid's place must not hang the open; it
+    // is turned away below, as only a regular file has the size reads are
+    // held to.
+    const int fd = ::open(file_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
-    Kve::Platform::NoteFileRead(file_path);
-    m_file_size = size;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_file = std::make_shared<const open_grid_file>(fd);
+    Kve::Platform::NoteFileRead(file_path, fd);
+    m_file_size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
@@ -278,7 +294,7 @@ void grid_loader::unmap_file()
 bool grid_loader::open_with(const std::string& name)
 {
     const std::string path = resolve_name(name);
-    if (!stream.is_open() || path != file_path) {
+    if (!m_file || path != file_path) {
         reset();
         file_path = path;
         std::error_code error;
@@ -286,16 +302,15 @@ bool grid_loader::open_with(const std::string& name)
             file_found = false;
         open_file();
     }
-    return stream.is_open();
+    return m_file != nullptr;
 }
 
 void grid_loader::close_file()
 {
     unmap_file();
     m_map_tried = false;
-    if (stream.is_open())
-        stream.close();
-    stream.clear();
+    // Copies made from this loader keep the file open for themselves.
+    m_file.reset();
     loaded = false;
 }
 
@@ -307,10 +322,18 @@ bool grid_loader::read_at(std::uint64_t offset, void* target, std::size_t n)
     // instead of ending the program with SIGBUS.
     if (m_map)
         return Kve::Platform::CopyFromMapping(target, m_map + offset, n);
-    stream.clear();
-    stream.seekg(static_cast<std::streamoff>(offset));
-    stream.read(static_cast<char*>(target), static_cast<std::streamsize>(n));
-    return stream.good() || static_cast<std::size_t>(stream.gcount()) == n;
+    auto* at = static_cast<char*>(target);
+    while (n > 0) {
+        const ssize_t got = ::pread(m_file->fd, at, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        offset += static_cast<std::uint64_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 bool grid_loader::reject(const std::string& what)

@@ -18,17 +18,20 @@
 // it can be (read only, with the shared lock that keeps the suite's
 // writers of model files from changing it meanwhile: deny-write): under
 // random access a window then comes from the page cache without a system
-// call per row. Where the file cannot be locked or mapped, the stream
-// serves as before.
+// call per row. Where the file cannot be locked or mapped, positioned reads
+// of the open file serve as before.
 //
-// One loader serves one caller at a time (stream and buffer are its own).
+// A loader's copies share its open file (reads name their offset, so no
+// copy moves another's place) and keep it open after the loader is gone:
+// the copies a set-up makes of one prepared loader open the file once.
+// One loader serves one caller at a time (its buffers are its own).
 
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/shifts/loader.h"
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -145,7 +148,6 @@ public:
 
     datum_ellipsoid source_ellipsoid = datum_ellipsoid::construct_undefined("");
     datum_ellipsoid target_ellipsoid = datum_ellipsoid::construct_undefined("");
-    std::ifstream stream;
     std::vector<unsigned char> buffer;
     bool header_read = false;
     std::string sub_grid_name;
@@ -212,6 +214,8 @@ private:
     void finish_whole_read();
     void map_file();
     void unmap_file();
+    struct open_grid_file;
+    std::shared_ptr<const open_grid_file> m_file;
     std::uint64_t m_file_size = 0;
     const unsigned char* m_map = nullptr;
     std::size_t m_map_size = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 #include <numbers>
@@ -253,6 +254,46 @@ TEST(GridLoader, RowsReadBeforeAnyMappingAreTheWholeReadsRows)
     std::vector<double> x(10), y(10);
     EXPECT_FALSE(cut.read_rows(1, 2, x.data(), y.data()));
     EXPECT_NE(cut.error_text.find(file.path), std::string::npos) << cut.error_text;
+}
+
+// A set-up copies its prepared loader for each sub-grid and drops it: the
+// copies read the file it opened, even once it is gone from its folder, and
+// copies read in turn each find their own rows.
+TEST(GridLoader, CopiesReadTheFileTheirSourceOpenedEachAtItsOwnPlace)
+{
+    ScratchFile file("copies.gsb");
+    Ntv2File({Grid("A", "NONE", 0, 3 * 1800, 0, 4 * 1800, 1800), Grid("B", "NONE", 0, 3600, 0, 3600, 3600)})
+        .Save(file.path);
+    std::vector<value_pair> expected[2];
+    std::unique_ptr<grid_loader> copies[2];
+    {
+        ntv2_loader source;
+        source.set_file(file.path);
+        ASSERT_TRUE(source.prepare()) << source.error_text;
+        for (std::int32_t k = 0; k < 2; ++k) {
+            ntv2_loader whole(source);
+            whole.select_sub_grid(k);
+            ASSERT_TRUE(whole.prepare() && whole.read_all(expected[k])) << whole.error_text;
+            copies[k].reset(source.clone());
+        }
+    }
+    ASSERT_EQ(std::remove(file.path.c_str()), 0);
+    copies[1]->select_sub_grid(1);
+    ASSERT_TRUE(copies[1]->header_read) << copies[1]->error_text;
+    ASSERT_TRUE(copies[1]->compute_dimensions()) << copies[1]->error_text;
+    for (const std::int64_t row : {3, 0, 1, 2}) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            grid_loader& l = *copies[k];
+            const std::int64_t r = row % l.rows;
+            SCOPED_TRACE("sub-grid " + std::to_string(k) + " row " + std::to_string(r));
+            std::vector<double> x(l.columns), y(l.columns);
+            ASSERT_TRUE(l.read_rows(r, 1, x.data(), y.data())) << l.error_text;
+            for (std::size_t c = 0; c < x.size(); ++c) {
+                EXPECT_EQ(x[c], expected[k][static_cast<std::size_t>(r) * l.columns + c].first) << c;
+                EXPECT_EQ(y[c], expected[k][static_cast<std::size_t>(r) * l.columns + c].second) << c;
+            }
+        }
+    }
 }
 
 TEST(GridLoader, MissingFilesFailQuietlyOrThrow)
