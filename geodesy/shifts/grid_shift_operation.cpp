@@ -370,6 +370,11 @@ const coordinate& grid_shift_operation::forward_record(const coordinate& c)
         if (forward_in_held_cell(c))
             return target;
     }
+    return forward_record_searched(c);
+}
+
+const coordinate& grid_shift_operation::forward_record_searched(const coordinate& c)
+{
     work = c;
     if (!bring_into(work, source)) {
         input_policy.report_invalid_input(c, target, *this);

@@ -160,6 +160,9 @@ protected:
     bool forward_in_held_cell(const coordinate& c);
     /// The end record apply_forward / apply_reverse return.
     const coordinate& forward_record(const coordinate& c);
+    /// forward_record for a point the held cell does not answer; a call of
+    /// its own, so that the held cell's answer sets up no frame for it.
+    [[gnu::noinline]] const coordinate& forward_record_searched(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);
     coordinate evaluate_inverse(const coordinate& c);
     coordinate outside(const vertex3d& p) const;
