@@ -314,7 +314,66 @@ coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
     return outside(q);
 }
 
+bool grid_shift_operation::takes_as_is(coordinate_kind kind) const
+{
+    // bring_into changes nothing for such a record.
+    return kind == source.kind && source.datum < 0 && source.name.empty();
+}
+
+grid_shift<1>* grid_shift_operation::only_height_shift()
+{
+    // The search for the type is made once for each grid the set holds
+    // alone: a set's grids are all of the operation's one kind, so the
+    // same address is the same grid type.
+    bounded_shift* only = only_shift();
+    if (only != m_only_seen) {
+        m_only_seen = only;
+        m_only_height = dynamic_cast<grid_shift<1>*>(only);
+    }
+    return m_only_height;
+}
+
+bool grid_shift_operation::forward_in_held_cell(const coordinate& c)
+{
+    read_if_unread();
+    grid_shift<1>* const only = only_height_shift();
+    if (!only)
+        return false;
+    vertex3d q = to_vertex(c.point);
+    vertex3d f;
+    std::uint16_t state = state_point;
+    xyz out;
+    try {
+        if (!only->shift_in_held_cell(q, c.kind, f))
+            return false;
+        out = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
+    } catch (const std::exception&) {
+        const coordinate r = outside(q);
+        out = r.point;
+        state = r.state;
+    }
+    source.point = c.point;
+    source.state |= state_point;
+    target.point = out;
+    target.state = state;
+    return true;
+}
+
 const coordinate& grid_shift_operation::forward_record(const coordinate& c)
+{
+    // Most points of a track are answered from the cell of the point before
+    // (or are that point again): without copying the record and before any
+    // call through the shift set.
+    if (takes_as_is(c.kind)) {
+        if (target.is_valid() && source.state != 0 && source.near(c.point))
+            return target;
+        if (forward_in_held_cell(c))
+            return target;
+    }
+    return forward_record_searched(c);
+}
+
+const coordinate& grid_shift_operation::forward_record_searched(const coordinate& c)
 {
     work = c;
     if (!bring_into(work, source)) {

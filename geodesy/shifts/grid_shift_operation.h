@@ -151,8 +151,18 @@ protected:
         only.prefetch_cell(p);
     }
     static void prefetch_cell(const bounded_shift* only, const vertex3d& p) { (void)only, (void)p; }
+    /// Whether a record of kind `kind` is taken without change.
+    bool takes_as_is(coordinate_kind kind) const;
+    /// The set's one grid when it is a height grid without sub-grids.
+    grid_shift<1>* only_height_shift();
+    /// forward_record's result for a point of the cell held from the point
+    /// before, written to the records; false (nothing written) elsewhere.
+    bool forward_in_held_cell(const coordinate& c);
     /// The end record apply_forward / apply_reverse return.
     const coordinate& forward_record(const coordinate& c);
+    /// forward_record for a point the held cell does not answer; a call of
+    /// its own, so that the held cell's answer sets up no frame for it.
+    [[gnu::noinline]] const coordinate& forward_record_searched(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);
     coordinate evaluate_inverse(const coordinate& c);
     coordinate outside(const vertex3d& p) const;
@@ -173,6 +183,10 @@ protected:
     /// The loaders of a grid not read yet (files found, nothing opened).
     std::unique_ptr<grid_2d_loader> m_unread;
     std::string m_read_failure;
+    /// only_height_shift's answer for the set's one grid last seen (a copy
+    /// starts without one).
+    bounded_shift* m_only_seen = nullptr;
+    grid_shift<1>* m_only_height = nullptr;
 };
 
 class grid_height_operation : public grid_shift_operation
