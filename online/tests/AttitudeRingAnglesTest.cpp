@@ -10,6 +10,7 @@
 
 #include "core/TimeTexts.h"
 #include "online/CRingBuffer.h"
+#include "online/tests/RingSurveyUnits.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -35,31 +36,10 @@ std::array<std::uint8_t, 120> Attitude(double t, double pitch, double roll, doub
   return r;
 }
 
-// A definition as the survey's derivation completes it: the scale is the
-// unit kind's factor (survey units of a metre for a length kind).
-sObsDef Definition(std::int32_t type, std::int32_t unitKind, double metres, double offset) {
-  sObsDef d{};
-  d.nObsType = type;
-  d.nUnitKind = unitKind;
-  d.dScale = unitKind == 0 ? 1.0 / metres : 1.0;
-  d.dOffset1 = offset;
-  return d;
-}
-
-struct Unit {
-  const char* name;
-  double metres;
-};
-
 }  // namespace
 
 TEST(AttitudeRingAngles, PitchAndRollAreTheDegreesRecordedInEverySurveyUnit) {
-  const Unit units[] = {{"Meters", 1.0},
-                        {"Feet", 0.3048},
-                        {"US Survey Feet", 1200.0 / 3937.0},
-                        {"Links", 0.201168},
-                        {"Chains", 20.1168}};
-  for (const Unit& unit : units)
+  for (const RingTest::Unit& unit : RingTest::kSurveyUnits)
     for (const std::int32_t kind : {0, 3}) {
       SCOPED_TRACE(std::string(unit.name) + ", unit kind " + std::to_string(kind));
       UnitLib::SetUnit(unit.name, unit.metres, 0);
@@ -68,9 +48,9 @@ TEST(AttitudeRingAngles, PitchAndRollAreTheDegreesRecordedInEverySurveyUnit) {
       // 0.6 m of heave: halfway between them at 1.5 s.
       ASSERT_TRUE(ring.AddRecord(Attitude(1.0, 1.5, -2.25, 0.4).data()));
       ASSERT_TRUE(ring.AddRecord(Attitude(2.0, 2.5, -0.25, 0.6).data()));
-      const sObsDef pitch = Definition(46, kind, unit.metres, 0.5);
-      const sObsDef roll = Definition(47, kind, unit.metres, -0.25);
-      const sObsDef heave = Definition(48, 0, unit.metres, 0.1);
+      const sObsDef pitch = RingTest::Definition(46, kind, unit.metres, 0.5);
+      const sObsDef roll = RingTest::Definition(47, kind, unit.metres, -0.25);
+      const sObsDef heave = RingTest::Definition(48, 0, unit.metres, 0.1);
       CVRURingBuffer::Result r;
       ASSERT_TRUE(ring.Interpolate(T(1.5), &pitch, &roll, &heave, r));
       EXPECT_NEAR(r.angle1, 2.0 + 0.5, 1e-12);

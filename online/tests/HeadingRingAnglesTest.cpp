@@ -10,6 +10,7 @@
 
 #include "core/TimeTexts.h"
 #include "online/CRingBuffer.h"
+#include "online/tests/RingSurveyUnits.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -31,23 +32,6 @@ std::array<std::uint8_t, 56> Nav(double t, double value) {
   return r;
 }
 
-// A definition as the survey's derivation completes it: the scale is the
-// unit kind's factor (survey units of a metre for a length kind).
-sObsDef Definition(std::int32_t type, std::int32_t unitKind, double metres, double offset) {
-  sObsDef d{};
-  d.nObsId = 7;
-  d.nObsType = type;
-  d.nUnitKind = unitKind;
-  d.dScale = unitKind == 0 ? 1.0 / metres : 1.0;
-  d.dOffset1 = offset;
-  return d;
-}
-
-struct Unit {
-  const char* name;
-  double metres;
-};
-
 // Two records one second apart, read at `at` seconds after the first.
 struct Case {
   const char* what;
@@ -58,11 +42,6 @@ struct Case {
 }  // namespace
 
 TEST(HeadingRingAngles, HeadingsAndRotationsAreTheDegreesRecordedInEverySurveyUnit) {
-  const Unit units[] = {{"Meters", 1.0},
-                        {"Feet", 0.3048},
-                        {"US Survey Feet", 1200.0 / 3937.0},
-                        {"Links", 0.201168},
-                        {"Chains", 20.1168}};
   const Case cases[] = {
       {"gyro heading held", 10, 45.0, 45.0, 0.0, 0.0, 45.0},
       {"gyro heading across north", 10, 359.0, 3.0, 0.5, 0.5, 1.5},
@@ -70,12 +49,12 @@ TEST(HeadingRingAngles, HeadingsAndRotationsAreTheDegreesRecordedInEverySurveyUn
       {"rotation across 180", 49, 179.0, -177.0, 0.0, 0.5, -179.0},
       {"rotation wrapped by its offset", 49, 170.0, 172.0, 15.0, 0.5, -174.0},
   };
-  for (const Unit& unit : units)
+  for (const RingTest::Unit& unit : RingTest::kSurveyUnits)
     for (const std::int32_t kind : {0, 3})
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(unit.name) + ", unit kind " + std::to_string(kind) + ", " + c.what);
         UnitLib::SetUnit(unit.name, unit.metres, 0);
-        const sObsDef heading = Definition(c.type, kind, unit.metres, c.offset);
+        const sObsDef heading = RingTest::Definition(c.type, kind, unit.metres, c.offset, 7);
         CNavRingBuffer ring(4, &heading, 0, 0, nullptr);
         ASSERT_TRUE(ring.AddRecord(Nav(1.0, c.first).data()));
         ASSERT_TRUE(ring.AddRecord(Nav(2.0, c.second).data()));

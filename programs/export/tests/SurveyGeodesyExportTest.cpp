@@ -724,6 +724,27 @@ TEST(SurveyGeodesyExport, ACompoundSystemsTextPrintsCs2csValues) {
   ExportDatasetTexts({{7954, false}, {3901, true}}, {0.0, 120.0, 500.0}, {"COMPD_CS", "TOWGS84"});
 }
 
+namespace {
+
+// Nakhl-e Ghanem / UTM zone 39N at three Tombak points at 0, 120 and
+// 500 m, set up from the dataset's text, with PROJ's answers through that
+// text (itself checked against cs2cs by code).
+void TombakSurveyAskedOfProj(Kve::geo2::epsg_dataset& dataset, const fs::path& dir, Survey& out) {
+  Survey s = EpsgSurvey(3307);
+  std::string messages;
+  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
+  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
+  s.heights = {0.0, 120.0, 500.0};
+  std::vector<Survey> surveys{s};
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir, refused);
+  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
+  ExpectCs2csByCode(surveys[0], false, dir);
+  out = surveys[0];
+}
+
+}  // namespace
+
 // Nakhl-e Ghanem lies on the WGS 84 ellipsoid and has a shift of its own
 // to WGS 84 (at the Tombak LNG plant, a part of its area): its dataset text
 // carries that shift, and a survey set up from it prints cs2cs's values by
@@ -731,17 +752,9 @@ TEST(SurveyGeodesyExport, ACompoundSystemsTextPrintsCs2csValues) {
 TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidWithAShiftOfItsOwnIsNotWgs84) {
   Kve::geo2::epsg_dataset dataset(KVE_EPSG_DATASET);
   TempDir dir;
-  Survey s = EpsgSurvey(3307);
-  std::string messages;
-  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
-  ASSERT_NE(s.wkt.find("TOWGS84[0,-0.15,0.68,"), std::string::npos) << s.wkt;
-  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
-  s.heights = {0.0, 120.0, 500.0};
-  std::vector<Survey> surveys{s};
-  std::map<std::size_t, std::string> refused;
-  AskProj(surveys, dir.path(), refused);
-  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
-  ExpectCs2csByCode(surveys[0], false, dir.path());
+  std::vector<Survey> surveys(1);
+  ASSERT_NO_FATAL_FAILURE(TombakSurveyAskedOfProj(dataset, dir.path(), surveys[0]));
+  ASSERT_NE(surveys[0].wkt.find("TOWGS84[0,-0.15,0.68,"), std::string::npos) << surveys[0].wkt;
   surveys[0].header = RecordsOf(surveys[0].wkt);
   EXPECT_EQ(ExportAndCompare(surveys[0], dir.path()), "");
 }
@@ -767,16 +780,8 @@ TEST(SurveyGeodesyExport, ADatumOnTheWgs84EllipsoidSetUpFromProjsTextsIsNotWgs84
   } started;
   fs::current_path(dir.path() / "program");
   InstallProgramGeodesy();
-  Survey s = EpsgSurvey(3307);
-  std::string messages;
-  s.wkt = dataset.crs_to_wkt(3307, 1, 0, messages);
-  s.oracleInput += ", \"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": [[52.12, 27.65], [52.17, 27.72], [52.24, 27.8]]";
-  s.heights = {0.0, 120.0, 500.0};
-  std::vector<Survey> surveys{s};
-  std::map<std::size_t, std::string> refused;
-  AskProj(surveys, dir.path(), refused);
-  ASSERT_EQ(surveys[0].points.size(), 3u) << refused[0];
-  ExpectCs2csByCode(surveys[0], false, dir.path());
+  std::vector<Survey> surveys(1);
+  ASSERT_NO_FATAL_FAILURE(TombakSurveyAskedOfProj(dataset, dir.path(), surveys[0]));
   for (const std::string form : {"WKT2_2019", "WKT1_GDAL"}) {
     const std::string text = transform_test::RunCommand("projinfo -q EPSG:3307 -o " + form);
     ASSERT_NE(text.find("Nakhl"), std::string::npos) << form << ": " << text;
