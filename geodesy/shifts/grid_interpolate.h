@@ -150,6 +150,57 @@ public:
         });
     }
 
+    /// Where a grid's nodes lie and how many there are: a grid of this
+    /// shape finds a point's cell as `frame` says, whatever nodes it holds.
+    struct frame
+    {
+        double origin[2] = {0.0, 0.0};
+        double spacing[2] = {1.0, 1.0};
+        double lower[2] = {0.0, 0.0};
+        double upper[2] = {0.0, 0.0};
+        std::uint32_t columns = 0;
+        std::uint64_t nodes = 0;
+    };
+    frame shape() const
+    {
+        return {{origin[0], origin[1]}, {spacing[0], spacing[1]}, {lower[0], lower[1]}, {upper[0], upper[1]},
+                stride, values.size()};
+    }
+    /// The cell a grid of shape f reads at (x, y): its indexes and the
+    /// point's fractions in `out`, and whether its right (b, d) and upper
+    /// (c, d) nodes exist; false where the point has no cell.
+    [[gnu::always_inline]] static bool locate_cell(const frame& f, double x, double y, located_cell& out,
+                                                   bool& has_b, bool& has_c)
+    {
+        if (x < f.lower[0] || y < f.lower[1] || x > f.upper[0] || y > f.upper[1] || f.columns == 0)
+            return false;
+        const double u = (x - f.origin[0]) / f.spacing[0];
+        const double v = (y - f.origin[1]) / f.spacing[1];
+        // Truncation is the floor here: u and v are not negative.
+        if (!(u >= 0.0 && v >= 0.0 && u < 4294967295.0 && v < 4294967295.0))
+            return false;
+        const auto i = static_cast<std::uint32_t>(u);
+        const auto j = static_cast<std::uint32_t>(v);
+        // Row r exists when (r + 1) × columns ≤ nodes: no integer division.
+        if (i >= f.columns || (std::uint64_t{j} + 1) * f.columns > f.nodes)
+            return false;
+        out.i = i;
+        out.j = j;
+        out.fu = u - i;
+        out.fv = v - j;
+        has_b = i + 1 < f.columns;
+        has_c = (std::uint64_t{j} + 2) * f.columns <= f.nodes;
+        return true;
+    }
+    /// The cell's corner bits from its nodes (those present) by the grid's check.
+    void set_corners(grid_cell<N>& cell, bool has_b, bool has_c) const
+    {
+        with_check([&](const auto& ok) {
+            corners_with(ok, cell, has_b, has_c);
+            return node{};
+        });
+    }
+
     /// The node indexes the interpolation uses at (x, y).
     void cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
                      std::int64_t& j1) const;
@@ -205,6 +256,13 @@ private:
     template <class Check>
     void cell_with(const Check& ok, double x, double y, located_cell& out) const;
     template <class Check>
+    static void corners_with(const Check& ok, grid_cell<N>& cell, bool has_b, bool has_c)
+    {
+        // Each corner present and valid sets its bit: 15 is the common cell.
+        cell.corners = int{valid_with(ok, cell.a)} | int{has_b && valid_with(ok, cell.b)} << 1 |
+                       int{has_c && valid_with(ok, cell.c)} << 2 | int{has_b && has_c && valid_with(ok, cell.d)} << 3;
+    }
+    template <class Check>
     node spline_with(const Check& ok, double x, double y) const;
 
     [[noreturn]] static void reject(double x, double y) { grid_cell<N>::reject(x, y); }
@@ -214,35 +272,18 @@ template <std::size_t N>
 template <class Check>
 void grid_interpolate<N>::cell_with(const Check& ok, double x, double y, located_cell& out) const
 {
-    if (x < lower[0] || y < lower[1] || x > upper[0] || y > upper[1] || stride == 0)
+    bool has_b = false;
+    bool has_c = false;
+    if (!locate_cell(shape(), x, y, out, has_b, has_c))
         reject(x, y);
-    const double u = (x - origin[0]) / spacing[0];
-    const double v = (y - origin[1]) / spacing[1];
-    // Truncation is the floor here: u and v are not negative.
-    if (!(u >= 0.0 && v >= 0.0 && u < 4294967295.0 && v < 4294967295.0))
-        reject(x, y);
-    const auto i = static_cast<std::uint32_t>(u);
-    const auto j = static_cast<std::uint32_t>(v);
-    // Row r exists when (r + 1) × stride ≤ size: no integer division here.
-    const std::uint64_t size = values.size();
-    if (i >= stride || (std::uint64_t{j} + 1) * stride > size)
-        reject(x, y);
-    out.i = i;
-    out.j = j;
-    out.fu = u - i;
-    out.fv = v - j;
     // The cell's nodes a b (row j) and c d (row j + 1), from one index.
-    const node* row = values.data() + (i + std::size_t{j} * stride);
+    const node* row = values.data() + (out.i + std::size_t{out.j} * stride);
     grid_cell<N>& cell = out.cell;
     cell.a = row[0];
-    const bool has_b = i + 1 < stride;
-    const bool has_c = (std::uint64_t{j} + 2) * stride <= size;
     cell.b = has_b ? row[1] : node{};
     cell.c = has_c ? row[stride] : node{};
     cell.d = has_b && has_c ? row[stride + 1] : node{};
-    // Each corner present and valid sets its bit: 15 is the common cell.
-    cell.corners = int{valid_with(ok, cell.a)} | int{has_b && valid_with(ok, cell.b)} << 1 |
-                   int{has_c && valid_with(ok, cell.c)} << 2 | int{has_b && has_c && valid_with(ok, cell.d)} << 3;
+    corners_with(ok, cell, has_b, has_c);
 }
 
 template <std::size_t N>

@@ -275,6 +275,9 @@ void grid_loader::map_file()
     }
     m_map = static_cast<const unsigned char*>(map);
     m_map_size = static_cast<std::size_t>(st.st_size);
+    m_map_columns_ascending = columns_ascending();
+    m_map_rows_ascending = rows_ascending();
+    m_map_record = value_size();
     m_map_fd = fd;
     m_file_size = m_map_size;
     Kve::Platform::NoteFileRead(file_path, fd);
@@ -692,14 +695,19 @@ bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_
                                    std::uint32_t s, unsigned char* target)
 {
     // Only a block whose rows are each one run of ascending storage columns
-    // (no seam inside it) is copied this way; the others go run by run.
-    if (!m_map || !columns_ascending() || height <= 0 || width <= 0 ||
-        std::int64_t{storage_column(c0)} + width > std::int64_t{stored_columns})
+    // (no seam inside it) is copied this way; the others go run by run. The
+    // storage order is the one taken when the file was mapped.
+    if (!m_map || !m_map_columns_ascending || height <= 0 || width <= 0 || c0 < 0)
         return false;
+    // Ascending: past the stored columns lies only the closed seam's, the first.
+    const std::int64_t column = c0 < std::int64_t{stored_columns} ? c0 : c0 % stored_columns;
+    if (column + width > std::int64_t{stored_columns})
+        return false;
+    const bool ascending = m_map_rows_ascending;
     const std::uint64_t row_bytes = std::uint64_t{s} * (std::uint64_t{stored_columns} + record_skip);
-    const std::uint64_t first_row = rows_ascending() ? r0 : rows - 1 - r0;
-    const std::uint64_t last_row = rows_ascending() ? r0 + height - 1 : rows - r0 - height;
-    const std::uint64_t column_at = std::uint64_t{s} * (record_skip + storage_column(c0));
+    const std::uint64_t first_row = ascending ? r0 : rows - 1 - r0;
+    const std::uint64_t last_row = ascending ? r0 + height - 1 : rows - r0 - height;
+    const std::uint64_t column_at = std::uint64_t{s} * (record_skip + static_cast<std::uint64_t>(column));
     const std::uint64_t first = data_offset + row_bytes * first_row + column_at;
     const std::uint64_t lowest = data_offset + row_bytes * std::min(first_row, last_row) + column_at;
     const std::uint64_t length = std::uint64_t{s} * static_cast<std::uint64_t>(width);
@@ -708,12 +716,33 @@ bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_
         return false;
     const auto stride = static_cast<std::ptrdiff_t>(row_bytes);
     if (!Kve::Platform::CopyRowsFromMapping(target, m_map + first, static_cast<std::size_t>(length),
-                                            rows_ascending() ? stride : -stride, static_cast<std::size_t>(height))) {
+                                            ascending ? stride : -stride, static_cast<std::size_t>(height))) {
         error_text = file_path + ": cannot read the grid's node records";
         // The run-by-run copy finds the same fault and says so.
         return false;
     }
     return true;
+}
+
+bool grid_loader::copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                                   std::array<unsigned char, 32>& raw)
+{
+    if (!m_map || c0 < 0 || r0 < 0 || width <= 0 || height <= 0 || width > 2 || height > 2 ||
+        c0 + width > columns || r0 + height > rows || m_map_record * 4 > raw.size())
+        return false;
+    if (!copy_mapped_rows(c0, r0, width, height, static_cast<std::uint32_t>(m_map_record), raw.data()))
+        return false;
+    // The caller's grid no longer holds this loader's window.
+    loaded = false;
+    return true;
+}
+
+void grid_loader::convert_records(const unsigned char* raw, std::size_t count, double* values) const
+{
+    const std::uint32_t s = value_size();
+    double unused = 0.0;
+    for (std::size_t k = 0; k < count; ++k)
+        convert(raw + k * s, false, values[k], unused);
 }
 
 bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
@@ -746,14 +775,7 @@ void grid_loader::prefetch_cell(double x, double y) const
     const double v = (y - y_limits.minimum) / y_limits.step;
     if (!(u >= 0.0 && v >= 0.0 && u < columns && v < rows))
         return;
-    const auto c = static_cast<std::int64_t>(u);
-    const auto r = static_cast<std::int64_t>(v);
-    const std::uint32_t s = value_size();
-    for (std::int64_t k = 0; k < 2 && r + k < rows; ++k) {
-        const std::uint64_t at = data_offset + std::uint64_t{s} * record_offset(c, r + k, 0);
-        if (at < m_file_size)
-            __builtin_prefetch(m_map + at);
-    }
+    prefetch_node_rows(static_cast<std::int64_t>(u), static_cast<std::int64_t>(v));
 }
 
 bool grid_loader::read_rows_at_once(std::int64_t r0, std::int64_t height, std::uint32_t s, unsigned char* target,

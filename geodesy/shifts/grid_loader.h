@@ -30,6 +30,7 @@
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/shifts/loader.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -126,6 +127,15 @@ public:
     static std::int64_t window_start(std::int64_t centre, std::int64_t count, std::int64_t side);
     /// The limits of the window of `side` nodes from grid node (c0, r0).
     void window_limits(std::int64_t c0, std::int64_t r0, std::int64_t side, axis_limits& x, axis_limits& y) const;
+    /// Raw one-value records of a block of at most 2 × 2 grid nodes, row by
+    /// row, in one guarded copy from the mapping; false (nothing promised in
+    /// `raw`) where the file is not mapped, the block's rows are not single
+    /// runs of the file or the file no longer holds them (error_text names
+    /// the file then). The loader counts as not loaded after it.
+    bool copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                          std::array<unsigned char, 32>& raw);
+    /// Converts `count` raw one-value records as read_block converts them.
+    void convert_records(const unsigned char* raw, std::size_t count, double* values) const;
     /// One-value records of a block of grid nodes, row by row, converted,
     /// without moving the window; the loader counts as not loaded after it.
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, double* values);
@@ -139,6 +149,27 @@ public:
     /// nothing (a prefetch cannot fault); nothing when the file is not
     /// mapped or the point lies outside.
     void prefetch_cell(double x, double y) const;
+    /// The same for the mapped records of grid nodes (c, r) and (c, r + 1).
+    /// Inline and without the format's calls: a point far from the last
+    /// issues it before it finds its tile, to wait on memory meanwhile.
+    void prefetch_node_rows(std::int64_t c, std::int64_t r) const
+    {
+        if (!m_map || c < 0 || r < 0 || c >= columns || r >= rows)
+            return;
+        // Past the stored columns lies only the closed seam's, the first.
+        const std::uint64_t stored = c < std::int64_t{stored_columns} ? static_cast<std::uint64_t>(c) : 0;
+        const std::uint64_t column = m_map_columns_ascending ? stored : stored_columns - 1 - stored;
+        const auto row = static_cast<std::uint64_t>(m_map_rows_ascending ? r : rows - 1 - r);
+        const std::uint64_t row_bytes = m_map_record * (std::uint64_t{stored_columns} + record_skip);
+        const std::uint64_t at = data_offset + row_bytes * row + m_map_record * (record_skip + column);
+        if (at < m_file_size)
+            __builtin_prefetch(m_map + at);
+        if (r + 1 >= rows)
+            return;
+        const std::uint64_t next = m_map_rows_ascending ? at + row_bytes : at - row_bytes;
+        if (next < m_file_size)
+            __builtin_prefetch(m_map + next);
+    }
 
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
@@ -219,6 +250,11 @@ private:
     std::uint64_t m_file_size = 0;
     const unsigned char* m_map = nullptr;
     std::size_t m_map_size = 0;
+    /// The format's storage order and one-value record size, taken when the
+    /// file is mapped (for prefetch_node_rows).
+    bool m_map_columns_ascending = true;
+    bool m_map_rows_ascending = true;
+    std::uint64_t m_map_record = 4;
     int m_map_fd = -1;
     bool m_map_tried = false;
     std::uint32_t m_data_record = 0; // record size the buffer holds

@@ -96,15 +96,36 @@ void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y, bo
     grid->origin[1] = y.minimum;
     grid->spacing[0] = x.step;
     grid->spacing[1] = y.step;
-    auto count = [](const axis_limits& a) -> std::uint32_t {
-        if (std::abs(a.step) <= tiny)
-            return 0;
-        return static_cast<std::uint32_t>((a.maximum - a.minimum) / a.step + 1.5);
-    };
     if (clear)
-        grid->resize(count(x), count(y));
+        grid->resize(node_count(x), node_count(y));
     else
-        grid->reshape(count(x), count(y));
+        grid->reshape(node_count(x), node_count(y));
+}
+
+template <std::size_t N>
+std::uint32_t grid_shift<N>::node_count(const axis_limits& a)
+{
+    if (std::abs(a.step) <= tiny)
+        return 0;
+    return static_cast<std::uint32_t>((a.maximum - a.minimum) / a.step + 1.5);
+}
+
+template <std::size_t N>
+typename grid_shift<N>::grid_type::frame grid_shift<N>::frame_of(const axis_limits& x, const axis_limits& y)
+{
+    // As set_grid_from and reshape set the grid up.
+    typename grid_type::frame f;
+    const std::uint32_t columns = node_count(x);
+    const std::uint32_t rows = node_count(y);
+    f.origin[0] = f.lower[0] = x.minimum;
+    f.origin[1] = f.lower[1] = y.minimum;
+    f.spacing[0] = x.step;
+    f.spacing[1] = y.step;
+    f.upper[0] = x.minimum + columns * x.step;
+    f.upper[1] = y.minimum + rows * y.step;
+    f.columns = columns;
+    f.nodes = std::uint64_t{columns} * rows;
+    return f;
 }
 
 template <std::size_t N>
@@ -217,8 +238,7 @@ bool grid_shift<N>::load_stencil(double x, double y, std::int64_t c0, std::int64
     const std::int64_t last_c = std::int64_t{grid->stride} - 1;
     // The window's rows as set_grid_from counts them, without the integer
     // division of row_count.
-    const std::int64_t last_r =
-        std::abs(yl.step) <= tiny ? -1 : static_cast<std::int64_t>((yl.maximum - yl.minimum) / yl.step + 1.5) - 1;
+    const std::int64_t last_r = std::abs(yl.step) <= tiny ? -1 : std::int64_t{node_count(yl)} - 1;
     if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return true;
     const std::int64_t ring = grid->method == 0 ? 0 : 1;
@@ -431,27 +451,148 @@ bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& sh
         return bounded_shift::shift_point(p, flags, shifted);
     if (shift_in_held_cell(p, flags, shifted))
         return true;
+    switch (shift_from_file_cell(p, flags, shifted)) {
+    case file_cell_read::answered:
+        return true;
+    case file_cell_read::outside:
+        return false;
+    case file_cell_read::by_tiles:
+        break;
+    }
     if (!covers(p, flags))
         return false;
     typename grid_type::located_cell at;
     grid->bilinear_cell(p.x, p.y, at);
     shifted = shifted_by(p, at.cell.value(at.fu, at.fv, p.x, p.y));
-    hold_cell(p, at);
+    hold_cell(p, at, grid->shape());
     return true;
 }
 
 template <std::size_t N>
-void grid_shift<N>::hold_cell(const vertex3d& p, const typename grid_type::located_cell& at)
+typename grid_shift<N>::file_cell_read grid_shift<N>::shift_from_file_cell(vertex3d& p, coordinate_kind flags,
+                                                                           vertex3d& shifted)
+{
+    if (!reads_blocks() || !has_loader() || !loader_too_large())
+        return file_cell_read::by_tiles;
+    const grid_loader& f = first_file();
+    const std::int64_t side = f.window_side();
+    if (side < 8)
+        return file_cell_read::by_tiles;
+    if (!into_range(p, flags, f.x_limits, f.y_limits))
+        return file_cell_read::outside;
+    // The tile search's own arithmetic (load_tile_at), so that the tile is
+    // the one it would choose; in range the quotients are not negative, and
+    // truncation is the floor.
+    const std::int64_t i = file_cell(p.x, f.x_limits);
+    const std::int64_t j = file_cell(p.y, f.y_limits);
+    const std::int64_t step = side - 3;
+    grid_tile_cache<N>& cache = *m_tiles;
+    if (cache.current >= 0 && cache.holds_cell(i, j, step))
+        return file_cell_read::by_tiles;
+    // A point far from the last one waits on memory for its cell's records:
+    // they are read first, while the tile's geometry is worked out.
+    const std::int64_t early_width = i + 1 < std::int64_t{f.columns} ? 2 : 1;
+    const std::int64_t early_height = j + 1 < std::int64_t{f.rows} ? 2 : 1;
+    std::array<unsigned char, 32> raw;
+    const bool early = copy_cell_records(i, j, early_width, early_height, raw);
+    if (cache.axis_side != side)
+        note_axis_tiles(f, side);
+    const std::int64_t ti = cache.tile_index(i);
+    const std::int64_t tj = cache.tile_index(j);
+    const std::int64_t key = ti + tj * cache.across;
+    // A tile missed again soon is read whole (and kept) by the search; a
+    // tile kept already has the file's values, so it need not be looked for.
+    if (key == cache.current || ti >= std::ssize(cache.axis_tiles[0]) || tj >= std::ssize(cache.axis_tiles[1]) ||
+        cache.missed_lately(key))
+        return file_cell_read::by_tiles;
+    const auto& tx = cache.axis_tiles[0][static_cast<std::size_t>(ti)];
+    const auto& ty = cache.axis_tiles[1][static_cast<std::size_t>(tj)];
+    const std::int64_t c0 = tx.first;
+    const std::int64_t r0 = ty.first;
+    typename grid_type::frame where;
+    where.origin[0] = where.lower[0] = tx.origin;
+    where.origin[1] = where.lower[1] = ty.origin;
+    where.spacing[0] = f.x_limits.step;
+    where.spacing[1] = f.y_limits.step;
+    where.upper[0] = tx.upper;
+    where.upper[1] = ty.upper;
+    where.columns = tx.count;
+    where.nodes = std::uint64_t{tx.count} * ty.count;
+    typename grid_type::located_cell at;
+    bool has_b = false;
+    bool has_c = false;
+    if (!grid_type::locate_cell(where, p.x, p.y, at, has_b, has_c))
+        grid_cell<N>::reject(p.x, p.y);
+    const std::int64_t width = has_b ? 2 : 1;
+    const std::int64_t height = has_c ? 2 : 1;
+    std::array<std::array<double, 4>, N> values;
+    std::array<double*, N> out{};
+    for (std::size_t k = 0; k < N; ++k)
+        out[k] = values[k].data();
+    // The tile's cell is the file's but where the two geometries differ by
+    // a rounding at a node.
+    if (early && c0 + at.i == i && r0 + at.j == j && width <= early_width && height <= early_height) {
+        convert_cell_records(raw.data(), static_cast<std::size_t>(early_width * early_height), out);
+        if (width < early_width)
+            for (std::size_t k = 0; k < N; ++k)
+                values[k][1] = values[k][2];
+    } else if (!read_block(c0 + at.i, r0 + at.j, width, height, out)) {
+        return file_cell_read::outside;
+    }
+    grid_cell<N>& cell = at.cell;
+    for (std::size_t k = 0; k < N; ++k) {
+        cell.a[k] = values[k][0];
+        cell.b[k] = has_b ? values[k][1] : 0.0;
+        cell.c[k] = has_c ? values[k][width] : 0.0;
+        cell.d[k] = has_b && has_c ? values[k][3] : 0.0;
+    }
+    grid->set_corners(cell, has_b, has_c);
+    shifted = shifted_by(p, cell.value(at.fu, at.fv, p.x, p.y));
+    hold_cell(p, at, where);
+    return file_cell_read::answered;
+}
+
+template <std::size_t N>
+void grid_shift<N>::note_axis_tiles(const grid_loader& f, std::int64_t side)
+{
+    // The tile search's arithmetic (load_tile_at, load_stencil), once for
+    // every tile along each axis instead of at every point.
+    grid_tile_cache<N>& cache = *m_tiles;
+    const std::int64_t step = side - 3;
+    const std::int64_t half = side / 2;
+    cache.axis_side = side;
+    cache.inverse_step = 1.0 / static_cast<double>(step);
+    cache.across = quotient(std::int64_t{f.columns}, step) + 1;
+    const std::int64_t count[2] = {f.columns, f.rows};
+    for (std::size_t a = 0; a < 2; ++a) {
+        auto& tiles = cache.axis_tiles[a];
+        tiles.clear();
+        // A cell lies in [0, count − 1): its tile is at most this one.
+        const std::int64_t last = quotient(std::max<std::int64_t>(count[a] - 2, 0), step);
+        for (std::int64_t t = 0; t <= last; ++t) {
+            const std::int64_t first = grid_loader::window_start(t * step + half, count[a], side);
+            axis_limits xl;
+            axis_limits yl;
+            f.window_limits(first, first, side, xl, yl);
+            const typename grid_type::frame where = frame_of(xl, yl);
+            tiles.push_back({first, where.origin[a], where.upper[a], a == 0 ? node_count(xl) : node_count(yl)});
+        }
+    }
+}
+
+template <std::size_t N>
+void grid_shift<N>::hold_cell(const vertex3d& p, const typename grid_type::located_cell& at,
+                              const typename grid_type::frame& where)
 {
     // Points far apart rarely come back to a cell: only what tells the
     // next point whether it lies in this one is kept now, the rest when
     // one does.
     held_cell& h = m_cell;
     h.point = p;
-    std::copy_n(grid->origin, 2, h.origin);
-    std::copy_n(grid->spacing, 2, h.spacing);
-    std::copy_n(grid->lower, 2, h.lower);
-    std::copy_n(grid->upper, 2, h.upper);
+    std::copy_n(where.origin, 2, h.origin);
+    std::copy_n(where.spacing, 2, h.spacing);
+    std::copy_n(where.lower, 2, h.lower);
+    std::copy_n(where.upper, 2, h.upper);
     h.at = at;
     h.held = true;
     h.completed = false;

@@ -66,6 +66,36 @@ struct grid_tile_cache
     std::array<std::int64_t, 8> recent_misses = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::size_t next_miss = 0;
 
+    /// The tiles' geometry along one axis, by tile index, for tiles of
+    /// `side` nodes: the first node of a tile's window and the limits a
+    /// grid of that window has (origin, upper bound, nodes), as the tile
+    /// search reads them; `across` tiles make a row of tiles.
+    struct axis_tile
+    {
+        std::int64_t first = 0;
+        double origin = 0.0;
+        double upper = 0.0;
+        std::uint32_t count = 0;
+    };
+    std::array<std::vector<axis_tile>, 2> axis_tiles;
+    std::int64_t axis_side = 0;
+    std::int64_t across = 0;
+    double inverse_step = 0.0;
+
+    /// The tile of a file cell along an axis, max(cell − 1, 0) / step,
+    /// without an integer division (exact: the product is corrected).
+    std::int64_t tile_index(std::int64_t cell) const
+    {
+        const std::int64_t step = axis_side - 3;
+        const std::int64_t a = std::max<std::int64_t>(cell - 1, 0);
+        auto q = static_cast<std::int64_t>(static_cast<double>(a) * inverse_step);
+        if (q * step > a)
+            --q;
+        else if ((q + 1) * step <= a)
+            ++q;
+        return q;
+    }
+
     /// Whether the tile was missed lately; notes it when not.
     bool missed_lately(std::int64_t key)
     {
@@ -219,6 +249,19 @@ protected:
         return false;
     }
     virtual bool reads_blocks() const { return false; }
+    /// The raw records of a block of at most 2 × 2 nodes straight from the
+    /// file's mapping, and their values (as read_block gives them); false
+    /// where the loader reads no such block (read_block serves then).
+    virtual bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                                   std::array<unsigned char, 32>& raw)
+    {
+        (void)c0, (void)r0, (void)width, (void)height, (void)raw;
+        return false;
+    }
+    virtual void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, N> out) const
+    {
+        (void)raw, (void)count, (void)out;
+    }
     /// Whole grid rows [r0, r0 + height), values per component in grid
     /// order, converted as a whole read converts them; false where the
     /// loader reads no rows (the whole grid is read then).
@@ -271,7 +314,9 @@ private:
         double upper[2] = {0.0, 0.0};
         typename grid_type::located_cell at;
     };
-    void hold_cell(const vertex3d& p, const typename grid_type::located_cell& at);
+    /// Keeps the cell `at` of a grid of shape `where` for the next point.
+    void hold_cell(const vertex3d& p, const typename grid_type::located_cell& at,
+                   const typename grid_type::frame& where);
     /// The held cell's file limits and tile; false (nothing held) where
     /// the grid moves a window instead of tiles.
     bool complete_held_cell();
@@ -300,6 +345,21 @@ private:
     bool load_stencil(double x, double y, std::int64_t c0, std::int64_t r0, std::int64_t side);
     /// The values of the tile in use back to its slot.
     void park_tile();
+    /// How shift_from_file_cell ends: the point answered, outside the grid
+    /// (or the file failed), or left to the tiles.
+    enum class file_cell_read { answered, outside, by_tiles };
+    /// shift_point for a point whose cell lies in no tile at hand, where the
+    /// tile search would read only its stencil: the cell's nodes straight
+    /// from the file, in the geometry of the tile the search would choose
+    /// (so the fractions, and the height, are those of the tile), without
+    /// the grid or the tile cache.
+    file_cell_read shift_from_file_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+    /// The shape set_grid_from gives a grid of these limits.
+    static typename grid_type::frame frame_of(const axis_limits& x, const axis_limits& y);
+    /// The tile cache's geometry of tiles by axis for windows of `side`.
+    void note_axis_tiles(const grid_loader& f, std::int64_t side);
+    /// Nodes along an axis of these limits, as set_grid_from counts them.
+    static std::uint32_t node_count(const axis_limits& a);
     /// The rows the interpolation at the point reads, from the file where
     /// not read yet; false when the loader reads no rows.
     bool load_rows_around(double y);
@@ -335,6 +395,15 @@ protected:
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                     std::array<double*, 1> out) override;
     bool reads_blocks() const override { return true; }
+    bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
+                           std::array<unsigned char, 32>& raw) override
+    {
+        return m_loader->copy_mapped_cell(c0, r0, width, height, raw);
+    }
+    void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, 1> out) const override
+    {
+        m_loader->convert_records(raw, count, out[0]);
+    }
 
 public:
     void prefetch_cell(const vertex3d& p) const override

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -544,4 +545,183 @@ TEST(GridShiftOperation, PointsAfterPointsInTheSameCellAndBatchesGiveEachPointsO
             EXPECT_GT(answered, static_cast<int>(c.points.size()) / 2);
         }
     }
+}
+
+namespace
+{
+
+/// A grid over 1 MB is read in tiles of 9 × 9 nodes.
+struct SmallTiles
+{
+    SmallTiles()
+    {
+        settings::set_value("geoid_max_size_mb", "1");
+        settings::set_value("grid_dynamic_cell_edge", "4");
+        release_grid_loader_registry();
+    }
+    ~SmallTiles()
+    {
+        settings::set_value("geoid_max_size_mb", "10");
+        settings::set_value("grid_dynamic_cell_edge", "16");
+        release_grid_loader_registry();
+    }
+};
+
+constexpr float gtx_no_data = -88.8888f;
+
+/// What a read gives: the height, or none (nullopt) where it throws or
+/// answers false.
+template <class Read>
+std::optional<double> HeightOrNone(Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool SameHeight(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+}
+
+std::string Shown(const std::optional<double>& z)
+{
+    std::ostringstream s;
+    s.precision(17);
+    if (z)
+        s << *z;
+    else
+        s << "none";
+    return s.str();
+}
+
+} // namespace
+
+// A point far from the one before reads its cell's nodes straight from the
+// mapped file, in the geometry of the tile the tile search would read: on
+// every node, cell middle and cell edge of blocks of grids read in tiles it
+// gets the bits the whole tile gives, or no value where the tile gives
+// none (masked corners): at the grid's corners and inside it, across the
+// closed seam of a full-turn grid and on its poles.
+TEST(GridHeightOperation, ACellReadFromTheFileGivesTheBitsOfItsTile)
+{
+    struct Block
+    {
+        std::int32_t column, row;
+    };
+    struct Case
+    {
+        const char* name;
+        double south, west, step;
+        std::int32_t rows, columns;
+        bool big;
+        std::vector<Block> blocks;
+    };
+    constexpr std::int32_t side = 10;
+    const Case cases[] = {
+        {"masked plane", -10.0, 20.0, 0.01, 500, 600, false, {{0, 0}, {590, 490}, {293, 247}}},
+        {"masked plane, big-endian", 47.5, -3.75, 0.005, 610, 520, true, {{511, 0}, {0, 601}}},
+        // A full turn of 0.25° (4 MB): the seam closed, rows from pole to pole.
+        {"full turn from pole to pole", -90.0, -180.0, 0.25, 721, 1440, false,
+         {{1431, 0}, {1431, 711}, {0, 711}, {1431, 355}, {715, 0}}},
+    };
+    SmallTiles tiles;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ScratchFile file("cell_read.gtx");
+        // About one node in nine is masked.
+        KveShiftTest::GtxFile(k.south, k.west, k.step, k.step, k.rows, k.columns,
+                              [&](double lon, double lat) {
+                                  const auto c = std::lround((lon - k.west) / k.step);
+                                  const auto r = std::lround((lat - k.south) / k.step);
+                                  if ((c * 7 + r * 3) % 9 == 4)
+                                      return gtx_no_data;
+                                  return static_cast<float>(std::sin(lon * 0.37) * 30 + lat * 0.61 + c * 0.001);
+                              },
+                              k.big)
+            .Save(file.path);
+        grid_height_operation tiled(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        grid_height_shift* whole_tiles = tiled.height_shift_at_index(0);
+        ASSERT_NE(whole_tiles, nullptr);
+        ASSERT_TRUE(whole_tiles->is_windowed());
+        ASSERT_EQ(whole_tiles->height_loader()->window_side(), 9);
+        int answered = 0, none = 0;
+        for (const Block& b : k.blocks) {
+            // One column past the block: the seam's, on the full turn.
+            for (std::int32_t c = b.column; c <= b.column + side; ++c) {
+                for (std::int32_t r = b.row; r < b.row + side; ++r) {
+                    for (const double d : {0.0, 0.5}) {
+                        for (const double e : {0.0, 0.5}) {
+                            const vertex3d p{(k.west + (c + d) * k.step) * deg, (k.south + (r + e) * k.step) * deg,
+                                             7.25};
+                            // A new operation, which maps the file at a point
+                            // in a tile far from p's, then reads p's cell.
+                            grid_height_operation alone(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0,
+                                                        file.path);
+                            grid_height_shift* shift = alone.height_shift_at_index(0);
+                            vertex3d far{(k.west + (2 * c < k.columns ? k.columns - 3.5 : 2.5) * k.step) * deg,
+                                         (k.south + (2 * r < k.rows ? k.rows - 3.5 : 2.5) * k.step) * deg, 0.0};
+                            vertex3d shifted;
+                            ASSERT_TRUE(shift->shift_point(far, kinds::geographic_radian, shifted));
+                            ASSERT_TRUE(shift->height_loader()->is_mapped());
+                            const std::optional<double> from_file = HeightOrNone([&]() -> std::optional<double> {
+                                vertex3d q = p;
+                                if (!shift->shift_point(q, kinds::geographic_radian, shifted))
+                                    return std::nullopt;
+                                return shifted.z;
+                            });
+                            // The tile read whole: its second search reads it.
+                            const std::optional<double> from_tile = HeightOrNone([&]() -> std::optional<double> {
+                                vertex3d q = p;
+                                if (!whole_tiles->covers(q, kinds::geographic_radian))
+                                    return std::nullopt;
+                                q = p;
+                                whole_tiles->covers(q, kinds::geographic_radian);
+                                return whole_tiles->apply(q).z;
+                            });
+                            EXPECT_TRUE(SameHeight(from_file, from_tile))
+                                << "node " << c << " + " << d << ", row " << r << " + " << e << ": "
+                                << Shown(from_file) << " from the file, " << Shown(from_tile) << " from the tile";
+                            ++(from_file ? answered : none);
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(answered, 0);
+        EXPECT_GT(none, 0);
+    }
+}
+
+// A file cut short under the mapping of a grid read in tiles: a point whose
+// cell is gone gives no height and a message naming the file, and heights
+// again once the file is whole.
+TEST(GridHeightOperation, ACellCutFromUnderTheMappingGivesNoHeightNamingTheFile)
+{
+    SmallTiles tiles;
+    ScratchFile file("cut_cell.gtx");
+    // 600 × 500 nodes (1.2 MB).
+    const auto grid = KveShiftTest::GtxFile(0.0, 0.0, 0.01, 0.01, 500, 600,
+                                            [](double lon, double lat) { return float(lon + 10 * lat); }, false);
+    grid.Save(file.path);
+    grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+    grid_height_shift* shift = op.height_shift_at_index(0);
+    ASSERT_TRUE(shift->is_windowed());
+    vertex3d first{0.0175 * deg, 0.0175 * deg, 0.0}, shifted;
+    ASSERT_TRUE(shift->shift_point(first, kinds::geographic_radian, shifted));
+    ASSERT_TRUE(shift->height_loader()->is_mapped());
+    // Only the header and the first rows are left.
+    ASSERT_EQ(::truncate(file.path.c_str(), 40 + 4 * 600 * 3), 0);
+    const vertex3d gone{5.1325 * deg, 4.1825 * deg, 0.0};
+    vertex3d q = gone;
+    EXPECT_FALSE(shift->shift_point(q, kinds::geographic_radian, shifted));
+    EXPECT_NE(shift->height_loader()->error_text.find(file.path), std::string::npos)
+        << shift->height_loader()->error_text;
+    EXPECT_EQ(Forward(op, {3.2525, 2.7775, 10.0}).state & 0x200, 0x200);
+    grid.Save(file.path);
+    q = gone;
+    ASSERT_TRUE(shift->shift_point(q, kinds::geographic_radian, shifted));
+    EXPECT_NEAR(shifted.z, -(5.1325 + 10 * 4.1825), 1e-4);
 }
