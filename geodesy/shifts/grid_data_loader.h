@@ -10,6 +10,9 @@
 #include "geodesy/shifts/grid_loader.h"
 #include "geodesy/shifts/stored_values.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace Kve::geo2
 {
@@ -59,6 +62,19 @@ protected:
         const bool big = byte_order == -1;
         a = static_cast<double>(stored::read<Value>(record, big));
         b = two ? static_cast<double>(stored::read<Value>(record + 4, big)) : 0.0;
+    }
+    /// stored::read's values, a word at a time.
+    void decode_values(const unsigned char* records, std::size_t count, double* values) const override
+    {
+        static_assert(sizeof(Value) == 4);
+        const bool swap = byte_order == -1;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, records + 4 * k, 4);
+            if (swap)
+                word = __builtin_bswap32(word);
+            values[k] = static_cast<double>(std::bit_cast<Value>(word));
+        }
     }
 };
 

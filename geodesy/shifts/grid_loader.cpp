@@ -727,22 +727,48 @@ bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_
 bool grid_loader::copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                                    std::array<unsigned char, 32>& raw)
 {
-    if (!m_map || c0 < 0 || r0 < 0 || width <= 0 || height <= 0 || width > 2 || height > 2 ||
-        c0 + width > columns || r0 + height > rows || m_map_record * 4 > raw.size())
+    // copy_mapped_rows for a block of stored columns (not across the seam)
+    // in the storage order taken when the file was mapped, with fewer steps.
+    if (!m_map || !m_map_columns_ascending || c0 < 0 || r0 < 0 || width <= 0 || height <= 0 || width > 2 ||
+        height > 2 || c0 + width > std::int64_t{stored_columns} || r0 + height > rows || m_map_record * 4 > raw.size())
         return false;
-    if (!copy_mapped_rows(c0, r0, width, height, static_cast<std::uint32_t>(m_map_record), raw.data()))
+    const std::uint64_t s = m_map_record;
+    const std::uint64_t row_bytes = s * (std::uint64_t{stored_columns} + record_skip);
+    const bool ascending = m_map_rows_ascending;
+    const auto row = static_cast<std::uint64_t>(ascending ? r0 : rows - 1 - r0);
+    const std::uint64_t first = data_offset + row_bytes * row + s * (record_skip + static_cast<std::uint64_t>(c0));
+    const std::uint64_t apart = row_bytes * static_cast<std::uint64_t>(height - 1);
+    const std::uint64_t length = s * static_cast<std::uint64_t>(width);
+    if ((ascending ? first + apart : first) + length > m_file_size)
         return false;
+    const auto stride = static_cast<std::ptrdiff_t>(row_bytes);
+    if (!Kve::Platform::CopyRowsFromMapping(raw.data(), m_map + first, static_cast<std::size_t>(length),
+                                            ascending ? stride : -stride, static_cast<std::size_t>(height))) {
+        error_text = file_path + ": cannot read the grid's node records";
+        return false;
+    }
     // The caller's grid no longer holds this loader's window.
     loaded = false;
     return true;
 }
 
-void grid_loader::convert_records(const unsigned char* raw, std::size_t count, double* values) const
+void grid_loader::decode_values(const unsigned char* records, std::size_t count, double* values) const
 {
     const std::uint32_t s = value_size();
     double unused = 0.0;
     for (std::size_t k = 0; k < count; ++k)
-        convert(raw + k * s, false, values[k], unused);
+        decode(records + k * s, false, values[k], unused);
+}
+
+void grid_loader::convert_records(const unsigned char* raw, std::size_t count, double* values) const
+{
+    // convert's arithmetic for one-value records, after one call that
+    // decodes them all.
+    decode_values(raw, count, values);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double stored = values[k];
+        values[k] = has_mask && std::abs(stored - mask_value) < mask_tolerance ? mask_value : stored * factor_x;
+    }
 }
 
 bool grid_loader::read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,

@@ -215,6 +215,9 @@ protected:
     /// Raw stored values of one record: a two-value record gives its x and y
     /// value, a one-value record its value in `a`.
     virtual void decode(const unsigned char* record, bool two, double& a, double& b) const = 0;
+    /// The raw stored values of `count` one-value records in a row: decode's
+    /// for each (a format may decode them in one call).
+    virtual void decode_values(const unsigned char* records, std::size_t count, double* values) const;
     /// Reads exactly n bytes at the offset; false when the file ends first.
     bool read_at(std::uint64_t offset, void* target, std::size_t n);
     /// Records a header fault naming the file; answers false.

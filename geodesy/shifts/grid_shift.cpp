@@ -393,7 +393,7 @@ bool grid_shift<N>::stencil_in_window(double x, double y) const
 }
 
 template <std::size_t N>
-bool grid_shift<N>::into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
+inline bool grid_shift<N>::into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
 {
     if (flags & 0x0F00) {
         if (p.x < xl.maximum - turn)
