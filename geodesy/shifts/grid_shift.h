@@ -14,7 +14,10 @@
 // Under random access a window moves for nearly every point: the windows
 // are therefore tiles on a fixed lattice of the file's nodes (overlapping by
 // the interpolation's reach), and a bounded cache keeps the tiles read
-// before, the least recently used going first.
+// before, the least recently used going first. A point whose tile is not
+// in use reads, the first time, only its cell's nodes from the file, in
+// the geometry of its tile (so the values are the tile's) and without the
+// cache or the grid; a tile missed again soon is read whole.
 //
 // Copies share the grid and the tile cache in memory: a shift and its
 // copies serve one thread. Each shift keeps, for itself alone, the cell
