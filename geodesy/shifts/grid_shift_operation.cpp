@@ -314,12 +314,6 @@ coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
     return outside(q);
 }
 
-bool grid_shift_operation::takes_as_is(coordinate_kind kind) const
-{
-    // bring_into changes nothing for such a record.
-    return kind == source.kind && source.datum < 0 && source.name.empty();
-}
-
 grid_shift<1>* grid_shift_operation::only_height_shift()
 {
     // The search for the type is made once for each grid the set holds
@@ -339,6 +333,7 @@ bool grid_shift_operation::forward_in_held_cell(const coordinate& c)
     grid_shift<1>* const only = only_height_shift();
     if (!only)
         return false;
+    m_track = &only->held_track_cell();
     vertex3d q = to_vertex(c.point);
     vertex3d f;
     std::uint16_t state = state_point;
@@ -359,17 +354,12 @@ bool grid_shift_operation::forward_in_held_cell(const coordinate& c)
     return true;
 }
 
-const coordinate& grid_shift_operation::forward_record(const coordinate& c)
+const coordinate& grid_shift_operation::forward_record_untracked(const coordinate& c)
 {
-    // Most points of a track are answered from the cell of the point before
-    // (or are that point again): without copying the record and before any
-    // call through the shift set.
-    if (takes_as_is(c.kind)) {
-        if (target.is_valid() && source.state != 0 && source.near(c.point))
-            return target;
-        if (forward_in_held_cell(c))
-            return target;
-    }
+    // The held cell answers before any call through the shift set, and
+    // completes the track cell on the second point in it.
+    if (takes_as_is(c.kind) && forward_in_held_cell(c))
+        return target;
     return forward_record_searched(c);
 }
 
@@ -520,7 +510,7 @@ grid_height_operation::grid_height_operation(const grid_height_operation& other)
 
 void grid_height_operation::build(const grid_loader& prepared)
 {
-    shifts.clear();
+    clear_shifts();
     std::unique_ptr<grid_loader> l(prepared.clone());
     if (!l->prepare())
         return;
@@ -590,7 +580,7 @@ grid_position_operation::grid_position_operation(const grid_position_operation& 
 
 void grid_position_operation::build(const grid_2d_loader& prepared)
 {
-    shifts.clear();
+    clear_shifts();
     grid_2d_loader l(prepared);
     // A loader prepared already lends its header and dimensions to the
     // copy: preparing it again would only open the file once more.
