@@ -4,6 +4,7 @@
 #include "geodesy/shifts/loader_registry.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace Kve::geo2
 {
@@ -439,13 +440,22 @@ void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* p
     // asked for meanwhile.
     constexpr std::size_t ahead = 16;
     bool scattered = false;
+    const track_cell* track = nullptr;
+    if constexpr (std::is_same_v<Shift, grid_shift<1>>)
+        track = &only.held_track_cell();
     for (std::size_t i = 0; i < count; ++i) {
         if (scattered && i + ahead < count)
             prefetch_cell(only, to_vertex(points[i + ahead]));
         if (!(target.is_valid() && source.state != 0 && source.near(points[i]))) {
-            source.point = points[i];
-            source.state |= state_point;
-            target.state = evaluate_in_run(only, kind, to_vertex(points[i]), target.point, scattered);
+            double value;
+            if (track && track->value_at(points[i], value)) {
+                take_track_value(points[i], value);
+                scattered = false;
+            } else {
+                source.point = points[i];
+                source.state |= state_point;
+                target.state = evaluate_in_run(only, kind, to_vertex(points[i]), target.point, scattered);
+            }
         }
         points[i] = target.point;
         states[i] = target.state;
