@@ -47,8 +47,8 @@ public:
         clear_shifts();
         m_unread.reset();
     }
-    coordinate apply_forward(const coordinate& c) override { return forward_record(c); }
-    coordinate apply_reverse(const coordinate& c) override { return reverse_record(c); }
+    coordinate apply_forward(const coordinate& c) override { return returned(forward_record(c)); }
+    coordinate apply_reverse(const coordinate& c) override { return returned(reverse_record(c)); }
     void forward_into(coordinate& c) override { c.take_values(forward_record(c)); }
     /// The forward correction of `count` points of kind `kind` in place,
     /// each as apply_forward gives it for a record of that kind holding it
@@ -184,6 +184,15 @@ protected:
             }
         }
         return forward_record_untracked(c);
+    }
+    /// The end record as apply_forward and apply_reverse return it, made
+    /// in the caller's result: the name is copied only where there is one,
+    /// so a caller that keeps one member copies no more.
+    static coordinate returned(const coordinate& end)
+    {
+        if (!end.name.empty()) [[unlikely]]
+            return end;
+        return coordinate(coordinate::unnamed{}, end);
     }
     /// The records of a point the track cell answered with the grid's
     /// `value`, as shift_point and forward_in_held_cell write them.
