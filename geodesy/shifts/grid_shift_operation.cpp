@@ -328,39 +328,21 @@ grid_shift<1>* grid_shift_operation::only_height_shift()
     return m_only_height;
 }
 
-bool grid_shift_operation::forward_in_held_cell(const coordinate& c)
-{
-    read_if_unread();
-    grid_shift<1>* const only = only_height_shift();
-    if (!only)
-        return false;
-    m_track = &only->held_track_cell();
-    vertex3d q = to_vertex(c.point);
-    vertex3d f;
-    std::uint16_t state = state_point;
-    xyz out;
-    try {
-        if (!only->shift_in_held_cell(q, c.kind, f))
-            return false;
-        out = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
-    } catch (const std::exception&) {
-        const coordinate r = outside(q);
-        out = r.point;
-        state = r.state;
-    }
-    source.point = c.point;
-    source.state |= state_point;
-    target.point = out;
-    target.state = state;
-    return true;
-}
-
 const coordinate& grid_shift_operation::forward_record_untracked(const coordinate& c)
 {
-    // The held cell answers before any call through the shift set, and
-    // completes the track cell on the second point in it.
-    if (takes_as_is(c.kind) && forward_in_held_cell(c))
-        return target;
+    // A record taken as it is needs no work record: it goes straight to the
+    // set's one height grid, whose held cell answers before any search (and
+    // completes the track cell on the second point in it).
+    if (takes_as_is(c.kind)) {
+        read_if_unread();
+        if (grid_shift<1>* const only = only_height_shift()) {
+            m_track = &only->held_track_cell();
+            source.point = c.point;
+            source.state |= state_point;
+            target.state = evaluate_with(only, c.kind, to_vertex(c.point), target.point);
+            return target;
+        }
+    }
     return forward_record_searched(c);
 }
 

@@ -165,9 +165,6 @@ protected:
     }
     /// The set's one grid when it is a height grid without sub-grids.
     grid_shift<1>* only_height_shift();
-    /// forward_record's result for a point of the cell held from the point
-    /// before, written to the records; false (nothing written) elsewhere.
-    bool forward_in_held_cell(const coordinate& c);
     /// The end record apply_forward / apply_reverse return.
     const coordinate& forward_record(const coordinate& c)
     {
@@ -195,7 +192,7 @@ protected:
         return coordinate(coordinate::unnamed{}, end);
     }
     /// The records of a point the track cell answered with the grid's
-    /// `value`, as shift_point and forward_in_held_cell write them.
+    /// `value`, as evaluate_with writes them for a point of the held cell.
     void take_track_value(const xyz& p, double value)
     {
         source.point = p;
