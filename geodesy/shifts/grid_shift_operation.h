@@ -41,6 +41,9 @@ class grid_shift_operation : public operation
 {
 public:
     grid_shift_operation(const grid_shift_operation& other);
+    /// An operation holds pointers into its own shifts: it is copied by
+    /// clone, never assigned.
+    grid_shift_operation& operator=(const grid_shift_operation&) = delete;
 
     void release() override
     {
