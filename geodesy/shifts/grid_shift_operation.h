@@ -168,7 +168,7 @@ protected:
     }
     /// The set's one grid when it is a height grid without sub-grids.
     grid_shift<1>* only_height_shift();
-    /// The end record apply_forward / apply_reverse return.
+    /// The end record apply_forward returns.
     const coordinate& forward_record(const coordinate& c)
     {
         // Most points of a track are answered from the cell of the point
@@ -206,8 +206,8 @@ protected:
     }
     /// forward_record for a point the track cell does not answer.
     [[gnu::noinline]] const coordinate& forward_record_untracked(const coordinate& c);
-    /// forward_record for a point the held cell does not answer; a call of
-    /// its own, so that the held cell's answer sets up no frame for it.
+    /// forward_record for a record not taken as it is, or a set without a
+    /// single height grid: through the work record and the search.
     [[gnu::noinline]] const coordinate& forward_record_searched(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);
     coordinate evaluate_inverse(const coordinate& c);
