@@ -93,8 +93,19 @@ public:
     coordinate(std::string name, std::int32_t datum, coordinate_kind kind, const xyz& p,
                const xyz& aux);
 
+    /// Asks for a copy without the name.
+    struct unnamed
+    {
+    };
+    /// A copy of every field but the name (left empty): for the records an
+    /// operation returns, whose name is nearly always empty.
+    coordinate(unnamed, const coordinate& other)
+        : datum(other.datum), kind(other.kind), point(other.point), aux_point(other.aux_point), state(other.state),
+          tolerance(other.tolerance)
+    {
+    }
+
     /// Every field but the name, from another coordinate.
-    /// Everything but the name.
     void take_values(const coordinate& other)
     {
         if (&other == this)

@@ -596,6 +596,7 @@ void grid_shift<N>::hold_cell(const vertex3d& p, const typename grid_type::locat
     h.at = at;
     h.held = true;
     h.completed = false;
+    h.track.clear();
 }
 
 template <std::size_t N>
@@ -638,7 +639,34 @@ bool grid_shift<N>::complete_held_cell()
     h.same_y[0] = f.y_limits.minimum;
     h.same_y[1] = f.y_limits.maximum;
     h.completed = true;
+    if constexpr (N == 1)
+        reduce_for_track(h);
     return true;
+}
+
+template <std::size_t N>
+void grid_shift<N>::reduce_for_track(held_cell& h) const
+{
+    // Only a cell that shift_in_held_cell answers by the formula of all four
+    // corners everywhere in it, without the file's divisions.
+    constexpr std::uint32_t far = 1u << 31;
+    if (grid->method != 0 || h.at.cell.corners != 15 || (h.tiled && !h.inside_tile) || h.at.i >= far ||
+        h.at.j >= far)
+        return;
+    track_cell& t = h.track;
+    t.lower[0] = std::max(h.lower[0], h.same_x[0]);
+    t.upper[0] = std::min(h.upper[0], h.same_x[1]);
+    t.lower[1] = std::max(h.lower[1], h.same_y[0]);
+    t.upper[1] = std::min(h.upper[1], h.same_y[1]);
+    std::copy_n(h.origin, 2, t.origin);
+    std::copy_n(h.spacing, 2, t.spacing);
+    t.first[0] = h.at.i;
+    t.first[1] = h.at.j;
+    const grid_cell<N>& cell = h.at.cell;
+    t.a = cell.a[0];
+    t.ab = cell.b[0] - cell.a[0];
+    t.c = cell.c[0];
+    t.cd = cell.d[0] - cell.c[0];
 }
 
 template <std::size_t N>

@@ -28,6 +28,7 @@
 #include "geodesy/shifts/bounded_shift.h"
 #include "geodesy/shifts/grid_2d_loader.h"
 #include "geodesy/shifts/grid_interpolate.h"
+#include "geodesy/shifts/track_cell.h"
 
 #include <algorithm>
 #include <array>
@@ -219,7 +220,15 @@ public:
         }
     }
     /// Drops the cell kept for the next point (the tiles change shape).
-    void forget_cell() { m_cell.held = false; }
+    void forget_cell()
+    {
+        m_cell.held = false;
+        m_cell.track.clear();
+    }
+    /// The held cell as the next point of a track asks it (empty while the
+    /// cell is not complete or answers otherwise); it stays at this address
+    /// as long as the shift.
+    const track_cell& held_track_cell() const { return m_cell.track; }
 
     double x_spacing = 0.0;
     std::uint32_t columns = 0;
@@ -289,6 +298,7 @@ private:
         held_cell& operator=(const held_cell&)
         {
             held = false;
+            track.clear();
             return *this;
         }
         bool held = false;
@@ -316,6 +326,8 @@ private:
         double lower[2] = {0.0, 0.0};
         double upper[2] = {0.0, 0.0};
         typename grid_type::located_cell at;
+        /// The cell reduced for the points of a track, once completed.
+        track_cell track;
     };
     /// Keeps the cell `at` of a grid of shape `where` for the next point.
     void hold_cell(const vertex3d& p, const typename grid_type::located_cell& at,
@@ -323,6 +335,8 @@ private:
     /// The held cell's file limits and tile; false (nothing held) where
     /// the grid moves a window instead of tiles.
     bool complete_held_cell();
+    /// The completed cell's track cell, where it answers as the cell does.
+    void reduce_for_track(held_cell& h) const;
     static vertex3d shifted_by(const vertex3d& p, const node& d)
     {
         if constexpr (N == 1)

@@ -4,6 +4,7 @@
 #include "geodesy/shifts/loader_registry.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace Kve::geo2
 {
@@ -314,12 +315,6 @@ coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
     return outside(q);
 }
 
-bool grid_shift_operation::takes_as_is(coordinate_kind kind) const
-{
-    // bring_into changes nothing for such a record.
-    return kind == source.kind && source.datum < 0 && source.name.empty();
-}
-
 grid_shift<1>* grid_shift_operation::only_height_shift()
 {
     // The search for the type is made once for each grid the set holds
@@ -333,42 +328,20 @@ grid_shift<1>* grid_shift_operation::only_height_shift()
     return m_only_height;
 }
 
-bool grid_shift_operation::forward_in_held_cell(const coordinate& c)
+const coordinate& grid_shift_operation::forward_record_untracked(const coordinate& c)
 {
-    read_if_unread();
-    grid_shift<1>* const only = only_height_shift();
-    if (!only)
-        return false;
-    vertex3d q = to_vertex(c.point);
-    vertex3d f;
-    std::uint16_t state = state_point;
-    xyz out;
-    try {
-        if (!only->shift_in_held_cell(q, c.kind, f))
-            return false;
-        out = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
-    } catch (const std::exception&) {
-        const coordinate r = outside(q);
-        out = r.point;
-        state = r.state;
-    }
-    source.point = c.point;
-    source.state |= state_point;
-    target.point = out;
-    target.state = state;
-    return true;
-}
-
-const coordinate& grid_shift_operation::forward_record(const coordinate& c)
-{
-    // Most points of a track are answered from the cell of the point before
-    // (or are that point again): without copying the record and before any
-    // call through the shift set.
+    // A record taken as it is needs no work record: it goes straight to the
+    // set's one height grid, whose held cell answers before any search (and
+    // completes the track cell on the second point in it).
     if (takes_as_is(c.kind)) {
-        if (target.is_valid() && source.state != 0 && source.near(c.point))
+        read_if_unread();
+        if (grid_shift<1>* const only = only_height_shift()) {
+            m_track = &only->held_track_cell();
+            source.point = c.point;
+            source.state |= state_point;
+            target.state = evaluate_with(only, c.kind, to_vertex(c.point), target.point);
             return target;
-        if (forward_in_held_cell(c))
-            return target;
+        }
     }
     return forward_record_searched(c);
 }
@@ -449,13 +422,22 @@ void grid_shift_operation::forward_run(Shift& only, coordinate_kind kind, xyz* p
     // asked for meanwhile.
     constexpr std::size_t ahead = 16;
     bool scattered = false;
+    const track_cell* track = nullptr;
+    if constexpr (std::is_same_v<Shift, grid_shift<1>>)
+        track = &only.held_track_cell();
     for (std::size_t i = 0; i < count; ++i) {
         if (scattered && i + ahead < count)
             prefetch_cell(only, to_vertex(points[i + ahead]));
         if (!(target.is_valid() && source.state != 0 && source.near(points[i]))) {
-            source.point = points[i];
-            source.state |= state_point;
-            target.state = evaluate_in_run(only, kind, to_vertex(points[i]), target.point, scattered);
+            double value;
+            if (track && track->value_at(points[i], value)) {
+                take_track_value(points[i], value);
+                scattered = false;
+            } else {
+                source.point = points[i];
+                source.state |= state_point;
+                target.state = evaluate_in_run(only, kind, to_vertex(points[i]), target.point, scattered);
+            }
         }
         points[i] = target.point;
         states[i] = target.state;
@@ -520,7 +502,7 @@ grid_height_operation::grid_height_operation(const grid_height_operation& other)
 
 void grid_height_operation::build(const grid_loader& prepared)
 {
-    shifts.clear();
+    clear_shifts();
     std::unique_ptr<grid_loader> l(prepared.clone());
     if (!l->prepare())
         return;
@@ -590,7 +572,7 @@ grid_position_operation::grid_position_operation(const grid_position_operation& 
 
 void grid_position_operation::build(const grid_2d_loader& prepared)
 {
-    shifts.clear();
+    clear_shifts();
     grid_2d_loader l(prepared);
     // A loader prepared already lends its header and dimensions to the
     // copy: preparing it again would only open the file once more.

@@ -41,14 +41,17 @@ class grid_shift_operation : public operation
 {
 public:
     grid_shift_operation(const grid_shift_operation& other);
+    /// An operation holds pointers into its own shifts: it is copied by
+    /// clone, never assigned.
+    grid_shift_operation& operator=(const grid_shift_operation&) = delete;
 
     void release() override
     {
-        shifts.clear();
+        clear_shifts();
         m_unread.reset();
     }
-    coordinate apply_forward(const coordinate& c) override { return forward_record(c); }
-    coordinate apply_reverse(const coordinate& c) override { return reverse_record(c); }
+    coordinate apply_forward(const coordinate& c) override { return returned(forward_record(c)); }
+    coordinate apply_reverse(const coordinate& c) override { return returned(reverse_record(c)); }
     void forward_into(coordinate& c) override { c.take_values(forward_record(c)); }
     /// The forward correction of `count` points of kind `kind` in place,
     /// each as apply_forward gives it for a record of that kind holding it
@@ -96,7 +99,13 @@ public:
     void node_position(std::size_t index, std::int32_t column, std::int32_t row, std::vector<double>& out);
 
     bool covers(vertex3d p, coordinate_kind flags);
-    void clear_shifts() { shifts.clear(); }
+    /// Every change of the set goes through here (the track cell held lies
+    /// in one of its shifts).
+    void clear_shifts()
+    {
+        m_track = nullptr;
+        shifts.clear();
+    }
     bounded_shift* shift_at_index(std::size_t index) const;
     grid_height_shift* height_shift_at_index(std::size_t index) const;
     grid_position_shift* position_shift_at_index(std::size_t index) const;
@@ -152,16 +161,53 @@ protected:
     }
     static void prefetch_cell(const bounded_shift* only, const vertex3d& p) { (void)only, (void)p; }
     /// Whether a record of kind `kind` is taken without change.
-    bool takes_as_is(coordinate_kind kind) const;
+    bool takes_as_is(coordinate_kind kind) const
+    {
+        // bring_into changes nothing for such a record.
+        return kind == source.kind && source.datum < 0 && source.name.empty();
+    }
     /// The set's one grid when it is a height grid without sub-grids.
     grid_shift<1>* only_height_shift();
-    /// forward_record's result for a point of the cell held from the point
-    /// before, written to the records; false (nothing written) elsewhere.
-    bool forward_in_held_cell(const coordinate& c);
-    /// The end record apply_forward / apply_reverse return.
-    const coordinate& forward_record(const coordinate& c);
-    /// forward_record for a point the held cell does not answer; a call of
-    /// its own, so that the held cell's answer sets up no frame for it.
+    /// The end record apply_forward returns.
+    const coordinate& forward_record(const coordinate& c)
+    {
+        // Most points of a track are answered from the cell of the point
+        // before (or are that point again): in the caller, without copying
+        // the record or a call.
+        if (takes_as_is(c.kind)) {
+            if (target.is_valid() && source.state != 0 && source.near(c.point))
+                return target;
+            double value;
+            if (m_track && m_track->value_at(c.point, value)) {
+                take_track_value(c.point, value);
+                return target;
+            }
+        }
+        return forward_record_untracked(c);
+    }
+    /// The end record as apply_forward and apply_reverse return it, made
+    /// in the caller's result: the name is copied only where there is one,
+    /// so a caller that keeps one member copies no more.
+    static coordinate returned(const coordinate& end)
+    {
+        if (!end.name.empty()) [[unlikely]]
+            return end;
+        return coordinate(coordinate::unnamed{}, end);
+    }
+    /// The records of a point the track cell answered with the grid's
+    /// `value`, as evaluate_with writes them for a point of the held cell.
+    void take_track_value(const xyz& p, double value)
+    {
+        source.point = p;
+        source.state |= state_point;
+        const double z = p.z - value;
+        target.point = {p.x + (p.x - p.x), p.y + (p.y - p.y), p.z + (z - p.z)};
+        target.state = state_point;
+    }
+    /// forward_record for a point the track cell does not answer.
+    [[gnu::noinline]] const coordinate& forward_record_untracked(const coordinate& c);
+    /// forward_record for a record not taken as it is, or a set without a
+    /// single height grid: through the work record and the search.
     [[gnu::noinline]] const coordinate& forward_record_searched(const coordinate& c);
     const coordinate& reverse_record(const coordinate& c);
     coordinate evaluate_inverse(const coordinate& c);
@@ -187,6 +233,9 @@ protected:
     /// starts without one).
     bounded_shift* m_only_seen = nullptr;
     grid_shift<1>* m_only_height = nullptr;
+    /// The track cell of the set's one height grid, once a point asked the
+    /// held cell (null until then and whenever the set changes).
+    const track_cell* m_track = nullptr;
 };
 
 class grid_height_operation : public grid_shift_operation

@@ -597,6 +597,35 @@ std::string Shown(const std::optional<double>& z)
     return s.str();
 }
 
+/// The probes around the far edges of cell (column, row) of a grid whose
+/// nodes lie at lon0 + column × step, lat0 + row × step (degrees): the
+/// edge's own coordinate and a few ulps either side, as radians (the units
+/// the grid is read in), on the column edge, the row edge (both near a
+/// corner, where the rows' values differ most) and the corner.
+std::vector<xyz> EdgeProbes(double lon0, double lat0, double step, int column, int row)
+{
+    std::vector<xyz> probes;
+    const double x_edge = (lon0 + (column + 1) * step) * deg, y_edge = (lat0 + (row + 1) * step) * deg;
+    const double x_mid = (lon0 + (column + 0.2) * step) * deg, y_mid = (lat0 + (row + 0.15) * step) * deg;
+    for (int ulps = -3; ulps <= 3; ++ulps) {
+        double x = x_edge, y = y_edge;
+        for (int k = 0; k < std::abs(ulps); ++k) {
+            x = std::nextafter(x, ulps < 0 ? -HUGE_VAL : HUGE_VAL);
+            y = std::nextafter(y, ulps < 0 ? -HUGE_VAL : HUGE_VAL);
+        }
+        probes.push_back({x, y_mid, 7.25});
+        probes.push_back({x_mid, y, 7.25});
+        probes.push_back({x, y, 7.25});
+    }
+    return probes;
+}
+
+Result ForwardRadians(operation& op, const xyz& p)
+{
+    const coordinate r = op.apply_forward(coordinate("", kinds::geographic_radian, p));
+    return {r.point, r.state};
+}
+
 } // namespace
 
 // A point far from the one before reads its cell's nodes straight from the
@@ -724,4 +753,56 @@ TEST(GridHeightOperation, ACellCutFromUnderTheMappingGivesNoHeightNamingTheFile)
     q = gone;
     ASSERT_TRUE(shift->shift_point(q, kinds::geographic_radian, shifted));
     EXPECT_NEAR(shifted.z, -(5.1325 + 10 * 4.1825), 1e-4);
+}
+
+// After two points in a cell, the next points of a track are answered from
+// that cell alone: a point on one of its far edges, or an ulp beside one,
+// belongs to the cell the search gives it (in the tile the search reads it
+// from), and must get that cell's value bit for bit, on a grid held whole
+// and read in tiles.
+TEST(GridHeightOperation, PointsOnTheEdgesOfTheCellOfATrackGiveTheirOwnValue)
+{
+    ScratchFile file("edges.gtx");
+    // 600 × 600 nodes of 1/120° (1.4 MB: tiles at 1 MB), curved so that
+    // each cell's corners differ and a fraction's last bit shows, and of
+    // either sign by turns, so that an interpolation across a row is not
+    // exact.
+    constexpr double lon0 = 20.0, lat0 = -35.0, step = 1.0 / 120.0;
+    KveShiftTest::GtxFile(lat0, lon0, step, step, 600, 600,
+                          [](double lon, double lat) {
+                              const long node = std::lround((lon - lon0) / step) + std::lround((lat - lat0) / step);
+                              return float((node % 2 ? 5.3 : -4.1) + std::sin(lon * 3.1) + std::cos(lat * 4.7));
+                          },
+                          true)
+        .Save(file.path);
+    const xyz far{(lon0 + 4.5) * deg, (lat0 + 0.3) * deg, 0.0};
+    for (const char* megabytes : {"10", "1"}) {
+        WindowLimit limit(megabytes);
+        grid_height_operation alone(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        grid_height_operation in_turn(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        ASSERT_FALSE(alone.shifts.empty());
+        ASSERT_EQ(alone.height_shift_at_index(0)->is_windowed(), std::string(megabytes) == "1");
+        int compared = 0;
+        // Along a row and along a column, over every tile border they cross.
+        for (int k = 0; k < 598; ++k) {
+            for (const auto& [column, row] : {std::pair{k, 300}, std::pair{300, k}}) {
+                SCOPED_TRACE(std::string("limit ") + megabytes + " MB, cell " + std::to_string(column) + ", " +
+                             std::to_string(row));
+                const auto inside = [&](double fu, double fv) {
+                    return xyz{(lon0 + (column + fu) * step) * deg, (lat0 + (row + fv) * step) * deg, 7.25};
+                };
+                for (const xyz& probe : EdgeProbes(lon0, lat0, step, column, row)) {
+                    ForwardRadians(in_turn, inside(0.3, 0.4));
+                    ForwardRadians(in_turn, inside(0.6, 0.7));
+                    ForwardRadians(alone, far);
+                    const Result expected = ForwardRadians(alone, probe);
+                    ASSERT_EQ(expected.state, state_point);
+                    ASSERT_TRUE(SameBits(ForwardRadians(in_turn, probe), expected))
+                        << std::hexfloat << probe.x << " " << probe.y;
+                    ++compared;
+                }
+            }
+        }
+        EXPECT_EQ(compared, 598 * 2 * 21);
+    }
 }
