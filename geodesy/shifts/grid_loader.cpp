@@ -790,13 +790,24 @@ bool grid_loader::read_rows_at_once(std::int64_t r0, std::int64_t height, std::u
 
 bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)
 {
-    if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows)
+    return read_rows(r0, height, 0, columns, x, y);
+}
+
+bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* x,
+                            double* y)
+{
+    if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows || c0 < 0 ||
+        width <= 0 || c0 + width > columns)
         return false;
     const std::uint32_t s = 2 * value_size();
-    const auto count = static_cast<std::size_t>(std::int64_t{columns} * height);
+    const auto count = static_cast<std::size_t>(width * height);
     m_block.resize(count * s);
-    bool read_failed = false;
-    if (!read_rows_at_once(r0, height, s, m_block.data(), read_failed)) {
+    if (width < columns) {
+        // A read of each row's few nodes: less to copy than the rows whole,
+        // and no mapping of the file for them.
+        if (!copy_block(c0, r0, width, height, s, m_block.data()))
+            return false;
+    } else if (bool read_failed = false; !read_rows_at_once(r0, height, s, m_block.data(), read_failed)) {
         if (read_failed)
             return false;
         if (!m_map && !m_map_tried) {

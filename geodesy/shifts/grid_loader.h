@@ -134,6 +134,10 @@ public:
     /// changing what counts as loaded: a grid held whole is filled row by
     /// row as its points need.
     bool read_rows(std::int64_t r0, std::int64_t height, double* x, double* y);
+    /// The same for grid columns [c0, c0 + width) of each row only: a point
+    /// needs a few nodes of its rows, not the rows whole.
+    bool read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* x,
+                   double* y);
     /// A hint for a read to come: asks the processor to fetch the mapped
     /// one-value records of the cell at (x, y), in the file's units. Reads
     /// nothing (a prefetch cannot fault); nothing when the file is not
