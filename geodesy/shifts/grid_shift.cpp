@@ -174,18 +174,25 @@ bool grid_shift<N>::load_rows_around(double x, double y)
             return false;
         read.assign(static_cast<std::size_t>(f.rows * spans), false);
     }
-    // The interpolation's nodes (the spline's ring included) and a margin:
-    // an inverse's later guesses near the grid's edge read beside them.
+    // The interpolation's nodes (the spline's ring included), and a margin
+    // near the grid's edge: an inverse's guesses past the edge are not
+    // asked covers for (they lie outside) and read the edge's nodes beside
+    // the point's. Every guess inside asks covers, which reads its own.
     const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
     const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
     if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return false;
     const std::int64_t last_row = std::int64_t{f.rows} - 1;
     const std::int64_t last_column = std::int64_t{f.columns} - 1;
-    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - 2, 0, last_row);
-    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 3, 0, last_row);
-    const std::int64_t s0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) - 2, 0, last_column) / span_columns;
-    const std::int64_t s1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(u) + 3, 0, last_column) / span_columns;
+    const auto i = static_cast<std::int64_t>(u);
+    const auto j = static_cast<std::int64_t>(v);
+    const bool near_edge = j - 2 <= 0 || j + 3 >= last_row || i - 2 <= 0 || i + 3 >= last_column;
+    const std::int64_t ring = grid->method == 1 ? 1 : 0;
+    const std::int64_t below = near_edge ? 2 : ring, above = near_edge ? 3 : 1 + ring;
+    const std::int64_t j0 = std::clamp<std::int64_t>(j - below, 0, last_row);
+    const std::int64_t j1 = std::clamp<std::int64_t>(j + above, 0, last_row);
+    const std::int64_t s0 = std::clamp<std::int64_t>(i - 2, 0, last_column) / span_columns;
+    const std::int64_t s1 = std::clamp<std::int64_t>(i + 3, 0, last_column) / span_columns;
     // Each row's unread spans as one run; rows with the same run are read
     // in one call.
     const auto run_of = [&](std::int64_t r) {
