@@ -250,7 +250,7 @@ bool grid_loader::open_file()
         return false;
     }
     m_file = std::make_shared<const open_grid_file>(fd);
-    Kve::Platform::NoteFileRead(file_path, fd);
+    Kve::Platform::NoteFileRead(file_path, st);
     m_file_size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
@@ -277,7 +277,7 @@ void grid_loader::map_file()
     m_map_size = static_cast<std::size_t>(st.st_size);
     m_map_fd = fd;
     m_file_size = m_map_size;
-    Kve::Platform::NoteFileRead(file_path, fd);
+    Kve::Platform::NoteFileRead(file_path, st);
 }
 
 void grid_loader::unmap_file()
@@ -293,14 +293,18 @@ void grid_loader::unmap_file()
 
 bool grid_loader::open_with(const std::string& name)
 {
+    // The file open under its name is the one asked for: no look at the
+    // folder again.
+    if (m_file && name == file_path)
+        return true;
     const std::string path = resolve_name(name);
     if (!m_file || path != file_path) {
         reset();
         file_path = path;
+        // Only a file that will not open is looked at for its kind.
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
+        if (!open_file() && !std::filesystem::is_regular_file(path, error))
             file_found = false;
-        open_file();
     }
     return m_file != nullptr;
 }

@@ -110,7 +110,9 @@ public:
     bool read_window_at(std::int32_t column, std::int32_t row, std::vector<double>& values);
 
     bool open_file();
+    /// Opens the file by its name (found in any case), unless open already.
     bool open_with(const std::string& name);
+    bool is_open() const { return m_file != nullptr; }
     void close_file();
     /// Reads the header and computes the dimensions; false when either fails.
     bool prepare();

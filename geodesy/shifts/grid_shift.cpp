@@ -66,7 +66,9 @@ void grid_shift<N>::set_up()
         grid->spacing[0] = x.step;
         grid->spacing[1] = y.step;
         // The grid is new: its nodes read zero until their rows are read,
-        // and a row not read costs nothing.
+        // and a row not read costs nothing. Fresh storage, so that not even
+        // the grid's one node before is copied into it (a page faulted in).
+        grid->values = grid_values<N>(std::size_t{columns} * rows);
         grid->reshape(columns, rows);
     }
     double minimum[2] = {0.0, 0.0};

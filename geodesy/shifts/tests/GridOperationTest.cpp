@@ -199,11 +199,11 @@ TEST(GridPositionOperation, FirstPointReadsItsRowsWithTheWholeGridsValues)
     // Shifts of most of a cell: an inverse's guesses cross rows and pass
     // the edges.
     ScratchFile large("large-shifts.gsb");
-    Ntv2File({Ntv2Grid{"LARGE", "NONE", 0, 36000, 0, 36000, 1800, 1800, [](double lon, double lat, float& dlat, float& dlon) {
-                  dlat = static_cast<float>(1200 + 300 * std::sin(lat / 5000));
-                  dlon = static_cast<float>(-1300 + 200 * std::cos(lon / 7000));
-              }}})
-        .Save(large.path);
+    auto shift = [](double lon, double lat, float& dlat, float& dlon) {
+        dlat = static_cast<float>(1200 + 300 * std::sin(lat / 5000));
+        dlon = static_cast<float>(-1300 + 200 * std::cos(lon / 7000));
+    };
+    Ntv2File({Ntv2Grid{"LARGE", "NONE", 0, 36000, 0, 36000, 1800, 1800, shift}}).Save(large.path);
     for (const std::string& path : {proj_data + "CHENYX06.gsb", proj_data + "ntf_r93.gsb", large.path}) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
