@@ -297,16 +297,21 @@ bool grid_loader::open_with(const std::string& name)
     // folder again.
     if (m_file && name == file_path)
         return true;
-    const std::string path = resolve_name(name);
-    if (!m_file || path != file_path) {
-        reset();
-        file_path = path;
-        // Only a file that will not open is looked at for its kind.
-        std::error_code error;
-        if (!open_file() && !std::filesystem::is_regular_file(path, error))
-            file_found = false;
-    }
-    return m_file != nullptr;
+    // A name that opens as it is needs no search of its folder, and only a
+    // file that will not open is looked at for its kind. (The name may be
+    // file_path, which the reset clears.)
+    const std::string asked = name;
+    reset();
+    file_path = asked;
+    if (open_file())
+        return true;
+    file_path = resolve_name(asked);
+    if (file_path != asked && open_file())
+        return true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file_path, error))
+        file_found = false;
+    return false;
 }
 
 void grid_loader::close_file()
