@@ -57,7 +57,11 @@ grid_loader::grid_loader()
     read_settings();
 }
 
-grid_loader::grid_loader(const grid_loader& other) : loader(other) { copy_from(other); }
+grid_loader::grid_loader(const grid_loader& other)
+    : loader(other), source_ellipsoid(other.source_ellipsoid), target_ellipsoid(other.target_ellipsoid)
+{
+    copy_from(other);
+}
 
 grid_loader& grid_loader::operator=(const grid_loader& other)
 {
@@ -125,6 +129,12 @@ void grid_loader::read_settings()
 
 void grid_loader::reset()
 {
+    reset_file();
+    read_settings();
+}
+
+void grid_loader::reset_file()
+{
     close_file();
     x_limits = y_limits = axis_limits{};
     columns = rows = stored_columns = 0;
@@ -133,7 +143,6 @@ void grid_loader::reset()
     data_offset = 0;
     record_skip = 0;
     header_read = false;
-    read_settings();
     buffer.clear();
     x_loaded = y_loaded = axis_limits{};
     window_column = window_row = window_columns = window_rows = 0;
@@ -298,10 +307,11 @@ bool grid_loader::open_with(const std::string& name)
     if (m_file && name == file_path)
         return true;
     // A name that opens as it is needs no search of its folder, and only a
-    // file that will not open is looked at for its kind. (The name may be
-    // file_path, which the reset clears.)
+    // file that will not open is looked at for its kind. The loader keeps
+    // the window it was made or copied with. (The name may be file_path,
+    // which the reset clears.)
     const std::string asked = name;
-    reset();
+    reset_file();
     file_path = asked;
     if (open_file())
         return true;

@@ -57,6 +57,8 @@ public:
     ~grid_loader() override;
 
     void reset() override;
+    /// reset, the window this loader was given kept (no settings read).
+    void reset_file();
     void set_file(const std::string& name) override;
 
     /// A new loader of the same class and settings, without open file.
