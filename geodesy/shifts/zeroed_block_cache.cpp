@@ -1,6 +1,7 @@
 #include "geodesy/shifts/zeroed_block_cache.h"
 
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,16 +27,26 @@ std::size_t page_size()
     return size;
 }
 
+/// Whether a page of the process may lie in swap now: with no swap at all,
+/// a page not resident is one never written (a page swapped out before a
+/// swap was turned off was read back in).
+bool swap_in_use()
+{
+    struct sysinfo info {};
+    return ::sysinfo(&info) != 0 || info.totalswap != 0;
+}
+
 bool all_zero(const unsigned char* page, std::size_t size)
 {
     return page[0] == 0 && std::memcmp(page, page + 1, size - 1) == 0;
 }
 
-/// Zeroes the resident pages that hold data and drops the others (a page
-/// swapped out is not resident, and dropped reads zero again); false with
-/// nothing changed where too many are resident.
+/// Zeroes the resident pages that hold data and drops the others where a
+/// swap is in use (a page swapped out is not resident, and dropped reads
+/// zero again); false with nothing changed where too many are resident.
 bool zero_in_place(unsigned char* block, std::size_t bytes)
 {
+    const bool drop_others = swap_in_use();
     const std::size_t size = page_size();
     const std::size_t pages = (bytes + size - 1) / size;
     std::vector<unsigned char> resident(pages);
@@ -48,7 +59,7 @@ bool zero_in_place(unsigned char* block, std::size_t bytes)
     for (std::size_t k = 0; k <= pages; ++k) {
         if (k < pages && !(resident[k] & 1))
             continue;
-        if (k > gap && ::madvise(block + gap * size, (k - gap) * size, MADV_DONTNEED) != 0)
+        if (drop_others && k > gap && ::madvise(block + gap * size, (k - gap) * size, MADV_DONTNEED) != 0)
             return false;
         gap = k + 1;
         if (k == pages)

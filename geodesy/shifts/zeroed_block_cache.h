@@ -4,9 +4,9 @@
 // its first point writes a few of them; fresh pages cost a mapping and a
 // fault for each page written, and the next set-up of the same pair writes
 // the same pages again. A released block whose written pages are few is
-// zeroed where written (the rest of it dropped, so it reads zero however
-// it was paged) and kept instead of unmapped; a block taken from here
-// reads zero throughout, as fresh pages do.
+// zeroed where written (where a swap is in use the rest of it is dropped,
+// so it reads zero however it was paged) and kept instead of unmapped; a
+// block taken from here reads zero throughout, as fresh pages do.
 
 #include <cstddef>
 
