@@ -2,6 +2,8 @@
 
 #include "core/UtfConversion.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cwchar>
 #include <iomanip>
 #include <locale>
@@ -216,7 +218,17 @@ std::int64_t wstring_to_int64(const std::wstring& text, std::int64_t fallback)
 }
 double string_to_double(const std::string& text, double fallback)
 {
-    return ParseOr<double>([&] { return std::stod(text); }, fallback);
+    // What std::stod takes, without its exception for a text that is no
+    // number: a set-up reads many parameters that are words, and each
+    // exception costs more than the parse.
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const int before = errno;
+    errno = 0;
+    const double value = std::strtod(start, &end);
+    const bool out_of_range = errno == ERANGE;
+    errno = before;
+    return end == start || out_of_range ? fallback : value;
 }
 double wstring_to_double(const std::wstring& text, double fallback)
 {

@@ -58,6 +58,8 @@ void NoteFileRead(const std::string& path, int fd)
     Note(path, known, IdentityOf(st));
 }
 
+void NoteFileRead(const std::string& path, const struct stat& opened) { Note(path, true, IdentityOf(opened)); }
+
 void NoteFileRead(const std::string& path)
 {
     struct stat st = {};

@@ -5,6 +5,8 @@
 // from before and some from after, or a half-written copy: the run asks at
 // its end which changed, and refuses its results where one did.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ void NoteFileRead(const std::string& path, int fd);
 
 /// The same for a file read by name (its identity taken from the path).
 void NoteFileRead(const std::string& path);
+
+/// The same with the identity of the open file taken already (its fstat).
+void NoteFileRead(const std::string& path, const struct stat& opened);
 
 /// The noted files that changed since their first note, or now differ on
 /// disk from it (gone too), in the order first noted.

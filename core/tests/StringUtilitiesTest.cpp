@@ -37,6 +37,9 @@ TEST(StringUtilities, ParsingFallsBackToTheDefault)
         {"\t+7.5e2x", 7, 7, 750.0},
         {"1e999", 1, 1, -1.0},
         {"99999999999999999999", -1, -1, 1e20},
+        {"1e-999", 1, 1, -1.0},
+        {"0x1p3", 0, 0, 8.0},
+        {" \t", -1, -1, -1.0},
     };
     for (const Case& c : cases)
     {

@@ -184,9 +184,10 @@ bool grid_2d_loader::read_data_around(double x, double y, std::vector<double>& a
     return f.read_window_around(x, y, a, b);
 }
 
-bool grid_2d_loader::read_rows(std::int64_t r0, std::int64_t height, double* a, double* b)
+bool grid_2d_loader::read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* a,
+                               double* b)
 {
-    return first && !second && first->read_rows(r0, height, a, b);
+    return first && !second && first->read_rows(r0, height, c0, width, a, b);
 }
 
 bool grid_2d_loader::read_data(std::vector<value_pair>& pairs)

@@ -60,8 +60,9 @@ public:
     bool read_data(std::vector<double>& a, std::vector<double>& b);
     bool read_data(std::int32_t column, std::int32_t row, std::vector<double>& a, std::vector<double>& b);
     bool read_data_around(double x, double y, std::vector<double>& a, std::vector<double>& b);
-    /// Whole grid rows of a one-file pair (false for two files).
-    bool read_rows(std::int64_t r0, std::int64_t height, double* a, double* b);
+    /// Grid columns [c0, c0 + width) of grid rows [r0, r0 + height) of a
+    /// one-file pair (false for two files).
+    bool read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* a, double* b);
     bool read_data(std::vector<value_pair>& pairs);
 
     std::unique_ptr<grid_loader> first;

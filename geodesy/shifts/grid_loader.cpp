@@ -57,7 +57,11 @@ grid_loader::grid_loader()
     read_settings();
 }
 
-grid_loader::grid_loader(const grid_loader& other) : loader(other) { copy_from(other); }
+grid_loader::grid_loader(const grid_loader& other)
+    : loader(other), source_ellipsoid(other.source_ellipsoid), target_ellipsoid(other.target_ellipsoid)
+{
+    copy_from(other);
+}
 
 grid_loader& grid_loader::operator=(const grid_loader& other)
 {
@@ -125,6 +129,12 @@ void grid_loader::read_settings()
 
 void grid_loader::reset()
 {
+    reset_file();
+    read_settings();
+}
+
+void grid_loader::reset_file()
+{
     close_file();
     x_limits = y_limits = axis_limits{};
     columns = rows = stored_columns = 0;
@@ -133,7 +143,6 @@ void grid_loader::reset()
     data_offset = 0;
     record_skip = 0;
     header_read = false;
-    read_settings();
     buffer.clear();
     x_loaded = y_loaded = axis_limits{};
     window_column = window_row = window_columns = window_rows = 0;
@@ -250,7 +259,7 @@ bool grid_loader::open_file()
         return false;
     }
     m_file = std::make_shared<const open_grid_file>(fd);
-    Kve::Platform::NoteFileRead(file_path, fd);
+    Kve::Platform::NoteFileRead(file_path, st);
     m_file_size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
@@ -280,7 +289,7 @@ void grid_loader::map_file()
     m_map_record = value_size();
     m_map_fd = fd;
     m_file_size = m_map_size;
-    Kve::Platform::NoteFileRead(file_path, fd);
+    Kve::Platform::NoteFileRead(file_path, st);
 }
 
 void grid_loader::unmap_file()
@@ -296,16 +305,26 @@ void grid_loader::unmap_file()
 
 bool grid_loader::open_with(const std::string& name)
 {
-    const std::string path = resolve_name(name);
-    if (!m_file || path != file_path) {
-        reset();
-        file_path = path;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
-            file_found = false;
-        open_file();
-    }
-    return m_file != nullptr;
+    // The file open under its name is the one asked for: no look at the
+    // folder again.
+    if (m_file && name == file_path)
+        return true;
+    // A name that opens as it is needs no search of its folder, and only a
+    // file that will not open is looked at for its kind. The loader keeps
+    // the window it was made or copied with. (The name may be file_path,
+    // which the reset clears.)
+    const std::string asked = name;
+    reset_file();
+    file_path = asked;
+    if (open_file())
+        return true;
+    file_path = resolve_name(asked);
+    if (file_path != asked && open_file())
+        return true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file_path, error))
+        file_found = false;
+    return false;
 }
 
 void grid_loader::close_file()
@@ -838,13 +857,24 @@ bool grid_loader::read_rows_at_once(std::int64_t r0, std::int64_t height, std::u
 
 bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, double* x, double* y)
 {
-    if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows)
+    return read_rows(r0, height, 0, columns, x, y);
+}
+
+bool grid_loader::read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* x,
+                            double* y)
+{
+    if (!header_read || !open_file() || columns == 0 || r0 < 0 || height <= 0 || r0 + height > rows || c0 < 0 ||
+        width <= 0 || c0 + width > columns)
         return false;
     const std::uint32_t s = 2 * value_size();
-    const auto count = static_cast<std::size_t>(std::int64_t{columns} * height);
+    const auto count = static_cast<std::size_t>(width * height);
     m_block.resize(count * s);
-    bool read_failed = false;
-    if (!read_rows_at_once(r0, height, s, m_block.data(), read_failed)) {
+    if (width < columns) {
+        // A read of each row's few nodes: less to copy than the rows whole,
+        // and no mapping of the file for them.
+        if (!copy_block(c0, r0, width, height, s, m_block.data()))
+            return false;
+    } else if (bool read_failed = false; !read_rows_at_once(r0, height, s, m_block.data(), read_failed)) {
         if (read_failed)
             return false;
         if (!m_map && !m_map_tried) {

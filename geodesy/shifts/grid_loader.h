@@ -58,6 +58,8 @@ public:
     ~grid_loader() override;
 
     void reset() override;
+    /// reset, the window this loader was given kept (no settings read).
+    void reset_file();
     void set_file(const std::string& name) override;
 
     /// A new loader of the same class and settings, without open file.
@@ -111,7 +113,9 @@ public:
     bool read_window_at(std::int32_t column, std::int32_t row, std::vector<double>& values);
 
     bool open_file();
+    /// Opens the file by its name (found in any case), unless open already.
     bool open_with(const std::string& name);
+    bool is_open() const { return m_file != nullptr; }
     void close_file();
     /// Reads the header and computes the dimensions; false when either fails.
     bool prepare();
@@ -144,6 +148,10 @@ public:
     /// changing what counts as loaded: a grid held whole is filled row by
     /// row as its points need.
     bool read_rows(std::int64_t r0, std::int64_t height, double* x, double* y);
+    /// The same for grid columns [c0, c0 + width) of each row only: a point
+    /// needs a few nodes of its rows, not the rows whole.
+    bool read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width, double* x,
+                   double* y);
     /// A hint for a read to come: asks the processor to fetch the mapped
     /// one-value records of the cell at (x, y), in the file's units. Reads
     /// nothing (a prefetch cannot fault); nothing when the file is not

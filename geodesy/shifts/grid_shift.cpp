@@ -66,7 +66,9 @@ void grid_shift<N>::set_up()
         grid->spacing[0] = x.step;
         grid->spacing[1] = y.step;
         // The grid is new: its nodes read zero until their rows are read,
-        // and a row not read costs nothing.
+        // and a row not read costs nothing. Fresh storage, so that not even
+        // the grid's one node before is copied into it (a page faulted in).
+        grid->values = grid_values<N>(std::size_t{columns} * rows);
         grid->reshape(columns, rows);
     }
     double minimum[2] = {0.0, 0.0};
@@ -151,7 +153,14 @@ void grid_shift<N>::set_values(const node* values, std::size_t count)
             const std::size_t k = std::size_t{r} * c_count + c;
             grid->at(c, r) = k < count ? values[k] : no_data;
         }
-    m_rows_read->assign(r_count, true);
+    note_all_read();
+}
+
+template <std::size_t N>
+void grid_shift<N>::note_all_read()
+{
+    const std::size_t spans = (std::size_t{grid->stride} + span_columns - 1) / span_columns;
+    m_rows_read->assign(grid->row_count() * spans, true);
 }
 
 template <std::size_t N>
@@ -168,16 +177,17 @@ bool grid_shift<N>::load_all()
     const grid_loader& f = first_file();
     set_grid_from(f.x_limits, f.y_limits, false);
     take_values(values);
-    m_rows_read->assign(grid->row_count(), true);
+    note_all_read();
     return true;
 }
 
 template <std::size_t N>
-bool grid_shift<N>::load_rows_around(double y)
+bool grid_shift<N>::load_rows_around(double x, double y)
 {
     if (!has_loader())
         return false;
     const grid_loader& f = first_file();
+    const std::int64_t spans = (std::int64_t{f.columns} + span_columns - 1) / span_columns;
     std::vector<bool>& read = *m_rows_read;
     if (read.empty()) {
         // The geometry a whole read gives, so the interpolation meets the
@@ -185,40 +195,76 @@ bool grid_shift<N>::load_rows_around(double y)
         set_grid_from(f.x_limits, f.y_limits, false);
         if (grid->stride != f.columns || grid->row_count() != f.rows || f.rows == 0)
             return false;
-        read.assign(f.rows, false);
+        read.assign(static_cast<std::size_t>(f.rows * spans), false);
     }
-    // The interpolation's rows (the spline's ring included) and a margin:
-    // an inverse's later guesses near the grid's edge read beside them.
+    // The interpolation's nodes (the spline's ring included), and a margin
+    // near the grid's edge: an inverse's guesses past the edge are not
+    // asked covers for (they lie outside) and read the edge's nodes beside
+    // the point's. Every guess inside asks covers, which reads its own.
+    const double u = std::floor((x - grid->origin[0]) / grid->spacing[0]);
     const double v = std::floor((y - grid->origin[1]) / grid->spacing[1]);
-    if (!(std::abs(v) < 1e9))
+    if (!(std::abs(u) < 1e9 && std::abs(v) < 1e9))
         return false;
-    const std::int64_t last = std::int64_t{f.rows} - 1;
-    const std::int64_t j0 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - 2, 0, last);
-    const std::int64_t j1 = std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + 3, 0, last);
-    std::int64_t first = j0;
-    while (first <= j1 && read[static_cast<std::size_t>(first)])
-        ++first;
-    std::int64_t end = j1 + 1;
-    while (end > first && read[static_cast<std::size_t>(end - 1)])
-        --end;
-    if (first >= end)
-        return true;
-    const std::size_t width = f.columns;
-    const auto count = static_cast<std::size_t>(end - first) * width;
+    const std::int64_t last_row = std::int64_t{f.rows} - 1;
+    const std::int64_t last_column = std::int64_t{f.columns} - 1;
+    const auto i = static_cast<std::int64_t>(u);
+    const auto j = static_cast<std::int64_t>(v);
+    const bool near_edge = j - 2 <= 0 || j + 3 >= last_row || i - 2 <= 0 || i + 3 >= last_column;
+    const std::int64_t ring = grid->method == 1 ? 1 : 0;
+    const std::int64_t below = near_edge ? 2 : ring, above = near_edge ? 3 : 1 + ring;
+    const std::int64_t j0 = std::clamp<std::int64_t>(j - below, 0, last_row);
+    const std::int64_t j1 = std::clamp<std::int64_t>(j + above, 0, last_row);
+    const std::int64_t s0 = std::clamp<std::int64_t>(i - 2, 0, last_column) / span_columns;
+    const std::int64_t s1 = std::clamp<std::int64_t>(i + 3, 0, last_column) / span_columns;
+    // Each row's unread spans as one run; rows with the same run are read
+    // in one call.
+    const auto run_of = [&](std::int64_t r) {
+        const auto at = [&](std::int64_t s) { return read[static_cast<std::size_t>(r * spans + s)]; };
+        std::int64_t first = s0;
+        while (first <= s1 && at(first))
+            ++first;
+        std::int64_t end = s1 + 1;
+        while (end > first && at(end - 1))
+            --end;
+        return std::pair<std::int64_t, std::int64_t>{first, end};
+    };
+    for (std::int64_t r = j0; r <= j1;) {
+        const auto run = run_of(r);
+        std::int64_t next = r + 1;
+        while (next <= j1 && run_of(next) == run)
+            ++next;
+        if (run.first < run.second && !load_spans(r, next - r, run.first, run.second))
+            return false;
+        r = next;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_spans(std::int64_t r0, std::int64_t height, std::int64_t first, std::int64_t end)
+{
+    const grid_loader& f = first_file();
+    const std::int64_t spans = (std::int64_t{f.columns} + span_columns - 1) / span_columns;
+    const std::int64_t c0 = first * span_columns;
+    const std::int64_t width = std::min<std::int64_t>(end * span_columns, f.columns) - c0;
+    const auto count = static_cast<std::size_t>(width * height);
     std::array<std::vector<double>, N> values;
     std::array<double*, N> out{};
     for (std::size_t k = 0; k < N; ++k) {
         values[k].resize(count);
         out[k] = values[k].data();
     }
-    if (!read_rows(first, end - first, out))
+    if (!read_rows(r0, height, c0, width, out))
         return false;
-    node* nodes = grid->values.data() + static_cast<std::size_t>(first) * width;
-    for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t k = 0; k < N; ++k)
-            nodes[i][k] = values[k][i];
-    for (std::int64_t r = first; r < end; ++r)
-        read[static_cast<std::size_t>(r)] = true;
+    std::size_t i = 0;
+    for (std::int64_t r = r0; r < r0 + height; ++r) {
+        node* nodes = grid->values.data() + static_cast<std::size_t>(r * f.columns + c0);
+        for (std::int64_t c = 0; c < width; ++c, ++i)
+            for (std::size_t k = 0; k < N; ++k)
+                nodes[c][k] = values[k][i];
+        for (std::int64_t s = first; s < end; ++s)
+            (*m_rows_read)[static_cast<std::size_t>(r * spans + s)] = true;
+    }
     return true;
 }
 
@@ -441,7 +487,7 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
     if (loader_loaded())
         return true;
     // The first point reads its own rows, not the whole grid.
-    return load_rows_around(p.y) || load_all();
+    return load_rows_around(p.x, p.y) || load_all();
 }
 
 template <std::size_t N>
@@ -817,9 +863,10 @@ bool grid_position_shift::read_window(double x, double y, std::array<std::vector
     return m_loader.read_data_around(x, y, out[0], out[1]);
 }
 
-bool grid_position_shift::read_rows(std::int64_t r0, std::int64_t height, std::array<double*, 2> out)
+bool grid_position_shift::read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width,
+                                    std::array<double*, 2> out)
 {
-    return m_loader.read_rows(r0, height, out[0], out[1]);
+    return m_loader.read_rows(r0, height, c0, width, out[0], out[1]);
 }
 
 bool grid_position_shift::read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out)

@@ -161,6 +161,9 @@ public:
     using node = typename grid_type::node;
     /// Memory the tiles of one windowed grid may take together.
     static constexpr std::size_t tile_cache_bytes = 64u << 20;
+    /// Nodes of a row a grid held whole reads together as its points need
+    /// them: a point's stencil lies in one or two spans.
+    static constexpr std::uint32_t span_columns = 32;
 
     grid_shift()
         : grid(std::make_shared<grid_type>()), m_tiles(std::make_shared<grid_tile_cache<N>>()),
@@ -274,12 +277,13 @@ protected:
     {
         (void)raw, (void)count, (void)out;
     }
-    /// Whole grid rows [r0, r0 + height), values per component in grid
-    /// order, converted as a whole read converts them; false where the
-    /// loader reads no rows (the whole grid is read then).
-    virtual bool read_rows(std::int64_t r0, std::int64_t height, std::array<double*, N> out)
+    /// Grid columns [c0, c0 + width) of grid rows [r0, r0 + height), values
+    /// per component row by row, converted as a whole read converts them;
+    /// false where the loader reads no rows (the whole grid is read then).
+    virtual bool read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width,
+                           std::array<double*, N> out)
     {
-        (void)r0, (void)height, (void)out;
+        (void)r0, (void)height, (void)c0, (void)width, (void)out;
         return false;
     }
 
@@ -377,14 +381,20 @@ private:
     void note_axis_tiles(const grid_loader& f, std::int64_t side);
     /// Nodes along an axis of these limits, as set_grid_from counts them.
     static std::uint32_t node_count(const axis_limits& a);
-    /// The rows the interpolation at the point reads, from the file where
+    /// The nodes the interpolation at the point reads, from the file where
     /// not read yet; false when the loader reads no rows.
-    bool load_rows_around(double y);
+    bool load_rows_around(double x, double y);
+    /// Spans [first, end) of rows [r0, r0 + height) from the file into
+    /// the grid, noted read.
+    bool load_spans(std::int64_t r0, std::int64_t height, std::int64_t first, std::int64_t end);
+    /// Marks every span of the grid's rows read.
+    void note_all_read();
 
     std::shared_ptr<grid_tile_cache<N>> m_tiles;
     held_cell m_cell;
-    /// Which rows of a grid held whole are read (shared with the copies,
-    /// as the grid is); all once the whole grid is.
+    /// Which spans of the rows of a grid held whole are read (row r's span
+    /// s at r × spans + s, `span_columns` nodes a span), shared with the
+    /// copies as the grid is; all once the whole grid is.
     std::shared_ptr<std::vector<bool>> m_rows_read;
 };
 
@@ -460,7 +470,8 @@ protected:
     bool read_whole(std::array<std::vector<double>, 2>& out) override;
     bool read_window(double x, double y, std::array<std::vector<double>, 2>& out) override;
     bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out) override;
-    bool read_rows(std::int64_t r0, std::int64_t height, std::array<double*, 2> out) override;
+    bool read_rows(std::int64_t r0, std::int64_t height, std::int64_t c0, std::int64_t width,
+                   std::array<double*, 2> out) override;
 
 private:
     grid_2d_loader m_loader;

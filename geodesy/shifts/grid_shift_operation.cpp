@@ -4,6 +4,7 @@
 #include "geodesy/shifts/loader_registry.h"
 
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace Kve::geo2
@@ -573,11 +574,13 @@ grid_position_operation::grid_position_operation(const grid_position_operation& 
 void grid_position_operation::build(const grid_2d_loader& prepared)
 {
     clear_shifts();
-    grid_2d_loader l(prepared);
     // A loader prepared already lends its header and dimensions to the
-    // copy: preparing it again would only open the file once more.
-    if (!prepared.is_prepared() && !l.prepare())
+    // sub-grids' copies: preparing it again would only open the file once
+    // more, and a copy of it would only be copied again.
+    std::optional<grid_2d_loader> own;
+    if (!prepared.is_prepared() && !own.emplace(prepared).prepare())
         return;
+    const grid_2d_loader& l = own ? *own : prepared;
     const std::int32_t count = std::max(l.sub_grid_count(), 1);
     for (std::int32_t i = 0; i < count; ++i) {
         grid_2d_loader part(l);

@@ -124,6 +124,8 @@ bool ntv2_loader::take_sub_header(std::uint64_t offset, std::int64_t& count)
     std::string parent = trimmed(field_text(h + 24));
     parent_name = parent == "NONE" ? std::string() : parent;
     data_offset = offset + header_size;
+    if (offset == header_size)
+        m_first_parent = parent_name;
     return true;
 }
 
@@ -156,6 +158,12 @@ void ntv2_loader::select_sub_grid(std::int32_t k)
 {
     if (k < 0 || k >= sub_grid_count)
         return;
+    // The first sub-file's header, read already from the open file, is not
+    // read again (a grid of one sub-file selects it at every set-up).
+    if (k == 0 && header_read && data_offset == 2 * header_size && is_open()) {
+        parent_name = m_first_parent;
+        return;
+    }
     try {
         if (!open_with(file_path))
             return;

@@ -43,6 +43,9 @@ private:
     bool read_overview(unsigned char (&header)[176]);
     /// Takes the sub-file header at the offset; false when it is unusable.
     bool take_sub_header(std::uint64_t offset, std::int64_t& count);
+
+    /// The first sub-file's parent as stored (the header read names none).
+    std::string m_first_parent;
 };
 
 } // namespace Kve::geo2

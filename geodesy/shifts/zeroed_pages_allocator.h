@@ -8,7 +8,11 @@
 // calloc; constructing an element without a value leaves the storage as it
 // is. So growth into newly allocated storage reads zero, as the standard
 // allocator's does; growth into capacity a vector kept when it shrank reads
-// what was there (grid_interpolate::resize clears explicitly).
+// what was there (grid_interpolate::resize clears explicitly). A large
+// block released with few pages written is kept zeroed for the next one
+// of its size (zeroed_block_cache).
+
+#include "geodesy/shifts/zeroed_block_cache.h"
 
 #include <sys/mman.h>
 
@@ -41,6 +45,8 @@ public:
         const std::size_t bytes = n * sizeof(T);
         void* p = nullptr;
         if (bytes >= mapped_bytes) {
+            if ((p = zeroed_block_cache::take(bytes)) != nullptr)
+                return static_cast<T*>(p);
             p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
@@ -51,9 +57,10 @@ public:
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (n * sizeof(T) >= mapped_bytes)
-            ::munmap(p, n * sizeof(T));
-        else
+        if (n * sizeof(T) >= mapped_bytes) {
+            if (!zeroed_block_cache::keep(p, n * sizeof(T)))
+                ::munmap(p, n * sizeof(T));
+        } else
             std::free(p);
     }
 

@@ -211,10 +211,10 @@ TEST(GridLoader, AFileCutUnderItsMappingFailsTheReadWithoutACrash)
     EXPECT_DOUBLE_EQ(v[0], 447 + 1000 * 347);
 }
 
-// A first point reads a few whole rows of its grid before any window maps
-// the file: they are the rows the whole read gives, in the grid's order
-// (NTv2 stores each row from the east), and a file cut short since the set-up
-// fails the read naming the file.
+// A first point reads a few rows of its grid, whole or a few columns of
+// each, before any window maps the file: they are the nodes the whole read
+// gives, in the grid's order (NTv2 stores each row from the east), and a
+// file cut short since the set-up fails the read naming the file.
 TEST(GridLoader, RowsReadBeforeAnyMappingAreTheWholeReadsRows)
 {
     ScratchFile file("rows.gsb");
@@ -230,20 +230,28 @@ TEST(GridLoader, RowsReadBeforeAnyMappingAreTheWholeReadsRows)
 
     struct Rows
     {
-        std::int64_t first, count;
+        std::int64_t first, count, column, width;
     };
-    for (const Rows rows : {Rows{0, 1}, Rows{1, 2}, Rows{2, 2}, Rows{3, 1}, Rows{0, 4}})
+    for (const Rows rows : {Rows{0, 1, 0, 5}, Rows{1, 2, 0, 5}, Rows{2, 2, 0, 5}, Rows{3, 1, 0, 5},
+                            Rows{0, 4, 0, 5}, Rows{0, 1, 0, 1}, Rows{1, 3, 4, 1}, Rows{2, 2, 1, 3},
+                            Rows{0, 4, 3, 2}})
     {
-        SCOPED_TRACE(std::to_string(rows.first) + "+" + std::to_string(rows.count));
+        SCOPED_TRACE(std::to_string(rows.first) + "+" + std::to_string(rows.count) + " from column " +
+                     std::to_string(rows.column) + "+" + std::to_string(rows.width));
         ntv2_loader l;
         l.set_file(file.path);
         ASSERT_TRUE(l.prepare()) << l.error_text;
-        std::vector<double> x(static_cast<std::size_t>(5 * rows.count)), y(x.size());
-        ASSERT_TRUE(l.read_rows(rows.first, rows.count, x.data(), y.data())) << l.error_text;
+        std::vector<double> x(static_cast<std::size_t>(rows.width * rows.count)), y(x.size());
+        ASSERT_TRUE(rows.width == 5 ? l.read_rows(rows.first, rows.count, x.data(), y.data())
+                                    : l.read_rows(rows.first, rows.count, rows.column, rows.width, x.data(),
+                                                  y.data()))
+            << l.error_text;
         for (std::size_t k = 0; k < x.size(); ++k)
         {
-            EXPECT_EQ(x[k], pairs[static_cast<std::size_t>(rows.first * 5) + k].first) << k;
-            EXPECT_EQ(y[k], pairs[static_cast<std::size_t>(rows.first * 5) + k].second) << k;
+            const auto r = static_cast<std::size_t>(rows.first) + k / static_cast<std::size_t>(rows.width);
+            const auto c = static_cast<std::size_t>(rows.column) + k % static_cast<std::size_t>(rows.width);
+            EXPECT_EQ(x[k], pairs[r * 5 + c].first) << k;
+            EXPECT_EQ(y[k], pairs[r * 5 + c].second) << k;
         }
     }
 
@@ -253,6 +261,9 @@ TEST(GridLoader, RowsReadBeforeAnyMappingAreTheWholeReadsRows)
     ASSERT_EQ(::truncate(file.path.c_str(), static_cast<off_t>(cut.data_offset + 16 * 7)), 0);
     std::vector<double> x(10), y(10);
     EXPECT_FALSE(cut.read_rows(1, 2, x.data(), y.data()));
+    EXPECT_NE(cut.error_text.find(file.path), std::string::npos) << cut.error_text;
+    cut.error_text.clear();
+    EXPECT_FALSE(cut.read_rows(1, 2, 2, 2, x.data(), y.data()));
     EXPECT_NE(cut.error_text.find(file.path), std::string::npos) << cut.error_text;
 }
 

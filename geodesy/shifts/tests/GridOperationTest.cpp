@@ -191,14 +191,22 @@ TEST(GridPositionOperation, ProjDataNtv2FilesAgreeWithProj)
     }
 }
 
-// A grid held whole is read row by row as its points need it: the first
-// point reads its own rows only, and every point, forward and back, gets
-// bit for bit what the grid read whole gives (nodes, edges and corners too).
+// A grid held whole is read a few nodes of a row at a time as its points
+// need them: the first point reads its own nodes only, and every point,
+// forward and back, first or not, gets bit for bit what the grid read whole
+// gives (nodes, edges and corners too).
 TEST(GridPositionOperation, FirstPointReadsItsRowsWithTheWholeGridsValues)
 {
-    for (const char* file : {"CHENYX06.gsb", "ntf_r93.gsb"}) {
-        SCOPED_TRACE(file);
-        const std::string path = proj_data + file;
+    // Shifts of most of a cell: an inverse's guesses cross rows and pass
+    // the edges.
+    ScratchFile large("large-shifts.gsb");
+    auto shift = [](double lon, double lat, float& dlat, float& dlon) {
+        dlat = static_cast<float>(1200 + 300 * std::sin(lat / 5000));
+        dlon = static_cast<float>(-1300 + 200 * std::cos(lon / 7000));
+    };
+    Ntv2File({Ntv2Grid{"LARGE", "NONE", 0, 36000, 0, 36000, 1800, 1800, shift}}).Save(large.path);
+    for (const std::string& path : {proj_data + "CHENYX06.gsb", proj_data + "ntf_r93.gsb", large.path}) {
+        SCOPED_TRACE(path);
         ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
         grid_position_operation whole(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
         ASSERT_FALSE(whole.shifts.empty());
@@ -211,7 +219,8 @@ TEST(GridPositionOperation, FirstPointReadsItsRowsWithTheWholeGridsValues)
         std::vector<Point> points = Spread(w, e, s, n, 40, 11);
         for (const Point& edge : {Point{w, s, 5.0}, Point{e, n, 5.0}, Point{w, n, 5.0}, Point{e, s, 5.0},
                                   Point{w + 7 * mx, s + 9 * my, 5.0}, Point{w + 0.5 * mx, n - 0.25 * my, 5.0},
-                                  Point{e - 0.5 * mx, s + 0.75 * my, 5.0}, Point{(w + e) / 2, n, 5.0}})
+                                  Point{e - 0.5 * mx, s + 0.75 * my, 5.0}, Point{(w + e) / 2, n, 5.0},
+                                  Point{e - 0.5 * mx, s + 1.1 * my, 5.0}, Point{e - 0.25 * mx, s + 4.05 * my, 5.0}})
             points.push_back(edge);
         grid_position_operation by_rows(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
         for (const Point& p : points) {
@@ -225,9 +234,13 @@ TEST(GridPositionOperation, FirstPointReadsItsRowsWithTheWholeGridsValues)
                 EXPECT_EQ(got.lon, want.lon) << Line(p);
                 EXPECT_EQ(got.lat, want.lat) << Line(p);
             }
-            const Point got_back = Through(by_rows, p, true);
-            EXPECT_EQ(got_back.lon, back.lon) << Line(p);
-            EXPECT_EQ(got_back.lat, back.lat) << Line(p);
+            // An inverse as the first point: its guesses past the edge read
+            // no rows of their own.
+            grid_position_operation fresh_back(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
+            for (const Point& got_back : {Through(by_rows, p, true), Through(fresh_back, p, true)}) {
+                EXPECT_EQ(got_back.lon, back.lon) << Line(p);
+                EXPECT_EQ(got_back.lat, back.lat) << Line(p);
+            }
         }
     }
 }

@@ -47,3 +47,43 @@ TEST(GridValues, NodesReadZeroUntilWrittenAtEverySize)
         EXPECT_EQ(copy.values.size(), g.values.size());
     }
 }
+
+// A large grid released with a few nodes written leaves its block for the
+// next grid of its size: that grid reads zero throughout all the same,
+// whichever nodes the one before wrote or only read, and one that wrote
+// every node leaves nothing that reads otherwise.
+TEST(GridValues, ABlockLeftForTheNextGridReadsZeroThroughout)
+{
+    constexpr std::uint32_t columns = 400, rows = 330;
+    struct Case
+    {
+        const char* what;
+        std::uint32_t first_row, row_count; // rows written whole
+        std::uint32_t read_row;             // a row only read (rows: none)
+        bool kept;                          // few pages: the block is left
+    };
+    for (const Case& c : {Case{"nothing", 0, 0, rows, true}, Case{"the first row", 0, 1, rows, true},
+                          Case{"the last row", rows - 1, 1, rows, true}, Case{"six rows", 150, 6, 20, true},
+                          Case{"a row read only", 0, 0, 200, true}, Case{"every row", 0, rows, rows, false}})
+    {
+        SCOPED_TRACE(c.what);
+        const grid_node<2>* before = nullptr;
+        {
+            grid_interpolate<2> g;
+            g.reshape(columns, rows);
+            for (std::uint32_t r = c.first_row; r < c.first_row + c.row_count; ++r)
+                for (std::uint32_t col = 0; col < columns; ++col)
+                    g.at(col, r) = {1.0 + r, -2.0 - col};
+            if (c.read_row < rows) {
+                EXPECT_EQ(g.at(columns / 2, c.read_row)[0], 0.0);
+            }
+            before = g.values.data();
+        }
+        grid_interpolate<2> next;
+        next.reshape(columns, rows);
+        EXPECT_TRUE(all_zero(next));
+        if (c.kept) {
+            EXPECT_EQ(next.values.data(), before) << "the block was not left for the next grid";
+        }
+    }
+}
