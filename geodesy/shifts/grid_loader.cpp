@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr double tiny = 2.22e-16;
-constexpr double mask_tolerance = 1e-4;
+constexpr double mask_tolerance = grid_loader::record_mask_tolerance;
 constexpr double full_turn_degrees = 360.0;
 constexpr double full_turn_radians = 2.0 * std::numbers::pi;
 

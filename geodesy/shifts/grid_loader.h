@@ -134,8 +134,11 @@ public:
     /// the file then). The loader counts as not loaded after it.
     bool copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                           std::array<unsigned char, 32>& raw);
-    /// Converts `count` raw one-value records as read_block converts them.
-    void convert_records(const unsigned char* raw, std::size_t count, double* values) const;
+    /// Converts `count` raw one-value records as read_block converts them
+    /// (a format may decode and convert them in one pass).
+    virtual void convert_records(const unsigned char* raw, std::size_t count, double* values) const;
+    /// How near a stored value lies to the mask value to count as masked.
+    static constexpr double record_mask_tolerance = 1e-4;
     /// One-value records of a block of grid nodes, row by row, converted,
     /// without moving the window; the loader counts as not loaded after it.
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, double* values);
