@@ -103,7 +103,11 @@ struct grid_tile_cache
     /// Whether the tile was missed lately; notes it when not.
     bool missed_lately(std::int64_t key)
     {
-        if (std::find(recent_misses.begin(), recent_misses.end(), key) != recent_misses.end())
+        // All eight compared without an early exit: no branch per entry.
+        bool missed = false;
+        for (const std::int64_t k : recent_misses)
+            missed |= k == key;
+        if (missed)
             return true;
         recent_misses[next_miss] = key;
         next_miss = (next_miss + 1) % recent_misses.size();
