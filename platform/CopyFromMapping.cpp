@@ -92,6 +92,7 @@ struct CopyGuard
 #endif
 
 struct sigaction g_previous{};
+std::atomic<bool> g_installed{false};
 
 void OnBusError(int sig, siginfo_t* info, void* context)
 {
@@ -124,6 +125,15 @@ void Install()
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGBUS, &action, &g_previous);
+}
+
+// Out of the copy's way: after the first copy one load decides, and the
+// copy itself sets up no frame for the installation.
+[[gnu::noinline, gnu::cold]] void InstallOnce()
+{
+    static const bool installed = (Install(), true);
+    (void)installed;
+    g_installed.store(true, std::memory_order_release);
 }
 
 } // namespace
@@ -173,10 +183,8 @@ bool CopyRowsFromMapping(void* destination, const void* source, std::size_t leng
     // which memcpy must not be given even for no bytes.
     if (length == 0 || rows == 0)
         return true;
-    // A local static: after the first copy one load decides, where
-    // call_once sets this thread's once-callable at every call.
-    static const bool installed = (Install(), true);
-    (void)installed;
+    if (!g_installed.load(std::memory_order_acquire)) [[unlikely]]
+        InstallOnce();
 #if KVE_MAPPING_COPY_FIXUP
     return kve_mapping_copy_rows(destination, source, length, sourceStride, rows);
 #else
