@@ -265,15 +265,13 @@ protected:
         return false;
     }
     virtual bool reads_blocks() const { return false; }
-    /// The raw records of a block of at most 2 × 2 nodes straight from the
-    /// file's mapping, and their values (as read_block gives them); false
-    /// where the loader reads no such block (read_block serves then).
-    virtual bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
-                                   std::array<unsigned char, 32>& raw)
-    {
-        (void)c0, (void)r0, (void)width, (void)height, (void)raw;
-        return false;
-    }
+    /// The loader whose cells are read straight from its mapping when it is
+    /// too large to hold (reads_blocks and has_loader answered at set-up;
+    /// null where the shift reads no such cells). Each shift sets its own:
+    /// a copy has a loader of its own.
+    grid_loader* m_cell_file = nullptr;
+    /// The values of the raw records m_cell_file copied from its mapping
+    /// (as read_block gives them).
     virtual void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, N> out) const
     {
         (void)raw, (void)count, (void)out;
@@ -416,11 +414,6 @@ protected:
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                     std::array<double*, 1> out) override;
     bool reads_blocks() const override { return true; }
-    bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
-                           std::array<unsigned char, 32>& raw) override
-    {
-        return m_loader->copy_mapped_cell(c0, r0, width, height, raw);
-    }
     void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, 1> out) const override
     {
         m_loader->convert_records(raw, count, out[0]);
