@@ -184,7 +184,7 @@ public:
     bool covers(vertex3d& p, coordinate_kind flags) override;
     /// Answers a point in the cell the one before used from that cell's
     /// nodes, without the tile search or a read (the bilinear method).
-    bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) override;
+    bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) final;
     /// shift_point for a point in the cell held from the one before; false
     /// (p as it was) for any other point.
     bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
