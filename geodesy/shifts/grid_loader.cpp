@@ -636,11 +636,6 @@ bool grid_loader::read_all(std::vector<double>& values)
     return loaded;
 }
 
-std::int64_t grid_loader::window_side() const
-{
-    return std::min<std::int64_t>({2ll * half_edge + 1, columns, rows});
-}
-
 std::int64_t grid_loader::window_start(std::int64_t centre, std::int64_t count, std::int64_t side)
 {
     const std::int64_t start = std::max<std::int64_t>(centre - side / 2, 0);

@@ -30,6 +30,7 @@
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/shifts/loader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -120,8 +121,12 @@ public:
     std::int64_t nearest_column(double x) const;
     std::int64_t nearest_row(double y) const;
     bool load_window(std::int64_t column, std::int64_t row, std::uint32_t record, std::uint32_t& edge);
-    /// Nodes along each side of a window.
-    std::int64_t window_side() const;
+    /// Nodes along each side of a window (asked at every point far from
+    /// the one before: inline).
+    std::int64_t window_side() const
+    {
+        return std::min<std::int64_t>({2ll * half_edge + 1, columns, rows});
+    }
     /// The first index of a window of `side` nodes around `centre` within
     /// `count` nodes.
     static std::int64_t window_start(std::int64_t centre, std::int64_t count, std::int64_t side);
