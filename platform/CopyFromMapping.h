@@ -25,10 +25,11 @@ bool CopyRowsFromMapping(void* destination, const void* source, std::size_t leng
 
 namespace Detail
 {
-/// For another SIGBUS handler of this layer: when the faulting thread is
-/// in a CopyFromMapping, resumes it there (the copy returns false) and does
-/// not return.
-void ResumeFaultedMappingCopy();
+/// For another SIGBUS handler of this layer, given the handler's context:
+/// when the faulting thread is in a CopyFromMapping, makes the copy return
+/// false, either by a jump that does not return or by returning true, when
+/// the handler must return at once to resume it; false otherwise.
+bool ResumeFaultedMappingCopy(void* context);
 } // namespace Detail
 
 } // namespace Kve::Platform

@@ -74,8 +74,8 @@ void Capture(int sig, siginfo_t* info, void* uc)
 void OnCrash(int sig, siginfo_t* info, void* uc)
 {
     // A cut-short mapping met by a guarded copy is no crash.
-    if (sig == SIGBUS)
-        Detail::ResumeFaultedMappingCopy();
+    if (sig == SIGBUS && Detail::ResumeFaultedMappingCopy(uc))
+        return;
     if (g_busy.exchange(1) != 0)
     {
         // Another thread is being handled; that handling ends the process.

@@ -11,6 +11,7 @@
 #include "geodesy/shifts/stored_values.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -74,6 +75,25 @@ protected:
             if (swap)
                 word = __builtin_bswap32(word);
             values[k] = static_cast<double>(std::bit_cast<Value>(word));
+        }
+    }
+    /// decode_values and the conversion in one pass: a point far from the
+    /// one before converts its cell's records without a second call.
+    void convert_records(const unsigned char* raw, std::size_t count, double* values) const override
+    {
+        // In locals: a store into `values` might otherwise change them, and
+        // they would be read again for every record.
+        const bool swap = byte_order == -1;
+        const bool masked = has_mask;
+        const double mask = mask_value;
+        const double factor = factor_x;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, raw + 4 * k, 4);
+            if (swap)
+                word = __builtin_bswap32(word);
+            const auto stored = static_cast<double>(std::bit_cast<Value>(word));
+            values[k] = masked && std::abs(stored - mask) < record_mask_tolerance ? mask : stored * factor;
         }
     }
 };

@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr double tiny = 2.22e-16;
-constexpr double mask_tolerance = 1e-4;
+constexpr double mask_tolerance = grid_loader::record_mask_tolerance;
 constexpr double full_turn_degrees = 360.0;
 constexpr double full_turn_radians = 2.0 * std::numbers::pi;
 
@@ -655,11 +655,6 @@ bool grid_loader::read_all(std::vector<double>& values)
     return loaded;
 }
 
-std::int64_t grid_loader::window_side() const
-{
-    return std::min<std::int64_t>({2ll * half_edge + 1, columns, rows});
-}
-
 std::int64_t grid_loader::window_start(std::int64_t centre, std::int64_t count, std::int64_t side)
 {
     const std::int64_t start = std::max<std::int64_t>(centre - side / 2, 0);
@@ -748,8 +743,14 @@ bool grid_loader::copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_
 {
     // copy_mapped_rows for a block of stored columns (not across the seam)
     // in the storage order taken when the file was mapped, with fewer steps.
-    if (!m_map || !m_map_columns_ascending || c0 < 0 || r0 < 0 || width <= 0 || height <= 0 || width > 2 ||
-        height > 2 || c0 + width > std::int64_t{stored_columns} || r0 + height > rows || m_map_record * 4 > raw.size())
+    // Unsigned, a negative index or size lies past every bound: one test
+    // for each.
+    const auto c = static_cast<std::uint64_t>(c0);
+    const auto r = static_cast<std::uint64_t>(r0);
+    const auto w = static_cast<std::uint64_t>(width);
+    const auto h = static_cast<std::uint64_t>(height);
+    if (!m_map || !m_map_columns_ascending || w - 1 > 1 || h - 1 > 1 || c >= stored_columns ||
+        c + w > stored_columns || r >= rows || r + h > rows || m_map_record > raw.size() / 4)
         return false;
     const std::uint64_t s = m_map_record;
     const std::uint64_t row_bytes = s * (std::uint64_t{stored_columns} + record_skip);

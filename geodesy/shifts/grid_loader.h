@@ -30,6 +30,7 @@
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/shifts/loader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -124,8 +125,12 @@ public:
     std::int64_t nearest_column(double x) const;
     std::int64_t nearest_row(double y) const;
     bool load_window(std::int64_t column, std::int64_t row, std::uint32_t record, std::uint32_t& edge);
-    /// Nodes along each side of a window.
-    std::int64_t window_side() const;
+    /// Nodes along each side of a window (asked at every point far from
+    /// the one before: inline).
+    std::int64_t window_side() const
+    {
+        return std::min<std::int64_t>({2ll * half_edge + 1, columns, rows});
+    }
     /// The first index of a window of `side` nodes around `centre` within
     /// `count` nodes.
     static std::int64_t window_start(std::int64_t centre, std::int64_t count, std::int64_t side);
@@ -138,8 +143,11 @@ public:
     /// the file then). The loader counts as not loaded after it.
     bool copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                           std::array<unsigned char, 32>& raw);
-    /// Converts `count` raw one-value records as read_block converts them.
-    void convert_records(const unsigned char* raw, std::size_t count, double* values) const;
+    /// Converts `count` raw one-value records as read_block converts them
+    /// (a format may decode and convert them in one pass).
+    virtual void convert_records(const unsigned char* raw, std::size_t count, double* values) const;
+    /// How near a stored value lies to the mask value to count as masked.
+    static constexpr double record_mask_tolerance = 1e-4;
     /// One-value records of a block of grid nodes, row by row, converted,
     /// without moving the window; the loader counts as not loaded after it.
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, double* values);

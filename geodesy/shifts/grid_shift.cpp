@@ -518,9 +518,10 @@ template <std::size_t N>
 typename grid_shift<N>::file_cell_read grid_shift<N>::shift_from_file_cell(vertex3d& p, coordinate_kind flags,
                                                                            vertex3d& shifted)
 {
-    if (!reads_blocks() || !has_loader() || !loader_too_large())
+    grid_loader* const file = m_cell_file;
+    if (!file || !file->too_large)
         return file_cell_read::by_tiles;
-    const grid_loader& f = first_file();
+    const grid_loader& f = *file;
     const std::int64_t side = f.window_side();
     if (side < 8)
         return file_cell_read::by_tiles;
@@ -540,7 +541,7 @@ typename grid_shift<N>::file_cell_read grid_shift<N>::shift_from_file_cell(verte
     const std::int64_t early_width = i + 1 < std::int64_t{f.columns} ? 2 : 1;
     const std::int64_t early_height = j + 1 < std::int64_t{f.rows} ? 2 : 1;
     std::array<unsigned char, 32> raw;
-    const bool early = copy_cell_records(i, j, early_width, early_height, raw);
+    const bool early = file->copy_mapped_cell(i, j, early_width, early_height, raw);
     if (cache.axis_side != side)
         note_axis_tiles(f, side);
     const std::int64_t ti = cache.tile_index(i);
@@ -766,6 +767,7 @@ grid_height_shift::grid_height_shift(std::unique_ptr<grid_loader> source) : m_lo
         shift_name = m_loader->sub_grid_name;
         set_up();
     }
+    m_cell_file = m_loader.get();
 }
 
 grid_height_shift::grid_height_shift(const grid_height_shift& other)
@@ -776,6 +778,7 @@ grid_height_shift::grid_height_shift(const grid_height_shift& other)
         m_loader->prepare();
         take_file_geometry();
     }
+    m_cell_file = m_loader.get();
 }
 
 void grid_height_shift::to_window(std::int32_t& column, std::int32_t& row) const

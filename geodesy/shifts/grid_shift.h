@@ -103,7 +103,11 @@ struct grid_tile_cache
     /// Whether the tile was missed lately; notes it when not.
     bool missed_lately(std::int64_t key)
     {
-        if (std::find(recent_misses.begin(), recent_misses.end(), key) != recent_misses.end())
+        // All eight compared without an early exit: no branch per entry.
+        bool missed = false;
+        for (const std::int64_t k : recent_misses)
+            missed |= k == key;
+        if (missed)
             return true;
         recent_misses[next_miss] = key;
         next_miss = (next_miss + 1) % recent_misses.size();
@@ -183,7 +187,7 @@ public:
     bool covers(vertex3d& p, coordinate_kind flags) override;
     /// Answers a point in the cell the one before used from that cell's
     /// nodes, without the tile search or a read (the bilinear method).
-    bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) override;
+    bool shift_point(vertex3d& p, coordinate_kind flags, vertex3d& shifted) final;
     /// shift_point for a point in the cell held from the one before; false
     /// (p as it was) for any other point.
     bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
@@ -264,15 +268,13 @@ protected:
         return false;
     }
     virtual bool reads_blocks() const { return false; }
-    /// The raw records of a block of at most 2 × 2 nodes straight from the
-    /// file's mapping, and their values (as read_block gives them); false
-    /// where the loader reads no such block (read_block serves then).
-    virtual bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
-                                   std::array<unsigned char, 32>& raw)
-    {
-        (void)c0, (void)r0, (void)width, (void)height, (void)raw;
-        return false;
-    }
+    /// The loader whose cells are read straight from its mapping when it is
+    /// too large to hold (reads_blocks and has_loader answered at set-up;
+    /// null where the shift reads no such cells). Each shift sets its own:
+    /// a copy has a loader of its own.
+    grid_loader* m_cell_file = nullptr;
+    /// The values of the raw records m_cell_file copied from its mapping
+    /// (as read_block gives them).
     virtual void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, N> out) const
     {
         (void)raw, (void)count, (void)out;
@@ -422,11 +424,6 @@ protected:
     bool read_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                     std::array<double*, 1> out) override;
     bool reads_blocks() const override { return true; }
-    bool copy_cell_records(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
-                           std::array<unsigned char, 32>& raw) override
-    {
-        return m_loader->copy_mapped_cell(c0, r0, width, height, raw);
-    }
     void convert_cell_records(const unsigned char* raw, std::size_t count, std::array<double*, 1> out) const override
     {
         m_loader->convert_records(raw, count, out[0]);

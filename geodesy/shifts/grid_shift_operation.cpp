@@ -262,9 +262,17 @@ bounded_shift* grid_shift_operation::only_shift() const
 std::uint16_t grid_shift_operation::evaluate_with(bounded_shift* member, coordinate_kind kind, const vertex3d& p,
                                                   xyz& out) const
 {
+    return evaluate_through(member, kind, p, out);
+}
+
+template <class Shift>
+[[gnu::always_inline]] inline std::uint16_t grid_shift_operation::evaluate_through(Shift* member, coordinate_kind kind,
+                                                                                   const vertex3d& p, xyz& out) const
+{
     vertex3d q = p;
     try {
         vertex3d f;
+        // A grid shift's look-up is final: called without the table.
         if (member && member->shift_point(q, kind, f)) {
             out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
             return state_point;
@@ -340,7 +348,7 @@ const coordinate& grid_shift_operation::forward_record_untracked(const coordinat
             m_track = &only->held_track_cell();
             source.point = c.point;
             source.state |= state_point;
-            target.state = evaluate_with(only, c.kind, to_vertex(c.point), target.point);
+            target.state = evaluate_through(only, c.kind, to_vertex(c.point), target.point);
             return target;
         }
     }

@@ -141,6 +141,9 @@ protected:
     std::uint16_t evaluate_into(coordinate_kind kind, const xyz& point, xyz& out);
     /// The same through `member` (null: the point lies in no grid).
     std::uint16_t evaluate_with(bounded_shift* member, coordinate_kind kind, const vertex3d& p, xyz& out) const;
+    /// evaluate_with's work, for a shift whose class is known in the caller.
+    template <class Shift>
+    std::uint16_t evaluate_through(Shift* member, coordinate_kind kind, const vertex3d& p, xyz& out) const;
     /// The set's one grid when it has no sub-grids (every point's), else null.
     bounded_shift* only_shift() const;
     /// forward_points' steps of forward_record for each point, through the

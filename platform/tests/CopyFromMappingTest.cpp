@@ -109,3 +109,45 @@ TEST(CopyFromMapping, RowsOfABlockInOneCopy)
     EXPECT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + page - 3 * 1000 - 6, 6, 1000, 3));
     EXPECT_FALSE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + page - 3 * 1000, 6, 1000, 4));
 }
+
+// Rows of every length, a cell's two rows of 8 bytes among them, cut in
+// the first row and in the second: the copy fails, the rows before the
+// cut are copied, and the next copy before the cut succeeds.
+TEST(CopyFromMapping, ACutInAnyRowOfABlockFailsItsCopy)
+{
+    struct Case
+    {
+        std::size_t length;
+        std::size_t rows;
+        std::size_t faultingRow;
+    };
+    const Case cases[] = {{8, 2, 0}, {8, 2, 1}, {8, 3, 2}, {4, 2, 1}, {16, 2, 0}, {16, 2, 1}, {6, 4, 3}};
+    for (const Case& c : cases)
+    {
+        const MappedFile file(2);
+        const std::size_t page = file.size / 2;
+        std::vector<char> expected(file.size);
+        for (std::size_t i = 0; i < file.size; ++i)
+            expected[i] = static_cast<char>(i % 253);
+        ASSERT_EQ(::pwrite(file.fd, expected.data(), file.size, 0), static_cast<ssize_t>(file.size));
+        const std::ptrdiff_t stride = 512;
+        // The faulting row starts just past the cut.
+        const std::size_t first = page - stride * c.faultingRow;
+        file.Cut(page);
+        std::vector<char> out(c.length * c.rows, 0);
+        EXPECT_FALSE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + first, c.length, stride, c.rows))
+            << c.length << " bytes, row " << c.faultingRow;
+        for (std::size_t r = 0; r < c.faultingRow; ++r)
+            EXPECT_EQ(std::string(out.data() + c.length * r, c.length),
+                      std::string(expected.data() + first + stride * r, c.length))
+                << c.length << " bytes, row " << r;
+        // Rows ending at the cut are whole in the file.
+        const std::size_t before = page - c.length - stride * (c.rows - 1);
+        ASSERT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + before, c.length, stride, c.rows))
+            << c.length << " bytes";
+        for (std::size_t r = 0; r < c.rows; ++r)
+            EXPECT_EQ(std::string(out.data() + c.length * r, c.length),
+                      std::string(expected.data() + before + stride * r, c.length))
+                << c.length << " bytes, row " << r;
+    }
+}
