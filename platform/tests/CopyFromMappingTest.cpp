@@ -37,6 +37,16 @@ struct MappedFile
         std::filesystem::remove(path);
     }
     void Cut(std::size_t bytes) const { ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(bytes)), 0); }
+    /// Writes byte i as i modulo `period` (a prime, so that rows at a
+    /// power-of-two stride differ) and answers what the file holds.
+    std::vector<char> WritePattern(int period) const
+    {
+        std::vector<char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i % period);
+        EXPECT_EQ(::pwrite(fd, bytes.data(), size, 0), static_cast<ssize_t>(size));
+        return bytes;
+    }
 
     std::string path;
     std::size_t size;
@@ -93,10 +103,7 @@ TEST(CopyFromMapping, RowsOfABlockInOneCopy)
 {
     const MappedFile file(3);
     const std::size_t page = file.size / 3;
-    std::vector<char> expected(file.size);
-    for (std::size_t i = 0; i < file.size; ++i)
-        expected[i] = static_cast<char>(i % 251);
-    ASSERT_EQ(::pwrite(file.fd, expected.data(), file.size, 0), static_cast<ssize_t>(file.size));
+    const std::vector<char> expected = file.WritePattern(251);
     std::vector<char> out(4 * 6);
     const std::ptrdiff_t stride = 1000;
     ASSERT_TRUE(Kve::Platform::CopyRowsFromMapping(out.data(), file.data + 10, 6, stride, 4));
@@ -126,10 +133,7 @@ TEST(CopyFromMapping, ACutInAnyRowOfABlockFailsItsCopy)
     {
         const MappedFile file(2);
         const std::size_t page = file.size / 2;
-        std::vector<char> expected(file.size);
-        for (std::size_t i = 0; i < file.size; ++i)
-            expected[i] = static_cast<char>(i % 253);
-        ASSERT_EQ(::pwrite(file.fd, expected.data(), file.size, 0), static_cast<ssize_t>(file.size));
+        const std::vector<char> expected = file.WritePattern(253);
         const std::ptrdiff_t stride = 512;
         // The faulting row starts just past the cut.
         const std::size_t first = page - stride * c.faultingRow;
