@@ -470,12 +470,16 @@ std::int64_t grid_shift<N>::file_cell(double value, const axis_limits& a)
 template <std::size_t N>
 bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
 {
-    if (!has_loader())
+    // A shift of one loader kept from set-up asks it directly: a point far
+    // from the last one comes here, and the virtual calls cost it as much as
+    // the rest of its look-up.
+    grid_loader* const one = m_cell_file;
+    if (!one && !has_loader())
         return false;
-    const grid_loader& f = first_file();
+    const grid_loader& f = one ? *one : first_file();
     if (!into_range(p, flags, f.x_limits, f.y_limits))
         return false;
-    if (loader_too_large()) {
+    if (one ? one->too_large : loader_too_large()) {
         bool tiled = false;
         const bool loaded = load_tile_at(p.x, p.y, tiled);
         if (tiled)
@@ -484,7 +488,7 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
             return load_window_at(p.x, p.y);
         return true;
     }
-    if (loader_loaded())
+    if (one ? one->loaded : loader_loaded())
         return true;
     // The first point reads its own rows, not the whole grid.
     return load_rows_around(p.x, p.y) || load_all();
@@ -495,15 +499,19 @@ bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& sh
 {
     if (grid->method != 0)
         return bounded_shift::shift_point(p, flags, shifted);
-    if (shift_in_held_cell(p, flags, shifted))
+    if (Kve::geo2::shift_in_held_cell(*this, p, flags, shifted))
         return true;
-    switch (shift_from_file_cell(p, flags, shifted)) {
-    case file_cell_read::answered:
-        return true;
-    case file_cell_read::outside:
-        return false;
-    case file_cell_read::by_tiles:
-        break;
+    // A grid held whole has no file cells to read: it does not pay for the
+    // call that would say so.
+    if (m_cell_file && m_cell_file->too_large) {
+        switch (shift_from_file_cell(p, flags, shifted)) {
+        case file_cell_read::answered:
+            return true;
+        case file_cell_read::outside:
+            return false;
+        case file_cell_read::by_tiles:
+            break;
+        }
     }
     if (!covers(p, flags))
         return false;
@@ -518,9 +526,8 @@ template <std::size_t N>
 typename grid_shift<N>::file_cell_read grid_shift<N>::shift_from_file_cell(vertex3d& p, coordinate_kind flags,
                                                                            vertex3d& shifted)
 {
+    // shift_point comes here only with a loader too large to hold.
     grid_loader* const file = m_cell_file;
-    if (!file || !file->too_large)
-        return file_cell_read::by_tiles;
     const grid_loader& f = *file;
     const std::int64_t side = f.window_side();
     if (side < 8)

@@ -270,8 +270,9 @@ protected:
     virtual bool reads_blocks() const { return false; }
     /// The loader whose cells are read straight from its mapping when it is
     /// too large to hold (reads_blocks and has_loader answered at set-up;
-    /// null where the shift reads no such cells). Each shift sets its own:
-    /// a copy has a loader of its own.
+    /// null where the shift reads no such cells); it is also the shift's one
+    /// loader, asked by covers without the virtual calls. Each shift sets
+    /// its own: a copy has a loader of its own.
     grid_loader* m_cell_file = nullptr;
     /// The values of the raw records m_cell_file copied from its mapping
     /// (as read_block gives them).
@@ -375,7 +376,8 @@ private:
     /// tile search would read only its stencil: the cell's nodes straight
     /// from the file, in the geometry of the tile the search would choose
     /// (so the fractions, and the height, are those of the tile), without
-    /// the grid or the tile cache.
+    /// the grid or the tile cache. Only for a shift whose m_cell_file is
+    /// too large to hold.
     file_cell_read shift_from_file_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted);
     /// The shape set_grid_from gives a grid of these limits.
     static typename grid_type::frame frame_of(const axis_limits& x, const axis_limits& y);
