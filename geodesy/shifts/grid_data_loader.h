@@ -64,25 +64,14 @@ protected:
         a = static_cast<double>(stored::read<Value>(record, big));
         b = two ? static_cast<double>(stored::read<Value>(record + 4, big)) : 0.0;
     }
-    /// stored::read's values, a word at a time.
-    void decode_values(const unsigned char* records, std::size_t count, double* values) const override
-    {
-        static_assert(sizeof(Value) == 4);
-        const bool swap = byte_order == -1;
-        for (std::size_t k = 0; k < count; ++k) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, records + 4 * k, 4);
-            if (swap)
-                word = __builtin_bswap32(word);
-            values[k] = static_cast<double>(std::bit_cast<Value>(word));
-        }
-    }
-    /// decode_values and the conversion in one pass: a point far from the
-    /// one before converts its cell's records without a second call.
+    /// stored::read's values, a word at a time, and the conversion in one
+    /// pass: a point far from the one before converts its cell's records
+    /// without a call for each.
     void convert_records(const unsigned char* raw, std::size_t count, double* values) const override
     {
         // In locals: a store into `values` might otherwise change them, and
         // they would be read again for every record.
+        static_assert(sizeof(Value) == 4);
         const bool swap = byte_order == -1;
         const bool masked = has_mask;
         const double mask = mask_value;
@@ -93,7 +82,7 @@ protected:
             if (swap)
                 word = __builtin_bswap32(word);
             const auto stored = static_cast<double>(std::bit_cast<Value>(word));
-            values[k] = masked && std::abs(stored - mask) < record_mask_tolerance ? mask : stored * factor;
+            values[k] = masked_or_scaled(stored, masked, mask, factor);
         }
     }
 };

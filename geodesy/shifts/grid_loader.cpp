@@ -728,11 +728,17 @@ bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_
     const std::uint64_t highest_end = data_offset + row_bytes * std::max(first_row, last_row) + column_at + length;
     if (lowest > m_file_size || highest_end > m_file_size)
         return false;
+    // The run-by-run copy finds a fault of this one too and says so.
+    return copy_mapped_run(first, length, row_bytes, ascending, height, target);
+}
+
+bool grid_loader::copy_mapped_run(std::uint64_t first, std::uint64_t length, std::uint64_t row_bytes, bool ascending,
+                                  std::int64_t height, unsigned char* target)
+{
     const auto stride = static_cast<std::ptrdiff_t>(row_bytes);
     if (!Kve::Platform::CopyRowsFromMapping(target, m_map + first, static_cast<std::size_t>(length),
                                             ascending ? stride : -stride, static_cast<std::size_t>(height))) {
         error_text = file_path + ": cannot read the grid's node records";
-        // The run-by-run copy finds the same fault and says so.
         return false;
     }
     return true;
@@ -761,33 +767,20 @@ bool grid_loader::copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_
     const std::uint64_t length = s * static_cast<std::uint64_t>(width);
     if ((ascending ? first + apart : first) + length > m_file_size)
         return false;
-    const auto stride = static_cast<std::ptrdiff_t>(row_bytes);
-    if (!Kve::Platform::CopyRowsFromMapping(raw.data(), m_map + first, static_cast<std::size_t>(length),
-                                            ascending ? stride : -stride, static_cast<std::size_t>(height))) {
-        error_text = file_path + ": cannot read the grid's node records";
+    if (!copy_mapped_run(first, length, row_bytes, ascending, height, raw.data()))
         return false;
-    }
     // The caller's grid no longer holds this loader's window.
     loaded = false;
     return true;
 }
 
-void grid_loader::decode_values(const unsigned char* records, std::size_t count, double* values) const
+void grid_loader::convert_records(const unsigned char* raw, std::size_t count, double* values) const
 {
     const std::uint32_t s = value_size();
     double unused = 0.0;
-    for (std::size_t k = 0; k < count; ++k)
-        decode(records + k * s, false, values[k], unused);
-}
-
-void grid_loader::convert_records(const unsigned char* raw, std::size_t count, double* values) const
-{
-    // convert's arithmetic for one-value records, after one call that
-    // decodes them all.
-    decode_values(raw, count, values);
     for (std::size_t k = 0; k < count; ++k) {
-        const double stored = values[k];
-        values[k] = has_mask && std::abs(stored - mask_value) < mask_tolerance ? mask_value : stored * factor_x;
+        decode(raw + k * s, false, values[k], unused);
+        values[k] = masked_or_scaled(values[k], has_mask, mask_value, factor_x);
     }
 }
 

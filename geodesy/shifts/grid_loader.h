@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -231,9 +232,13 @@ protected:
     /// Raw stored values of one record: a two-value record gives its x and y
     /// value, a one-value record its value in `a`.
     virtual void decode(const unsigned char* record, bool two, double& a, double& b) const = 0;
-    /// The raw stored values of `count` one-value records in a row: decode's
-    /// for each (a format may decode them in one call).
-    virtual void decode_values(const unsigned char* records, std::size_t count, double* values) const;
+    /// A stored one-value record's model value: the mask value where it is
+    /// masked, else scaled by the factor (convert's rule, in one place for
+    /// the loops that convert a cell's records).
+    static double masked_or_scaled(double stored, bool masked, double mask, double factor)
+    {
+        return masked && std::abs(stored - mask) < record_mask_tolerance ? mask : stored * factor;
+    }
     /// Reads exactly n bytes at the offset; false when the file ends first.
     bool read_at(std::uint64_t offset, void* target, std::size_t n);
     /// Records a header fault naming the file; answers false.
@@ -251,6 +256,11 @@ private:
                     unsigned char* target);
     /// The same in one guarded copy from the mapping, where the block's rows
     /// are single runs; false (nothing promised in target) otherwise.
+    /// `height` rows of `length` bytes from the mapping at `first`, each the
+    /// next row of the file on (or before, where rows descend); false with
+    /// error_text naming the file where the file no longer holds them.
+    bool copy_mapped_run(std::uint64_t first, std::uint64_t length, std::uint64_t row_bytes, bool ascending,
+                         std::int64_t height, unsigned char* target);
     bool copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                           std::uint32_t s, unsigned char* target);
     /// Whole rows read in one read of the file where they are single runs and
