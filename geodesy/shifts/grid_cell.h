@@ -97,7 +97,7 @@ private:
             reject(x, y);
         return mix(c, b, std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2));
     }
-    static node mix(const node& p, const node& q, double t)
+    [[gnu::always_inline]] static node mix(const node& p, const node& q, double t)
     {
         node r;
         for (std::size_t k = 0; k < N; ++k)

@@ -201,6 +201,35 @@ public:
         });
     }
 
+    /// bilinear's value at (x, y) where the point's cell has four corners
+    /// present and usable (the common cell), with the cell's column and
+    /// row; false for any other point, which bilinear answers as it does.
+    [[gnu::always_inline]] bool full_cell_value(double x, double y, node& value, std::uint32_t& i,
+                                                std::uint32_t& j) const
+    {
+        located_cell at;
+        bool has_b = false;
+        bool has_c = false;
+        if (!locate_cell(shape(), x, y, at, has_b, has_c) || !has_b || !has_c)
+            return false;
+        const node* row = values.data() + (at.i + std::size_t{at.j} * stride);
+        grid_cell<N>& cell = at.cell;
+        cell.a = row[0];
+        cell.b = row[1];
+        cell.c = row[stride];
+        cell.d = row[stride + 1];
+        const bool full = with_check([&](const auto& ok) {
+            corners_with(ok, cell, true, true);
+            return cell.corners == 15;
+        });
+        if (!full)
+            return false;
+        value = cell.value(at.fu, at.fv, x, y);
+        i = at.i;
+        j = at.j;
+        return true;
+    }
+
     /// The node indexes the interpolation uses at (x, y).
     void cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
                      std::int64_t& j1) const;
@@ -209,7 +238,7 @@ private:
     /// Calls f with the check as its own class where that is one of the
     /// library's (its node tests then inline), else with the base.
     template <class F>
-    node with_check(F&& f) const
+    [[gnu::always_inline]] auto with_check(F&& f) const -> decltype(f(grid_accept_all{}))
     {
         const grid_data_check& c = *check;
         // The check's class is found once for each class of check the grid

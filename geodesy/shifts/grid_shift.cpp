@@ -439,27 +439,6 @@ bool grid_shift<N>::stencil_in_window(double x, double y) const
 }
 
 template <std::size_t N>
-inline bool grid_shift<N>::into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
-{
-    if (flags & 0x0F00) {
-        if (p.x < xl.maximum - turn)
-            p.x += turn;
-        else if (p.x > xl.minimum + turn)
-            p.x -= turn;
-    }
-    auto snap = [](double& value, const axis_limits& a) {
-        const double margin = 0.01 * a.step;
-        if (value < a.minimum && a.minimum - value <= margin)
-            value = a.minimum;
-        else if (value > a.maximum && value - a.maximum <= margin)
-            value = a.maximum;
-    };
-    snap(p.x, xl);
-    snap(p.y, yl);
-    return p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum;
-}
-
-template <std::size_t N>
 std::int64_t grid_shift<N>::file_cell(double value, const axis_limits& a)
 {
     // A point in range is not below the minimum: truncation is the floor.
@@ -499,7 +478,8 @@ bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& sh
 {
     if (grid->method != 0)
         return bounded_shift::shift_point(p, flags, shifted);
-    if (Kve::geo2::shift_in_held_cell(*this, p, flags, shifted))
+    if (Kve::geo2::shift_in_whole_grid(*this, p, flags, shifted) ||
+        Kve::geo2::shift_in_held_cell(*this, p, flags, shifted))
         return true;
     // A grid held whole has no file cells to read: it does not pay for the
     // call that would say so.
@@ -651,6 +631,15 @@ void grid_shift<N>::hold_cell(const vertex3d& p, const typename grid_type::locat
     h.held = true;
     h.completed = false;
     h.track.clear();
+}
+
+template <std::size_t N>
+void grid_shift<N>::hold_whole_cell(const vertex3d& p)
+{
+    typename grid_type::located_cell at;
+    grid->bilinear_cell(p.x, p.y, at);
+    hold_cell(p, at, grid->shape());
+    complete_held_cell();
 }
 
 template <std::size_t N>

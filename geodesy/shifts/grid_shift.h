@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -149,13 +150,38 @@ struct grid_tile_cache
     }
 };
 
+/// grid_shift::into_range's work, inlined wherever a point is looked up.
+[[gnu::always_inline]] inline bool point_into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl,
+                                                    const axis_limits& yl)
+{
+    constexpr double turn = 2.0 * std::numbers::pi;
+    if (flags & 0x0F00) {
+        if (p.x < xl.maximum - turn)
+            p.x += turn;
+        else if (p.x > xl.minimum + turn)
+            p.x -= turn;
+    }
+    auto snap = [](double& value, const axis_limits& a) {
+        const double margin = 0.01 * a.step;
+        if (value < a.minimum && a.minimum - value <= margin)
+            value = a.minimum;
+        else if (value > a.maximum && value - a.maximum <= margin)
+            value = a.maximum;
+    };
+    snap(p.x, xl);
+    snap(p.y, yl);
+    return p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum;
+}
+
 template <std::size_t N>
 class grid_shift;
-/// grid_shift::shift_in_held_cell's work; a function of its own, so that
-/// callers in other files (where the class's members are not instantiated)
-/// inline it.
+/// grid_shift::shift_in_held_cell's and shift_in_whole_grid's work;
+/// functions of their own, so that callers in other files (where the
+/// class's members are not instantiated) inline them.
 template <std::size_t N>
 bool shift_in_held_cell(grid_shift<N>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+template <std::size_t N>
+bool shift_in_whole_grid(grid_shift<N>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
 
 template <std::size_t N>
 class grid_shift : public bounded_shift
@@ -193,6 +219,13 @@ public:
     bool shift_in_held_cell(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
     {
         return Kve::geo2::shift_in_held_cell(*this, p, flags, shifted);
+    }
+    /// shift_point for a grid held whole and read whole, at a point whose
+    /// cell has four usable corners; false (p as it was) for any other
+    /// point or grid.
+    bool shift_in_whole_grid(vertex3d& p, coordinate_kind flags, vertex3d& shifted)
+    {
+        return Kve::geo2::shift_in_whole_grid(*this, p, flags, shifted);
     }
 
     void set_values(const node* values, std::size_t count);
@@ -293,6 +326,8 @@ protected:
 private:
     template <std::size_t M>
     friend bool shift_in_held_cell(grid_shift<M>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
+    template <std::size_t M>
+    friend bool shift_in_whole_grid(grid_shift<M>& g, vertex3d& p, coordinate_kind flags, vertex3d& shifted);
     /// The cell of the last bilinear look-up with the geometry of the grid
     /// it was read in. Node values are the file's and a tile's geometry
     /// follows from the file's cell, so the cell answers any point that
@@ -339,6 +374,9 @@ private:
     /// Keeps the cell `at` of a grid of shape `where` for the next point.
     void hold_cell(const vertex3d& p, const typename grid_type::located_cell& at,
                    const typename grid_type::frame& where);
+    /// Holds and completes the whole grid's cell of the point p (the track
+    /// cell then answers the next points in it).
+    [[gnu::noinline]] void hold_whole_cell(const vertex3d& p);
     /// The held cell's file limits and tile; false (nothing held) where
     /// the grid moves a window instead of tiles.
     bool complete_held_cell();
@@ -355,7 +393,10 @@ private:
     /// Moves an angular x a turn towards the file's limits and a point
     /// within a hundredth of a spacing outside onto them; false when it
     /// still lies outside.
-    static bool into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl);
+    static bool into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
+    {
+        return point_into_range(p, flags, xl, yl);
+    }
     /// The file's cell of a coordinate, as the tile search finds it.
     static std::int64_t file_cell(double value, const axis_limits& a);
     bool stencil_in_window(double x, double y) const;
@@ -396,6 +437,9 @@ private:
 
     std::shared_ptr<grid_tile_cache<N>> m_tiles;
     held_cell m_cell;
+    /// The cell of the whole grid that answered the point before (a
+    /// second point in it holds it).
+    std::uint32_t m_whole_cell[2] = {~0u, ~0u};
     /// Which spans of the rows of a grid held whole are read (row r's span
     /// s at r × spans + s, `span_columns` nodes a span), shared with the
     /// copies as the grid is; all once the whole grid is.
@@ -506,6 +550,43 @@ template <std::size_t N>
         (g.file_cell(p.x, h.x) != h.file_i || g.file_cell(p.y, h.y) != h.file_j))
         return false;
     shifted = g.shifted_by(p, h.at.cell.value(u - h.at.i, v - h.at.j, p.x, p.y));
+    return true;
+}
+
+template <std::size_t N>
+[[gnu::always_inline]] inline bool shift_in_whole_grid(grid_shift<N>& g, vertex3d& p, coordinate_kind flags,
+                                                       vertex3d& shifted)
+{
+    // covers' answer for the shift's one loader (kept from set-up) when it
+    // holds the whole grid, then the grid's own cell and formula: the value
+    // bilinear gives, without the calls between.
+    const grid_loader* const f = g.m_cell_file;
+    if (!f || f->too_large || !f->loaded || g.grid->method != 0)
+        return false;
+    // Most points lie where moving into range leaves them as they are.
+    vertex3d q = p;
+    const axis_limits& xl = f->x_limits;
+    const axis_limits& yl = f->y_limits;
+    constexpr double turn = 2.0 * std::numbers::pi;
+    const bool as_they_are = q.x >= xl.minimum && q.x <= xl.maximum && q.y >= yl.minimum && q.y <= yl.maximum &&
+                             (!(flags & 0x0F00) || (q.x >= xl.maximum - turn && q.x <= xl.minimum + turn));
+    if (!as_they_are && !point_into_range(q, flags, xl, yl))
+        return false;
+    grid_node<N> value;
+    std::uint32_t i = 0;
+    std::uint32_t j = 0;
+    if (!g.grid->full_cell_value(q.x, q.y, value, i, j))
+        return false;
+    shifted = g.shifted_by(q, value);
+    p = q;
+    // Points far apart rarely share a cell; a second point in one is most
+    // likely a track's, whose next points the held cell then answers.
+    if (i == g.m_whole_cell[0] && j == g.m_whole_cell[1]) [[unlikely]] {
+        g.hold_whole_cell(q);
+    } else {
+        g.m_whole_cell[0] = i;
+        g.m_whole_cell[1] = j;
+    }
     return true;
 }
 

@@ -346,6 +346,7 @@ const coordinate& grid_shift_operation::forward_record_untracked(const coordinat
         read_if_unread();
         if (grid_shift<1>* const only = only_height_shift()) {
             m_track = &only->held_track_cell();
+            m_whole = only;
             source.point = c.point;
             source.state |= state_point;
             target.state = evaluate_through(only, c.kind, to_vertex(c.point), target.point);
@@ -409,7 +410,7 @@ template <std::size_t N>
     vertex3d f;
     missed = false;
     try {
-        if (!only.shift_in_held_cell(q, kind, f)) {
+        if (!Kve::geo2::shift_in_whole_grid(only, q, kind, f) && !only.shift_in_held_cell(q, kind, f)) {
             missed = true;
             return evaluate_with(&only, kind, p, out);
         }

@@ -104,6 +104,7 @@ public:
     void clear_shifts()
     {
         m_track = nullptr;
+        m_whole = nullptr;
         shifts.clear();
     }
     bounded_shift* shift_at_index(std::size_t index) const;
@@ -185,6 +186,16 @@ protected:
                 take_track_value(c.point, value);
                 return target;
             }
+            // Points far apart on a grid held whole: its cell, in the caller.
+            vertex3d q{c.point.x, c.point.y, c.point.z};
+            vertex3d f;
+            if (m_whole && Kve::geo2::shift_in_whole_grid(*m_whole, q, c.kind, f)) {
+                source.point = c.point;
+                source.state |= state_point;
+                target.point = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
+                target.state = state_point;
+                return target;
+            }
         }
         return forward_record_untracked(c);
     }
@@ -239,6 +250,8 @@ protected:
     /// The track cell of the set's one height grid, once a point asked the
     /// held cell (null until then and whenever the set changes).
     const track_cell* m_track = nullptr;
+    /// The same set's one height grid, asked next (null as m_track is).
+    grid_shift<1>* m_whole = nullptr;
 };
 
 class grid_height_operation : public grid_shift_operation

@@ -819,3 +819,95 @@ TEST(GridHeightOperation, PointsOnTheEdgesOfTheCellOfATrackGiveTheirOwnValue)
         EXPECT_EQ(compared, 598 * 2 * 21);
     }
 }
+
+// A grid held whole answers a point far from the one before from its cell
+// in the grid, without the search: each point must get the height the
+// grid's interpolation gives at the point moved into range (or none where
+// that gives none), and keep its own longitude and latitude, point by
+// point and in one call: on nodes, cell middles and edges and an ulp
+// beside them, on masked corners, at the poles, across the seam of a full
+// turn, on a grid wider than a turn (where a point inside the limits is
+// still moved a turn) and a hair outside the limits (moved onto them).
+TEST(GridHeightOperation, AGridHeldWholeGivesEachPointItsInterpolationsValue)
+{
+    struct Case
+    {
+        const char* name;
+        double south, west, step;
+        std::int32_t rows, columns;
+        bool big;
+    };
+    const Case cases[] = {
+        {"masked plane", -10.0, 20.0, 0.01, 300, 400, false},
+        {"full turn from pole to pole, big-endian", -90.0, -180.0, 1.0, 181, 361, true},
+        {"wider than a turn", -30.0, -180.0, 2.5, 25, 149, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ScratchFile file("held_whole.gtx");
+        KveShiftTest::GtxFile(k.south, k.west, k.step, k.step, k.rows, k.columns,
+                              [&](double lon, double lat) {
+                                  const auto c = std::lround((lon - k.west) / k.step);
+                                  const auto r = std::lround((lat - k.south) / k.step);
+                                  if ((c * 7 + r * 3) % 11 == 4)
+                                      return gtx_no_data;
+                                  return static_cast<float>(std::sin(lon * 0.37) * 30 + lat * 0.61 + c * 0.001);
+                              },
+                              k.big)
+            .Save(file.path);
+        grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        grid_height_shift* shift = op.height_shift_at_index(0);
+        ASSERT_NE(shift, nullptr);
+        ASSERT_FALSE(shift->is_windowed());
+        // Points across the grid and a hair outside it, each after a far
+        // one, and twice in a row (the second as a track's next point).
+        std::vector<xyz> points;
+        const double far_x = (k.west + 0.5 * k.step) * deg, far_y = (k.south + (k.rows - 1.5) * k.step) * deg;
+        const double offsets[] = {0.0, 0.5, 0.25, 1e-9, -1e-9};
+        const double east = k.west + (k.columns - 1) * k.step, north = k.south + (k.rows - 1) * k.step;
+        for (int c = -1; c <= k.columns; c += std::max(1, k.columns / 37)) {
+            for (int r = -1; r <= k.rows; r += std::max(1, k.rows / 23)) {
+                for (const double d : offsets) {
+                    const double lon = std::clamp(k.west + (c + d) * k.step, k.west - 0.004 * k.step,
+                                                  east + 0.004 * k.step);
+                    const double lat = std::clamp(k.south + (r + d) * k.step, k.south - 0.004 * k.step,
+                                                  north + 0.004 * k.step);
+                    for (const double x : {lon * deg, std::nextafter(lon * deg, HUGE_VAL)}) {
+                        points.push_back({far_x, far_y, 1.0});
+                        points.push_back({x, lat * deg, 7.25});
+                        points.push_back({x, lat * deg, -3.5});
+                    }
+                }
+            }
+        }
+        std::vector<Result> one_by_one;
+        int answered = 0, none = 0;
+        for (const xyz& p : points) {
+            const Result got = ForwardRadians(op, p);
+            one_by_one.push_back(got);
+            // The grid's interpolation at the point covers moves into range.
+            vertex3d q{p.x, p.y, p.z};
+            const std::optional<double> expected = HeightOrNone([&]() -> std::optional<double> {
+                if (!shift->covers(q, kinds::geographic_radian))
+                    return std::nullopt;
+                return shift->apply(q).z;
+            });
+            const std::optional<double> height =
+                got.state == state_point ? std::optional<double>(got.point.z) : std::nullopt;
+            ASSERT_TRUE(SameHeight(height, expected))
+                << std::hexfloat << p.x << " " << p.y << ": " << Shown(height) << " against " << Shown(expected);
+            if (height) {
+                EXPECT_EQ(got.point.x, p.x);
+                EXPECT_EQ(got.point.y, p.y);
+            }
+            ++(height ? answered : none);
+        }
+        EXPECT_GT(answered, 1000);
+        EXPECT_GT(none, 50);
+        std::vector<xyz> batch(points);
+        std::vector<std::uint16_t> states(points.size());
+        op.forward_points(kinds::geographic_radian, batch.data(), batch.size(), states.data());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            ASSERT_TRUE(SameBits({batch[i], states[i]}, one_by_one[i])) << i;
+    }
+}
