@@ -639,6 +639,23 @@ Result ForwardRadians(operation& op, const xyz& p)
     return {r.point, r.state};
 }
 
+/// A GTX grid of curved heights with one node in `masked_one_in` masked,
+/// saved to `path`.
+void SaveMaskedGtx(const std::string& path, double south, double west, double step, std::int32_t rows,
+                   std::int32_t columns, bool big, int masked_one_in)
+{
+    KveShiftTest::GtxFile(south, west, step, step, rows, columns,
+                          [&](double lon, double lat) {
+                              const auto c = std::lround((lon - west) / step);
+                              const auto r = std::lround((lat - south) / step);
+                              if ((c * 7 + r * 3) % masked_one_in == 4)
+                                  return gtx_no_data;
+                              return static_cast<float>(std::sin(lon * 0.37) * 30 + lat * 0.61 + c * 0.001);
+                          },
+                          big)
+        .Save(path);
+}
+
 } // namespace
 
 // A point far from the one before reads its cell's nodes straight from the
@@ -673,17 +690,7 @@ TEST(GridHeightOperation, ACellReadFromTheFileGivesTheBitsOfItsTile)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ScratchFile file("cell_read.gtx");
-        // About one node in nine is masked.
-        KveShiftTest::GtxFile(k.south, k.west, k.step, k.step, k.rows, k.columns,
-                              [&](double lon, double lat) {
-                                  const auto c = std::lround((lon - k.west) / k.step);
-                                  const auto r = std::lround((lat - k.south) / k.step);
-                                  if ((c * 7 + r * 3) % 9 == 4)
-                                      return gtx_no_data;
-                                  return static_cast<float>(std::sin(lon * 0.37) * 30 + lat * 0.61 + c * 0.001);
-                              },
-                              k.big)
-            .Save(file.path);
+        SaveMaskedGtx(file.path, k.south, k.west, k.step, k.rows, k.columns, k.big, 9);
         grid_height_operation tiled(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
         grid_height_shift* whole_tiles = tiled.height_shift_at_index(0);
         ASSERT_NE(whole_tiles, nullptr);
@@ -845,16 +852,7 @@ TEST(GridHeightOperation, AGridHeldWholeGivesEachPointItsInterpolationsValue)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ScratchFile file("held_whole.gtx");
-        KveShiftTest::GtxFile(k.south, k.west, k.step, k.step, k.rows, k.columns,
-                              [&](double lon, double lat) {
-                                  const auto c = std::lround((lon - k.west) / k.step);
-                                  const auto r = std::lround((lat - k.south) / k.step);
-                                  if ((c * 7 + r * 3) % 11 == 4)
-                                      return gtx_no_data;
-                                  return static_cast<float>(std::sin(lon * 0.37) * 30 + lat * 0.61 + c * 0.001);
-                              },
-                              k.big)
-            .Save(file.path);
+        SaveMaskedGtx(file.path, k.south, k.west, k.step, k.rows, k.columns, k.big, 11);
         grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
         grid_height_shift* shift = op.height_shift_at_index(0);
         ASSERT_NE(shift, nullptr);
