@@ -478,8 +478,7 @@ bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& sh
 {
     if (grid->method != 0)
         return bounded_shift::shift_point(p, flags, shifted);
-    if (Kve::geo2::shift_in_whole_grid(*this, p, flags, shifted) ||
-        Kve::geo2::shift_in_held_cell(*this, p, flags, shifted))
+    if (Kve::geo2::shift_in_held_cell(*this, p, flags, shifted))
         return true;
     // A grid held whole has no file cells to read: it does not pay for the
     // call that would say so.
@@ -492,6 +491,8 @@ bool grid_shift<N>::shift_point(vertex3d& p, coordinate_kind flags, vertex3d& sh
         case file_cell_read::by_tiles:
             break;
         }
+    } else if (Kve::geo2::shift_in_whole_grid(*this, p, flags, shifted)) {
+        return true;
     }
     if (!covers(p, flags))
         return false;

@@ -227,6 +227,9 @@ public:
     {
         return Kve::geo2::shift_in_whole_grid(*this, p, flags, shifted);
     }
+    /// Whether the shift holds its one loader's grid whole when read (not
+    /// in windows): where shift_in_whole_grid may answer.
+    bool held_whole() const { return m_cell_file && !m_cell_file->too_large; }
 
     void set_values(const node* values, std::size_t count);
     bool load_all();

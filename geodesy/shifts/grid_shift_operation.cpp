@@ -345,8 +345,11 @@ const coordinate& grid_shift_operation::forward_record_untracked(const coordinat
     if (takes_as_is(c.kind)) {
         read_if_unread();
         if (grid_shift<1>* const only = only_height_shift()) {
-            m_track = &only->held_track_cell();
-            m_whole = only;
+            // Both stay until the set changes (clear_shifts).
+            if (m_track != &only->held_track_cell()) {
+                m_track = &only->held_track_cell();
+                m_whole = only->held_whole() ? only : nullptr;
+            }
             source.point = c.point;
             source.state |= state_point;
             target.state = evaluate_through(only, c.kind, to_vertex(c.point), target.point);
@@ -354,6 +357,19 @@ const coordinate& grid_shift_operation::forward_record_untracked(const coordinat
         }
     }
     return forward_record_searched(c);
+}
+
+const coordinate& grid_shift_operation::forward_record_whole(const coordinate& c)
+{
+    vertex3d q = to_vertex(c.point);
+    vertex3d f;
+    if (!shift_in_whole_grid(*m_whole, q, c.kind, f))
+        return forward_record_untracked(c);
+    source.point = c.point;
+    source.state |= state_point;
+    target.point = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
+    target.state = state_point;
+    return target;
 }
 
 const coordinate& grid_shift_operation::forward_record_searched(const coordinate& c)

@@ -186,16 +186,9 @@ protected:
                 take_track_value(c.point, value);
                 return target;
             }
-            // Points far apart on a grid held whole: its cell, in the caller.
-            vertex3d q{c.point.x, c.point.y, c.point.z};
-            vertex3d f;
-            if (m_whole && Kve::geo2::shift_in_whole_grid(*m_whole, q, c.kind, f)) {
-                source.point = c.point;
-                source.state |= state_point;
-                target.point = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
-                target.state = state_point;
-                return target;
-            }
+            // Points far apart on a grid held whole: straight to its cell.
+            if (m_whole)
+                return forward_record_whole(c);
         }
         return forward_record_untracked(c);
     }
@@ -220,6 +213,9 @@ protected:
     }
     /// forward_record for a point the track cell does not answer.
     [[gnu::noinline]] const coordinate& forward_record_untracked(const coordinate& c);
+    /// The same for a record taken as it is while the set's one height
+    /// grid is held whole (m_whole): from the grid's cell where it has one.
+    [[gnu::noinline]] const coordinate& forward_record_whole(const coordinate& c);
     /// forward_record for a record not taken as it is, or a set without a
     /// single height grid: through the work record and the search.
     [[gnu::noinline]] const coordinate& forward_record_searched(const coordinate& c);
@@ -250,7 +246,8 @@ protected:
     /// The track cell of the set's one height grid, once a point asked the
     /// held cell (null until then and whenever the set changes).
     const track_cell* m_track = nullptr;
-    /// The same set's one height grid, asked next (null as m_track is).
+    /// The same set's one height grid, asked first for a point the track
+    /// cell does not answer (null as m_track is).
     grid_shift<1>* m_whole = nullptr;
 };
 
