@@ -677,11 +677,17 @@ TEST(GridHeightOperation, ACellReadFromTheFileGivesTheBitsOfItsTile)
         std::int32_t rows, columns;
         bool big;
         std::vector<Block> blocks;
+        /// The heights' scale: off 1, a masked record's value (the mask
+        /// value, unscaled) differs from its scaled stored value.
+        double scale = 1.0;
     };
     constexpr std::int32_t side = 10;
     const Case cases[] = {
         {"masked plane", -10.0, 20.0, 0.01, 500, 600, false, {{0, 0}, {590, 490}, {293, 247}}},
         {"masked plane, big-endian", 47.5, -3.75, 0.005, 610, 520, true, {{511, 0}, {0, 601}}},
+        {"masked plane scaled by a half", -10.0, 20.0, 0.01, 500, 600, false, {{590, 490}, {293, 247}}, 0.5},
+        {"masked plane scaled by a half, big-endian", 47.5, -3.75, 0.005, 610, 520, true, {{511, 0}, {200, 300}},
+         0.5},
         // A full turn of 0.25° (4 MB): the seam closed, rows from pole to pole.
         {"full turn from pole to pole", -90.0, -180.0, 0.25, 721, 1440, false,
          {{1431, 0}, {1431, 711}, {0, 711}, {1431, 355}, {715, 0}}},
@@ -691,7 +697,8 @@ TEST(GridHeightOperation, ACellReadFromTheFileGivesTheBitsOfItsTile)
         SCOPED_TRACE(k.name);
         ScratchFile file("cell_read.gtx");
         SaveMaskedGtx(file.path, k.south, k.west, k.step, k.rows, k.columns, k.big, 9);
-        grid_height_operation tiled(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        const double scale[3] = {1.0, 1.0, k.scale};
+        grid_height_operation tiled(kinds::geographic_degree, 0, -1, "gtx", scale, 0.0, file.path);
         grid_height_shift* whole_tiles = tiled.height_shift_at_index(0);
         ASSERT_NE(whole_tiles, nullptr);
         ASSERT_TRUE(whole_tiles->is_windowed());
@@ -707,7 +714,7 @@ TEST(GridHeightOperation, ACellReadFromTheFileGivesTheBitsOfItsTile)
                                              7.25};
                             // A new operation, which maps the file at a point
                             // in a tile far from p's, then reads p's cell.
-                            grid_height_operation alone(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0,
+                            grid_height_operation alone(kinds::geographic_degree, 0, -1, "gtx", scale, 0.0,
                                                         file.path);
                             grid_height_shift* shift = alone.height_shift_at_index(0);
                             vertex3d far{(k.west + (2 * c < k.columns ? k.columns - 3.5 : 2.5) * k.step) * deg,
