@@ -426,9 +426,12 @@ template <std::size_t N>
     vertex3d f;
     missed = false;
     try {
-        if (!Kve::geo2::shift_in_whole_grid(only, q, kind, f) && !only.shift_in_held_cell(q, kind, f)) {
+        if (!only.shift_in_held_cell(q, kind, f)) {
+            // Far from the point before, even where the whole grid answers:
+            // the points after it are fetched ahead.
             missed = true;
-            return evaluate_with(&only, kind, p, out);
+            if (!Kve::geo2::shift_in_whole_grid(only, q, kind, f))
+                return evaluate_with(&only, kind, p, out);
         }
     } catch (const std::exception&) {
         const coordinate r = outside(q);
