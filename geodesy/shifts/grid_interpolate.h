@@ -212,12 +212,8 @@ public:
         bool has_c = false;
         if (!locate_cell(shape(), x, y, at, has_b, has_c) || !has_b || !has_c)
             return false;
-        const node* row = values.data() + (at.i + std::size_t{at.j} * stride);
         grid_cell<N>& cell = at.cell;
-        cell.a = row[0];
-        cell.b = row[1];
-        cell.c = row[stride];
-        cell.d = row[stride + 1];
+        read_corners(at, true, true);
         const bool full = with_check([&](const auto& ok) {
             corners_with(ok, cell, true, true);
             return cell.corners == 15;
@@ -284,6 +280,17 @@ private:
     }
     template <class Check>
     void cell_with(const Check& ok, double x, double y, located_cell& out) const;
+    /// The located cell's nodes a b (row j) and c d (row j + 1), from one
+    /// index; those not present zero.
+    [[gnu::always_inline]] void read_corners(located_cell& at, bool has_b, bool has_c) const
+    {
+        const node* row = values.data() + (at.i + std::size_t{at.j} * stride);
+        grid_cell<N>& cell = at.cell;
+        cell.a = row[0];
+        cell.b = has_b ? row[1] : node{};
+        cell.c = has_c ? row[stride] : node{};
+        cell.d = has_b && has_c ? row[stride + 1] : node{};
+    }
     template <class Check>
     static void corners_with(const Check& ok, grid_cell<N>& cell, bool has_b, bool has_c)
     {
@@ -305,14 +312,8 @@ void grid_interpolate<N>::cell_with(const Check& ok, double x, double y, located
     bool has_c = false;
     if (!locate_cell(shape(), x, y, out, has_b, has_c))
         reject(x, y);
-    // The cell's nodes a b (row j) and c d (row j + 1), from one index.
-    const node* row = values.data() + (out.i + std::size_t{out.j} * stride);
-    grid_cell<N>& cell = out.cell;
-    cell.a = row[0];
-    cell.b = has_b ? row[1] : node{};
-    cell.c = has_c ? row[stride] : node{};
-    cell.d = has_b && has_c ? row[stride + 1] : node{};
-    corners_with(ok, cell, has_b, has_c);
+    read_corners(out, has_b, has_c);
+    corners_with(ok, out.cell, has_b, has_c);
 }
 
 template <std::size_t N>

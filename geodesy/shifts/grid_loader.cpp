@@ -25,7 +25,6 @@ namespace
 {
 
 constexpr double tiny = 2.22e-16;
-constexpr double mask_tolerance = grid_loader::record_mask_tolerance;
 constexpr double full_turn_degrees = 360.0;
 constexpr double full_turn_radians = 2.0 * std::numbers::pi;
 
@@ -441,8 +440,7 @@ void grid_loader::convert(const unsigned char* record, bool two, double& a, doub
     double raw_a = 0.0;
     double raw_b = 0.0;
     decode(record, two, raw_a, raw_b);
-    if (has_mask &&
-        (std::abs(raw_a - mask_value) < mask_tolerance || (two && std::abs(raw_b - mask_value) < mask_tolerance))) {
+    if (has_mask && (is_mask(raw_a, mask_value) || (two && is_mask(raw_b, mask_value)))) {
         a = b = mask_value;
         return;
     }
@@ -717,19 +715,16 @@ bool grid_loader::copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_
     const std::int64_t column = c0 < std::int64_t{stored_columns} ? c0 : c0 % stored_columns;
     if (column + width > std::int64_t{stored_columns})
         return false;
-    const bool ascending = m_map_rows_ascending;
-    const std::uint64_t row_bytes = std::uint64_t{s} * (std::uint64_t{stored_columns} + record_skip);
-    const std::uint64_t first_row = ascending ? r0 : rows - 1 - r0;
-    const std::uint64_t last_row = ascending ? r0 + height - 1 : rows - r0 - height;
-    const std::uint64_t column_at = std::uint64_t{s} * (record_skip + static_cast<std::uint64_t>(column));
-    const std::uint64_t first = data_offset + row_bytes * first_row + column_at;
-    const std::uint64_t lowest = data_offset + row_bytes * std::min(first_row, last_row) + column_at;
+    const auto c = static_cast<std::uint64_t>(column);
+    const std::uint64_t first_row = mapped_row(static_cast<std::uint64_t>(r0));
+    const std::uint64_t last_row = mapped_row(static_cast<std::uint64_t>(r0 + height - 1));
     const std::uint64_t length = std::uint64_t{s} * static_cast<std::uint64_t>(width);
-    const std::uint64_t highest_end = data_offset + row_bytes * std::max(first_row, last_row) + column_at + length;
-    if (lowest > m_file_size || highest_end > m_file_size)
+    if (mapped_at(s, c, std::min(first_row, last_row)) > m_file_size ||
+        mapped_at(s, c, std::max(first_row, last_row)) + length > m_file_size)
         return false;
     // The run-by-run copy finds a fault of this one too and says so.
-    return copy_mapped_run(first, length, row_bytes, ascending, height, target);
+    return copy_mapped_run(mapped_at(s, c, first_row), length, mapped_row_bytes(s), m_map_rows_ascending, height,
+                           target);
 }
 
 bool grid_loader::copy_mapped_run(std::uint64_t first, std::uint64_t length, std::uint64_t row_bytes, bool ascending,
@@ -759,10 +754,9 @@ bool grid_loader::copy_mapped_cell(std::int64_t c0, std::int64_t r0, std::int64_
         c + w > stored_columns || r >= rows || r + h > rows || m_map_record > raw.size() / 4)
         return false;
     const std::uint64_t s = m_map_record;
-    const std::uint64_t row_bytes = s * (std::uint64_t{stored_columns} + record_skip);
+    const std::uint64_t row_bytes = mapped_row_bytes(s);
     const bool ascending = m_map_rows_ascending;
-    const auto row = static_cast<std::uint64_t>(ascending ? r0 : rows - 1 - r0);
-    const std::uint64_t first = data_offset + row_bytes * row + s * (record_skip + static_cast<std::uint64_t>(c0));
+    const std::uint64_t first = mapped_at(s, c, mapped_row(r));
     const std::uint64_t apart = row_bytes * static_cast<std::uint64_t>(height - 1);
     const std::uint64_t length = s * static_cast<std::uint64_t>(width);
     if ((ascending ? first + apart : first) + length > m_file_size)

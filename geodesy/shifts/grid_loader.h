@@ -176,9 +176,8 @@ public:
         // Past the stored columns lies only the closed seam's, the first.
         const std::uint64_t stored = c < std::int64_t{stored_columns} ? static_cast<std::uint64_t>(c) : 0;
         const std::uint64_t column = m_map_columns_ascending ? stored : stored_columns - 1 - stored;
-        const auto row = static_cast<std::uint64_t>(m_map_rows_ascending ? r : rows - 1 - r);
-        const std::uint64_t row_bytes = m_map_record * (std::uint64_t{stored_columns} + record_skip);
-        const std::uint64_t at = data_offset + row_bytes * row + m_map_record * (record_skip + column);
+        const std::uint64_t row_bytes = mapped_row_bytes(m_map_record);
+        const std::uint64_t at = mapped_at(m_map_record, column, mapped_row(static_cast<std::uint64_t>(r)));
         if (at < m_file_size)
             __builtin_prefetch(m_map + at);
         if (r + 1 >= rows)
@@ -237,8 +236,24 @@ protected:
     /// the loops that convert a cell's records).
     static double masked_or_scaled(double stored, bool masked, double mask, double factor)
     {
-        return masked && std::abs(stored - mask) < record_mask_tolerance ? mask : stored * factor;
+        return masked && is_mask(stored, mask) ? mask : stored * factor;
     }
+    /// The stored row of grid row r in the mapped file (the storage order
+    /// taken when it was mapped).
+    std::uint64_t mapped_row(std::uint64_t r) const { return m_map_rows_ascending ? r : rows - 1 - r; }
+    /// Bytes from one stored row of records of `s` bytes to the next.
+    std::uint64_t mapped_row_bytes(std::uint64_t s) const
+    {
+        return s * (std::uint64_t{stored_columns} + record_skip);
+    }
+    /// Where the record of `s` bytes of stored column `column` of stored
+    /// row `row` begins in the file.
+    std::uint64_t mapped_at(std::uint64_t s, std::uint64_t column, std::uint64_t row) const
+    {
+        return data_offset + mapped_row_bytes(s) * row + s * (record_skip + column);
+    }
+    /// Whether a stored value counts as the mask value.
+    static bool is_mask(double stored, double mask) { return std::abs(stored - mask) < record_mask_tolerance; }
     /// Reads exactly n bytes at the offset; false when the file ends first.
     bool read_at(std::uint64_t offset, void* target, std::size_t n);
     /// Records a header fault naming the file; answers false.
@@ -254,13 +269,14 @@ private:
     /// Raw records of a block of grid nodes into target, row by row.
     bool copy_block(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height, std::uint32_t s,
                     unsigned char* target);
-    /// The same in one guarded copy from the mapping, where the block's rows
-    /// are single runs; false (nothing promised in target) otherwise.
     /// `height` rows of `length` bytes from the mapping at `first`, each the
     /// next row of the file on (or before, where rows descend); false with
     /// error_text naming the file where the file no longer holds them.
     bool copy_mapped_run(std::uint64_t first, std::uint64_t length, std::uint64_t row_bytes, bool ascending,
                          std::int64_t height, unsigned char* target);
+    /// copy_block's rows in one guarded copy from the mapping, where the
+    /// block's rows are single runs; false (nothing promised in target)
+    /// otherwise.
     bool copy_mapped_rows(std::int64_t c0, std::int64_t r0, std::int64_t width, std::int64_t height,
                           std::uint32_t s, unsigned char* target);
     /// Whole rows read in one read of the file where they are single runs and

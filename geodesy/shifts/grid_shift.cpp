@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kve::geo2
 {
@@ -12,7 +11,6 @@ namespace
 {
 
 constexpr double tiny = 2.220446049250313e-16;
-constexpr double turn = 2.0 * std::numbers::pi;
 
 /// a / b for a ≥ 0 < b, in 32 bits where both fit (a far quicker division
 /// than 64 bits on many processors).
@@ -159,8 +157,7 @@ void grid_shift<N>::set_values(const node* values, std::size_t count)
 template <std::size_t N>
 void grid_shift<N>::note_all_read()
 {
-    const std::size_t spans = (std::size_t{grid->stride} + span_columns - 1) / span_columns;
-    m_rows_read->assign(grid->row_count() * spans, true);
+    m_rows_read->assign(grid->row_count() * static_cast<std::size_t>(span_count(grid->stride)), true);
 }
 
 template <std::size_t N>
@@ -187,7 +184,7 @@ bool grid_shift<N>::load_rows_around(double x, double y)
     if (!has_loader())
         return false;
     const grid_loader& f = first_file();
-    const std::int64_t spans = (std::int64_t{f.columns} + span_columns - 1) / span_columns;
+    const std::int64_t spans = span_count(f.columns);
     std::vector<bool>& read = *m_rows_read;
     if (read.empty()) {
         // The geometry a whole read gives, so the interpolation meets the
@@ -244,7 +241,7 @@ template <std::size_t N>
 bool grid_shift<N>::load_spans(std::int64_t r0, std::int64_t height, std::int64_t first, std::int64_t end)
 {
     const grid_loader& f = first_file();
-    const std::int64_t spans = (std::int64_t{f.columns} + span_columns - 1) / span_columns;
+    const std::int64_t spans = span_count(f.columns);
     const std::int64_t c0 = first * span_columns;
     const std::int64_t width = std::min<std::int64_t>(end * span_columns, f.columns) - c0;
     const auto count = static_cast<std::size_t>(width * height);
@@ -678,8 +675,8 @@ bool grid_shift<N>::complete_held_cell()
     }
     h.x = f.x_limits;
     h.y = f.y_limits;
-    h.same_x[0] = std::max(f.x_limits.minimum, f.x_limits.maximum - turn);
-    h.same_x[1] = std::min(f.x_limits.maximum, f.x_limits.minimum + turn);
+    h.same_x[0] = std::max(f.x_limits.minimum, f.x_limits.maximum - grid_turn);
+    h.same_x[1] = std::min(f.x_limits.maximum, f.x_limits.minimum + grid_turn);
     h.same_y[0] = f.y_limits.minimum;
     h.same_y[1] = f.y_limits.maximum;
     h.completed = true;

@@ -150,11 +150,18 @@ struct grid_tile_cache
     }
 };
 
+/// A full turn of an angular grid's longitudes, in radians.
+inline constexpr double grid_turn = 2.0 * std::numbers::pi;
+
 /// grid_shift::into_range's work, inlined wherever a point is looked up.
 [[gnu::always_inline]] inline bool point_into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl,
                                                     const axis_limits& yl)
 {
-    constexpr double turn = 2.0 * std::numbers::pi;
+    constexpr double turn = grid_turn;
+    // Most points lie where moving into range leaves them as they are.
+    if (p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum &&
+        (!(flags & 0x0F00) || (p.x >= xl.maximum - turn && p.x <= xl.minimum + turn)))
+        return true;
     if (flags & 0x0F00) {
         if (p.x < xl.maximum - turn)
             p.x += turn;
@@ -437,6 +444,8 @@ private:
     bool load_spans(std::int64_t r0, std::int64_t height, std::int64_t first, std::int64_t end);
     /// Marks every span of the grid's rows read.
     void note_all_read();
+    /// The spans of a row of `columns` nodes.
+    static std::int64_t span_count(std::int64_t columns) { return (columns + span_columns - 1) / span_columns; }
 
     std::shared_ptr<grid_tile_cache<N>> m_tiles;
     held_cell m_cell;
@@ -566,14 +575,8 @@ template <std::size_t N>
     const grid_loader* const f = g.m_cell_file;
     if (!f || f->too_large || !f->loaded || g.grid->method != 0)
         return false;
-    // Most points lie where moving into range leaves them as they are.
     vertex3d q = p;
-    const axis_limits& xl = f->x_limits;
-    const axis_limits& yl = f->y_limits;
-    constexpr double turn = 2.0 * std::numbers::pi;
-    const bool as_they_are = q.x >= xl.minimum && q.x <= xl.maximum && q.y >= yl.minimum && q.y <= yl.maximum &&
-                             (!(flags & 0x0F00) || (q.x >= xl.maximum - turn && q.x <= xl.minimum + turn));
-    if (!as_they_are && !point_into_range(q, flags, xl, yl))
+    if (!point_into_range(q, flags, f->x_limits, f->y_limits))
         return false;
     grid_node<N> value;
     std::uint32_t i = 0;

@@ -29,6 +29,14 @@ coordinate_kind height_flags(coordinate_kind kind) { return static_cast<coordina
 vertex3d to_vertex(const xyz& p) { return {p.x, p.y, p.z}; }
 xyz to_xyz(const vertex3d& p) { return {p.x, p.y, p.z}; }
 
+/// The point p changed as the shift changed q, p moved into the grid's
+/// range (p itself keeps its own longitude where q is a turn away).
+template <class Point>
+xyz changed_as(const Point& p, const vertex3d& q, const vertex3d& f)
+{
+    return {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+}
+
 } // namespace
 
 bool is_undefined(double value) { return std::isnan(value); }
@@ -274,7 +282,7 @@ template <class Shift>
         vertex3d f;
         // A grid shift's look-up is final: called without the table.
         if (member && member->shift_point(q, kind, f)) {
-            out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+            out = changed_as(p, q, f);
             return state_point;
         }
     } catch (const std::exception&) {
@@ -367,7 +375,7 @@ const coordinate& grid_shift_operation::forward_record_whole(const coordinate& c
         return forward_record_untracked(c);
     source.point = c.point;
     source.state |= state_point;
-    target.point = {c.point.x + (f.x - q.x), c.point.y + (f.y - q.y), c.point.z + (f.z - q.z)};
+    target.point = changed_as(c.point, q, f);
     target.state = state_point;
     return target;
 }
@@ -438,7 +446,7 @@ template <std::size_t N>
         out = r.point;
         return r.state;
     }
-    out = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+    out = changed_as(p, q, f);
     return state_point;
 }
 
