@@ -29,6 +29,7 @@
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/shifts/loader.h"
+#include "platform/PrefetchForRead.h"
 
 #include <algorithm>
 #include <array>
@@ -179,12 +180,12 @@ public:
         const std::uint64_t row_bytes = mapped_row_bytes(m_map_record);
         const std::uint64_t at = mapped_at(m_map_record, column, mapped_row(static_cast<std::uint64_t>(r)));
         if (at < m_file_size)
-            __builtin_prefetch(m_map + at);
+            Kve::Platform::PrefetchForRead(m_map + at);
         if (r + 1 >= rows)
             return;
         const std::uint64_t next = m_map_rows_ascending ? at + row_bytes : at - row_bytes;
         if (next < m_file_size)
-            __builtin_prefetch(m_map + next);
+            Kve::Platform::PrefetchForRead(m_map + next);
     }
 
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;

@@ -29,6 +29,7 @@
 #include "geodesy/shifts/grid_2d_loader.h"
 #include "geodesy/shifts/grid_interpolate.h"
 #include "geodesy/shifts/track_cell.h"
+#include "platform/PrefetchForRead.h"
 
 #include <algorithm>
 #include <array>
@@ -265,8 +266,8 @@ public:
             return;
         const std::size_t k = static_cast<std::size_t>(u) + static_cast<std::size_t>(v) * g.stride;
         if (k + g.stride < g.values.size()) {
-            __builtin_prefetch(g.values.data() + k);
-            __builtin_prefetch(g.values.data() + k + g.stride);
+            Kve::Platform::PrefetchForRead(g.values.data() + k);
+            Kve::Platform::PrefetchForRead(g.values.data() + k + g.stride);
         }
     }
     /// Drops the cell kept for the next point (the tiles change shape).

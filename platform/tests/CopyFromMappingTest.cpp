@@ -1,6 +1,7 @@
 // A copy out of a file mapping survives the file being cut short under the
 // mapping: the pages beyond its new end raise SIGBUS on a plain read.
 #include "platform/CopyFromMapping.h"
+#include "platform/PrefetchForRead.h"
 
 #include "ChildProcess.h"
 
@@ -10,6 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -154,4 +156,20 @@ TEST(CopyFromMapping, ACutInAnyRowOfABlockFailsItsCopy)
                       std::string(expected.data() + before + stride * r, c.length))
                 << c.length << " bytes, row " << r;
     }
+}
+
+// A prefetch is a hint only: asked for pages cut from under a mapping, or
+// for no mapping at all, it neither faults nor reads.
+TEST(PrefetchForRead, PagesCutFromUnderAMappingOrNoMappingAtAllDoNotFault)
+{
+    KveTest::Child child([] {
+        const MappedFile file(2);
+        file.Cut(0);
+        for (std::size_t at = 0; at < file.size; at += 64)
+            Kve::Platform::PrefetchForRead(file.data + at);
+        Kve::Platform::PrefetchForRead(nullptr);
+        Kve::Platform::PrefetchForRead(reinterpret_cast<const void*>(~std::uintptr_t{0} - 63));
+        return 0;
+    });
+    EXPECT_EQ(child.Wait(), 0);
 }
