@@ -453,7 +453,7 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
     if (!one && !has_loader())
         return false;
     const grid_loader& f = one ? *one : first_file();
-    if (!into_range(p, flags, f.x_limits, f.y_limits))
+    if (!point_into_range(p, flags, f.x_limits, f.y_limits))
         return false;
     if (one ? one->too_large : loader_too_large()) {
         bool tiled = false;
@@ -510,7 +510,7 @@ typename grid_shift<N>::file_cell_read grid_shift<N>::shift_from_file_cell(verte
     const std::int64_t side = f.window_side();
     if (side < 8)
         return file_cell_read::by_tiles;
-    if (!into_range(p, flags, f.x_limits, f.y_limits))
+    if (!point_into_range(p, flags, f.x_limits, f.y_limits))
         return file_cell_read::outside;
     // The tile search's own arithmetic (load_tile_at), so that the tile is
     // the one it would choose; in range the quotients are not negative, and

@@ -154,20 +154,22 @@ struct grid_tile_cache
 /// A full turn of an angular grid's longitudes, in radians.
 inline constexpr double grid_turn = 2.0 * std::numbers::pi;
 
-/// grid_shift::into_range's work, inlined wherever a point is looked up.
+/// Moves an angular x a turn towards the file's limits (xl, yl) and a
+/// point within a hundredth of a spacing outside onto them; false when it
+/// still lies outside. Inline: every look-up of a point far from the one
+/// before begins with it.
 [[gnu::always_inline]] inline bool point_into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl,
                                                     const axis_limits& yl)
 {
-    constexpr double turn = grid_turn;
     // Most points lie where moving into range leaves them as they are.
     if (p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum &&
-        (!(flags & 0x0F00) || (p.x >= xl.maximum - turn && p.x <= xl.minimum + turn)))
+        (!(flags & 0x0F00) || (p.x >= xl.maximum - grid_turn && p.x <= xl.minimum + grid_turn)))
         return true;
     if (flags & 0x0F00) {
-        if (p.x < xl.maximum - turn)
-            p.x += turn;
-        else if (p.x > xl.minimum + turn)
-            p.x -= turn;
+        if (p.x < xl.maximum - grid_turn)
+            p.x += grid_turn;
+        else if (p.x > xl.minimum + grid_turn)
+            p.x -= grid_turn;
     }
     auto snap = [](double& value, const axis_limits& a) {
         const double margin = 0.01 * a.step;
@@ -401,13 +403,6 @@ private:
             return {p.x - d[0], p.y - d[1], p.z};
     }
 
-    /// Moves an angular x a turn towards the file's limits and a point
-    /// within a hundredth of a spacing outside onto them; false when it
-    /// still lies outside.
-    static bool into_range(vertex3d& p, coordinate_kind flags, const axis_limits& xl, const axis_limits& yl)
-    {
-        return point_into_range(p, flags, xl, yl);
-    }
     /// The file's cell of a coordinate, as the tile search finds it.
     static std::int64_t file_cell(double value, const axis_limits& a);
     bool stencil_in_window(double x, double y) const;

@@ -371,7 +371,7 @@ const coordinate& grid_shift_operation::forward_record_whole(const coordinate& c
 {
     vertex3d q = to_vertex(c.point);
     vertex3d f;
-    if (!shift_in_whole_grid(*m_whole, q, c.kind, f))
+    if (!m_whole->shift_in_whole_grid(q, c.kind, f))
         return forward_record_untracked(c);
     source.point = c.point;
     source.state |= state_point;
@@ -438,7 +438,7 @@ template <std::size_t N>
             // Far from the point before, even where the whole grid answers:
             // the points after it are fetched ahead.
             missed = true;
-            if (!Kve::geo2::shift_in_whole_grid(only, q, kind, f))
+            if (!only.shift_in_whole_grid(q, kind, f))
                 return evaluate_with(&only, kind, p, out);
         }
     } catch (const std::exception&) {
