@@ -254,6 +254,9 @@ private:
     /// side of ellipsoidal heights, the transformations between the
     /// datums' ensembles' realisations, else chains through a third datum.
     bool set_up_across_datums(epsg_code from, epsg_code to);
+    /// Chains of two transformations through a third datum, each between
+    /// any systems of its datums, chosen at each point.
+    bool set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum, epsg_code to_datum);
     /// set_up_by_point; where a side holds ellipsoidal heights, or the two
     /// systems have no transformation of their own, over the
     /// transformations between any systems of the two datums.

@@ -657,6 +657,7 @@ void add_chains(const std::vector<crs_transformation::point_candidate>& first,
             steps.append(*a.datum_part);
             steps.append(*b.datum_part);
             chain.datum_part = std::make_unique<combine>(std::move(steps));
+            chain.keeps_height = a.keeps_height || b.keeps_height;
             if (a.time_dependent || b.time_dependent)
                 for (const crs_transformation::point_candidate* leg : {&a, &b})
                     chain.legs.push_back({leg->text, leg->forward, leg->time_dependent, leg->keeps_height});
@@ -753,6 +754,15 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
                     }
             add_chains(first, second, interest, m_candidates);
         }
+        // Between two systems of ellipsoidal heights a chain whose leg
+        // keeps the height does not serve where one of legs that move it
+        // is (ITRF2008 to GDA2020 through ITRF2014, not through GDA94's
+        // geographic 2D leg, 9 cm off in height): the height it gives
+        // would be claimed as moved.
+        const bool moves_heights = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                               [](const point_candidate& c) { return !c.keeps_height; });
+        if (moves_heights && has_ellipsoidal_heights(*m_source) && has_ellipsoidal_heights(*m_target))
+            std::erase_if(m_candidates, [](const point_candidate& c) { return c.keeps_height; });
         return;
     }
     const std::vector<epsg_code> middles = middle_systems(*m_dataset, from, to);
