@@ -124,6 +124,7 @@ void crs_transformation::reset()
     m_grid_reverse = false;
     m_current_shift = nullptr;
     m_candidates.clear();
+    m_served_candidate = no_candidate;
     m_outside_candidates_unchanged = false;
     m_held_areas.clear();
     m_held_source_inverse.reset();

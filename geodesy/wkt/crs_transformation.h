@@ -185,8 +185,9 @@ public:
     std::int32_t model_file_count() const;
     void set_epoch(double t);
     std::string non_wgs84_wkt_text() const;
-    /// The text of the direct path's EPSG transformation; where none
-    /// runs, the reason the points fail (the refusal).
+    /// The text of the direct path's EPSG transformation (of a pair
+    /// chosen at each point, the one that served the last point); where
+    /// none runs, the reason the points fail (the refusal).
     std::string transformation_text() const;
     /// Why the points fail although both systems were read, or why the
     /// last point failed; empty otherwise.
@@ -439,6 +440,10 @@ public:
 
 private:
     std::vector<point_candidate> m_candidates;
+    /// The candidate that served the last point (or refused it); none
+    /// before a point is taken.
+    static constexpr std::size_t no_candidate = static_cast<std::size_t>(-1);
+    std::size_t m_served_candidate = no_candidate;
     /// Where none of the pair's own transformations runs, the chains
     /// set_up_by_point tries: through a third geographic 2D system, none, or
     /// through a third datum with legs between any of its systems.
@@ -482,6 +487,8 @@ private:
     /// accuracy too, and each way through a regional system that would
     /// serve a point instead is a refusing candidate.
     void add_regional_refusals(epsg_code from_datum, epsg_code to_datum, const std::vector<epsg_code>& passed);
+    /// The candidates as they rank, each with its area (the first few).
+    std::string named_with_areas() const;
     /// The candidate that serves the point, as PROJ picks it; the count of
     /// candidates where none does.
     std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,

@@ -161,7 +161,16 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     if (!same_ensemble(from_datums, to_datums) &&
         (is_realisation(*m_dataset, from_datums.front()) || is_realisation(*m_dataset, to_datums.front())) &&
         set_up_through_third_datum(from, to, from_datums.front(), to_datums.front()))
-        return true;
+    {
+        // Only a road through a frame's time-dependent transformation: a
+        // chain of null or ballpark links (WGS 84 (Transit) through
+        // GDA2020 to GDA94, 1.7 m) is not the realisation's road, and PROJ
+        // passes such points through the ensemble.
+        std::erase_if(m_candidates, [](const point_candidate& c) { return c.legs.empty(); });
+        if (!m_candidates.empty())
+            return true;
+        m_transformation_tree.reset();
+    }
     // One datum, or both WGS 84 to the set-up: no datum part.
     for (const epsg_code a : from_datums)
         for (const epsg_code b : to_datums)

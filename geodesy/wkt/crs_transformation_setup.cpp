@@ -16,6 +16,7 @@
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/dataset_rows.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_text_utilities.h"
 
@@ -27,6 +28,23 @@ namespace Kve::geo2::wkt
 
 namespace
 {
+
+/// The operation's replacement between the same two systems where the
+/// dataset supersedes it (ITRF96 to GDA94 (1) by (2)), as PROJ drops a
+/// superseded operation; the operation itself otherwise. A negative code
+/// (reversed) stays reversed.
+epsg_code not_superseded(epsg_dataset& dataset, epsg_code code)
+{
+    epsg_code replacement = 0;
+    each_row(dataset,
+             "SELECT s.replacement_code FROM epsg_supersession s "
+             "JOIN epsg_coordoperation o ON o.coord_op_code = s.superseded_code "
+             "JOIN epsg_coordoperation r ON r.coord_op_code = s.replacement_code "
+             "WHERE s.superseded_code = ?1 AND r.deprecated = 0 AND r.source_crs_code = o.source_crs_code AND "
+             "r.target_crs_code = o.target_crs_code ORDER BY 1 LIMIT 1",
+             code < 0 ? -code : code, [&](sqlite3_stmt* s) { replacement = sqlite3_column_int64(s, 0); });
+    return replacement == 0 ? code : code < 0 ? -replacement : replacement;
+}
 
 constexpr epsg_code user_area = epsg_dataset::user_area_code;
 constexpr int parametric_selector = 0;
@@ -431,7 +449,8 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         const epsg_code gf = geocentric_system_of(*m_dataset, from), gt = geocentric_system_of(*m_dataset, to);
         return gf == 0 || gt == 0 || (gf == from && gt == to)
                    ? 0
-                   : m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version);
+                   : not_superseded(*m_dataset,
+                                    m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version));
     };
 
     epsg_code op = 0;

@@ -12,8 +12,12 @@
 #include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <sstream>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -63,6 +67,8 @@ TEST(DynamicFramePairsAgainstProj, ARealisationReachesANationalFrameThroughItsLi
         {9755, 6318, -95.0, 35.0, 0.0},  {9754, 4939, 147.0, -35.0, 50.0}, {4939, 9754, 147.0, -35.0, 50.0},
         {9754, 7931, 10.0, 50.0, 50.0},  {7931, 9754, 10.0, 50.0, 50.0},   {9754, 7843, 147.0, -35.0, 0.0},
         {7843, 9754, 147.0, -35.0, 0.0}, {9755, 7844, 147.0, -35.0, 0.0},  {7665, 6319, -120.0, 40.0, 300.0},
+        // West of the antimeridian, on a zone whose area ends at it.
+        {9755, 6329, 177.0, 52.295, 0.0}, {7665, 6329, 177.0, 52.295, 50.0}, {9057, 6328, 170.83, 52.645, 0.0},
     };
     const pair_points::tally t = pair_points::check(at_epochs(pairs, {2010.0, 2024.0}), list_file, false);
     pair_points::print("WGS 84 realisations to national frames", t);
@@ -272,3 +278,111 @@ TEST_P(DynamicFramePairsShard, AtTheEpochAsProjOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(DynamicFramePairsAgainstProj, DynamicFramePairsShard,
                          ::testing::Range(std::size_t{0}, shards));
+
+namespace
+{
+
+/// Letters and digits only, in lower case: an operation's name as PROJ
+/// writes it and as a WKT text names it compare alike.
+std::string letters_and_digits(const std::string& text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            kept += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kept;
+}
+
+/// The transformations of PROJ's operation, without its conversions.
+std::vector<std::string> transformations_of(const std::string& description)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= description.size())
+    {
+        const std::size_t end = std::min(description.find(" + ", start), description.size());
+        std::string step = description.substr(start, end - start);
+        if (step.rfind("Inverse of ", 0) == 0)
+            step = step.substr(11);
+        if (!step.empty() && step.rfind("axis order change", 0) != 0 && step.rfind("Conversion from", 0) != 0)
+            names.push_back(step);
+        start = end + 3;
+    }
+    return names;
+}
+
+/// The dataset's operation of that name is a longitude rotation.
+bool is_longitude_rotation(const std::string& name)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT 1 FROM epsg_coordoperation WHERE coord_op_name = ?1 AND coord_op_method_code = 9601",
+                       -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+} // namespace
+
+// A pair chosen at each point names the transformation that served the
+// last point, as PROJ names its operation there: MGI (Ferro) to ETRS89 in
+// Austria through MGI, in Croatia through MGI 1901; before, the text named
+// the one of the centre of the source's area at every point.
+TEST(DynamicFramePairsAgainstProj, TheTextNamesWhatServedThePoint)
+{
+    KveTest::ShiftFolder grids;
+    struct place
+    {
+        epsg_code source, target;
+        double x, y, z, epoch;
+    };
+    const place places[] = {{4805, 4258, 31.0, 47.5, 0.0, 0.0},
+                            {4805, 4258, 33.5, 45.5, 0.0, 0.0},
+                            {4805, 4258, 31.0, 47.5, 0.0, 0.0},
+                            {7911, 7843, 147.0, -35.0, 0.0, 2020.0}};
+    std::vector<std::string> lines;
+    for (const place& p : places)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "%zu\t%lld\t%lld\t%.9f\t%.9f\t%.3f\t%.2f", lines.size(),
+                      static_cast<long long>(p.source), static_cast<long long>(p.target), p.x, p.y, p.z, p.epoch);
+        lines.push_back(line);
+    }
+    const auto answers =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_geocentric_pairs.py", lines);
+    ASSERT_EQ(answers.size(), lines.size()) << "an oracle error fails the test";
+    // One transformation for the pair's points, as a caller keeps it.
+    crs_description from(dataset()), to(dataset());
+    ASSERT_TRUE(from.set_epsg_code(4805) && to.set_epsg_code(4258));
+    crs_transformation mgi(dataset(), nullptr, &from, &to, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const place& p = places[i];
+        std::istringstream fields(answers[i]);
+        std::string id, x, y, z, kind, operation;
+        fields >> id >> x >> y >> z >> kind;
+        std::getline(fields >> std::ws, operation);
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(p.source) && target.set_epsg_code(p.target));
+        crs_transformation own(dataset(), nullptr, &source, &target, 0);
+        crs_transformation& t = p.source == 4805 ? mgi : own;
+        if (p.epoch != 0.0)
+            t.set_epoch(p.epoch);
+        double px = p.x, py = p.y, pz = p.z;
+        t.transform_point(px, py, pz);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        const std::string text = letters_and_digits(t.transformation_text());
+        const std::vector<std::string> names = transformations_of(operation);
+        ASSERT_FALSE(names.empty()) << answers[i];
+        for (const std::string& name : names)
+        {
+            // (a longitude rotation is a step of the chain, not a text of it)
+            if (is_longitude_rotation(name))
+                continue;
+            EXPECT_NE(text.find(letters_and_digits(name)), std::string::npos)
+                << "point " << i << ": PROJ's " << name << " is not in " << t.transformation_text();
+        }
+    }
+}
