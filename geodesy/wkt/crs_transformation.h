@@ -230,6 +230,13 @@ private:
     /// The projections of the direct path and the area of the search.
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
+    /// transform_2d and transform_3d before a failed point is given its reason.
+    void transform_2d_unnamed(double& x, double& y, const double* height);
+    void transform_3d_unnamed(double& x, double& y, double& z);
+    /// A failed point without a reason is given one.
+    void name_the_failure();
+    /// "The transformation" and the name of the direct path's TRANSFORM.
+    std::string transformation_name() const;
     /// With a height (metres), the datum part moves it too.
     void direct_2d(double& x, double& y, double* height = nullptr);
     /// Runs one computation step, setting the status of a failing library
@@ -258,6 +265,9 @@ private:
     /// Chains of two transformations through a third datum, each between
     /// any systems of its datums, chosen at each point.
     bool set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum, epsg_code to_datum);
+    /// Keeps the candidates with a time-dependent leg; false, the pair's
+    /// text dropped, where none is left.
+    bool time_dependent_only();
     /// set_up_by_point; where a side holds ellipsoidal heights, or the two
     /// systems have no transformation of their own, over the
     /// transformations between any systems of the two datums.

@@ -166,10 +166,8 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
         // chain of null or ballpark links (WGS 84 (Transit) through
         // GDA2020 to GDA94, 1.7 m) is not the realisation's road, and PROJ
         // passes such points through the ensemble.
-        std::erase_if(m_candidates, [](const point_candidate& c) { return c.legs.empty(); });
-        if (!m_candidates.empty())
+        if (time_dependent_only())
             return true;
-        m_transformation_tree.reset();
     }
     // One datum, or both WGS 84 to the set-up: no datum part.
     for (const epsg_code a : from_datums)
@@ -193,9 +191,22 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
     // and ATRF2014 through GDA2020: between the ends' own datums only (a
     // realisation's links would make ways of three steps PROJ does not take).
-    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-        return false;
-    return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front());
+    const bool heights = has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target);
+    if (heights)
+        return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front());
+    // Two geographic 2D systems: only a frame's time-dependent road (ITRF2020
+    // through ITRF2014 to GDA2020), its geocentric legs run at height 0 and
+    // the height carried, as PROJ runs a frame's 2D system.
+    return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front()) && time_dependent_only();
+}
+
+bool crs_transformation::time_dependent_only()
+{
+    std::erase_if(m_candidates, [](const point_candidate& c) { return c.legs.empty(); });
+    if (!m_candidates.empty())
+        return true;
+    m_transformation_tree.reset();
+    return false;
 }
 
 bool crs_transformation::set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum,

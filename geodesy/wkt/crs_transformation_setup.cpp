@@ -29,6 +29,12 @@ namespace Kve::geo2::wkt
 namespace
 {
 
+/// A Helmert whose parameters change with time (a frame's to another).
+bool is_time_dependent_method(epsg_code method)
+{
+    return method == 1053 || method == 1054 || method == 1056 || method == 1057;
+}
+
 /// The operation's replacement between the same two systems where the
 /// dataset supersedes it (ITRF96 to GDA94 (1) by (2)), as PROJ drops a
 /// superseded operation; the operation itself otherwise. A negative code
@@ -443,14 +449,21 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (const epsg_code found = m_dataset->find_transformation(from, to, in_area, parametric_selector, version))
             return found;
         // The frames' transformations are between their geocentric systems
-        // (ITRF2005 to ETRF2005): a side with ellipsoidal heights reaches them.
-        if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-            return 0;
+        // (ITRF2005 to ETRF2005): a side with ellipsoidal heights reaches
+        // them; two geographic 2D sides reach a time-dependent one, run at
+        // height 0 with the height carried, as PROJ runs a frame's 2D
+        // system's (ITRF2014 to NAD83(2011)).
         const epsg_code gf = geocentric_system_of(*m_dataset, from), gt = geocentric_system_of(*m_dataset, to);
-        return gf == 0 || gt == 0 || (gf == from && gt == to)
-                   ? 0
-                   : not_superseded(*m_dataset,
-                                    m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version));
+        if (gf == 0 || gt == 0 || (gf == from && gt == to))
+            return 0;
+        const epsg_code found = not_superseded(
+            *m_dataset, m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version));
+        return has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target) ||
+                       is_time_dependent_method(m_dataset->select_code("coord_op_code", found < 0 ? -found : found,
+                                                                       "coord_op_method_code",
+                                                                       "epsg_coordoperation", ""))
+                   ? found
+                   : 0;
     };
 
     epsg_code op = 0;

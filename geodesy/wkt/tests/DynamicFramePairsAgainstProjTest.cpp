@@ -99,6 +99,21 @@ TEST(DynamicFramePairsAgainstProj, EnsembleLevelEndsStayAsTheyAre)
     EXPECT_EQ(t.agreeing, t.points) << t.failures;
 }
 
+// A frame's geographic 2D system reaches a national frame as its 3D twin
+// does, at height 0 and the height carried (ITRF2014 to NAD83(2011), ITRF2020
+// through ITRF2014 to GDA2020); before, refused ("No datum shift is known").
+TEST(DynamicFramePairsAgainstProj, AFramesGeographic2dSystemAnswersAsIts3dTwin)
+{
+    KveTest::ShiftFolder grids;
+    const std::vector<pair_at> pairs = {
+        {9000, 6318, -95.0, 35.0, 0.0},  {6318, 9000, -95.0, 35.0, 0.0}, {9000, 7844, 147.0, -35.0, 0.0},
+        {8999, 6318, -95.0, 35.0, 0.0},  {9990, 7844, 147.0, -35.0, 0.0}, {9000, 6346, -81.0, 35.0, 0.0},
+        {9000, 6319, -120.0, 40.0, 0.0}, {7844, 9990, 133.0, -25.0, 0.0}};
+    const pair_points::tally t = pair_points::check(at_epochs(pairs, {2012.0, 2026.0}), list_file, false);
+    pair_points::print("frames' 2D systems to national frames", t);
+    EXPECT_EQ(t.agreeing, t.points) << t.failures;
+}
+
 // A 3D pair is not served by a chain whose geographic 2D leg keeps the
 // height where a chain of 3D legs holds the point: ITRF2008 and ITRF2005 to
 // GDA2020 through ITRF2014, as PROJ, not through GDA94 (8.5 to 11.4 cm off
