@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace Kve::geo2::wkt
@@ -490,6 +491,10 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
         }
         if (m_target_projection)
             p = m_target_projection->apply(p);
+        else if (p.x > std::numbers::pi || p.x <= -std::numbers::pi)
+            // A shift across the antimeridian gives the longitude of the
+            // other side, in (-180, 180] as PROJ gives it.
+            p.x -= 2.0 * std::numbers::pi * std::ceil((p.x - std::numbers::pi) / (2.0 * std::numbers::pi));
         x = p.x / tf;
         y = p.y / tf;
         if (height)

@@ -114,6 +114,30 @@ TEST(DynamicFramePairsAgainstProj, AFramesGeographic2dSystemAnswersAsIts3dTwin)
     EXPECT_EQ(t.agreeing, t.points) << t.failures;
 }
 
+// A shift across the antimeridian gives the longitude in (-180, 180], as
+// PROJ gives it: the time-dependent transformation, a realisation's road
+// and a Helmert, both ways. Before, 180.000005 where PROJ gives -179.999995.
+TEST(DynamicFramePairsAgainstProj, LongitudesAcrossTheAntimeridianAsProjGivesThem)
+{
+    KveTest::ShiftFolder grids;
+    const std::vector<pair_at> pairs = {
+        {7912, 6319, 179.99999, 51.8, 10.0}, {7912, 6319, -179.99999, 51.8, 10.0}, {9755, 6318, 179.99999, 51.8, 0.0},
+        {6318, 9000, -179.99999, 51.8, 0.0}, {6319, 7912, 179.999995, 51.8, 10.0}};
+    std::vector<pair_point> points = at_epochs(pairs, {2020.0});
+    // A Helmert, and zones' points beyond the antimeridian (179.9999 W on
+    // zone 60N, 179.9999 E on zone 1N) to a frame.
+    const std::vector<pair_point> more = {{4326, 4720, 179.99999, -16.5, 0.0},
+                                          {4720, 4326, -179.99999, -16.5, 0.0},
+                                          {6329, 7912, 706852.8988, 5743051.6150, 10.0, 2020.0, true, -179.9999, 51.8},
+                                          {6330, 9000, 293147.1012, 5743051.6150, 0.0, 2020.0, true, 179.9999, 51.8},
+                                          {6329, 6318, 706852.8988, 5743051.6150, 0.0, 0.0, false, -179.9999, 51.8}};
+    points.insert(points.end(), more.begin(), more.end());
+    const pair_points::tally t = pair_points::check(points, list_file, false);
+    pair_points::print("across the antimeridian", t);
+    EXPECT_EQ(t.agreeing, t.points) << t.failures;
+    EXPECT_EQ(t.failures, "");
+}
+
 // A 3D pair is not served by a chain whose geographic 2D leg keeps the
 // height where a chain of 3D legs holds the point: ITRF2008 and ITRF2005 to
 // GDA2020 through ITRF2014, as PROJ, not through GDA94 (8.5 to 11.4 cm off

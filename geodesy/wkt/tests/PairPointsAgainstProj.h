@@ -229,6 +229,11 @@ inline tally check(const std::vector<pair_point>& points, const std::string& lis
                     ++result.refused_ballpark;
                 continue;
             }
+            // A longitude is given as PROJ gives it, not a turn away
+            // (180.000005 for -179.999995).
+            if (!planar && std::abs(x - proj[0]) > 180.0)
+                result.fail(std::string(where) + ": longitude " + std::to_string(x) + " where PROJ gives " +
+                            std::to_string(proj[0]));
             const double apart = planar ? std::hypot(x - proj[0], y - proj[1])
                                         : epsg_rows::metres_apart(y, x, proj[1], proj[0]);
             const double height_apart = heights ? std::abs(z - proj[2]) : 0.0;
