@@ -3,9 +3,12 @@
 # (the eight shards of the pair check), and the systems on a prime meridian
 # off Greenwich to what their twins on Greenwich reach (the two shards of
 # the meridian check), and regional projected systems to projected and
-# geographic ones on other datums (the regional check), each family's
-# counts summed apart:
+# geographic ones on other datums (the regional check), and every WGS 84
+# realisation and ITRF or IGS frame to and from every system of a datum a
+# time-dependent transformation links, at three epochs (the dynamic check,
+# every pair where CTest takes a sample), each family's counts summed apart:
 #   scripts/pairs-against-proj.sh [build dir]   (default build-release)
+# DYNAMIC_SAMPLE=n takes every nth pair of the dynamic check (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
@@ -52,4 +55,36 @@ echo "== Systems off Greenwich to what their twins on Greenwich reach, both ways
 sweep MeridianPairsAgainstProj 2
 echo "== Regional projected systems across datums, both ways =="
 sweep RegionalPairsAgainstProj 1
+
+# The dynamic check's shards, four at a time; its counts summed, each pair
+# listed apart with its reason and worst, the refusals where PROJ answers
+# counted by reason.
+dynamic() {
+  local shard
+  : >"$log"
+  for ((shard = 0; shard < 8; ++shard)); do
+    KVE_DYNAMIC_PAIRS_SAMPLE=${DYNAMIC_SAMPLE:-1} \
+      "$program" --gtest_filter="DynamicFramePairsAgainstProj/DynamicFramePairsShard.*/$shard" >"$log.$shard" 2>&1 &
+    ((shard % 4 != 3)) || wait || true
+  done
+  wait || true
+  for ((shard = 0; shard < 8; ++shard)); do
+    grep -q '^\[  PASSED  \] 1 test' "$log.$shard" || status=1
+    cat "$log.$shard" >>"$log"; rm -f "$log.$shard"
+  done
+  grep -E '^\[ apart \] ' "$log" | sort -u || true
+  grep -E '^\[ agrees now \] ' "$log" || true
+  grep -E '^\[ held \] ' "$log" | sed 's/^\[ held \] //' >"$log.held" || true
+  sed -E 's/^[^:]*: //; s/\(west [^)]*\)//g' "$log.held" | sort | uniq -c | sort -rn | sed 's/^ */[ held ] /' || true
+  cat "$log.held" >>"${PAIRS_HELD:-/dev/null}"; rm -f "$log.held"
+  grep -E ' -> .*: ours ' "$log" >>"${PAIRS_WRONG:-/dev/null}" || true
+  awk '/^\[ dynamic \] / {
+         gsub(/[,();]/, "")
+         p += $4; pt += $6; a += $8; r += $12; b += $17; o += $27; w += $32; wl += $37; l += $41 }
+       END { printf "%d pairs at an epoch, %d points: %d within 1 mm, %d refused where PROJ answers, %d refused where PROJ has only a ballpark or none, %d refused outside its areas\n", p, pt, a, r, b, o
+             printf "%d pairs listed apart, %d off with status OK in them, %d wrong with status OK\n", l, wl, w - wl }' "$log"
+}
+
+echo "== WGS 84 realisations and ITRF/IGS frames to and from the frames a time-dependent transformation links, at three epochs =="
+dynamic
 exit $status

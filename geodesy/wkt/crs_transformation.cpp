@@ -1,4 +1,5 @@
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_object.h"
 #include "geodesy/wkt/wkt_text_utilities.h"
 
 #include "geodesy/operations/coordinate_manager.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 namespace Kve::geo2::wkt
@@ -124,6 +126,7 @@ void crs_transformation::reset()
     m_grid_reverse = false;
     m_current_shift = nullptr;
     m_candidates.clear();
+    m_served_candidate = no_candidate;
     m_outside_candidates_unchanged = false;
     m_held_areas.clear();
     m_held_source_inverse.reset();
@@ -346,6 +349,18 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y, const double* height)
 {
+    transform_2d_unnamed(x, y, height);
+    name_the_failure();
+}
+
+void crs_transformation::transform_3d(double& x, double& y, double& z)
+{
+    transform_3d_unnamed(x, y, z);
+    name_the_failure();
+}
+
+void crs_transformation::transform_2d_unnamed(double& x, double& y, const double* height)
+{
     if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
         m_status = 3;
@@ -388,6 +403,21 @@ void crs_transformation::transform_2d(double& x, double& y, const double* height
         m_status = 3;
     if (m_wraps && x < 0.0)
         x += 360.0;
+}
+
+void crs_transformation::name_the_failure()
+{
+    // A point that fails says why: where no step gave a reason, the
+    // transformation that has no answer there.
+    if (m_status != 0 && refusal_text().empty())
+        m_point_refusal = transformation_name() + " has no answer at this point";
+}
+
+std::string crs_transformation::transformation_name() const
+{
+    const wkt_object* node = m_transformation_tree ? m_transformation_tree->find("TRANSFORM") : nullptr;
+    const std::string name = node ? node->name() : std::string();
+    return name.empty() ? "The transformation" : "The transformation " + name;
 }
 
 bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
@@ -453,9 +483,18 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
         else if (m_datum_part)
             p = m_datum_part->apply(p);
         else if (m_grid_shift && m_mode != 2)
+        {
             m_status = 2; // beyond the grid, with nothing else asked for: no answer
+            m_point_refusal = transformation_name() +
+                              (m_grid_reverse ? "'s grid has no shift that reaches this point run in reverse"
+                                              : "'s grid has no shift for this point");
+        }
         if (m_target_projection)
             p = m_target_projection->apply(p);
+        else if (p.x > std::numbers::pi || p.x <= -std::numbers::pi)
+            // A shift across the antimeridian gives the longitude of the
+            // other side, in (-180, 180] as PROJ gives it.
+            p.x -= 2.0 * std::numbers::pi * std::ceil((p.x - std::numbers::pi) / (2.0 * std::numbers::pi));
         x = p.x / tf;
         y = p.y / tf;
         if (height)
@@ -465,7 +504,7 @@ void crs_transformation::direct_2d(double& x, double& y, double* height)
         x = y = 0.0;
 }
 
-void crs_transformation::transform_3d(double& x, double& y, double& z)
+void crs_transformation::transform_3d_unnamed(double& x, double& y, double& z)
 {
     if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {

@@ -185,8 +185,9 @@ public:
     std::int32_t model_file_count() const;
     void set_epoch(double t);
     std::string non_wgs84_wkt_text() const;
-    /// The text of the direct path's EPSG transformation; where none
-    /// runs, the reason the points fail (the refusal).
+    /// The text of the direct path's EPSG transformation (of a pair
+    /// chosen at each point, the one that served the last point); where
+    /// none runs, the reason the points fail (the refusal).
     std::string transformation_text() const;
     /// Why the points fail although both systems were read, or why the
     /// last point failed; empty otherwise.
@@ -229,6 +230,13 @@ private:
     /// The projections of the direct path and the area of the search.
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
+    /// transform_2d and transform_3d before a failed point is given its reason.
+    void transform_2d_unnamed(double& x, double& y, const double* height);
+    void transform_3d_unnamed(double& x, double& y, double& z);
+    /// A failed point without a reason is given one.
+    void name_the_failure();
+    /// "The transformation" and the name of the direct path's TRANSFORM.
+    std::string transformation_name() const;
     /// With a height (metres), the datum part moves it too.
     void direct_2d(double& x, double& y, double* height = nullptr);
     /// Runs one computation step, setting the status of a failing library
@@ -254,6 +262,12 @@ private:
     /// side of ellipsoidal heights, the transformations between the
     /// datums' ensembles' realisations, else chains through a third datum.
     bool set_up_across_datums(epsg_code from, epsg_code to);
+    /// Chains of two transformations through a third datum, each between
+    /// any systems of its datums, chosen at each point.
+    bool set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum, epsg_code to_datum);
+    /// Keeps the candidates with a time-dependent leg; false, the pair's
+    /// text dropped, where none is left.
+    bool time_dependent_only();
     /// set_up_by_point; where a side holds ellipsoidal heights, or the two
     /// systems have no transformation of their own, over the
     /// transformations between any systems of the two datums.
@@ -436,6 +450,10 @@ public:
 
 private:
     std::vector<point_candidate> m_candidates;
+    /// The candidate that served the last point (or refused it); none
+    /// before a point is taken.
+    static constexpr std::size_t no_candidate = static_cast<std::size_t>(-1);
+    std::size_t m_served_candidate = no_candidate;
     /// Where none of the pair's own transformations runs, the chains
     /// set_up_by_point tries: through a third geographic 2D system, none, or
     /// through a third datum with legs between any of its systems.
@@ -479,6 +497,8 @@ private:
     /// accuracy too, and each way through a regional system that would
     /// serve a point instead is a refusing candidate.
     void add_regional_refusals(epsg_code from_datum, epsg_code to_datum, const std::vector<epsg_code>& passed);
+    /// The candidates as they rank, each with its area (the first few).
+    std::string named_with_areas() const;
     /// The candidate that serves the point, as PROJ picks it; the count of
     /// candidates where none does.
     std::size_t candidate_at(double longitude, double latitude, const vertex3d* entered,

@@ -60,6 +60,20 @@ bool is_ensemble(epsg_dataset& dataset, epsg_code datum)
     return !dataset.select_codes("ensemble_code", datum, "member_code", ensemble_table, "").empty();
 }
 
+/// The datum is a realisation of an ensemble (WGS 84 (G2139), ETRF2000).
+bool is_realisation(epsg_dataset& dataset, epsg_code datum)
+{
+    return !dataset.select_codes("member_code", datum, "ensemble_code", ensemble_table, "").empty();
+}
+
+/// The two ends' datums are of one ensemble (a realisation and its
+/// ensemble, or two realisations of it): PROJ passes points between them
+/// unchanged where they have no transformation of their own.
+bool same_ensemble(const std::vector<epsg_code>& from_relatives, const std::vector<epsg_code>& to_relatives)
+{
+    return std::find(to_relatives.begin(), to_relatives.end(), from_relatives.front()) != to_relatives.end();
+}
+
 void add_once(std::vector<epsg_code>& codes, epsg_code code)
 {
     if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end())
@@ -139,6 +153,22 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
         return false;
     const std::vector<epsg_code> from_datums = ensemble_relatives(*m_dataset, from);
     const std::vector<epsg_code> to_datums = ensemble_relatives(*m_dataset, to);
+    // A realisation end takes its realisation's road where one is: its
+    // own link to ITRF (WGS 84 (G2139) to ITRF2014 (1)) chained with the
+    // frame's transformation to the other end (ITRF2014 to NAD83(2011)
+    // (1), time-dependent), as PROJ chains them. Its ensemble's shortcut
+    // is for ensemble-level ends only, where PROJ takes a null operation.
+    if (!same_ensemble(from_datums, to_datums) &&
+        (is_realisation(*m_dataset, from_datums.front()) || is_realisation(*m_dataset, to_datums.front())) &&
+        set_up_through_third_datum(from, to, from_datums.front(), to_datums.front()))
+    {
+        // Only a road through a frame's time-dependent transformation: a
+        // chain of null or ballpark links (WGS 84 (Transit) through
+        // GDA2020 to GDA94, 1.7 m) is not the realisation's road, and PROJ
+        // passes such points through the ensemble.
+        if (time_dependent_only())
+            return true;
+    }
     // One datum, or both WGS 84 to the set-up: no datum part.
     for (const epsg_code a : from_datums)
         for (const epsg_code b : to_datums)
@@ -161,11 +191,30 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
     // and ATRF2014 through GDA2020: between the ends' own datums only (a
     // realisation's links would make ways of three steps PROJ does not take).
-    if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-        return false;
-    const std::vector<epsg_code> from_datum{from_datums.front()}, to_datum{to_datums.front()};
+    const bool heights = has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target);
+    if (heights)
+        return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front());
+    // Two geographic 2D systems: only a frame's time-dependent road (ITRF2020
+    // through ITRF2014 to GDA2020), its geocentric legs run at height 0 and
+    // the height carried, as PROJ runs a frame's 2D system.
+    return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front()) && time_dependent_only();
+}
+
+bool crs_transformation::time_dependent_only()
+{
+    std::erase_if(m_candidates, [](const point_candidate& c) { return c.legs.empty(); });
+    if (!m_candidates.empty())
+        return true;
+    m_transformation_tree.reset();
+    return false;
+}
+
+bool crs_transformation::set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum,
+                                                    epsg_code to_datum)
+{
+    const std::vector<epsg_code> from_datums{from_datum}, to_datums{to_datum};
     m_chain_search = chain_search::third_datum;
-    const bool chained = set_up_by_point(from, to, &from_datum, &to_datum);
+    const bool chained = set_up_by_point(from, to, &from_datums, &to_datums);
     m_chain_search = chain_search::geographic_2d;
     return chained;
 }

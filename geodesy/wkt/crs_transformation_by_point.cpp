@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
@@ -224,6 +225,14 @@ bool intersect(const lonlat_box& a, const lonlat_box& b, lonlat_box& common)
     const double south = std::max(a.south, b.south), north = std::min(a.north, b.north);
     if (!(south < north))
         return false;
+    // A box across the antimeridian within a world-wide one is common
+    // whole, not the larger of its two sides (the Aleutians west of 180).
+    for (const auto& [outer, inner] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        if (outer->east_unwrapped() - outer->west >= 360.0)
+        {
+            common = {inner->west, inner->east, south, north};
+            return true;
+        }
     const double aw = a.west, ae = a.east_unwrapped();
     double best = 0.0;
     for (const double shift : {-360.0, 0.0, 360.0})
@@ -657,6 +666,7 @@ void add_chains(const std::vector<crs_transformation::point_candidate>& first,
             steps.append(*a.datum_part);
             steps.append(*b.datum_part);
             chain.datum_part = std::make_unique<combine>(std::move(steps));
+            chain.keeps_height = a.keeps_height || b.keeps_height;
             if (a.time_dependent || b.time_dependent)
                 for (const crs_transformation::point_candidate* leg : {&a, &b})
                     chain.legs.push_back({leg->text, leg->forward, leg->time_dependent, leg->keeps_height});
@@ -753,6 +763,16 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
                     }
             add_chains(first, second, interest, m_candidates);
         }
+        // With a side of ellipsoidal heights a chain whose leg keeps the
+        // height does not serve where one of legs that move it is, as PROJ
+        // ranks them (ITRF2008 to GDA2020 through ITRF2014, not through
+        // GDA94's geographic 2D leg: 9 cm off in height, the position a
+        // centimetre): the height it gave would be claimed as moved, and
+        // the position is moved from it.
+        const bool moves_heights = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                               [](const point_candidate& c) { return !c.keeps_height; });
+        if (moves_heights && (has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target)))
+            std::erase_if(m_candidates, [](const point_candidate& c) { return c.keeps_height; });
         return;
     }
     const std::vector<epsg_code> middles = middle_systems(*m_dataset, from, to);
@@ -868,6 +888,7 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
                                          const std::vector<epsg_code>* to_datums)
 {
     m_candidates.clear();
+    m_served_candidate = no_candidate;
     m_outside_candidates_unchanged = false;
     if (from == 0 || to == 0)
         return false;
@@ -1031,6 +1052,24 @@ std::size_t crs_transformation::candidate_at(double longitude, double latitude, 
     return best;
 }
 
+std::string crs_transformation::named_with_areas() const
+{
+    // The first three, as they rank: a long list says no more.
+    constexpr std::size_t named = 3;
+    std::string text;
+    for (std::size_t i = 0; i < m_candidates.size() && i < named; ++i)
+    {
+        const point_candidate& c = m_candidates[i];
+        char area[96];
+        std::snprintf(area, sizeof area, " (west %.3f, east %.3f, south %.3f, north %.3f)", c.west, c.east, c.south,
+                      c.north);
+        text += (i == 0 ? "" : "; ") + c.name + area;
+    }
+    if (m_candidates.size() > named)
+        text += " and " + std::to_string(m_candidates.size() - named) + " more";
+    return text;
+}
+
 bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
 {
     constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
@@ -1044,14 +1083,12 @@ bool crs_transformation::candidate_shifted(const vertex3d& entered, vertex3d& p)
     for (;;)
     {
         const std::size_t at = candidate_at(longitude, latitude, &entered, excluded);
+        m_served_candidate = at < m_candidates.size() ? at : no_candidate;
         if (at == m_candidates.size())
         {
             if (!m_outside_candidates_unchanged)
-                m_point_refusal = "No transformation of the pair has an area of use that holds this point (" +
-                                  m_candidates.front().name +
-                                  (m_candidates.size() > 1 ? " and " + std::to_string(m_candidates.size() - 1) +
-                                                                 " more)"
-                                                           : std::string(")"));
+                m_point_refusal =
+                    "No transformation of the pair has an area of use that holds this point: " + named_with_areas();
             return m_outside_candidates_unchanged;
         }
         point_candidate& candidate = m_candidates[at];

@@ -7,6 +7,7 @@
 #include "geodesy/projections/height_kept.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,10 @@ std::string crs_transformation::non_wgs84_wkt_text() const
 
 std::string crs_transformation::transformation_text() const
 {
+    // A pair chosen at each point names what served the last point, once
+    // one has been taken; before, what serves the centre of the source's area.
+    if (m_served_candidate < m_candidates.size() && !m_candidates[m_served_candidate].text.empty())
+        return wkt_object(m_candidates[m_served_candidate].text).write(false);
     return m_transformation_tree ? m_transformation_tree->write(false) : m_refusal;
 }
 

@@ -16,6 +16,7 @@
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/dataset_rows.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_text_utilities.h"
 
@@ -27,6 +28,29 @@ namespace Kve::geo2::wkt
 
 namespace
 {
+
+/// A Helmert whose parameters change with time (a frame's to another).
+bool is_time_dependent_method(epsg_code method)
+{
+    return method == 1053 || method == 1054 || method == 1056 || method == 1057;
+}
+
+/// The operation's replacement between the same two systems where the
+/// dataset supersedes it (ITRF96 to GDA94 (1) by (2)), as PROJ drops a
+/// superseded operation; the operation itself otherwise. A negative code
+/// (reversed) stays reversed.
+epsg_code not_superseded(epsg_dataset& dataset, epsg_code code)
+{
+    epsg_code replacement = 0;
+    each_row(dataset,
+             "SELECT s.replacement_code FROM epsg_supersession s "
+             "JOIN epsg_coordoperation o ON o.coord_op_code = s.superseded_code "
+             "JOIN epsg_coordoperation r ON r.coord_op_code = s.replacement_code "
+             "WHERE s.superseded_code = ?1 AND r.deprecated = 0 AND r.source_crs_code = o.source_crs_code AND "
+             "r.target_crs_code = o.target_crs_code ORDER BY 1 LIMIT 1",
+             code < 0 ? -code : code, [&](sqlite3_stmt* s) { replacement = sqlite3_column_int64(s, 0); });
+    return replacement == 0 ? code : code < 0 ? -replacement : replacement;
+}
 
 constexpr epsg_code user_area = epsg_dataset::user_area_code;
 constexpr int parametric_selector = 0;
@@ -425,13 +449,21 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (const epsg_code found = m_dataset->find_transformation(from, to, in_area, parametric_selector, version))
             return found;
         // The frames' transformations are between their geocentric systems
-        // (ITRF2005 to ETRF2005): a side with ellipsoidal heights reaches them.
-        if (!has_ellipsoidal_heights(*m_source) && !has_ellipsoidal_heights(*m_target))
-            return 0;
+        // (ITRF2005 to ETRF2005): a side with ellipsoidal heights reaches
+        // them; two geographic 2D sides reach a time-dependent one, run at
+        // height 0 with the height carried, as PROJ runs a frame's 2D
+        // system's (ITRF2014 to NAD83(2011)).
         const epsg_code gf = geocentric_system_of(*m_dataset, from), gt = geocentric_system_of(*m_dataset, to);
-        return gf == 0 || gt == 0 || (gf == from && gt == to)
-                   ? 0
-                   : m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version);
+        if (gf == 0 || gt == 0 || (gf == from && gt == to))
+            return 0;
+        const epsg_code found = not_superseded(
+            *m_dataset, m_dataset->find_transformation(gf, gt, in_area, parametric_selector, version));
+        return has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target) ||
+                       is_time_dependent_method(m_dataset->select_code("coord_op_code", found < 0 ? -found : found,
+                                                                       "coord_op_method_code",
+                                                                       "epsg_coordoperation", ""))
+                   ? found
+                   : 0;
     };
 
     epsg_code op = 0;

@@ -14,6 +14,7 @@
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/tests/EpsgOperationRows.h"
+#include "geodesy/wkt/tests/PairPointsAgainstProj.h"
 #include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
 using epsg_rows::dataset;
+using pair_points::pair_point;
+using pair_points::print;
+using pair_points::tally;
 
 namespace
 {
@@ -42,16 +46,6 @@ constexpr std::size_t stride = 4;
 constexpr std::size_t stride = 1;
 #endif
 
-struct pair_point
-{
-    epsg_code source, target;
-    double lon, lat, height; // on the source's own datum
-    /// The coordinates' epoch PROJ is given (0: none); with `set_epoch`
-    /// the library is given it too.
-    double epoch = 0.0;
-    bool set_epoch = false;
-};
-
 /// The geographic 3D system of the geocentric system's datum; 0 when the
 /// dataset has none.
 epsg_code geographic_3d_twin(epsg_code geocentric)
@@ -61,154 +55,6 @@ epsg_code geographic_3d_twin(epsg_code geocentric)
     return datum == 0 ? 0
                       : dataset().select_code("datum_code", datum, "coord_ref_sys_code", table,
                                               "COORD_REF_SYS_KIND='geographic 3D' AND DEPRECATED=0");
-}
-
-struct tally
-{
-    int pairs = 0, points = 0, agreeing = 0, refused_real = 0, refused_ballpark = 0, refused_outside = 0, wrong = 0;
-    int listed = 0;
-    /// Points off with status OK in listed pairs (of `wrong`), and in the
-    /// pair being checked.
-    int wrong_listed = 0, pair_wrong = 0;
-    /// Metres the position of a point off with status OK is from PROJ's at
-    /// most, in listed pairs, and in the pair being checked.
-    double listed_position_apart = 0.0, pair_position_apart = 0.0;
-    /// Each point refused where PROJ answers: PROJ's operation there, and
-    /// the library's reason.
-    std::vector<std::pair<std::string, std::string>> refused;
-    /// One line a failing pair: its first failing point.
-    std::string failures, listed_agreeing;
-    std::string pair_failure;
-
-    void fail(const std::string& line)
-    {
-        if (pair_failure.empty())
-            pair_failure = line;
-    }
-    /// The pair's first failure, unless the list gives the pair's reason.
-    void end_pair(epsg_code source, epsg_code target)
-    {
-        static const auto apart = epsg_rows::listed_pairs("geocentric_pairs_apart_from_proj.txt");
-        const bool is_listed = apart.count({source, target}) != 0;
-        if (is_listed && pair_failure.empty())
-            listed_agreeing += std::to_string(source) + " " + std::to_string(target) + "\n";
-        else if (is_listed)
-        {
-            ++listed;
-            wrong_listed += pair_wrong;
-            listed_position_apart = std::max(listed_position_apart, pair_position_apart);
-        }
-        else if (!pair_failure.empty() && failures.size() < 20000)
-            failures += pair_failure + "\n";
-        pair_failure.clear();
-        pair_wrong = 0;
-        pair_position_apart = 0.0;
-    }
-};
-
-/// Ours against PROJ's answer at every point, within 1 mm in position and
-/// in height. A geocentric system is its geographic 3D twin to the library:
-/// longitude, latitude and ellipsoidal height on its datum.
-tally check(const std::vector<pair_point>& points)
-{
-    std::vector<std::string> lines;
-    for (const pair_point& p : points)
-    {
-        char line[200];
-        std::snprintf(line, sizeof line, "%zu\t%lld\t%lld\t%.12f\t%.12f\t%.4f", lines.size(),
-                      static_cast<long long>(p.source), static_cast<long long>(p.target), p.lon, p.lat, p.height);
-        lines.push_back(line);
-        if (p.epoch != 0.0)
-            lines.back() += "\t" + std::to_string(p.epoch);
-    }
-    const auto answers =
-        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_geocentric_pairs.py", lines);
-    tally result;
-    EXPECT_EQ(answers.size(), points.size()) << "an oracle error fails the test";
-    if (answers.size() != points.size())
-        return result;
-    for (std::size_t i = 0; i < points.size();)
-    {
-        // The points of one pair share its transformation.
-        const pair_point& first = points[i];
-        crs_description source(dataset()), target(dataset());
-        const bool built = source.set_epsg_code(first.source) && target.set_epsg_code(first.target);
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        if (first.set_epoch && t.valid())
-            t.set_epoch(first.epoch);
-        ++result.pairs;
-        for (; i < points.size() && points[i].source == first.source && points[i].target == first.target &&
-               points[i].set_epoch == first.set_epoch && points[i].epoch == first.epoch;
-             ++i)
-        {
-            const pair_point& p = points[i];
-            std::istringstream fields(answers[i]);
-            std::string id, kind, operation;
-            double proj[3];
-            fields >> id >> proj[0] >> proj[1] >> proj[2] >> kind;
-            std::getline(fields >> std::ws, operation);
-            if (kind.empty())
-            {
-                ADD_FAILURE() << "oracle line: " << answers[i];
-                continue;
-            }
-            ++result.points;
-            double x = p.lon, y = p.lat, z = p.height;
-            if (built && t.valid())
-                t.transform_point(x, y, z);
-            const bool ok = built && t.valid() && t.status() == 0;
-            char where[200];
-            std::snprintf(where, sizeof where, "%lld -> %lld at (%.9f %.9f %.4f)", static_cast<long long>(p.source),
-                          static_cast<long long>(p.target), p.lon, p.lat, p.height);
-            if (kind == "none" || !ok)
-            {
-                if (kind == "real")
-                {
-                    ++result.refused_real;
-                    result.refused.emplace_back(operation, t.refusal_text());
-                    result.fail(std::string(where) + ": refused where PROJ answers [" + t.refusal_text() + "]");
-                }
-                else if (ok)
-                {
-                    ++result.wrong;
-                    ++result.pair_wrong;
-                    result.fail(std::string(where) + ": status OK where PROJ has no answer");
-                }
-                else if (kind == "outside")
-                    ++result.refused_outside;
-                else
-                    ++result.refused_ballpark;
-                continue;
-            }
-            const double apart = epsg_rows::metres_apart(y, x, proj[1], proj[0]);
-            const double height_apart = std::abs(z - proj[2]);
-            if (apart < 0.001 && height_apart < 0.001)
-            {
-                ++result.agreeing;
-                continue;
-            }
-            ++result.wrong;
-            ++result.pair_wrong;
-            result.pair_position_apart = std::max(result.pair_position_apart, apart);
-            char text[400];
-            std::snprintf(text, sizeof text, "%s: ours (%.9f %.9f %.4f) PROJ (%s, %.9f %.9f %.4f): %.4f m, height %.4f m",
-                          where, x, y, z, kind.c_str(), proj[0], proj[1], proj[2], apart, height_apart);
-            result.fail(text);
-        }
-        result.end_pair(first.source, first.target);
-    }
-    return result;
-}
-
-void print(const char* what, const tally& t)
-{
-    std::printf("%s: %d pairs, %d points: %d within 1 mm, %d refused where PROJ answers, %d refused where PROJ has "
-                "only a ballpark or none, %d refused where no operation PROJ has holds the point (PROJ takes one "
-                "anyway), %d off with status OK; %d pairs listed apart\n",
-                what, t.pairs, t.points, t.agreeing, t.refused_real, t.refused_ballpark, t.refused_outside, t.wrong,
-                t.listed);
-    if (!t.listed_agreeing.empty())
-        std::printf("agree now, drop from the list:\n%s", t.listed_agreeing.c_str());
 }
 
 /// Three points of the system's area, at heights other than 0.
@@ -244,7 +90,7 @@ TEST(GeocentricPairsAgainstProj, ToAndFromTheirGeographic3dTwinAsProj)
                 for (const pair_point& p : points_of(row, from, to))
                     points.push_back(p);
     ASSERT_GT(points.size(), 300u / stride);
-    const tally t = check(points);
+    const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
     print("geocentric <-> geographic 3D twin", t);
     EXPECT_EQ(t.failures, "");
 }
@@ -269,7 +115,7 @@ TEST_P(GeocentricToWgs84Shard, ToAndFromWgs84AsProj)
                     points.push_back(p);
     }
     ASSERT_GT(points.size(), 200u / stride);
-    const tally t = check(points);
+    const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
     print("geocentric <-> WGS 84", t);
     EXPECT_EQ(t.failures, "");
 }
@@ -287,7 +133,7 @@ TEST(GeocentricPairsAgainstProj, RealisationsOfAnEnsembleToWgs84AsProj)
         {9067, 4326, 10.0, 50.0, 120.0},  {9067, 4326, 25.0, 60.0, 2000.0}, {9069, 4326, -5.0, 40.0, 2000.0},
         {4326, 9067, 10.0, 50.0, 120.0},  {4326, 9069, 20.0, 60.0, -35.5},  {9069, 4258, 10.0, 50.0, 120.0},
         {9067, 4258, 10.0, 50.0, 120.0},  {9057, 4326, 10.0, 50.0, 120.0},  {4326, 9057, 140.0, -30.0, 120.0}};
-    const tally t = check(points);
+    const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
     print("realisations to WGS 84", t);
     EXPECT_EQ(t.agreeing, static_cast<int>(points.size()));
     EXPECT_EQ(t.failures, "");
@@ -319,7 +165,7 @@ TEST(GeocentricPairsAgainstProj, AFrameARealisationLinksToWgs84AnswersWherePROJT
         for (int lon = -180; lon < 180; lon += 15)
             for (int lat = -80; lat <= 80; lat += 10)
                 points.push_back({from, to, double(lon), double(lat), heights[points.size() % 3]});
-    const tally t = check(points);
+    const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
     print("frames to WGS 84 over the globe", t);
     // ITRF90 through WGS 84 (Transit): PROJ moves the height of a 2D side
     // (listed apart); the position agrees.
@@ -359,7 +205,7 @@ TEST(GeocentricPairsAgainstProj, ATimeDependentChainRunsAtTheLibrarysEpochAsProj
         for (const auto& [from, to] : pairs)
             for (const auto& place : places)
                 points.push_back({from, to, place[0], place[1], place[2], epoch, given});
-        const tally t = check(points);
+        const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
         print(given ? "ATRF2014 to WGS 84 at the caller's epoch" : "ATRF2014 to WGS 84 at the library's epoch", t);
         EXPECT_EQ(t.agreeing, static_cast<int>(points.size())) << "epoch " << epoch << "\n" << t.failures;
     }
@@ -383,7 +229,7 @@ TEST(GeocentricPairsAgainstProj, PZ9011ChainsThroughPZ90AsProj)
     for (const auto& [from, to] : {std::pair<epsg_code, epsg_code>{7679, 4979}, {4978, 7679}, {7680, 4978}})
         for (const auto& place : {std::array<double, 3>{0.0, 0.0, 120.0}, {-72.0, 36.0, 2000.0}})
             points.push_back({from, to, place[0], place[1], place[2]});
-    const tally t = check(points);
+    const tally t = check(points, "geocentric_pairs_apart_from_proj.txt");
     print("PZ-90.11 to WGS 84", t);
     EXPECT_EQ(t.agreeing, static_cast<int>(points.size())) << t.failures;
 }

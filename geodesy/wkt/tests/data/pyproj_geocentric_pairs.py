@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>[\t<epoch>]" lines
-(EPSG codes; the point in degrees and ellipsoidal metres on the source's
-own datum; the coordinates' epoch as a decimal year, where given) and writes "<id> <longitude> <latitude> <height> <kind> <operation>": PROJ's
+"""Reads "<id>\t<source>\t<target>\t<longitude>\t<latitude>\t<height>[\t<epoch>[\t<lon>\t<lat>]]"
+lines (EPSG codes; the point in degrees and ellipsoidal metres on the
+source's own datum, or a projected source's easting and northing; the
+coordinates' epoch as a decimal year, where given and not 0; a projected
+source's point as longitude and latitude, for the operation's area) and writes "<id> <longitude> <latitude> <height> <kind> <operation>": PROJ's
 answer by pair, Transformer.from_crs(source, target, always_xy=True), on the
 target's datum, and "real" or "ballpark" for the operation PROJ used there
 ("outside" for a real one whose area of use does not hold the point)
@@ -56,13 +58,19 @@ def main():
             continue
         ident, source, target = fields[0], fields[1], fields[2]
         lon, lat, h = float(fields[3]), float(fields[4]), float(fields[5])
-        epoch = float(fields[6]) if len(fields) > 6 else None
+        epoch = float(fields[6]) if len(fields) > 6 and float(fields[6]) != 0.0 else None
+        where = (float(fields[7]), float(fields[8])) if len(fields) > 8 else (lon, lat)
         crs, out = crs_of(source), crs_of(target)
         if crs.is_geocentric:
             x, y, z = kept(to_cartesian, source, lambda: cartesian(crs)).transform(lon, lat, h)
         else:
             x, y, z = lon, lat, h
-        t = kept(transformers, (source, target), lambda: Transformer.from_crs(crs, out, always_xy=True))
+        try:
+            t = kept(transformers, (source, target), lambda: Transformer.from_crs(crs, out, always_xy=True))
+        except ProjError:  # PROJ builds no operation between the two
+            print("%s nan nan nan none" % ident)
+            sys.stdout.flush()
+            continue
         try:
             if epoch is None:
                 a, b, c = t.transform(x, y, z, errcheck=True)
@@ -77,7 +85,7 @@ def main():
             print("%s nan nan nan none" % ident)
             continue
         used, kind = used_operation(t)
-        if kind == "real" and not holds(used.area_of_use, lon, lat):
+        if kind == "real" and not holds(used.area_of_use, *where):
             kind = "outside"  # no operation's area holds the point: PROJ takes one anyway
         print("%s %r %r %r %s %s" % (ident, a, b, c, kind, used.description))
         sys.stdout.flush()
