@@ -37,8 +37,8 @@ const Field kFields[] = {
     {R"(Id="Sound Velocity")", "Profile Northing", false},
     {R"(Id="Sound Velocity")", "Profile Latitude", false},
     {R"(Id="Sound Velocity")", "Profile Longitude", false},
-    {R"(Id="Monitoring" MonitorId="1")", "Monitor Id", false},
-    {R"(Id="Monitoring" MonitorId="1")", "Monitor Age", false},
+    {R"(Id="Monitoring " MonitorId="1")", "Monitor Id", false},
+    {R"(Id="Monitoring " MonitorId="1")", "Monitor Age", false},
     {R"(Id="System MRU" SysId1="6")", "MRU Pitch", true},
     {R"(Id="System MRU" SysId1="6")", "MRU Quality Pitch", false},
     {R"(Id="System MRU" SysId1="6")", "MRU Quality Roll", false},
@@ -83,6 +83,9 @@ TEST(ValuesWithoutSourceExport, FieldsWithoutASourceAreNoData) {
   WriteValuesLayout(layouts);
   std::string err;
   ASSERT_EQ(RunTarnik({(layouts / "Values.xml").string(), database.string()}, home.path(), &err), 0) << err;
+  // Every item is known and read as written: a field is no data for its
+  // source alone.
+  EXPECT_EQ(err.find("warning"), std::string::npos) << err;
   std::istringstream lines(ReadFile(database.parent_path().parent_path() / "Export" / "Values.txt"));
   std::size_t records = 0;
   for (std::string line; std::getline(lines, line);) {
