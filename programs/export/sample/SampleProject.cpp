@@ -772,15 +772,14 @@ void MakeKml(CRynexXml& layout) {
   for (int id : {249, 248, 250}) {
     auto sub = Item(id);
     // A KML viewer reads WGS 84 degrees and heights in metres, whatever
-    // the survey's datum and unit. The height names no unit, as a layout
-    // written by hand may not: the KML writer writes it in metres all the
-    // same.
+    // the survey's datum and unit.
     sub->property.SetHeightReferenceText("WGS84");
     if (id != 250) {
       sub->property.SetFormatTypeByShortName("DDD");
       if (sub->property.geoFormat) sub->property.geoFormat->flags |= CRynexGeoFormat::FlagNoHemisphere;
     } else {
       sub->property.SetFormatTypeByShortName("2");
+      sub->property.SetUnitByName("Meters");
     }
     sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
     position->AddSubItem(std::move(sub));
