@@ -94,7 +94,7 @@ void EvaluateMonitoringItem(CRynexShared& shared, CRynexItem& group, const CKVET
                 item.SetValueText(settings->GetName());
             break;
         case 667:
-            if (results)
+            if (resultTime.IsValid())
                 item.SetValueTime(resultTime);
             break;
         case 668: SetAge(item, age); break;

@@ -18,10 +18,9 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
     if (!profile)
         return;
     // The profile record carries no flag of its own for its time or its
-    // position: a profile never stamped (time 0, as one defined by hand or
-    // read from a file without a header) holds neither, its zero latitude
-    // and longitude included. A stamped profile's position is as stored,
-    // 0 N 0 E as well.
+    // position: a profile never stamped with a time (time 0) holds neither,
+    // its zero latitude and longitude included. A stamped profile's
+    // position is as stored, 0 N 0 E as well.
     const bool stamped = profile->GetTime() > 0;
     double easting = 0, northing = 0;
     const bool converted = stamped && shared.datum &&
