@@ -114,6 +114,7 @@ private:
     void CheckOutputWords();
     void CheckItem(const CRynexItem& item);
     void CheckOperators(const CRynexItem& item, const std::string& name);
+    void CheckKmlCoordinates(const CRynexItem& item, const std::string& name);
     void CheckItemWords(const CRynexItem& item, const std::string& name);
     bool HasAttribute(const std::string& name) const;
 

@@ -11,6 +11,7 @@
 #include "layout/CRynexTimeFormat.h"
 #include "layout/CRynexXmlShared.h"
 #include "layout/ItemCatalogue.h"
+#include "layout/KmlCoordinates.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutWords.h"
 #include "layout/NearestName.h"
@@ -423,6 +424,7 @@ void CRynexXml::CheckItem(const CRynexItem& item)
         Warn("unit " + unit, UnknownWord("Unit", unit, UnitNames()) + " (known: " +
                                  Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
                                  " is written in the survey's unit.");
+    CheckKmlCoordinates(item, name);
     CheckOperators(item, name);
     CheckItemWords(item, name);
     if (item.parentIndex >= 0 && static_cast<std::size_t>(item.parentIndex) < items.size() && item.itemId >= 0)
@@ -457,6 +459,22 @@ void CRynexXml::CheckItem(const CRynexItem& item)
              "item " + Quoted(name) + ": the format mask " + Quoted(p.GetFormatSpecifier()) +
                  " takes the value more than once; every conversion writes the same value (" +
                  Quoted(SampleText(item)) + " for 1234.5678).");
+}
+
+void CRynexXml::CheckKmlCoordinates(const CRynexItem& item, const std::string& name)
+{
+    if (header.output.headerMode != kKmlHeaderMode || item.itemId == -1)
+        return;
+    const CRynexProperty& p = item.property;
+    if (const std::string unit = GetAttrib("Unit");
+        !unit.empty() && p.unitType != 0 && TakesKmlUnit(item.itemId) && p.GetUnitText() != "Meters")
+        Warn("kml unit " + name, "item " + Quoted(name) + " asks for Unit " + Quoted(unit) +
+                                     "; a KML document's coordinates are in metres, and it is written in metres.");
+    if (const std::string datum = GetAttrib("Datum");
+        !datum.empty() && TakesKmlDatum(item.itemId) && p.GetHeightReferenceText() != "WGS84" &&
+        (p.GetHeightReferenceText() != DatumWords().front() || EqualsNoCase(datum, DatumWords().front())))
+        Warn("kml datum " + name, "item " + Quoted(name) + " asks for Datum " + Quoted(datum) +
+                                      "; a KML document's coordinates are on WGS 84, and it is written on WGS 84.");
 }
 
 void CRynexXml::CheckOperators(const CRynexItem& item, const std::string& name)

@@ -8,6 +8,7 @@
 #include "session/CMonitorSettings.h"
 #include "surveydb/SerializedResultBuffers.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,25 +75,26 @@ void EvaluateMonitoringItem(CRynexShared& shared, CRynexItem& group, const CKVET
     const auto* collision = dynamic_cast<const Kve::Monitor::CSeabedCollisionResults*>(
         settings && settings->GetType() == 7 ? results : nullptr);
 
-    // Without results the age runs from an all-zero time.
-    SYSTEMTIME zero{};
-    const SYSTEMTIME stamp = results ? results->GetTime() : zero;
-    const CKVETime resultTime =
-        stamp.wYear ? CKVETime::FromTimeRecord(TimeRecordFromSystemTime(stamp)) : CKVETime::FromTimeRecord({});
-    const double age = SecondsBetween(referenceTime, resultTime);
+    // Without a result there is no age: no time to count it from.
+    const SYSTEMTIME stamp = results ? results->GetTime() : SYSTEMTIME{};
+    const CKVETime resultTime = stamp.wYear ? CKVETime::FromTimeRecord(TimeRecordFromSystemTime(stamp)) : CKVETime();
+    const double age = stamp.wYear ? SecondsBetween(referenceTime, resultTime) : std::numeric_limits<double>::quiet_NaN();
 
     ForEachSubItem(group, [&](CRynexItem& item, int id) {
         double value = 0;
         Kve::Monitor::Point3 point;
         switch (id)
         {
-        case 665: item.SetValueInt(monitorId); break;
+        case 665:
+            if (results)
+                item.SetValueInt(monitorId);
+            break;
         case 666:
             if (settings)
                 item.SetValueText(settings->GetName());
             break;
         case 667:
-            if (results)
+            if (resultTime.IsValid())
                 item.SetValueTime(resultTime);
             break;
         case 668: SetAge(item, age); break;

@@ -12,6 +12,9 @@ namespace
 constexpr double kDegreesPerRadian = 57.29577951308232;
 // Variances below this count as none, as in the decomposition.
 constexpr double kNoVariance = 1e-10;
+// Radians off the vertical below which a major axis counts as vertical:
+// the angles of the decomposition are themselves rounded to 0 below it.
+constexpr double kVerticalAxisTolerance = 1e-6;
 
 // Packed positions of the covariance elements.
 enum Element
@@ -102,12 +105,22 @@ std::optional<double> NodeErrorFigures::QualityValue(int parameter) const
     }
 }
 
-double NodeErrorFigures::Alpha()
+std::optional<double> NodeErrorFigures::Alpha()
 {
     if (axes_ == Axes::HorizontalEllipse)
         return NoVariance() ? 0.0 : HorizontalEigen().GetMajorAxisAzimuth(false) * kDegreesPerRadian;
     const CSymmetricEigen& eigen = Eigen();
-    return eigen.Dimension() < 2 ? 0.0 : eigen.GetMajorAxisAzimuth(false) * kDegreesPerRadian;
+    if (eigen.Dimension() < 2)
+        return 0.0;
+    // A vertical major axis points to no azimuth: the direction the
+    // decomposition gives (90) is an artefact of atan2(0, 0).
+    if (eigen.Dimension() == 3)
+    {
+        const double* major = eigen.EigenVector(0);
+        if (std::hypot(major[0], major[1]) < kVerticalAxisTolerance * std::fabs(major[2]))
+            return std::nullopt;
+    }
+    return eigen.GetMajorAxisAzimuth(false) * kDegreesPerRadian;
 }
 
 bool NodeErrorFigures::SetValue(CRynexItem& sub, int id)
@@ -121,7 +134,14 @@ bool NodeErrorFigures::SetValue(CRynexItem& sub, int id)
     case 385:
         sub.SetValueDouble(axes_ == Axes::Ellipsoid && Eigen().Dimension() < 3 ? 0.0 : Axis(2));
         return true;
-    case 386: sub.SetValueDouble(Alpha()); return true;
+    case 386:
+    {
+        const std::optional<double> alpha = Alpha();
+        if (!alpha)
+            return false;
+        sub.SetValueDouble(*alpha);
+        return true;
+    }
     case 387:
     {
         const CSymmetricEigen& eigen = Eigen();

@@ -43,7 +43,8 @@ private:
     /// Axis k (0 A, 1 B, 2 C) at 95 % for three dimensions; 0 when the
     /// decomposition has fewer values.
     double Axis(int k);
-    double Alpha();
+    /// The major axis's azimuth in degrees; none for a vertical axis.
+    std::optional<double> Alpha();
     const CSymmetricEigen& Eigen();
     const CSymmetricEigen& HorizontalEigen();
     bool NoVariance() const;

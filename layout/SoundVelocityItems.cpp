@@ -17,19 +17,24 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
     const Kve::Svp::CVelocityProfile* profile = shared.velocityProfile;
     if (!profile)
         return;
+    // The profile record carries no flag of its own for its time or its
+    // position: a profile never stamped with a time (time 0) holds neither,
+    // its zero latitude and longitude included. A stamped profile's
+    // position is as stored, 0 N 0 E as well.
+    const bool stamped = profile->GetTime() > 0;
     double easting = 0, northing = 0;
-    const bool converted =
-        shared.datum && shared.datum->GeographicToGrid(profile->latitude, profile->longitude, easting, northing);
-    // No age without a valid reference time.
-    const double age = referenceTime.IsValid() ? referenceTime.ToUnixSeconds() - profile->GetTime()
-                                               : std::numeric_limits<double>::quiet_NaN();
+    const bool converted = stamped && shared.datum &&
+                           shared.datum->GeographicToGrid(profile->latitude, profile->longitude, easting, northing);
+    // No age without a valid reference time or a profile time.
+    const double age = stamped && referenceTime.IsValid() ? referenceTime.ToUnixSeconds() - profile->GetTime()
+                                                          : std::numeric_limits<double>::quiet_NaN();
 
     ForEachSubItem(group, [&](CRynexItem& item, int id) {
         switch (id)
         {
         case 155: item.SetValueInt(profile->profileId); break;
         case 156:
-            if (profile->GetTime() > 0)
+            if (stamped)
                 item.SetValueTime(CKVETime::FromUnixSeconds(profile->GetTime()));
             break;
         case 157:
@@ -49,8 +54,14 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
             if (converted)
                 item.SetValueDouble(northing);
             break;
-        case 162: item.SetValueGeo(profile->latitude); break;
-        case 163: item.SetValueGeo(profile->longitude); break;
+        case 162:
+            if (stamped)
+                item.SetValueGeo(profile->latitude);
+            break;
+        case 163:
+            if (stamped)
+                item.SetValueGeo(profile->longitude);
+            break;
         case 164:
         {
             const int parameter = item.property.parameter;

@@ -143,7 +143,6 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
     const bool stale = item.UpdateStale(age, true);
     static constexpr std::size_t kId[] = {16, 36, 52};
     static constexpr std::size_t kValue[] = {24, 40, 56};
-    static constexpr std::size_t kQuality[] = {32, 48, 64};
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         if (id == 268)
             sub.SetValueText(SystemName(entry->system));
@@ -166,7 +165,13 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         else if (id == 274)
             SetAge(sub, age);
         else if (id >= 275 && id <= 277)
-            sub.SetValueDouble(Kve::GetLE<float>(record, kQuality[id - 275]));
+        {
+            // A deviation the sensor did not give is no data, not its marker.
+            const auto quality = GetAttitudeQuality(record, id - 275);
+            if (!quality)
+                return;
+            sub.SetValueDouble(*quality);
+        }
         else if (id >= 278 && id <= 280)
             sub.SetValueInt(Kve::GetLE<std::int32_t>(record, kId[id - 278]));
         else
@@ -634,9 +639,17 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
         case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
         case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;
-        case 255: sub.SetValueDouble(GetQualityValue(record, 4)); break;
-        case 256: sub.SetValueDouble(GetQualityValue(record, 2)); break;
-        case 257: sub.SetValueDouble(GetQualityValue(record, 1)); break;
+        // A DOP the receiver did not send has no slot: no data, not 0.
+        case 255:
+        case 256:
+        case 257:
+        {
+            const auto dop = FindQualityValue(record, kDopCodes[id - 255]);
+            if (!dop)
+                return;
+            sub.SetValueDouble(*dop);
+            break;
+        }
         case 258: sub.SetValueDouble(Kve::GetLE<float>(record, 244) * scale); break;
         case 259: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 168)); break;
         case 260: sub.SetValueDouble(Kve::GetLE<float>(record, 232) * scale); break;

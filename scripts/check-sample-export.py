@@ -121,7 +121,9 @@ def check_kml(project, manifest):
     check(len(files) == 1, f"one KML output expected, found {files}")
     if not files:
         return
-    xml = subprocess.run(["xmllint", "--noout", files[0]], capture_output=True, text=True)
+    # --huge: a long survey's track is one coordinates text of many
+    # megabytes, which KML readers (ogrinfo among them) take.
+    xml = subprocess.run(["xmllint", "--noout", "--huge", files[0]], capture_output=True, text=True)
     check(xml.returncode == 0, f"xmllint: {xml.stderr}")
     info = subprocess.run(["ogrinfo", "-ro", "-al", files[0]], capture_output=True, text=True)
     check(info.returncode == 0, f"ogrinfo: {info.stderr}")
@@ -130,7 +132,8 @@ def check_kml(project, manifest):
     if strings:
         points = strings[0].strip()[len("LINESTRING Z ("):-1].split(",")
         check(len(points) == len(manifest["samples"]), f"{len(points)} KML points")
-        # Every point the recorded longitude, latitude and height.
+        # Every point the recorded longitude, latitude and height, the
+        # height in metres whatever the survey's unit.
         for number, (point, sample) in enumerate(zip(points, manifest["samples"]), 1):
             values = point.split()
             good = len(values) == 3 and all(re.fullmatch(r"-?[0-9.]+(e-?[0-9]+)?", v) for v in values)

@@ -235,11 +235,13 @@ void CompletePositionQuality(std::uint8_t* v, bool withEllipse) {
   if (I32(v, kCodes) == 0 && F32(v, kValues) == 0.0f) ClearQualityCodes(v);
 }
 
-float GetQualityValue(const std::uint8_t* v, std::int32_t code) {
+std::optional<float> FindQualityValue(const std::uint8_t* v, std::int32_t code) {
   for (int i = 0; i < 6; ++i)
     if (I32(v, kCodes + 4 * i) == code) return F32(v, kValues + 4 * i);
-  return 0.0f;
+  return std::nullopt;
 }
+
+float GetQualityValue(const std::uint8_t* v, std::int32_t code) { return FindQualityValue(v, code).value_or(0.0f); }
 
 float GetCode6Value(const std::uint8_t* v) {
   for (int i = 0; i < 6; ++i)
@@ -459,6 +461,12 @@ void Raw87ToAttitudeValue(std::uint8_t* value, const std::uint8_t* raw) {
   PutLE(value, 68, flags);
   std::memset(value + 72, 0, 32);
   TrToSt(value, 0, raw, 48);
+}
+
+std::optional<float> GetAttitudeQuality(const std::uint8_t* value, int slot) {
+  const float sd = F32(value, 32 + 16 * slot);
+  if (sd < 0.0f || std::isnan(sd)) return std::nullopt;
+  return sd;
 }
 
 void AttitudeValueToRaw87(const std::uint8_t* value, std::uint8_t* raw) {

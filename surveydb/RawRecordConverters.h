@@ -14,6 +14,7 @@
 // milliseconds (or binary fractions of them).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace Kve::Svp {
 class CVelocityProfile;
@@ -25,7 +26,12 @@ constexpr std::size_t kGnssQualitySize = 80;
 // --- GNSS positions (raw 98: 104 bytes, raw 165: 160 bytes) -----------------
 void CompletePositionQuality(std::uint8_t* value, bool withEllipse);
 void CompletePositionSigmas(std::uint8_t* value, bool withEllipse);
+// The quality codes of the VDOP, HDOP and PDOP, in that order.
+inline constexpr std::int32_t kDopCodes[3] = {4, 2, 1};
+// The value of the quality slot with `code`; 0 when no slot holds it.
 float GetQualityValue(const std::uint8_t* value, std::int32_t code);
+// The same, none when no slot holds the code: a DOP the receiver did not send.
+std::optional<float> FindQualityValue(const std::uint8_t* value, std::int32_t code);
 float GetCode6Value(const std::uint8_t* value);
 std::int32_t GetSatelliteCount(const std::uint8_t* value);
 void ClearGnssValueQuality(std::uint8_t* value);
@@ -57,6 +63,10 @@ void EchosounderValueToRaw85(const std::uint8_t* value, std::uint8_t* raw);
 void Raw86ToUsblValue(std::uint8_t* value, const std::uint8_t* raw);
 void UsblValueToRaw86(const std::uint8_t* value, std::uint8_t* raw);
 void Raw87ToAttitudeValue(std::uint8_t* value, const std::uint8_t* raw);
+// The standard deviation of an attitude value's slot (0 pitch, 1 roll, 2
+// heave); none where the sensor gave none (the value's marker -1: a
+// deviation is never below 0).
+std::optional<float> GetAttitudeQuality(const std::uint8_t* value, int slot);
 void AttitudeValueToRaw87(const std::uint8_t* value, std::uint8_t* raw);
 void Raw94ToObservationValue(std::uint8_t* value, const std::uint8_t* raw);
 void ObservationValueToRaw94(const std::uint8_t* value, std::uint8_t* raw);

@@ -1963,3 +1963,55 @@ TEST_F(OnlineItems, LiveLocalTimeTakesTheOffsetAtTheRecord) {
   old ? ::setenv("TZ", kept.c_str(), 1) : ::unsetenv("TZ");
   ::tzset();
 }
+
+// A DOP the receiver did not send (no quality slot with its code) and an
+// attitude deviation the sensor did not give (its marker -1) are no data;
+// the ones given are shown.
+TEST_F(OnlineItems, QualitiesWithoutASourceAreNoData) {
+  systems.Append(System(15, 12, "Gnss"));
+  observations.Append(Observation(150, 15, "POS"));
+  std::vector<std::uint8_t> position(256, 0);
+  PutTime(position, 0, kReference);
+  Put(position, 32, std::int32_t{150});
+  Put(position, 40, 52.0);
+  Put(position, 56, 4.0);
+  // PDOP and HDOP sent, no VDOP: a receiver without GSA sentences.
+  const std::int32_t codes[] = {1, 2, -1, -1, -1, -1};
+  const float values[] = {2.5f, 1.25f, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    Put(position, 184 + 4 * i, codes[i]);
+    Put(position, 208 + 4 * i, values[i]);
+  }
+  Fill(Owner("POS"), 35, 256, {position});
+  std::vector<std::uint8_t> attitude(120, 0);
+  PutTime(attitude, 0, kReference);
+  Put(attitude, 16, 110);
+  Put(attitude, 24, 1.25);
+  const float deviations[] = {0.05f, -1.0f, 0.02f};  // pitch, roll (none), heave
+  for (int i = 0; i < 3; ++i) Put(attitude, 32 + 16 * i, deviations[i]);
+  Fill(Owner("MRU"), 40, 120, {attitude});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& gnss = AddGroup(output, 241, {255, 256, 257});
+  gnss.sourceIds[CRynexItem::SlotSystem1] = 15;
+  CRynexItem& mru = AddGroup(output, 266, {275, 276, 277});
+  mru.sourceIds[CRynexItem::SlotSystem1] = 11;
+  for (CRynexItem* group : {&gnss, &mru})
+    for (auto& sub : group->subItems) sub->noDataText = "-";
+  ShiftedDatum datum;
+  sOnlineDataSources sources;
+  sources.Datum = &datum;
+  list.SetDataSources(sources);
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  CRawObsIpc* entry = list.RawObs.Create(0, 15, 241);
+  ASSERT_NE(entry, nullptr);
+  entry->positionDatumRecord.assign(712, 0);
+  Put(entry->positionDatumRecord, 32, std::int32_t{IRynexDatum::TargetWgs84});
+  list.EvaluateOutput(0, kReference);
+  const struct {
+    const CRynexItem& sub;
+    const char* expected;
+  } fields[] = {{*gnss.subItems[0], "-"},    {*gnss.subItems[1], "1.25"}, {*gnss.subItems[2], "2.50"},
+                {*mru.subItems[0], "0.05"}, {*mru.subItems[1], "-"},    {*mru.subItems[2], "0.02"}};
+  for (const auto& f : fields) EXPECT_EQ(f.sub.valueText, f.expected) << GetItemName(f.sub.itemId);
+}

@@ -148,41 +148,44 @@ bool CResDbMap::FollowLink(const Payload& p, std::int64_t current, std::int64_t 
 
 CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
-  std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t>& read = m_read;
-  if (!ReadAt(*c->window, p, offset, size, read)) return nullptr;
   for (;;) {
+    if (c->nextOffset == kChainEnded) return TakePassed(c, trigger, trigger.windowBefore);
+    const std::int64_t offset = c->nextOffset;
+    if (offset < 0 || !ReadAt(*c->window, p, offset, size, read)) return nullptr;
     const std::int32_t e = Link(read);
-    if (e > 0 || e == -1) {
-      const CKVETime t = ResultRecordTime(read);
-      double g = CKVETime::Difference(t, trigger);
-      if (e == -1) g = std::fabs(g);
-      const double f = CKVETime::Difference(trigger, c->previousTime);
-      const bool fOk = c->isNode ? f > 0 : f >= 0;
-      if (g >= 0 && fOk) {
-        if (f >= g) {
-          if (g > trigger.windowAfter) return nullptr;
-          FollowLink(p, offset, e, size);  // tells a cut the next search would meet
-          c->record = read;
-          c->previous = read;
-          c->previousTime = t;
-          c->nextOffset = e;
-          return c;
-        }
-        if (f > trigger.windowBefore) return nullptr;
-        c->record = c->previous;
-        c->previous = read;
-        c->nextOffset = offset;
+    if (e <= 0 && e != -1) {
+      FollowLink(p, offset, e, size);  // tells the cut
+      return nullptr;
+    }
+    const CKVETime t = ResultRecordTime(read);
+    double g = CKVETime::Difference(t, trigger);
+    // The chain's last record has no later one to be weighed against: it
+    // counts as lying after the trigger.
+    if (e == -1) g = std::fabs(g);
+    const double f = CKVETime::Difference(trigger, c->previousTime);
+    if (f == 0 && RepeatsNodeTrigger(c, trigger)) return nullptr;
+    if (g >= 0 && f >= 0) {
+      if (f >= g) {  // the record read is at least as near: ties go to the later one
+        if (g > trigger.windowAfter) return nullptr;
+        c->record = read;
+        c->chosenFor = trigger;
+        // A record after the trigger is not passed: it may be the nearer
+        // one of a later trigger before it, too.
+        if (CKVETime::Difference(t, trigger) <= 0) Pass(c, p, offset, read, t);
         return c;
       }
-      if (g > 0 && f < 0) return nullptr;
+      if (f > trigger.windowBefore) return nullptr;
+      // The record passed last is nearer. It stays the one passed last, and
+      // the record read is read again by the next search: both may still
+      // be the nearer one of a later trigger.
+      c->record = c->previous;
+      c->chosenFor = trigger;
+      return c;
     }
-    // Follow the chain only forward inside the payload.
-    if (!FollowLink(p, offset, e, size)) return nullptr;
-    c->previous = read;
-    c->previousTime = ResultRecordTime(read);
-    offset = e;
-    if (!ReadAt(*c->window, p, offset, size, read)) return nullptr;
+    if (g > 0 && f < 0) return nullptr;  // the trigger lies before the record passed last
+    if (e == -1 || !FollowLink(p, offset, e, size)) return nullptr;
+    Pass(c, p, offset, read, t);
   }
 }
 
@@ -209,34 +212,51 @@ CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32
 
 CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
-  std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t>& read = m_read;
-  if (!ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
-  for (;;) {
+  // Passes every record at or before the trigger; the last one passed is
+  // the answer once a later record, or the chain's proper end, shows that
+  // none lies between it and the trigger.
+  while (c->nextOffset != kChainEnded) {
+    const std::int64_t offset = c->nextOffset;
+    if (offset < 0 || !ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
     const std::int32_t e = Link(read);
+    if (e <= 0 && e != -1) {
+      FollowLink(m_node, offset, e, kNodeRecordSize);  // tells the cut
+      return nullptr;
+    }
     const CKVETime t = ResultRecordTime(read);
-    double g = CKVETime::Difference(t, trigger);
-    if (e == -1) g = std::fabs(g);
-    const double f = CKVETime::Difference(trigger, c->previousTime);
-    if ((e > 0 || e == -1) && g > 0 && f >= 0) {
-      c->record = c->previous;
-      c->previous = read;
-      c->nextOffset = offset;
-      return c;
-    }
-    if (e == -1 && g == 0) {
-      c->record = read;
-      c->previous = read;
-      c->previousTime = t;
-      c->nextOffset = -1;
-      return c;
-    }
-    if (!FollowLink(m_node, offset, e, kNodeRecordSize)) return nullptr;
-    c->previous = read;
-    c->previousTime = t;
-    offset = e;
-    if (!ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
+    if (CKVETime::Difference(t, trigger) > 0) break;
+    // A record whose link is cut may have later ones at or before the
+    // trigger that cannot be reached: no answer rather than an old one.
+    if (e != -1 && !FollowLink(m_node, offset, e, kNodeRecordSize)) return nullptr;
+    Pass(c, m_node, offset, read, t);
   }
+  return TakePassed(c, trigger, -1);
+}
+
+void CResDbMap::Pass(CResDb* c, const Payload& p, std::int64_t offset, const std::vector<std::uint8_t>& record,
+                     const CKVETime& time) {
+  c->previous = record;
+  c->previousTime = time;
+  const std::int32_t link = Link(record);
+  if (link == -1)
+    c->nextOffset = kChainEnded;
+  else
+    c->nextOffset = FollowLink(p, offset, link, record.size()) ? link : kChainCut;
+}
+
+CResDb* CResDbMap::TakePassed(CResDb* c, const CQTrigger& trigger, double windowBefore) {
+  if (!c->previousTime.IsValid()) return nullptr;  // before the chain's first record
+  const double f = CKVETime::Difference(trigger, c->previousTime);
+  if (f < 0) return nullptr;
+  if (windowBefore >= 0 && (f > windowBefore || (f == 0 && RepeatsNodeTrigger(c, trigger)))) return nullptr;
+  c->record = c->previous;
+  c->chosenFor = trigger;
+  return c;
+}
+
+bool CResDbMap::RepeatsNodeTrigger(const CResDb* c, const CQTrigger& trigger) {
+  return c->isNode && c->chosenFor.IsValid() && CKVETime::Difference(trigger, c->chosenFor) == 0;
 }
 
 bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int32_t n, double step,

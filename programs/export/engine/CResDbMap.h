@@ -30,10 +30,15 @@ class CResDb {
  public:
   bool isNode = false;
   std::int32_t id1 = 0, id2 = 0;        // adjustment id and 0, or computation and node
-  std::int64_t nextOffset = -1;         // where the next search starts reading
+  // Where the next search starts reading: the record after `previous`;
+  // -1 once the chain's last record was passed, -2 where its link is cut.
+  std::int64_t nextOffset = -1;
   std::vector<std::uint8_t> record;     // the record chosen by the last search
-  std::vector<std::uint8_t> previous;   // the record passed last
+  // The last record passed: none later lies at or before the triggers
+  // searched so far. Zeroed, with an invalid time, before the first.
+  std::vector<std::uint8_t> previous;
   CKVETime previousTime;
+  CKVETime chosenFor;                   // the trigger time the last record was chosen for
   bool found = false;                   // the last search gave `record`
   // Over the stream's next records: shared by the cursors of one stream.
   ReadAheadWindow* window = nullptr;
@@ -109,6 +114,18 @@ class CResDbMap {
   // Whether the chain goes on from the record at `current` to `link`; a
   // link that is neither an end nor a forward link is a cut, told once.
   bool FollowLink(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size);
+  static constexpr std::int64_t kChainEnded = -1;
+  static constexpr std::int64_t kChainCut = -2;
+  // Moves the cursor past `record`, read at `offset`.
+  void Pass(CResDb* cursor, const Payload& payload, std::int64_t offset, const std::vector<std::uint8_t>& record,
+            const CKVETime& time);
+  // The record passed last as the search's answer: none before the first
+  // record or after the trigger; within `windowBefore` when that is not
+  // negative (the nearest search).
+  CResDb* TakePassed(CResDb* cursor, const CQTrigger& trigger, double windowBefore);
+  // A node stream gives the record it chose for a trigger time once: the
+  // same time searched again finds none.
+  static bool RepeatsNodeTrigger(const CResDb* cursor, const CQTrigger& trigger);
   CResDb* Nearest(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger);
   CResDb* Search(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger, bool atOrBefore);
   CResDb* AtOrBefore(CResDb* cursor, const CQTrigger& trigger);

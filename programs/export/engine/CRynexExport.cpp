@@ -1,5 +1,6 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include "layout/KmlCoordinates.h"
 #include "layout/OperandValues.h"
 #include "layout/SourceNames.h"
 #include "layout/SourceSelection.h"
@@ -504,6 +505,7 @@ void CRynexExportList::PrepareItems() {
     object.periodTable.clear();
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
+      if (object.layout.header.output.headerMode == kKmlHeaderMode) ApplyKmlCoordinates(item);
       RefreshUnitFactors(item);
       SetBatchValues(item, object.layout);
       PrepareItem(object, static_cast<std::int32_t>(e), i, item);

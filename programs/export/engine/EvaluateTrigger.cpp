@@ -221,9 +221,10 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 252: sub->SetValueDouble(ReadValue<float>(value, 172) * toSurvey); break;
       case 253: sub->SetValueDouble(ReadValue<float>(value, 176) * toSurvey); break;
       case 254: sub->SetValueDouble(ReadValue<float>(value, 180) * toSurvey); break;
-      case 255: sub->SetValueDouble(GetQualityValue(value, 4)); break;
-      case 256: sub->SetValueDouble(GetQualityValue(value, 2)); break;
-      case 257: sub->SetValueDouble(GetQualityValue(value, 1)); break;
+      // A DOP the receiver did not send has no slot: no data, not 0.
+      case 255: case 256: case 257:
+        if (const auto dop = FindQualityValue(value, kDopCodes[sub->itemId - 255])) sub->SetValueDouble(*dop);
+        break;
       case 260: sub->SetValueDouble(ReadValue<float>(value, 232) * toSurvey); break;
       case 261: sub->SetValueDouble(ReadValue<float>(value, 236) * toSurvey); break;
       case 262: sub->SetValueDouble(ReadValue<float>(value, 240)); break;
@@ -376,9 +377,6 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
     const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
     return list.GetObservationValueInSurveyUnit(raw, SystemObservationOfType(list, systemId, 46 + slot), correct);
   };
-  const auto slotQuality = [&](std::int32_t slot) {
-    return ReadValue<float>(value, 32 + 16 * static_cast<std::size_t>(slot));
-  };
   for (auto& sub : item.subItems) {
     const std::int32_t id = sub->itemId;
     if (id == 268) sub->SetValueText(SystemName(system));
@@ -386,7 +384,9 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
     else if (id == 270) sub->SetValueTime(source->keptTime);
     else if (id >= 271 && id <= 273) sub->SetValueDouble(slotValue(*sub, id - 271));
     else if (id == 274) sub->SetValueDouble(age);
-    else if (id >= 275 && id <= 277) sub->SetValueDouble(slotQuality(id - 275));
+    else if (id >= 275 && id <= 277) {
+      if (const auto quality = GetAttitudeQuality(value, id - 275)) sub->SetValueDouble(*quality);
+    }
     else if (id >= 278 && id <= 280) sub->SetValueInt(observationId(46 + (id - 278)));
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/TimeTexts.h"
 #include "programs/export/engine/CQTrigger.h"
@@ -156,9 +157,10 @@ TEST(ResultsMap, TheRecordAtOrBeforeTheTrigger) {
   Fixture f(dir / "r.res");
   ASSERT_NE(f.map.AddNodeCursor(0, 1, 3, 7), nullptr);
   struct Step {
-    double trigger, expected;  // 0: the zeroed record before the first; -1: none
+    double trigger, expected;  // -1: none
   };
-  const Step steps[] = {{9.5, 0}, {10.5, 10}, {11, 11}, {12, 12}, {13, -1}};
+  // Before the chain's first record there is none; after its last, the last.
+  const Step steps[] = {{9.5, -1}, {10.5, 10}, {11, 11}, {12, 12}, {13, 12}};
   for (const Step& s : steps) {
     const CResDb* found = f.map.FindNodeRecordAtOrBefore(Trigger(s.trigger, 0.5, 0.5), 1, 3, 7);
     if (s.expected < 0) {
@@ -166,13 +168,68 @@ TEST(ResultsMap, TheRecordAtOrBeforeTheTrigger) {
       continue;
     }
     ASSERT_NE(found, nullptr) << s.trigger;
-    if (s.expected == 0) {
-      // Callers treat a record of a year before 1970 as missing.
-      EXPECT_TRUE(std::all_of(found->record.begin(), found->record.end(), [](std::uint8_t b) { return b == 0; }));
-    } else {
-      EXPECT_NEAR(TimeOf(found), s.expected, 1e-3) << s.trigger;
+    EXPECT_NEAR(TimeOf(found), s.expected, 1e-3) << s.trigger;
+  }
+}
+
+// Triggers faster than the results, one cursor through them in time order:
+// each search answers for its own trigger, whatever the searches before it
+// chose or passed.
+TEST(ResultsMap, EveryTriggerBetweenTwoResultsGetsItsOwnAnswer) {
+  TempDir dir;
+  WriteResults(dir / "r.res", {100, 110, 120});
+  struct Search {
+    const char* name;
+    double window;  // before and after the trigger
+    bool atOrBefore;
+    // The record chosen at each trigger of kTriggers; -1: none.
+    std::vector<double> expected;
+  };
+  static const std::vector<double> kTriggers = {95,  100, 101, 102, 103, 104, 105, 106,
+                                                107, 108, 109, 110, 125};
+  const Search searches[] = {
+      {"at or before", 0.5, true, {-1, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 110, 120}},
+      // Windows wider than the records' spacing: the nearer record, the
+      // later one at equal distance.
+      {"nearest, wide windows", 20, false, {100, 100, 100, 100, 100, 100, 110, 110, 110, 110, 110, 110, 120}},
+      {"nearest, windows of half a second", 0.5, false, {-1, 100, -1, -1, -1, -1, -1, -1, -1, -1, -1, 110, -1}},
+      {"nearest, windows of 4.5 s", 4.5, false, {-1, 100, 100, 100, 100, 100, -1, 110, 110, 110, 110, 110, -1}},
+  };
+  for (const Search& search : searches) {
+    Fixture f(dir / "r.res");
+    ASSERT_NE(f.map.AddNodeCursor(0, 1, 3, 7), nullptr);
+    ASSERT_NE(f.map.AddAdjustmentCursor(0, 1, 3), nullptr);
+    for (std::size_t i = 0; i < kTriggers.size(); ++i) {
+      const CQTrigger trigger = Trigger(kTriggers[i], search.window, search.window);
+      std::vector<const CResDb*> found;
+      if (search.atOrBefore) {
+        found.push_back(f.map.FindNodeRecordAtOrBefore(trigger, 1, 3, 7));
+      } else {
+        found.push_back(f.map.FindNearestNodeRecord(trigger, 1, 3, 7));
+        found.push_back(f.map.FindNearestAdjustmentRecord(trigger, 1, 3));
+      }
+      for (const CResDb* record : found) {
+        if (search.expected[i] < 0) {
+          EXPECT_EQ(record, nullptr) << search.name << " at " << kTriggers[i];
+        } else if (record == nullptr) {
+          ADD_FAILURE() << search.name << " at " << kTriggers[i] << ": none";
+        } else {
+          EXPECT_NEAR(TimeOf(record), search.expected[i], 1e-3) << search.name << " at " << kTriggers[i];
+        }
+      }
     }
   }
+}
+
+// A fresh cursor's first trigger lies after the chain's last record.
+TEST(ResultsMap, AtOrBeforeAfterTheLastRecordIsTheLast) {
+  TempDir dir;
+  WriteResults(dir / "r.res", {100, 110, 120});
+  Fixture f(dir / "r.res");
+  ASSERT_NE(f.map.AddNodeCursor(0, 1, 3, 7), nullptr);
+  const CResDb* found = f.map.FindNodeRecordAtOrBefore(Trigger(125, 0.5, 0.5), 1, 3, 7);
+  ASSERT_NE(found, nullptr);
+  EXPECT_NEAR(TimeOf(found), 120, 1e-3);
 }
 
 TEST(ResultsMap, DamagedNodeChainsEndInsteadOfLoopingOrReadingPastThePayload) {
