@@ -57,11 +57,17 @@ std::string Strftime(const char* format, const std::tm& broken)
     return std::string(buffer, n);
 }
 
-std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask)
+std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask, const Kve::TimeZoneLabel* zone)
 {
-    const std::optional<std::tm> broken = BrokenDown(t);
+    std::optional<std::tm> broken = BrokenDown(t);
     if (!broken)
         return std::string(kStrftimeInvalidText);
+    // The fields stay as they are; only the zone the codes name changes.
+    if (zone)
+    {
+        broken->tm_gmtoff = zone->offsetSeconds;
+        broken->tm_zone = zone->abbreviation.c_str();
+    }
     return Strftime(PortableStrftimeFormat(mask).c_str(), *broken);
 }
 
@@ -173,12 +179,13 @@ std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
 
 } // namespace
 
-std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask)
+std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask, const Kve::TimeZoneLabel* zone)
 {
+    // The fields' own pass prints no zone code, so a zone changes nothing there.
     const std::string_view text(mask.c_str());
     if (std::optional<std::string> out = ByFields(time, text))
         return std::move(*out);
-    return ByOneCall(time, text);
+    return ByOneCall(time, text, zone);
 }
 
 bool IsStrftimeDateCode(char code)

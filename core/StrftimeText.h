@@ -7,6 +7,7 @@
 // other codes take that call.
 
 #include "platform/SystemTime.h"
+#include "platform/TimeZoneLabel.h"
 
 #include <cstddef>
 #include <string>
@@ -20,8 +21,10 @@ inline constexpr std::size_t kStrftimeTextLimit = 127;
 
 /// The text of the fields; "Invalid" when the C library cannot break the
 /// time down, empty when the text would exceed 127 bytes. The mask ends at
-/// its first zero byte.
-std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask);
+/// its first zero byte. "%z" and "%Z" print `zone` where one is given (the
+/// fields are that zone's clock), else UTC's "+0000" and "GMT".
+std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask,
+                         const Kve::TimeZoneLabel* zone = nullptr);
 
 /// Whether the text of a code letter depends on the date alone and not on
 /// the locale (the codes printed once per day).

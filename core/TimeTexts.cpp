@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 #include <string_view>
@@ -276,11 +277,12 @@ std::string FormatKveTime(const CKVETime& time, const std::string& format)
     return FormatKveTimeFields(time, SystemTimeFromKveTime(time), format);
 }
 
-std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format)
+std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format,
+                                const Kve::TimeZoneLabel* zone)
 {
     if (!IsAfterUnixEpoch(time))
         return invalidText;
-    return StrftimeText(fields, format);
+    return StrftimeText(fields, format, zone);
 }
 
 std::string FormatTimeOfDay(const CKVETime& time, int decimals, char separator)
@@ -480,9 +482,15 @@ std::string FormatTimeSpanSeconds(double span, int style)
 
 std::string FormatIsoDateTime(const SYSTEMTIME& time, int part, int utcOffsetHours)
 {
+    return FormatIsoDateTimeAtOffset(time, part, utcOffsetHours * 3600);
+}
+
+std::string FormatIsoDateTimeAtOffset(const SYSTEMTIME& time, int part, std::int32_t utcOffsetSeconds)
+{
     const std::string date = Printf("%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay);
-    const std::string clock = Printf("%02d:%02d:%02d.%03d%+03d:00", time.wHour, time.wMinute, time.wSecond,
-                                     time.wMilliseconds, utcOffsetHours);
+    const int minutes = std::abs(utcOffsetSeconds) / 60;
+    const std::string clock = Printf("%02d:%02d:%02d.%03d%c%02d:%02d", time.wHour, time.wMinute, time.wSecond,
+                                     time.wMilliseconds, utcOffsetSeconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
     switch (part) {
     case 0: return Joined({date, "T", clock});
     case 1: return date;

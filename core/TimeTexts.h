@@ -7,6 +7,7 @@
 #include "core/CKVETime.h"
 #include "core/TimeRecord.h"
 #include "platform/SystemTime.h"
+#include "platform/TimeZoneLabel.h"
 
 #include <cstdint>
 #include <string>
@@ -72,8 +73,10 @@ bool IsAfterUnixEpoch(const CKVETime& time);
 /// when the result exceeds 127 characters.
 std::string FormatKveTime(const CKVETime& time, const std::string& format);
 /// FormatKveTime when the caller holds the fields already: `fields` is
-/// SystemTimeFromKveTime of `time`.
-std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format);
+/// SystemTimeFromKveTime of `time`. "%z" and "%Z" name `zone` where one is
+/// given (the fields are its clock), else UTC.
+std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format,
+                                const Kve::TimeZoneLabel* zone = nullptr);
 /// "hh:mm:ss" with 0-6 decimals; separator 0 removes the colons, another
 /// character replaces them.
 std::string FormatTimeOfDay(const CKVETime& time, int decimals, char separator);
@@ -113,6 +116,9 @@ std::string FormatTimeSpanSeconds(double seconds, int style);
 /// part 0 "yyyy-mm-ddThh:mm:ss.fff+hh:00", 1 the date, 2 the time with its
 /// offset; empty for another part.
 std::string FormatIsoDateTime(const SYSTEMTIME& time, int part, int utcOffsetHours);
+/// The same for a clock `utcOffsetSeconds` from UTC: the offset as
+/// "+hh:mm" (a zone half an hour off UTC keeps its minutes).
+std::string FormatIsoDateTimeAtOffset(const SYSTEMTIME& time, int part, std::int32_t utcOffsetSeconds);
 std::string FormatCurrentTime(bool utc, int decimals);
 std::string FormatCurrentDate(bool utc);
 

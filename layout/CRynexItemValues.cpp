@@ -7,6 +7,7 @@
 #include "layout/LayoutTimeTexts.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -99,6 +100,9 @@ void CRynexItem::SetValueTime(const CKVETime& time)
     const CRynexTimeFormat& format = *property.timeFormat;
     CKVETime shifted(time);
     std::int32_t kind = kKindTimeUtc;
+    // A field whose clock is a zone's names that zone in its "%z", "%Z"
+    // and "#X", or its text would name another instant.
+    std::optional<Kve::TimeZoneLabel> zone;
     // The time arithmetic would make an invalid time valid (day 0 plus the
     // shift), so only valid times are shifted.
     const bool valid = time.IsValid();
@@ -107,7 +111,9 @@ void CRynexItem::SetValueTime(const CKVETime& time)
         // The zone's offset at the record's instant, not today's: a summer
         // record exported in winter keeps its summer time.
         if (valid)
-            shifted = time + LayoutTime::GetUtcOffsetHoursAt(time) * 3600.0;
+            zone = Kve::LocalZoneAt(time.ToUnixSeconds());
+        if (zone)
+            shifted = time + static_cast<double>(zone->offsetSeconds);
         kind = kKindTimeLocal;
     }
     else if (format.zone == CRynexTimeFormat::kZoneGps)
@@ -125,11 +131,14 @@ void CRynexItem::SetValueTime(const CKVETime& time)
     else if (format.zone != 0)
     {
         if (valid)
+        {
+            zone = Kve::FixedOffsetZone(format.zone * 3600);
             shifted = time + format.zone * 3600.0;
+        }
         kind = kKindTimeZone;
     }
     property.valueKind = kind;
-    format.Format(valueText, shifted);
+    format.Format(valueText, shifted, zone ? &*zone : nullptr);
     Translate(kind);
 }
 

@@ -67,11 +67,12 @@ void ReplaceMillisecondCodes(std::string& mask, const std::string& digits)
 }
 
 // The mask language's last step; a mask that makes it throw gives "#error".
-std::string FormatMask(const CKVETime& t, const SYSTEMTIME& fields, const std::string& mask)
+std::string FormatMask(const CKVETime& t, const SYSTEMTIME& fields, const std::string& mask,
+                       const Kve::TimeZoneLabel* zone)
 {
     try
     {
-        return LayoutTime::FormatMask(t, fields, mask);
+        return LayoutTime::FormatMask(t, fields, mask, zone);
     }
     catch (const std::exception&)
     {
@@ -119,7 +120,7 @@ CompiledTimeMask& CompiledMask(const std::string& mask)
 }
 } // namespace
 
-void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
+void CRynexTimeFormat::Format(std::string& target, const CKVETime& time, const Kve::TimeZoneLabel* zone) const
 {
     // Every text reads the time in its calendar form: a time held outside
     // its day (after a latency correction, a rounding up to 86400 s) prints
@@ -141,14 +142,15 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
     case TypeMilliseconds1970: target = FormatFixed(t.ToUnixSeconds(), 3); return;
     case TypeJulianDay: target = FormatZeroPadded(t.DayOfYear(), 0); return;
     case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
-    case TypeVisualWorks: FormatMaskLanguage(target, t, kVisualWorksMask); return;
-    case TypeOgp: FormatMaskLanguage(target, t, kOgpMask); return;
-    case TypeUserDefined: FormatMaskLanguage(target, t, mask); return;
-    default: FormatMaskLanguage(target, t, kOgpVariantMask); return;
+    case TypeVisualWorks: FormatMaskLanguage(target, t, kVisualWorksMask, zone); return;
+    case TypeOgp: FormatMaskLanguage(target, t, kOgpMask, zone); return;
+    case TypeUserDefined: FormatMaskLanguage(target, t, mask, zone); return;
+    default: FormatMaskLanguage(target, t, kOgpVariantMask, zone); return;
     }
 }
 
-void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t, const std::string& mask) const
+void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t, const std::string& mask,
+                                          const Kve::TimeZoneLabel* zone) const
 {
     // Invalid and early times are the general path's ("Invalid"), and so
     // is a time whose milliseconds round into the next day.
@@ -163,11 +165,11 @@ void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t
         }
     }
     // The milliseconds are those of the calendar fields the mask prints.
-    target = MaskLanguageText(t, SystemTimeFromKveTime(t), mask);
+    target = MaskLanguageText(t, SystemTimeFromKveTime(t), mask, zone);
 }
 
 std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const SYSTEMTIME& fields,
-                                               const std::string& mask) const
+                                               const std::string& mask, const Kve::TimeZoneLabel* zone) const
 {
     // Once for every record's time: the mask is edited in a buffer the
     // thread keeps rather than in a new copy each time.
@@ -175,7 +177,7 @@ std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const SYSTEMTI
     edited = mask;
     ReplaceMillisecondCodes(edited, FormatZeroPadded(fields.wMilliseconds, 3));
     if (edited.find('#') == std::string::npos)
-        return FormatMask(t, fields, edited);
+        return FormatMask(t, fields, edited, zone);
     std::string m = edited;
     // "#" codes share their letters with the "%#" flag codes ("%#S" is the
     // seconds without a leading zero): a mask that holds the flag code of a
@@ -193,9 +195,9 @@ std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const SYSTEMTI
         const GpsTimeRecord gps = t.ToGpsTime();
         return Count(gps.week * 604800.0 + gps.seconds);
     });
-    replaceCode("#X", [&] { return LayoutTime::FormatXmlDateTime(t); });
+    replaceCode("#X", [&] { return LayoutTime::FormatXmlDateTime(t, zone); });
     replaceCode("#Y", [&] { return FormatFixed(t.ToDecimalYear(), 8); });
-    return FormatMask(t, fields, m);
+    return FormatMask(t, fields, m, zone);
 }
 
 std::string CRynexTimeFormat::GetTypeShortName() const

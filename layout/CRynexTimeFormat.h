@@ -6,6 +6,7 @@
 
 #include "core/CKVETime.h"
 #include "platform/SystemTime.h"
+#include "platform/TimeZoneLabel.h"
 
 #include <cstdint>
 #include <string>
@@ -47,8 +48,10 @@ public:
     void Reset() { *this = CRynexTimeFormat(); }
 
     /// Writes the text of a (shifted) time; "Invalid" for an invalid time,
-    /// "#error" when the mask cannot be applied.
-    void Format(std::string& target, const CKVETime& time) const;
+    /// "#error" when the mask cannot be applied. `zone` is the zone whose
+    /// clock the shifted time is, for the codes that name it ("%z", "%Z",
+    /// "#X"); none is UTC.
+    void Format(std::string& target, const CKVETime& time, const Kve::TimeZoneLabel* zone = nullptr) const;
 
     std::string GetTypeShortName() const;
     std::string GetTypeName() const;
@@ -64,9 +67,11 @@ public:
     double leapSeconds = 18.0;
 
 private:
-    void FormatMaskLanguage(std::string& target, const CKVETime& time, const std::string& mask) const;
+    void FormatMaskLanguage(std::string& target, const CKVETime& time, const std::string& mask,
+                            const Kve::TimeZoneLabel* zone) const;
     /// The general path of the mask language, for every mask and time.
-    std::string MaskLanguageText(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask) const;
+    std::string MaskLanguageText(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask,
+                                 const Kve::TimeZoneLabel* zone) const;
 };
 
 std::string GetTimeFormatTypeName(std::int32_t type, bool shortName);

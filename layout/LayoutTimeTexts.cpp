@@ -11,11 +11,12 @@ std::string FormatMask(const CKVETime& time, const std::string& mask)
     return FormatMask(time, SystemTimeFromKveTime(time), mask);
 }
 
-std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask)
+std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask,
+                       const Kve::TimeZoneLabel* zone)
 {
     if (!time.IsValid())
         return "Invalid";
-    return FormatKveTimeFields(time, fields, mask);
+    return FormatKveTimeFields(time, fields, mask, zone);
 }
 
 std::string FormatLocaleTime(const CKVETime& time)
@@ -33,19 +34,14 @@ std::string FormatDuration(double seconds, bool roundSeconds)
     return ::FormatDuration(seconds, roundSeconds);
 }
 
-std::string FormatXmlDateTime(const CKVETime& time)
+std::string FormatXmlDateTime(const CKVETime& time, const Kve::TimeZoneLabel* zone)
 {
-    return FormatIsoDateTime(SystemTimeFromKveTime(time), 0, 0);
+    return FormatIsoDateTimeAtOffset(SystemTimeFromKveTime(time), 0, zone ? zone->offsetSeconds : 0);
 }
 
 double GetUtcOffsetHours()
 {
     return ::GetUtcOffsetHours();
-}
-
-double GetUtcOffsetHoursAt(const CKVETime& utc)
-{
-    return Kve::UtcOffsetHoursAt(utc.ToUnixSeconds()).value_or(0.0);
 }
 
 } // namespace LayoutTime

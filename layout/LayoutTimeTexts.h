@@ -6,6 +6,7 @@
 
 #include "core/CKVETime.h"
 #include "platform/SystemTime.h"
+#include "platform/TimeZoneLabel.h"
 
 #include <string>
 
@@ -17,8 +18,10 @@ namespace LayoutTime
 /// MSVC's "%#" flag (no leading zeros) works as glibc's "%-".
 std::string FormatMask(const CKVETime& time, const std::string& mask);
 /// The same with the time's calendar fields at hand (`fields` is
-/// SystemTimeFromKveTime of `time`).
-std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask);
+/// SystemTimeFromKveTime of `time`); "%z" and "%Z" name `zone` where the
+/// fields are its clock, else UTC.
+std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask,
+                       const Kve::TimeZoneLabel* zone = nullptr);
 
 /// The locale's time of day and short date.
 std::string FormatLocaleTime(const CKVETime& time);
@@ -28,13 +31,11 @@ std::string FormatLocaleDate(const CKVETime& time);
 std::string FormatDuration(double seconds, bool roundSeconds);
 
 /// "2021-03-04T05:06:07.089+00:00" from the time rounded to milliseconds;
-/// all fields zero for an invalid time.
-std::string FormatXmlDateTime(const CKVETime& time);
+/// all fields zero for an invalid time. The offset is `zone`'s where the
+/// time is its clock, else "+00:00".
+std::string FormatXmlDateTime(const CKVETime& time, const Kve::TimeZoneLabel* zone = nullptr);
 
 /// The computer's offset from UTC in hours, daylight saving included.
 double GetUtcOffsetHours();
-/// The zone's offset from UTC in hours at the instant of `utc` (0 when the
-/// zone cannot say).
-double GetUtcOffsetHoursAt(const CKVETime& utc);
 
 } // namespace LayoutTime

@@ -43,6 +43,11 @@ const char* const kTimeItems[] = {
     R"(Format="3" Zone="UD" TimeOffset="-5400")",
     R"(Format="0" Accuracy="0")",
     R"(Format="UD" FormatSpecifier="%d.%m.%Y %H:%M:%S" Zone="Local" Accuracy="0")",
+    R"(Format="UD" FormatSpecifier="%Y-%m-%d %H:%M:%S %Z %z" Zone="Local")",
+    R"(Format="UD" FormatSpecifier="#X" Zone="Local")",
+    R"(Format="UD" FormatSpecifier="%Y-%m-%d %H:%M:%S %z" Zone="5")",
+    R"(Format="UD" FormatSpecifier="#X" Zone="-3")",
+    R"(Format="UD" FormatSpecifier="%H:%M:%S %Z %z")",
 };
 
 // The sample layout's header, triggered by every record of the position
@@ -137,7 +142,10 @@ TEST(TimeEdgesExport, ALeapSecondSurveyThroughEveryLayout) {
 }
 
 // Berlin leaves summer time on 2026-10-25 at 01:00 UTC, exported whatever
-// the day of the run; New York keeps its summer time through the survey.
+// the day of the run: its 02:00 comes twice, once as CEST +0200 and once as
+// CET +0100, and each local field names its own. New York keeps its summer
+// time through the survey; Auckland, in its summer, is past midnight.
 TEST(TimeEdgesExport, ASurveyAcrossTheEndOfSummerTimeThroughEveryLayout) {
-  ExportAndCheck(" --start 2026-10-25T00:00:00 --hours 2", {"Europe/Berlin", "America/New_York"}, 0);
+  ExportAndCheck(" --start 2026-10-25T00:00:00 --hours 2", {"Europe/Berlin", "America/New_York", "Pacific/Auckland"},
+                 0);
 }

@@ -42,6 +42,11 @@ FIELDS = [
     ("3", None, "UD", -5400, 3),
     ("0", None, "0", 0, 0),
     ("UD", "%d.%m.%Y %H:%M:%S", "Local", 0, 0),
+    ("UD", "%Y-%m-%d %H:%M:%S %Z %z", "Local", 0, 3),
+    ("UD", "#X", "Local", 0, 3),
+    ("UD", "%Y-%m-%d %H:%M:%S %z", "5", 0, 3),
+    ("UD", "#X", "-3", 0, 3),
+    ("UD", "%H:%M:%S %Z %z", "0", 0, 3),
     ("3", None, "0", 0, 3),  # the position record's own time
 ]
 
@@ -92,14 +97,20 @@ def clock(h, m, s_whole, ms, decimals):
 def render(field, label, zone_name):
     fmt, mask, zone, offset, accuracy = field
     shifted = zone != "0"
+    # The zone a field's clock is: its name and offset as the zone gives
+    # them at the record's instant ("%Z %z", and "#X"'s "+hh:mm").
+    zone_label, zone_offset = "GMT", timedelta(0)
     if shifted or not label.leap:
         t = label.posix()
         if zone == "Local":
-            t = t.astimezone(ZoneInfo(zone_name)).replace(tzinfo=timezone.utc)
+            local = t.astimezone(ZoneInfo(zone_name))
+            zone_label, zone_offset = local.tzname(), local.utcoffset()
+            t = local.replace(tzinfo=timezone.utc)
         elif zone == "UD":
             t = t + timedelta(seconds=offset)
         elif zone not in ("0",):
             t = t + timedelta(hours=int(zone))
+            zone_label, zone_offset = "%+03d" % int(zone), timedelta(hours=int(zone))
         if accuracy == 0:
             t = (t + timedelta(seconds=0.5)).replace(microsecond=0)
         t = ms_round(t)
@@ -143,8 +154,17 @@ def render(field, label, zone_name):
         return "%02d.%02d.%04d %s" % (d, mo, y, clock(h, mi, s, ms, 0))
     if mask == "#M":
         return "%d" % math.floor(seconds_of_day + 1e-9)
+    minutes = int(zone_offset.total_seconds()) // 60
+    sign = "-" if minutes < 0 else "+"
+    hhmm = "%02d%02d" % (abs(minutes) // 60, abs(minutes) % 60)
     if mask == "#X":
-        return "%04d-%02d-%02dT%s+00:00" % (y, mo, d, clock(h, mi, s, ms, 3))
+        return "%04d-%02d-%02dT%s%s%s:%s" % (y, mo, d, clock(h, mi, s, ms, 3), sign, hhmm[:2], hhmm[2:])
+    if mask == "%Y-%m-%d %H:%M:%S %Z %z":
+        return "%04d-%02d-%02d %s %s %s%s" % (y, mo, d, clock(h, mi, s, ms, 0), zone_label, sign, hhmm)
+    if mask == "%Y-%m-%d %H:%M:%S %z":
+        return "%04d-%02d-%02d %s %s%s" % (y, mo, d, clock(h, mi, s, ms, 0), sign, hhmm)
+    if mask == "%H:%M:%S %Z %z":
+        return "%s %s %s%s" % (clock(h, mi, s, ms, 0), zone_label, sign, hhmm)
     if mask == "#W #G":
         since = unix - (MJD_GPS - MJD_UNIX) * 86400
         week = math.floor(since / 604800 + 1e-12)
