@@ -2,6 +2,10 @@
 
 #include <sstream>
 
+// Boost's JSON reader still names bind's placeholders unqualified and so
+// includes the header that declares them globally; asking for that keeps its
+// deprecation notice out of the build.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 

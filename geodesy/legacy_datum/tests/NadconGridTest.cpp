@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "core/Klog.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
@@ -143,8 +146,12 @@ TEST(NadconGrid, DamagedFilesLoadNothingAndNameTheFile)
         {
             // Only the header changes; the rows stay as they were.
             const std::vector<char> header = NadconHeader(g);
-            std::copy(header.begin() + 64, header.begin() + 96, las.begin() + 64);
-            std::copy(header.begin() + 64, header.begin() + 96, los.begin() + 64);
+            for (std::vector<char>* file : {&las, &los})
+            {
+                std::vector<char> changed = header;
+                changed.insert(changed.end(), file->begin() + static_cast<std::ptrdiff_t>(header.size()), file->end());
+                *file = std::move(changed);
+            }
         }
         else
             las.resize(las.size() - c.cut);

@@ -1,13 +1,25 @@
 #pragma once
 // Datum transformation definitions built by hand for the tests and
 // benchmarks of the datum transformation and of the code above it.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 
 namespace legacy_datum_test
 {
+
+/// Copies a name into a fixed field, cut to the field (the field's last
+/// byte stays the terminating zero).
+template <std::size_t N>
+inline void CopyName(char (&field)[N], const char* name)
+{
+    const std::size_t length = std::min(std::strlen(name), N - 1);
+    std::memcpy(field, name, length);
+    field[length] = '\0';
+}
 
 /// Fills one datum slot: number, datum and spheroid names, and an
 /// ellipsoid given in metres.
@@ -16,8 +28,8 @@ inline void SetDatum(sDatumRecord& d, int number, const char* name, const char* 
 {
     d = {};
     d.number = number;
-    std::strncpy(d.datumName, name, sizeof d.datumName - 1);
-    std::strncpy(d.spheroidName, spheroid, sizeof d.spheroidName - 1);
+    CopyName(d.datumName, name);
+    CopyName(d.spheroidName, spheroid);
     d.semiMajor = a;
     d.metresPerUnit = 1;
     d.inverseFlattening = invF;

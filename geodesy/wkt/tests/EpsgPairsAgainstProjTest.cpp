@@ -55,14 +55,14 @@ constexpr std::size_t shards = 8;
 /// samples the pairs, keeps to the nine inside.
 std::vector<std::pair<double, double>> sweep_fractions()
 {
-    // A hair inside the edge: on it, whether an area holds the point turns
-    // on the last bit of PROJ's arithmetic.
-    constexpr double edge = 0.0005;
     std::vector<std::pair<double, double>> fractions;
     for (const double fy : {0.2, 0.5, 0.8})
         for (const double fx : {0.2, 0.5, 0.8})
             fractions.emplace_back(fx, fy);
 #ifndef __SANITIZE_ADDRESS__
+    // A hair inside the edge: on it, whether an area holds the point turns
+    // on the last bit of PROJ's arithmetic.
+    constexpr double edge = 0.0005;
     for (const double fy : {edge, 0.5, 1.0 - edge})
         for (const double fx : {edge, 0.5, 1.0 - edge})
             if (fx != 0.5 || fy != 0.5)

@@ -31,6 +31,14 @@ class CapturingView : public ProgressWindowView {
 
 QApplication& App() { return GuiTestApp(); }
 
+// Pictures a test leaves for a reader go under the build tree, as the GUI
+// flows' do, wherever the test program was started.
+QString PicturePath(const char* name) {
+  const std::filesystem::path folder = std::filesystem::path(KVE_BINARY_DIR) / "gui-tests" / "progress-window";
+  std::filesystem::create_directories(folder);
+  return QString::fromStdString((folder / name).string());
+}
+
 double DifferingFraction(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 1.0;
   long differing = 0;
@@ -149,8 +157,8 @@ TEST(ProgressWindow, TheEndOfARunMatchesTheGoldenImage) {
   QImage expected(QString::fromStdString(golden.string()));
   ASSERT_FALSE(expected.isNull()) << golden;
   const double differing = DifferingFraction(view.image, expected.convertToFormat(QImage::Format_RGB32));
-  if (differing > 0.02) view.image.save("progress-window-end.actual.png");
-  EXPECT_LE(differing, 0.02) << "see progress-window-end.actual.png";
+  if (differing > 0.02) view.image.save(PicturePath("progress-window-end.actual.png"));
+  EXPECT_LE(differing, 0.02) << "see " << PicturePath("progress-window-end.actual.png").toStdString();
   EXPECT_EQ(progress.ButtonCaption(), "Close");
 }
 
@@ -227,7 +235,7 @@ TEST(ProgressWindow, TheEndChoicesShowTheirWholeTextBesideTheButton) {
       }
       button = Window()->findChild<QPushButton*>()->geometry();
       dialog = Window()->rect();
-      Window()->grab().save("progress-window-end-choices.png");
+      Window()->grab().save(PicturePath("progress-window-end-choices.png"));
     }
     std::vector<QRect> boxes;
     std::vector<QSize> hints;

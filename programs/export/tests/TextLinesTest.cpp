@@ -33,7 +33,9 @@ void ExpectLines(const TextLines& lines, std::size_t count, const char* what) {
   for (const std::string_view line : lines) ASSERT_EQ(line, LineText(i++)) << what;
   // Backwards, a block read back for every line at a block's edge.
   for (std::size_t k = count; k-- > 0;) ASSERT_EQ(lines[k], LineText(k)) << what << ", line " << k;
-  if (count > 0) EXPECT_EQ(lines.back(), LineText(count - 1)) << what;
+  if (count > 0) {
+    EXPECT_EQ(lines.back(), LineText(count - 1)) << what;
+  }
 }
 
 class TemporaryFolder {
