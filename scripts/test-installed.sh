@@ -71,7 +71,8 @@ clean() { (cd "$ELSEWHERE" && env -i PATH=/usr/bin:/bin HOME="$WORK/home" LANG=C
   KVE_IPC_NAMESPACE="${KVE_IPC_NAMESPACE:+$KVE_IPC_NAMESPACE.}installed$$" "${SANITIZERS[@]}" "$@"); }
 
 for p in "${PROGRAMS[@]}"; do
-  missing=$(clean ldd "$PREFIX/bin/$p" | grep -e "not found" -e "$BUILD" || true)
+  # (ldd takes $ORIGIN from the path it is given: the program's own file)
+  missing=$(clean ldd "$FOLDER/$p" | grep -e "not found" -e "$BUILD" || true)
   [ -z "$missing" ] || fail "$p loads from outside the prefix or finds nothing: $missing"
 done
 
@@ -107,7 +108,7 @@ for built in "$WORK/build-demo/project/Export"/*; do
   installed=$WORK/installed-demo/project/Export/$name
   [ -f "$installed" ] || { fail "the installed demo wrote no $name"; continue; }
   case "$name" in
-    *.[pP]1[01]|*.[pP]111|*.[pP]2[01]|*.[pP]211|*.p1|*.p2*)
+    *.p111 | *.p211)
       cmp -s <(tail -n +2 "$built") <(tail -n +2 "$installed") || fail "$name differs past its first line" ;;
     *)
       cmp -s <(sed "s#$WORK/build-demo/#DEMO/#g" "$built") <(sed "s#$WORK/installed-demo/#DEMO/#g" "$installed") ||
