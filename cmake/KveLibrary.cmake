@@ -171,7 +171,8 @@ endfunction()
 # tree, so that a program's run path names one folder to search rather
 # than one per library (the loader would try each for every library the
 # program needs), and is installed beside the programs and the editor
-# library, which find it there through their run path.
+# library in the program folder (cmake/KveInstall.cmake), where they find
+# it through their run path.
 # Each binds the calls of its own functions to its own code when it is
 # linked: the loader then resolves a few thousand symbols fewer when a
 # program starts (its data, and so every state it holds, stays one copy
@@ -191,7 +192,7 @@ function(kve_ship_libraries folder)
       if(NOT KVE_SANITIZE)
         set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
       endif()
-      install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+      install(TARGETS ${target} LIBRARY DESTINATION ${KVE_INSTALL_PROGRAM_DIR})
     endif()
   endforeach()
   get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)

@@ -2,8 +2,10 @@
 
 #include "core/FileSystemUtilities.h"
 #include "core/KnownFolders.h"
+#include "core/MissingDataFile.h"
 #include "core/PathHelpers.h"
 #include "core/PathText.h"
+#include "core/ProgramInfo.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -194,6 +196,44 @@ bool FindFileInFolderKinds(std::string& out, const std::vector<int>& kinds, cons
         return false;
     out = found.front();
     return true;
+}
+
+std::vector<std::string> ProgramDataFolders(const std::vector<int>& kinds)
+{
+    std::vector<std::string> folders;
+    for (int kind : kinds)
+    {
+        const auto found = FolderKinds().find(kind);
+        if (found == FolderKinds().end())
+            continue;
+        std::string folder;
+        if (found->second.root == 1)
+        {
+            folder = GetModulePath(true);
+            if (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            folder += found->second.sub;
+        }
+        else if (!GetProductRootFolder(found->second.root, folder) || folder.empty())
+            continue;
+        else
+            folder += found->second.sub;
+        folders.push_back(Slashes(folder) + "/");
+    }
+    return folders;
+}
+
+bool FindProgramDataFile(std::string& out, const std::vector<int>& kinds, const std::string& name)
+{
+    const std::vector<std::string> folders = ProgramDataFolders(kinds);
+    for (const std::string& folder : folders)
+        if (FileExists((folder + name).c_str()))
+        {
+            out = folder + name;
+            return true;
+        }
+    ReportMissingDataFile(name, folders);
+    return false;
 }
 
 bool FindDriverSettingsFile(std::string& out, const std::string& name)

@@ -47,6 +47,17 @@ void GetSearchFolders(int search, std::vector<std::string>& out);
 void FindSearchFiles(int search, std::vector<std::string>& out, bool unique);
 /// The first file `name` in the first folder of `kinds` that holds one.
 bool FindFileInFolderKinds(std::string& out, const std::vector<int>& kinds, const std::string& name);
+/// The folders of `kinds`, in order, where the suite looks for a data file
+/// it installs: a kind whose root is the current directory (root 1) is
+/// taken in the program folder instead, the folder of the running
+/// program's own file, where the suite installs its data (on the original
+/// platform the two were one; here the working directory is wherever the
+/// user stands). Each with a trailing "/", whether it exists or not.
+std::vector<std::string> ProgramDataFolders(const std::vector<int>& kinds);
+/// The first file `name` in ProgramDataFolders(kinds); when there is none,
+/// false, and the file is reported missing with the folders looked in
+/// (core/MissingDataFile.h).
+bool FindProgramDataFile(std::string& out, const std::vector<int>& kinds, const std::string& name);
 /// FindFileInFolderKinds over the kinds 2, 1 and 8.
 bool FindDriverSettingsFile(std::string& out, const std::string& name);
 

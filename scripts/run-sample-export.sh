@@ -7,15 +7,34 @@
 # the survey's main line, computation and sensors, and OGP P1/11 and P2/11
 # layouts, and prints the output folder and files.
 #   scripts/run-sample-export.sh <build folder> [--check] [--unit UNIT]
+#   scripts/run-sample-export.sh --installed PREFIX [--check] [--unit UNIT]
+# --installed runs the programs of the suite installed into PREFIX
+# (PREFIX/bin) on the sample layout installed with them, in
+# $KVE_DEMO_FOLDER (default ./kve-demo). The programs run in the demo
+# folder, wherever the script is started from.
 # --check also runs the independent checker (Debian's python3); --unit
 # keeps the sample survey in another unit (tarnik-sample --unit), under
 # <build>/demo-UNIT, and the check then also compares every numeric field
 # of its outputs with those of the survey kept in metres (made first,
 # under <build>/demo-UNIT-metres).
 set -euo pipefail
+CALLER=$PWD
 cd "$(dirname "$0")/.."
-BUILD=$(cd "${1:?build folder}" && pwd)
-shift
+if [ "${1:-}" = --installed ]; then
+  PREFIX=$(cd "$CALLER" && cd "${2:?--installed needs a PREFIX}" && pwd)
+  shift 2
+  PROGRAMS=(--installed "$PREFIX")
+  BIN=$PREFIX/bin
+  SOURCE=$PREFIX/share/kve/samples/SampleExport.xml
+  DEMO=${KVE_DEMO_FOLDER:-$CALLER/kve-demo}
+else
+  BUILD=$(cd "${1:?build folder}" && pwd)
+  shift
+  PROGRAMS=("$BUILD")
+  BIN=$BUILD/programs/export
+  SOURCE=$PWD/layout/samples/SampleExport.xml
+  DEMO=${KVE_DEMO_FOLDER:-$BUILD/demo}
+fi
 CHECK=
 UNIT=
 while [ $# -gt 0 ]; do
@@ -26,10 +45,9 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-BIN=$BUILD/programs/export
 # KVE_DEMO_FOLDER: another folder for the run (the check's survey in
 # metres beside one in another unit).
-DEMO=${KVE_DEMO_FOLDER:-$BUILD/demo${UNIT:+-$UNIT}}
+[ -n "${KVE_DEMO_FOLDER:-}" ] || DEMO=$DEMO${UNIT:+-$UNIT}
 rm -rf "$DEMO"
 mkdir -p "$DEMO"
 # Settings and data of this run only, the shared folders too: the sample
@@ -40,7 +58,9 @@ export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data KVE_COMMON_HOME=$DE
 export KVE_IPC_NAMESPACE=${KVE_IPC_NAMESPACE:+$KVE_IPC_NAMESPACE.}demo$$
 trap 'find /dev/shm -maxdepth 1 -name "kve.$(id -u).$KVE_IPC_NAMESPACE.*" -delete 2>/dev/null || true' EXIT
 PROJECT=$DEMO/project
-"$BIN/tarnik-sample" --register-geoid ${UNIT:+--unit "$UNIT"} layout/samples/SampleExport.xml "$PROJECT" >/dev/null
+ROOT=$PWD
+cd "$DEMO"
+"$BIN/tarnik-sample" --register-geoid ${UNIT:+--unit "$UNIT"} "$SOURCE" "$PROJECT" >/dev/null
 DB=$PROJECT/Database/Sample.db
 run() { # <log name> <arguments...>
   local log=$1; shift
@@ -69,8 +89,8 @@ done
 if [ "$CHECK" = "--check" ]; then
   AGAINST=()
   if [ -n "$UNIT" ] && [ "$UNIT" != metre ]; then
-    KVE_DEMO_FOLDER=$DEMO-metres bash scripts/run-sample-export.sh "$BUILD" --unit metre >/dev/null
+    KVE_DEMO_FOLDER=$DEMO-metres bash "$ROOT/scripts/run-sample-export.sh" "${PROGRAMS[@]}" --unit metre >/dev/null
     AGAINST=(--against "$DEMO-metres/project")
   fi
-  /usr/bin/python3 scripts/check-sample-export.py "$PROJECT" "${AGAINST[@]}"
+  /usr/bin/python3 "$ROOT/scripts/check-sample-export.py" "$PROJECT" "${AGAINST[@]}"
 fi

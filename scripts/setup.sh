@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
+  # the Debian package (./kve package): its dependencies from the binaries
+  dpkg-dev file
   # libraries
   libboost-all-dev libsqlite3-dev libjsoncpp-dev libexpat1-dev libgdal-dev
   # tests and benchmarks

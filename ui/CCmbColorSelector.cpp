@@ -1,6 +1,6 @@
 #include "ui/CCmbColorSelector.h"
 
-#include "core/ProductFolders.h"
+#include "ui/ColourNamesFile.h"
 #include "core/MessageNotifier.h"
 #include "ui/GridCellComboColor.h"
 
@@ -87,7 +87,7 @@ void CCmbColorSelector::FillColors(const std::string& colourFile)
     if (m_filled)
         return;
     std::string path = colourFile;
-    if (path.empty() && !Kve::FindFileInFolderKinds(path, {16, 15, 14}, "Rgb.txt"))
+    if (path.empty() && !Kve::FindColourNamesFile(path))
         path.clear();
     std::error_code ec;
     bool fromFile = false;

@@ -1,7 +1,7 @@
 #include "ui/GridCellComboColor.h"
 
 #include "core/ColourTable.h"
-#include "core/ProductFolders.h"
+#include "ui/ColourNamesFile.h"
 #include "core/TextTrim.h"
 #include "ui/ComboBoxColor.h"
 #include "ui/GridCtrl.h"
@@ -291,7 +291,7 @@ int CGridCellComboColorVGA::FillList(CComboBoxColor* list)
 CGridCellComboColorRGB::CGridCellComboColorRGB()
 {
     std::string path;
-    if (Kve::FindFileInFolderKinds(path, {16, 15, 14}, "Rgb.txt"))
+    if (Kve::FindColourNamesFile(path))
         LoadColourFile(path, m_colours);
 }
 

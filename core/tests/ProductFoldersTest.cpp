@@ -133,3 +133,31 @@ TEST_F(ProductFoldersTest, DriverSettingsFileFromTheFirstFolderThatHasIt)
     EXPECT_TRUE(FindDriverSettingsFile(out, "port.ini"));
     EXPECT_EQ(fs::path(out), cwd / "Drivers" / "Settings" / "port.ini");
 }
+
+TEST_F(ProductFoldersTest, DataTheSuiteInstallsIsLookedForInTheProgramFolderNotTheWorkingDirectory)
+{
+    // The program folder: the folder of this test program's own file, never
+    // the working directory the test stands in.
+    const std::string program = fs::canonical("/proc/self/exe").parent_path().string();
+    ASSERT_NE(program, cwd.string());
+    EXPECT_EQ(ProgramDataFolders({16, 15, 14, 99}),
+              (std::vector<std::string>{(documents / "Settings").string() + "/", program + "/Settings/", program + "/"}));
+
+    const std::string name = "kve-program-data-" + std::to_string(::getpid()) + ".txt";
+    Touch(cwd / name);
+    Touch(cwd / "Settings" / name);
+    std::string out = "unchanged";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FindProgramDataFile(out, {16, 15, 14}, name)) << "the working directory's copies are not the suite's";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_NE(said.find(": the data file " + name + " is missing (looked in " + (documents / "Settings").string() +
+                        "/, " + program + "/Settings/, " + program + "/)"),
+              std::string::npos)
+        << said;
+
+    // The machine's settings folder before the program folder's copy.
+    Touch(documents / "Settings" / name);
+    EXPECT_TRUE(FindProgramDataFile(out, {16, 15, 14}, name));
+    EXPECT_EQ(out, (documents / "Settings" / name).string());
+}

@@ -9,6 +9,7 @@
 #include "geodesy/shifts/geoid_factory.h"
 #include "geodesy/shifts/loader_registry.h"
 #include "geodesy/shifts/tin_loader.h"
+#include "platform/ElfSection.h"
 #include "platform/UserFolders.h"
 
 #include <filesystem>
@@ -90,7 +91,10 @@ geo2_paths::geo2_paths()
             !x86.empty())
             settings_folder = x86;
     }
-    program_folder = std::filesystem::current_path(error).string();
+    // The folder of the program's own file (an installed link resolved):
+    // where its data is installed and where the build puts it. The working
+    // directory is wherever the user stands, never the program's.
+    program_folder = to_forward_slashes(Kve::Platform::RunningProgramPath().parent_path().string(), true);
     const project_folders folders = read_project_folders();
     project_folder = folders.project;
     support_folder = folders.support;

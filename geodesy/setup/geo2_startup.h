@@ -23,7 +23,7 @@ class tin_loader;
 struct geo2_paths
 {
     /// Common documents + "KVE/Shared/Geo/", common program files + "KVE/Geo/"
-    /// (else the 32-bit one), the current directory, the project and
+    /// (else the 32-bit one), the running program's folder, the project and
     /// support folders of the per-user settings, local app data + "KVE/".
     geo2_paths();
 

@@ -4,6 +4,7 @@
 #include "geodesy/setup/legacy_geoid_models.h"
 #include "geodesy/setup/process_object.h"
 
+#include "core/MissingDataFile.h"
 #include "core/StringUtilities.h"
 
 namespace Kve::geo2
@@ -33,10 +34,33 @@ std::string epsg_dataset_path(std::string path)
     return path;
 }
 
+namespace
+{
+
+/// The folders find_file tries for a kind, in its order: the sub-folder
+/// itself, then each resolved root followed by it.
+std::vector<std::string> candidate_folders(directory_kind kind)
+{
+    const std::string sub = settings::directory(kind);
+    std::vector<std::string> folders;
+    if (!sub.empty())
+        folders.push_back(sub);
+    for (const auto& [path, root] : settings::paths())
+        folders.push_back(root + sub);
+    return folders;
+}
+
+} // namespace
+
 std::unique_ptr<epsg_dataset> make_epsg_dataset()
 {
-    return std::make_unique<epsg_dataset>(epsg_dataset_path(
-        settings::find_file("EPSGGeodeticDataset.db", directory_kinds::setup)));
+    const char* const name = "EPSGGeodeticDataset.db";
+    const std::string path = settings::find_file(name, directory_kinds::setup);
+    // Without it every look-up of a code fails: the run must not pass for a
+    // good one.
+    if (path.empty())
+        ReportMissingDataFile(name, candidate_folders(directory_kinds::setup));
+    return std::make_unique<epsg_dataset>(epsg_dataset_path(path));
 }
 
 std::unique_ptr<geoid_model_list> make_geoid_model_list()

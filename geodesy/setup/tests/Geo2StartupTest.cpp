@@ -85,7 +85,13 @@ TEST_F(Geo2StartupTest, WithoutSettingsFileTheBuiltInFolders)
     EXPECT_EQ(paths.appdata_folder, folder(root_ / "data" / "KVE"));
     EXPECT_EQ(paths.project_folder, "C:/Projects/P1/");
     EXPECT_EQ(paths.support_folder, folder(root_ / "support"));
-    EXPECT_EQ(paths.program_folder, fs::current_path().string());
+    // The test program's own folder, wherever the process stands.
+    const fs::path here = fs::current_path();
+    fs::current_path(root_);
+    const geo2_paths elsewhere;
+    fs::current_path(here);
+    EXPECT_EQ(elsewhere.program_folder, folder(fs::canonical("/proc/self/exe").parent_path()));
+    EXPECT_EQ(paths.program_folder, elsewhere.program_folder);
 
     geo2_startup();
     EXPECT_TRUE(geo2_is_running());

@@ -2,11 +2,12 @@
 // name and the project sub-folder of its settings and hands it the link
 // prefix in the environment ("Prefix"); started by hand it only explains.
 //
-// Exit codes: 0 done (--help), 1 no room for shared memory, 2 wrong use
+// Exit codes: 0 done (--help, --version), 1 no room for shared memory, 2 wrong use
 // (no display name, unknown option), 3 no controller link. A crash writes the crash log and ends the
 // process by its signal, never with success.
 
 #include "core/CCrashHandler.h"
+#include "core/ProgramVersion.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "platform/ProgramResources.h"
 #include "programs/display/engine/DisplayCommandLine.h"
@@ -40,7 +41,8 @@ void PrintHelp(const char* program)
                 "otherwise the arguments, joined by blanks, name the display in the settings store.\n"
                 "\n"
                 "Options:\n"
-                "  --help   this text\n"
+                "  --help     this text\n"
+                "  --version  the program's version\n"
                 "  --crash  crash on purpose (checks the crash log; no core file)\n"
                 "  --snapshot=FILE  write the display as a PNG image to FILE when it closes,\n"
                 "                   and its fields' value texts, one a line, to FILE.txt\n"
@@ -79,6 +81,8 @@ int Run(int argc, char** argv)
             PrintHelp(argv[0]);
             return 0;
         }
+        if (arguments[i] == "--version")
+            return Kve::PrintProgramVersion("Ordune");
         if (arguments[i] == "--crash")
             CrashOnPurpose();
         if (arguments[i].rfind("--", 0) == 0)

@@ -31,6 +31,9 @@
 #include "platform/WriterLock.h"
 #include "core/CCrashHandler.h"
 #include "core/ConsoleText.h"
+#include "core/MissingDataFile.h"
+#include "core/ProgramInfo.h"
+#include "core/ProgramVersion.h"
 #include "core/StoredPathOnDisk.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
@@ -73,10 +76,12 @@ bool AnswerStop(void*) { return true; }
 void Usage(std::FILE* out) {
   std::fputs(
       "Usage: tarnik [--window] [P111|P211] LAYOUT.xml DATABASE.db\n"
+      "       tarnik --help | --version\n"
       "Exports a recorded survey database through a generic layout (ASCII, KML,\n"
       "OGP P1/11 with P111, OGP P2/11 with P211).\n"
       "  --window   show the progress window (needs a display)\n"
       "  --help     this text\n"
+      "  --version  the program's version\n"
       "Exit status: 0 finished, 1 finished with a reported error, 2 command line\n"
       "refused, 3 cancelled.\n"
       "What a layout holds but the export cannot use (an unknown item name, format,\n"
@@ -143,6 +148,7 @@ int Export(int argc, char** argv) {
       Usage(stdout);
       return 0;
     }
+    if (!std::strcmp(argv[i], "--version")) return Kve::PrintProgramVersion(Kve::GetModuleFileTitle(true));
     if (!std::strcmp(argv[i], "--window"))
       window = true;
     else
@@ -224,7 +230,11 @@ int Export(int argc, char** argv) {
     std::fprintf(stdout, "Output file:\t%s\n", Kve::ConsoleText(Kve::StoredPathOnDisk(f)).c_str());
   // A stop that ended a wait for another program's save ends the run as
   // any stop does, whatever the read that waited made of it.
-  return g_stopSignalled && status != CTarnikApp::StatusFinished ? CTarnikApp::StatusCancelled : status;
+  if (g_stopSignalled && status != CTarnikApp::StatusFinished) return CTarnikApp::StatusCancelled;
+  // A data file the run needed and did not find (said on standard error
+  // when it was looked for) leaves outputs that cannot be trusted.
+  if (status == CTarnikApp::StatusFinished && Kve::AnyDataFileMissing()) return CTarnikApp::StatusError;
+  return status;
 }
 
 }  // namespace

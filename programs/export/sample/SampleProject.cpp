@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "core/ConsoleText.h"
+#include "core/ProgramVersion.h"
 #include "core/StoredPathOnDisk.h"
 #include "core/CKVETime.h"
 #include "core/DmsValue.h"
@@ -970,12 +971,17 @@ struct Arguments {
   ClockStep clockStep;
   std::optional<CKVETime> start;
   bool leapSecond = false;
+  bool help = false, version = false;
   fs::path source, project;
 };
 
 constexpr const char* kUsage =
     "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] [--clock-step FROM,LENGTH,SHIFT]\n"
     "                    [--start DATE-TIME] [--leap-second] SOURCE_LAYOUT PROJECT_FOLDER\n"
+    "       tarnik-sample --help | --version\n"
+    "Writes a sample project into PROJECT_FOLDER: a recorded survey database with\n"
+    "its results file (Database/), the export layouts made from SOURCE_LAYOUT and\n"
+    "its companions (Layouts/), an empty Export/ folder and manifest.json.\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
     "  --unit UNIT    the survey unit: metre, foot, us-foot, link or chain; GNSS heights\n"
     "                 then climb from 0 to 2000 m (default: metres, heights near 45 m)\n"
@@ -988,7 +994,11 @@ constexpr const char* kUsage =
     "                 2026-12-17T10:00:00)\n"
     "  --leap-second  the recorder counts the leap second at the end of the first\n"
     "                 day the recording crosses that ends in one (the system's\n"
-    "                 leap-second table): its records carry 23:59:60.x\n";
+    "                 leap-second table): its records carry 23:59:60.x\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n"
+    "Exit status: 0 written, 1 the project could not be written, 2 command line\n"
+    "refused.\n";
 
 // The arguments, or why they are refused.
 std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why) {
@@ -996,7 +1006,13 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--register-geoid") {
+    if (a == "--help" || a == "-h") {
+      arguments.help = true;
+      return arguments;
+    } else if (a == "--version") {
+      arguments.version = true;
+      return arguments;
+    } else if (a == "--register-geoid") {
       arguments.registerGeoid = true;
     } else if (a == "--overwrite") {
       arguments.overwrite = true;
@@ -1081,6 +1097,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, kUsage, kMaxHours);
     return 2;
   }
+  if (arguments->help) {
+    std::printf(kUsage, kMaxHours);
+    return 0;
+  }
+  if (arguments->version) return Kve::PrintProgramVersion("tarnik-sample");
   if (HoldsFiles(arguments->project) && !arguments->overwrite) {
     std::fprintf(stderr, "tarnik-sample: %s already holds files; give --overwrite to replace the sample project there\n",
                  Kve::ConsoleText(arguments->project.string()).c_str());

@@ -1,6 +1,6 @@
 // DrvVastel, the logger: a console program the controller starts with
 // "Prefix" in its environment.
-//   drvvastel [--help] [--layouts FOLDER] [--names PREFIX]
+//   drvvastel [--help] [--version] [--layouts FOLDER] [--names PREFIX]
 // FOLDER holds the log-file layouts (default: the current project's
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix" or without room for
@@ -12,6 +12,7 @@
 #include "core/Klog.h"
 #include "core/MessageNotifier.h"
 #include "core/ProgramInfo.h"
+#include "core/ProgramVersion.h"
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
 #include "programs/logger/CDrvVastel.h"
@@ -35,12 +36,14 @@ void OnSignal(int)
 
 void Usage(FILE* to)
 {
-    std::fputs("Usage: drvvastel [--help] [--layouts FOLDER] [--names PREFIX]\n"
+    std::fputs("Usage: drvvastel [--help] [--version] [--layouts FOLDER] [--names PREFIX]\n"
                "Appends the text of each due output layout to the log file its file-name\n"
                "pattern names and transfers closed files. Started by the controller with\n"
                "\"Prefix\" in the environment.\n"
                "  --layouts FOLDER  the log-file layouts (default: the project's folder)\n"
                "  --names PREFIX    prefix of the controller's buffer names (test runs)\n"
+               "  --help            this text\n"
+               "  --version         the program's version\n"
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line, 3 lines of a locked\n"
                "log file lost (neither it nor its side file FILE.unwritten took them).\n",
                to);
@@ -57,6 +60,8 @@ int Run(int argc, char** argv)
             Usage(stdout);
             return 0;
         }
+        if (!std::strcmp(argv[a], "--version"))
+            return Kve::PrintProgramVersion("drvvastel");
         if (!std::strcmp(argv[a], "--layouts") && a + 1 < argc)
         {
             folder = argv[++a];

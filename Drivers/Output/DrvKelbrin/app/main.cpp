@@ -22,6 +22,7 @@
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "core/Klog.h"
 #include "core/ProgramInfo.h"
+#include "core/ProgramVersion.h"
 #include "online/CRynexEncode.h"
 
 #include <atomic>
@@ -114,12 +115,14 @@ int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
 
 void Usage(FILE* to)
 {
-    std::fputs("Usage: drvkelbrin [--help] [--no-window] [--names PREFIX] [layout.xml ...]\n"
+    std::fputs("Usage: drvkelbrin [--help] [--version] [--no-window] [--names PREFIX] [layout.xml ...]\n"
                "Sends the texts of the due outputs of each cycle as one UDP datagram to the\n"
                "host and port of the controller's driver record. Started by the controller\n"
                "with \"Prefix\" in the environment.\n"
                "  --names PREFIX  prefix of the controller's buffer names (test runs)\n"
                "  --no-window     run without the window (also where no window can be shown)\n"
+               "  --help          this text\n"
+               "  --version       the program's version\n"
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
                to);
 }
@@ -136,6 +139,8 @@ int Run(int argc, char** argv)
             Usage(stdout);
             return 0;
         }
+        if (!std::strcmp(argv[a], "--version"))
+            return Kve::PrintProgramVersion("drvkelbrin");
         if (!std::strcmp(argv[a], "--no-window"))
         {
             noWindow = true;
