@@ -295,6 +295,12 @@ bool CHdrList::ReadBlock(CKVEFile& file, int report, int mode) {
   return true;
 }
 
+bool CHdrList::IsWrittenEntry(const sHdrEntry& entry) const {
+  return !entry.bUpgradeDefault ||
+         std::any_of(m_entries.begin(), m_entries.end(),
+                     [](const std::unique_ptr<sHdrEntry>& e) { return e->UpgradeDefaultChanged(); });
+}
+
 bool CHdrList::WriteBlock(CKVEFile& file, bool clearLinks) {
   if (std::any_of(m_entries.begin(), m_entries.end(),
                   [](const std::unique_ptr<sHdrEntry>& e) { return e->UpgradeDefaultChanged(); }))
