@@ -30,13 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The sample project with its chart datum's geoid registered (the demo's
-// own), below `home`; its database.
-fs::path MakeDemoSample(const TempDir& home) {
+// own), kept in the survey unit `unit`, below `home`; its database.
+fs::path MakeDemoSample(const TempDir& home, const std::string& unit = "metre") {
   ::setenv("KVE_COMMON_HOME", (home / "common").c_str(), 1);
   ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
   ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
   const fs::path project = home / "project";
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid " + KVE_SOURCE_DIR +
+  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid --unit " + unit + " " + KVE_SOURCE_DIR +
                              "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   EXPECT_EQ(std::system(sample.c_str()), 0) << sample;
   return project / "Database" / "Sample.db";
@@ -122,9 +122,13 @@ void RecordSinglebeamAs85(const fs::path& database) {
 
 }  // namespace
 
-TEST(OlderVersionExport, EveryOldRecordFormExportsAsTheCurrentForm) {
+// In metres and in feet (the survey unit the upgrade's default deviations
+// and lengths are kept in).
+class OlderVersionExportInUnit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OlderVersionExportInUnit, EveryOldRecordFormExportsAsTheCurrentForm) {
   TempDir home;
-  const fs::path database = MakeDemoSample(home);
+  const fs::path database = MakeDemoSample(home, GetParam());
   const fs::path project = database.parent_path().parent_path();
   // The current form, recording its singlebeam in the raw format of today
   // and in the old one.
@@ -163,6 +167,8 @@ TEST(OlderVersionExport, EveryOldRecordFormExportsAsTheCurrentForm) {
     for (const std::string& run : log) EXPECT_EQ(Count(run, kOlderVersionNote), 1u) << run;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, OlderVersionExportInUnit, ::testing::Values("metre", "foot"));
 
 // The old settings of a database below version 3 are not converted: its
 // export is refused, naming the database and its version, and prints none
