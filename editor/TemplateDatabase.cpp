@@ -1,6 +1,8 @@
 #include "editor/TemplateDatabase.h"
 
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
+#include "surveydb/OlderVersionRead.h"
+#include "surveydb/SurveyLog.h"
 
 #include <cstring>
 
@@ -27,8 +29,16 @@ bool TemplateDatabase::Load(const std::string& path)
 {
     Clear();
     CKVEDatabase database;
-    if (!database.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes, Definitions(), 0))
+    if (!database.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes, Definitions(),
+                       kReadAsCurrent))
         return false;
+    // A template the upgrade cannot convert feeds no choice list.
+    if (const std::string why = UnreadableVersionText(path, database.GetVersion()); !why.empty())
+    {
+        SurveyLog(1, SurveyLogLevel::Warning, why);
+        Clear();
+        return false;
+    }
     // A template without geodetic records still feeds every choice list;
     // only the datum names fall back to their defaults.
     m_hasSetup = BuildSetupRecord(&geodeticSetup, &header, &systems, 0);

@@ -295,10 +295,23 @@ bool CHdrList::ReadBlock(CKVEFile& file, int report, int mode) {
   return true;
 }
 
+namespace {
+
+// Whether somebody changed one of the upgrade's default records: then all
+// of them are the survey's own.
+bool AnyUpgradeDefaultChanged(const std::vector<std::unique_ptr<sHdrEntry>>& entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const std::unique_ptr<sHdrEntry>& e) { return e->UpgradeDefaultChanged(); });
+}
+
+}  // namespace
+
+bool CHdrList::IsWrittenEntry(const sHdrEntry& entry) const {
+  return !entry.bUpgradeDefault || AnyUpgradeDefaultChanged(m_entries);
+}
+
 bool CHdrList::WriteBlock(CKVEFile& file, bool clearLinks) {
-  if (std::any_of(m_entries.begin(), m_entries.end(),
-                  [](const std::unique_ptr<sHdrEntry>& e) { return e->UpgradeDefaultChanged(); }))
-    ReleaseUpgradeDefaults();
+  if (AnyUpgradeDefaultChanged(m_entries)) ReleaseUpgradeDefaults();
   const std::uint64_t start = file.BeginBlock();
   for (auto& e : m_entries) {
     if (e->bUpgradeDefault) {

@@ -112,6 +112,9 @@ class CHdrList {
   // The upgrade's default records become the survey's own (written as any
   // other) once one of them was edited: they hold one shift together.
   void ReleaseUpgradeDefaults();
+  // Whether the entry is one a file written now would hold: not an upgrade
+  // default that nobody changed (nor any of its companions).
+  bool IsWrittenEntry(const sHdrEntry& entry) const;
 
   // Reads block 33 (else the old block 1). Mode 0 reads only; modes 1 and 2
   // also apply the survey unit and upgrade older records. Failures leave the

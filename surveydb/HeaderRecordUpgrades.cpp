@@ -144,7 +144,10 @@ void Step3ObjectsTo267(CHdrList& h) {
       std::memcpy(p.data(), o.d.data() + 80 + 28 * i, 28);
       points.push_back(p);
     }
-    SetObjectShape(h, W(o.d, 0), points);
+    // The outline belongs to the object the lookups find: by its id at +40
+    // (the word at +0 is 0 in the records our own set-up writes, and would
+    // store the outline under no object).
+    SetObjectShape(h, W(o.d, 40), points);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/DatumNames.h"
 #include "editor/MonitorReader.h"
 #include "platform/IpcName.h"
+#include "surveydb/HeaderBlobs.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
@@ -231,6 +232,56 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
     EXPECT_EQ(database.anchors.GetCount(), 0u);
     EXPECT_EQ(database.monitors.GetCount(), 0u);
     EXPECT_FALSE(database.Load((folder / "missing.db").string()));
+    std::filesystem::remove_all(folder);
+}
+
+// A template of an older version reads as current, in its old object
+// record (25) as in the current one (166): the vessel and its outline of 4
+// points reach the pages. A template below version 3 is refused.
+TEST(TemplateDatabase, ATemplateOfAnOlderVersionReadsAsCurrent)
+{
+    const auto folder = EditorTestFolder("oldtemplatedb");
+    struct Form
+    {
+        std::int32_t recordId, size;
+        std::uint32_t version;
+    };
+    for (const Form form : {Form{166, 28080, 18}, Form{166, 28080, 17}, Form{25, 2880, 17}})
+    {
+        SCOPED_TRACE("record " + std::to_string(form.recordId) + ", version " + std::to_string(form.version));
+        TemplateDatabase written;
+        written.header.SetVersion(700, form.version);
+        std::vector<std::uint8_t> object(static_cast<std::size_t>(form.size), 0);
+        const std::int32_t id = 1, count = 4;
+        std::memcpy(object.data() + 40, &id, 4);
+        std::memcpy(object.data() + 4, "Survey Ship", 11);
+        std::memcpy(object.data() + 76, &count, 4);
+        const double outline[4][2] = {{-5.0, -20.0}, {5.0, -20.0}, {5.0, 30.0}, {-5.0, 30.0}};
+        for (std::size_t i = 0; i < 4; ++i)
+            std::memcpy(object.data() + 80 + 28 * i, outline[i], 16);
+        written.header.AddRecord(form.recordId, form.size, object.data(), -1);
+        const std::string path = (folder / "template.db").string();
+        CKVEDatabase writer;
+        ASSERT_TRUE(writer.Save(path, false, 0, &written.header, &written.history, &written.systems,
+                                &written.objects, &written.observations, &written.nodes, written.Definitions()));
+        TemplateDatabase database;
+        ASSERT_TRUE(database.Load(path));
+        const sObjDef* vessel = database.objects.FindObject(1);
+        ASSERT_NE(vessel, nullptr);
+        EXPECT_STREQ(vessel->szName, "Survey Ship");
+        std::vector<ShapePoint> points;
+        GetObjectShape(database.header, 1, points);
+        ASSERT_EQ(points.size(), 4u);
+        double y = 0.0;
+        std::memcpy(&y, points[2].data() + 8, 8);
+        EXPECT_EQ(y, 30.0);
+
+        written.header.SetVersion(6, 20);
+        ASSERT_TRUE(writer.Save(path, false, 0, &written.header, &written.history, &written.systems,
+                                &written.objects, &written.observations, &written.nodes, written.Definitions()));
+        EXPECT_FALSE(database.Load(path)) << "a template of version 2";
+        EXPECT_EQ(database.objects.GetCount(), 0u);
+    }
     std::filesystem::remove_all(folder);
 }
 

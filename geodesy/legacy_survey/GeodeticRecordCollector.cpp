@@ -40,7 +40,9 @@ geodetic_record_map CollectGeodeticRecords(const CHdrList& list)
 {
     geodetic_record_map records;
     for (const auto& entry : list.Entries())
-        if (IsGeodeticRecordId(entry->nRecId))
+        // The upgrade's default shift between two datums is nobody's shift:
+    // what the file would not hold, no text of it holds either.
+    if (IsGeodeticRecordId(entry->nRecId) && list.IsWrittenEntry(*entry))
             records[entry->nRecId].push_back(entry->data);
     return records;
 }

@@ -19,6 +19,7 @@
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/OlderVersionRead.h"
 #include "surveydb/RecordedTimeRanges.h"
 #include "core/ReadAheadWindow.h"
 #include "programs/export/engine/RawDataBlock.h"
@@ -377,19 +378,31 @@ void SetRecordedRange(Kve::Export::CBatch& batch, const Kve::Export::RecordingMe
 
 bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error, bool deferRange) {
   const std::string& path = batch.databaseFile.path;
-  m_header.RemoveAll();
-  m_history = CHisList();
-  m_systems.RemoveAll();
-  m_objects.RemoveAll();
-  m_observations.RemoveAll();
-  m_nodes.RemoveAll();
-  m_computations.RemoveAll();
-  m_echosounders.RemoveAll();
-  m_heights.RemoveAll();
-  m_anchors.RemoveAll();
-  m_fixDefinition.Reset();
-  m_lineRecords.fill(sLineInfo{});
-  for (CSurveyLine& line : m_surveyLines) line.Clear();
+  const auto forget = [this] {
+    m_header.RemoveAll();
+    m_history = CHisList();
+    m_systems.RemoveAll();
+    m_objects.RemoveAll();
+    m_observations.RemoveAll();
+    m_nodes.RemoveAll();
+    m_computations.RemoveAll();
+    m_echosounders.RemoveAll();
+    m_heights.RemoveAll();
+    m_anchors.RemoveAll();
+    m_fixDefinition.Reset();
+    m_lineRecords.fill(sLineInfo{});
+    for (CSurveyLine& line : m_surveyLines) line.Clear();
+  };
+  forget();
+  // A database the upgrade cannot bring to its current form is refused as
+  // one that does not read: none of its records reaches an item.
+  const auto refuseOlderVersion = [&](std::uint32_t version) {
+    std::string why = UnreadableVersionText(path, version);
+    if (why.empty()) return false;
+    error = std::move(why);
+    forget();
+    return true;
+  };
   if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) {
     error = path + ": the survey database does not exist";
     return false;
@@ -403,10 +416,10 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     sLineInfo mainLine{};
     const bool ok = database.Open(path, true, false, 0) &&
                     (deferRange ? database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, nullptr, nullptr,
-                                                      nullptr, nullptr, &blocks, &version, &kind, 0)
+                                                      nullptr, nullptr, &blocks, &version, &kind, kReadAsCurrent)
                                 : database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, &first, &last,
                                                       &firstFix, &lastFix, &blocks, &version, &kind,
-                                                      CKVEDatabase::kReadHeartbeatRange));
+                                                      CKVEDatabase::kReadHeartbeatRange | kReadAsCurrent));
     // A block cut short loses what it held (definitions, records) without
     // a word from the readers, which stop at the end of the file.
     database.Abort();
@@ -427,6 +440,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
       error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
       return false;
     }
+    if (refuseOlderVersion(version)) return false;
     Kve::Export::RecordingMeta meta;
     const bool hasMeta = Kve::Export::ReadRecordingMeta(m_header, meta);
     if (hasMeta) {
@@ -471,11 +485,13 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   lists.lineInfo = &m_lineRecords[0];
   lists.monitorSettings = &m_exportList.monitorSettings;
   if (!database.Load(path, false, 0, &m_header, &m_history, &m_systems, &m_objects, &m_observations, &m_nodes,
-                     lists, 0)) {
+                     lists, kReadAsCurrent)) {
     const std::string why = database.GetLastMessage();
     error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
     return false;
   }
+  batch.databaseVersion = static_cast<std::int32_t>(database.GetVersion());
+  if (refuseOlderVersion(database.GetVersion())) return false;
   SetUpGeodesy();
   ResolveLines(batch);
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);

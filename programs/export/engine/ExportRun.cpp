@@ -24,6 +24,7 @@
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
 #include "programs/export/engine/TriggerPlan.h"
+#include "surveydb/OlderVersionRead.h"
 
 namespace {
 
@@ -110,6 +111,11 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     std::string error;
     const bool loaded = LoadBatch(batch, false, error);
     if (!loaded) Report(error);
+    // Why a surveyor may want the survey upgraded (with its backup): said
+    // once per database, which the export read as current in memory only.
+    if (const std::string older = loaded ? OlderVersionNote(batch.databaseFile.path, batch.databaseVersion) : "";
+        !older.empty())
+      m_progress.AddLine("NOTE:\t" + older);
     for (const std::string& damage : batch.damage) Report(damage);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);

@@ -157,9 +157,11 @@ TEST_F(DamagedRecording, ADatabaseLackingTheEchosounderBlockIsNamed) {
 }
 
 // Surveys the readers take as sparse still export without a word: one
-// without an echosounder (a recording of heartbeats and fixes only) and
-// one of a version before the definition blocks (its header holding the
-// single-beam record, its blocks behind the header gone).
+// without an echosounder (a recording of heartbeats and fixes only). One of
+// a version before the definition blocks (its header holding the
+// single-beam record, its blocks behind the header gone) holds settings
+// the header upgrade does not convert: it is refused, naming the database
+// and its version, and nothing of it is exported.
 TEST_F(DamagedRecording, SparseSurveysStillExport) {
   std::string err;
   const fs::path sounderless = fs::path(KVE_SOURCE_DIR) / "fuzz/corpus/export_run/heartbeats-and-fixes.db";
@@ -196,9 +198,10 @@ TEST_F(DamagedRecording, SparseSurveysStillExport) {
     history.WriteBlock(to);
   }
   ClearExport();
-  EXPECT_EQ(Run({Layout(), old.string()}, &err), 0) << err;
+  EXPECT_NE(Run({Layout(), old.string()}, &err), 0) << err;
   EXPECT_EQ(err.find("incomplete"), std::string::npos) << err;
-  EXPECT_EQ(Lines(Export()), 3601u);
+  EXPECT_NE(err.find(old.string() + ": the survey database is of version 2"), std::string::npos) << err;
+  EXPECT_EQ(Lines(Export()), 0u);
 }
 
 // A first or last heartbeat whose day moved (ten years back, a day, a

@@ -22,6 +22,7 @@
 #include "layout/ChoiceLists.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/export/tests/DemoExports.h"
 #include "programs/export/tests/TestSupport.h"
 
 using namespace export_test;
@@ -30,29 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kGolden = fs::path(KVE_TEST_DATA_DIR) / "golden";
-
-// The demo's exports (scripts/run-sample-export.sh): a kind of OGP layout
-// first where the layout asks for one.
-const std::vector<std::vector<std::string>> kRuns = {
-    {"SampleExport.xml"}, {"SampleTrack.xml"},     {"SampleSession.xml"},   {"SampleBeams.xml"},
-    {"SampleSurvey.xml"}, {"P111", "Sample.p1.xml"}, {"P211", "Sample.p2t.xml"}, {"P211", "Sample.p2e.xml"}};
-
-// The OGP header record that names the file's creation: "OGP,OGP P1,P1,
-// 1.1,1,<date>,<time>,…" (lines end CR LF).
-std::string MaskCreationTime(std::string text) {
-  const std::string head = "OGP,OGP P";
-  for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
-    if (at != 0 && text[at - 1] != '\n') continue;
-    std::size_t field = at;
-    for (int comma = 0; comma < 5 && field != std::string::npos; ++comma) field = text.find(',', field + 1);
-    if (field == std::string::npos) break;
-    const std::size_t end = text.find(',', text.find(',', field + 1) + 1);
-    if (end == std::string::npos) break;
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(field) + 1, text.begin() + static_cast<std::ptrdiff_t>(end),
-              '#');
-  }
-  return text;
-}
 
 std::string ReplaceFolder(std::string text, const std::string& folder) {
   const std::string mark = "<project>";
@@ -89,7 +67,7 @@ TEST(GoldenExport, EveryDemoLayoutExportsTheSampleAsCommitted) {
                              "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   ASSERT_EQ(std::system(sample.c_str()), 0);
   const std::string database = (project / "Database" / "Sample.db").string();
-  for (std::vector<std::string> run : kRuns) {
+  for (std::vector<std::string> run : kDemoRuns) {
     run.back() = (project / "Layouts" / run.back()).string();
     run.push_back(database);
     std::string err;

@@ -44,6 +44,7 @@
 #include "surveydb/DatabaseUpgradeHooks.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/HeaderBlobs.h"
 
 #include <sqlite3.h>
 
@@ -72,6 +73,9 @@ constexpr double kStart = 36000.0;
 // survey's), one a second.
 void WriteDatabase(const fs::path& path, CHdrList header, const std::vector<Point>& points,
                    std::int32_t gnssDatum = 0) {
+  // A recorder names the version it writes; records without one are of
+  // the oldest kind, which no program reads as current.
+  if (!header.FindEntry(151, 1)) header.SetVersion(700, 18);
   CSysDefList systems;
   sSysDef gnss{};
   gnss.nSystemId = 1;
@@ -1086,7 +1090,18 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftWrittenBackStillGiveNoWgs84Values)
       ASSERT_FALSE(none.points.empty());
       none.header = WithoutShift(none.wkt);
       none.header->SetVersion(700, road.version);
-      none.writeBack = [&](const fs::path& db) { return road.run(db, survey); };
+      // The coordinate-system text a write-back stores says no more than
+      // the records: no shift (a zero TRANSFORM would read as the identity).
+      std::string stored;
+      none.writeBack = [&](const fs::path& db) {
+        if (!road.run(db, survey)) return false;
+        CKVEFile f;
+        CHdrList written;
+        if (!f.Open(db, CKVEFile::modeRead) || !written.ReadBlock(f, 0, 0)) return false;
+        std::int32_t blob = 0;
+        GetWkt(written, stored, blob);
+        return true;
+      };
       for (Point& p : none.points) p.wgs84Lat = p.wgs84Lon = NAN;
       bool ran = false;
       std::string messages;
@@ -1097,6 +1112,10 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftWrittenBackStillGiveNoWgs84Values)
       EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift"),
                 std::string::npos)
           << messages;
+      if (road.version < CKVEDatabase::kCurrentVersion) {
+        EXPECT_FALSE(stored.empty()) << "no record 272 written";
+      }
+      EXPECT_EQ(stored.find("TRANSFORM"), std::string::npos) << stored;
     }
   }
   SetGeodesyWktUpgradeHook(before);

@@ -52,21 +52,25 @@ inline bool MakeSampleProject(const std::filesystem::path& home, const std::file
 }
 
 // Runs tarnik as a user does (settings below `home`) and gives its exit
-// status; its standard error goes to `err` when given.
+// status; its standard error goes to `err` and its standard output (the
+// run's list) to `out` when given.
 inline int RunTarnik(const std::vector<std::string>& args, const std::filesystem::path& home,
-                     std::string* err = nullptr) {
+                     std::string* err = nullptr, std::string* out = nullptr) {
   std::string command = "KVE_CONFIG_HOME='" + (home / "config").string() + "' KVE_DATA_HOME='" +
                         (home / "data").string() + "' " + TARNIK_PATH;
   for (const std::string& a : args) command += " '" + a + "'";
-  const std::filesystem::path errors = home / "tarnik.err";
-  command += " >/dev/null 2>'" + errors.string() + "'";
+  const std::filesystem::path errors = home / "tarnik.err", list = home / "tarnik.out";
+  command += " >'" + (out ? list.string() : std::string("/dev/null")) + "' 2>'" + errors.string() + "'";
   const int status = std::system(command.c_str());
-  if (err) {
-    std::ifstream in(errors);
+  const auto read = [](const std::filesystem::path& path, std::string* text) {
+    if (!text) return;
+    std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
-    *err = s.str();
-  }
+    *text = s.str();
+  };
+  read(errors, err);
+  read(list, out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

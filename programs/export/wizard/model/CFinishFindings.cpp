@@ -13,6 +13,7 @@
 #include "layout/CGridMap.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CAdjustDef.h"
+#include "surveydb/OlderVersionRead.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
@@ -279,6 +280,13 @@ void CFinishFindings::AnalyseLayouts(const std::vector<std::shared_ptr<CRynexXml
       HeaderRecordFiles(out, false);
     }
   }
+  // A survey of an older version exports as its current form, read through
+  // the upgrade in memory; the surveyor learns why an upgrade may be wanted.
+  for (const CBatch& b : batches)
+    if (!b.excludedFromExport)
+      if (const std::string note = OlderVersionNote(FilePart(b.databaseFile.path), std::uint32_t(b.databaseVersion));
+          !note.empty())
+        AddFinding(0, note);
 }
 
 // `announce`: the summary lines of files that will be used; otherwise the

@@ -6,6 +6,8 @@
 #include "core/MessageNotifier.h"
 #include "surveydb/CAdjustDef.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/OlderVersionRead.h"
+#include "surveydb/SurveyLog.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
@@ -19,9 +21,17 @@ std::string FixedName(const char* text, std::size_t size) { return std::string(t
 bool WizardDatabase::Load(const std::string& path) {
   CKVEDatabase database;
   const bool ok = database.Load(path, false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
-                                &lists.observations, &lists.nodes, lists.Definitions(), 0);
+                                &lists.observations, &lists.nodes, lists.Definitions(), kReadAsCurrent);
   database.Abort();
-  return ok;
+  if (!ok) return false;
+  // What the upgrade cannot convert offers no choice on any page.
+  if (const std::string why = UnreadableVersionText(path, database.GetVersion()); !why.empty()) {
+    SurveyLog(1, SurveyLogLevel::Warning, why);
+    database.ClearMainLists();
+    database.ClearDefinitionLists();
+    return false;
+  }
+  return true;
 }
 
 NodeFacts WizardDatabase::Node(std::int32_t nodeId) const {

@@ -504,6 +504,32 @@ TEST(FinishFindings, PartialResultsAndHeightTwice) {
   EXPECT_EQ(h.SummaryCode(), 6);
 }
 
+// A survey of an older version is read through the upgrade: the summary
+// says so once for its database, naming the version, and nothing for a
+// current one; the summary's code stays as the layouts give it.
+TEST(FinishFindings, AnOlderDatabaseVersionIsSaidOnce) {
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "Nodes", 343, 0));
+  headers.push_back(SavedLayout(dir, "Height", 441, 0));
+  CBatch older = MakeBatch(1, 0, 100), current = MakeBatch(2, 200, 300);
+  older.databaseFile.path = "/data/Line1.db";
+  older.databaseVersion = 17;
+  current.databaseFile.path = "/data/Line2.db";
+  current.databaseVersion = 18;
+  CFinishFindings f, without;
+  f.AnalyseLayouts(headers, {older, current}, 0);
+  without.AnalyseLayouts(headers, {current}, 0);
+  std::vector<std::string> said;
+  for (const std::string& line : f.List(0))
+    if (line.find("older version") != std::string::npos) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Line1.db: the survey was written by an older version (database version 17)", 0), 0u)
+      << said[0];
+  for (const std::string& line : without.List(0)) EXPECT_EQ(line.find("older version"), std::string::npos) << line;
+  EXPECT_EQ(f.SummaryCode(), without.SummaryCode());
+}
+
 // Line-offset items naming a main line the program does not hold: an
 // index beyond 9, or one whose line record is empty.
 TEST(FinishFindings, MissingAdditionalMainlineGives3502) {
