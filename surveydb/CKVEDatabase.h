@@ -34,6 +34,8 @@ class CAnchorDefList;
 class COutputDefList;
 class CFixDef;
 struct sLineInfo;
+struct BlockInfo;
+struct SaveSwitch;
 namespace Kve::Monitor {
 class CMonitorSettingsCollection;
 }
@@ -181,6 +183,14 @@ class CKVEDatabase : public CKVEFile {
   // path and the failure; always false.
   bool Abandon(int report, const std::string& what, const CKVEFileException& e);
   void WriteDefinitions(std::int32_t& added);
+  // The steps of a save (surveydb/SaveSwitch.h): the new blocks written
+  // from `at` on (their end returned), the switch over to them, and their
+  // place after it.
+  std::uint64_t AppendNewBlocks(const std::vector<BlockInfo>& old, std::uint64_t at);
+  void SwitchToNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::uint64_t rawEnd,
+                         std::uint64_t newTail);
+  void SettleNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::size_t kept,
+                       std::uint64_t rawEnd, std::uint64_t newTail);
   // Block 34 and the blocks after it (computations, fix definition,
   // outputs, objects, line information, filters, echosounders, snippets,
   // heights, anchors, ADCP, monitoring and tide settings).
