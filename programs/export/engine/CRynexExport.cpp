@@ -1,5 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include "programs/export/engine/ExportBatchTypes.h"
+
 #include "layout/OperandValues.h"
 #include "layout/SourceNames.h"
 #include "layout/SourceSelection.h"
@@ -187,6 +189,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   rawObsMap.SetDefinitions(database.header, database.systems, database.observations, database.nodes);
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
+  rawObsMap.SetRecordingEnd(m_batch ? &m_batch->databaseFile.end : nullptr);
   if (database.header) positions.Setup(*database.header, database.systems);
   BindShared();
 }
