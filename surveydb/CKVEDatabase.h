@@ -103,6 +103,11 @@ class CKVEDatabase : public CKVEFile {
   void Abort() { Close(); }
 
   bool Read(int report, std::uint32_t flags);
+  // Writes the definitions anew without moving block 7, so that a reader
+  // or a stop at any step finds the old state or the new one whole
+  // (surveydb/SaveSwitch.h). The file then counts the blocks up to block 7,
+  // the ones written and at most one unused block. A save whose steps would
+  // count more than kMaxBlocks fails, naming the file, before it changes it.
   bool Write(int report);
   // With a line information, the last 464 bytes of block 34 are read into it.
   bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
