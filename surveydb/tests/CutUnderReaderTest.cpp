@@ -34,10 +34,13 @@ std::uint64_t WriteSurvey(const fs::path& path) {
   Bytes header;
   for (int i = 0; i < kRecords; ++i)
     header.put<std::int32_t>(24).put<std::uint8_t>(0).put<std::int32_t>(300).zeros(24).put<std::int32_t>(-1);
+  // The count (4), then block 7 of 64 zero bytes.
+  std::uint8_t start[4 + 8 + 64] = {4, 0, 0, 0, 7, 0, 0, 0, 64};
+  Bytes none;
   Bytes file;
-  file.put<std::int32_t>(4).block(7, Bytes().zeros(64));
+  file.raw(start, sizeof start);
   const std::uint64_t headerAt = file.size();
-  file.block(33, header).block(43, Bytes()).block(35, Bytes());
+  file.block(33, header).block(43, none).block(35, none);
   file.writeTo(path);
   return headerAt;
 }
