@@ -1,5 +1,7 @@
 #include "platform/WriterLock.h"
 
+#include "platform/ProgramStop.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -33,9 +35,6 @@ std::string ProcessName(long pid)
 // The byte the save lock covers: beyond the end of any file this suite
 // writes (block files stop far below 2^62 bytes).
 constexpr off_t kSaveLockByte = off_t{1} << 62;
-
-// Set from a signal handler: a program asked to stop waits out no save.
-volatile std::sig_atomic_t g_waitsEnded = 0;
 
 // How long a wait goes on before it says whose lock it waits for.
 constexpr std::chrono::seconds kSayAfter{5};
@@ -97,7 +96,8 @@ bool HoldSaveLock(int fd, bool writing, std::string* error)
                 *error = std::strerror(errno);
             return false;
         }
-        if (g_waitsEnded)
+        // A program asked to stop waits out no save.
+        if (StopRequested())
         {
             if (error)
                 *error = "stopped while waiting for another program's lock";
@@ -121,12 +121,12 @@ void ReleaseSaveLock(int fd)
 
 void EndSaveLockWaits()
 {
-    g_waitsEnded = 1;
+    RequestStop();
 }
 
 bool SaveLockWaitsEnded()
 {
-    return g_waitsEnded != 0;
+    return StopRequested();
 }
 
 std::string TakeWriterLock(int fd)

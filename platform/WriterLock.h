@@ -34,7 +34,9 @@ std::string WriterLockHolder(int fd);
 bool HoldSaveLock(int fd, bool writing, std::string* error = nullptr);
 
 /// Ends every wait for a save lock in this process, now and from now on:
-/// what a stop signal's handler calls (it is safe there).
+/// what a stop signal's handler calls (it is safe there). It is the
+/// program's stop request (platform/ProgramStop.h), which its long reads
+/// obey too.
 void EndSaveLockWaits();
 
 /// Whether EndSaveLockWaits was called.

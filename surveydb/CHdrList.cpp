@@ -218,9 +218,12 @@ bool CHdrList::Fail(int report, const std::string& text) {
   return false;
 }
 
+// The block's size is checked against the file's length once; every read
+// inside it then checks what it got (a file cut under the reader throws),
+// and the walk, bounded by the block, heeds a stop request.
 bool CHdrList::ReadCurrentBlock(CKVEFile& file) {
   KveBlockHeader h;
-  file.ReadBlockHeader(h);
+  if (!file.ReadBlockHeader(h)) return Fail(0, "Header block runs past the end of file " + file.GetFileTitle());
   const std::uint64_t start = file.GetPosition();
   const std::uint64_t fileLeft = file.GetLength() - std::min(file.GetLength(), start);
   if (h.size > fileLeft)
@@ -229,22 +232,23 @@ bool CHdrList::ReadCurrentBlock(CKVEFile& file) {
   while (file.GetPosition() + 4 <= end) {
     std::int32_t size = 0, id = 0;
     std::uint8_t flag = 0;
-    file.ReadValue(size);
-    file.ReadValue(flag);
-    file.ReadValue(id);
+    file.ReadValueInBlock(size, kBlockId);
+    if (file.GetPosition() + 5 > end)
+      return Fail(0, "Damaged header record (size " + std::to_string(size) + ") in file " + file.GetFileTitle());
+    file.ReadValueInBlock(flag, kBlockId);
+    file.ReadValueInBlock(id, kBlockId);
     const std::int32_t expected = HeaderRecordSize(id);
     if (expected != 0 && expected != size)
       return Fail(0, "Unsupported header record in file " + file.GetFileTitle());
     // The stated size must fit in what is left of the block, link included.
-    if (size < 0 || file.GetPosition() > end ||
-        static_cast<std::uint64_t>(size) + 4 > end - file.GetPosition())
+    if (size < 0 || static_cast<std::uint64_t>(size) + 4 > end - file.GetPosition())
       return Fail(0, "Damaged header record (id " + std::to_string(id) + ", size " +
                          std::to_string(size) + ") in file " + file.GetFileTitle());
     auto e = MakeEntry(id, size, -1);
     e->byFlag = flag;
-    file.Read(e->pData(), static_cast<std::size_t>(size));
+    file.ReadInBlock(e->pData(), static_cast<std::size_t>(size), kBlockId);
     e->nFilePos = static_cast<std::int32_t>(file.GetPosition());
-    file.ReadValue(e->nLink);
+    file.ReadValueInBlock(e->nLink, kBlockId);
     AddEntry(std::move(e));
   }
   return true;
@@ -252,22 +256,22 @@ bool CHdrList::ReadCurrentBlock(CKVEFile& file) {
 
 bool CHdrList::ReadOldBlock(CKVEFile& file) {
   KveBlockHeader h;
-  file.ReadBlockHeader(h);
+  if (!file.ReadBlockHeader(h)) return Fail(0, "Header block runs past the end of file " + file.GetFileTitle());
   const std::uint64_t start = file.GetPosition();
   const std::uint64_t end = start + std::min<std::uint64_t>(h.size, file.GetLength() - std::min(file.GetLength(), start));
   while (file.GetPosition() + 4 <= end) {
     std::int32_t id = 0;
-    file.ReadValue(id);
+    file.ReadValueInBlock(id, kOldBlockId);
     const std::int32_t size = HeaderRecordSize(id);
     if (size == 0) return Fail(0, "Unsupported header record in file " + file.GetFileTitle());
     if (static_cast<std::uint64_t>(size) + 8 > end - file.GetPosition())
       return Fail(0, "Damaged header record (id " + std::to_string(id) + ") in file " +
                          file.GetFileTitle());
     auto e = MakeEntry(id, size, -1);
-    file.Read(e->pData(), static_cast<std::size_t>(size));
+    file.ReadInBlock(e->pData(), static_cast<std::size_t>(size), kOldBlockId);
     e->nFilePos = static_cast<std::int32_t>(file.GetPosition());
-    file.ReadValue(e->nLink);
-    file.ReadValue(e->nIndex);
+    file.ReadValueInBlock(e->nLink, kOldBlockId);
+    file.ReadValueInBlock(e->nIndex, kOldBlockId);
     AddEntry(std::move(e));
   }
   return true;

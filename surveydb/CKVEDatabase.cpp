@@ -22,108 +22,16 @@
 #include "surveydb/DefinitionsFromHeader.h"
 #include "surveydb/LineInfo.h"
 #include "surveydb/RecordedTimeRanges.h"
+#include "surveydb/SaveSwitch.h"
 #include "surveydb/SurveyLog.h"
 
 namespace {
 
 constexpr std::int32_t kRawData = 7;
-constexpr std::int32_t kRawDataOld = 15;
 
 // Blocks this class always rewrites from its main lists (current and the
 // legacy forms their readers convert).
 const std::set<std::int32_t> kMainBlocks = {0, 1, 2, 8, 27, 33, 35, 43};
-
-struct BlockInfo {
-  std::int32_t id;
-  std::uint64_t at;    // header position
-  std::uint32_t size;  // payload size
-  std::uint64_t End() const { return at + 8 + size; }
-};
-
-std::vector<BlockInfo> SurveyBlocks(CKVEFile& f) {
-  std::vector<BlockInfo> blocks;
-  const std::uint64_t length = f.GetLength();
-  const std::int32_t count = f.ReadBlockCount();
-  std::uint64_t at = 4;
-  for (std::int32_t i = 0; i < count && at + 8 <= length; ++i) {
-    f.Seek(at);
-    KveBlockHeader h;
-    if (!f.ReadBlockHeader(h)) break;
-    BlockInfo b{h.id, at, h.size};
-    if (b.End() > length) break;  // a block cut short is not a block
-    blocks.push_back(b);
-    at = b.End();
-  }
-  return blocks;
-}
-
-// How a save switches from the old definitions to the new ones.
-struct SaveSwitch {
-  // The old definitions are the blocks behind block 7 (all blocks without
-  // one): one header write can make them a single unused block.
-  bool oneSwitch = false;
-  std::int32_t empties = 0;   // empty blocks in front of the new ones, retired with the old
-  std::int32_t shadowed = 0;  // new blocks of ids the old state has
-  std::int32_t lacked = 0;    // new blocks of ids it lacks
-  std::int32_t padding = 0;   // empty blocks behind the new ones
-  std::uint64_t end = 0;
-};
-
-bool IsRawBlock(std::int32_t id) { return id == kRawData || id == kRawDataOld; }
-
-// Whether the old definitions stand together behind the blocks kept.
-bool DefinitionsStandTogether(const std::vector<BlockInfo>& old, std::size_t kept) {
-  if (kept >= old.size()) return false;
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    const bool raw = IsRawBlock(old[i].id);
-    if (i < kept ? !raw && old[i].id != 0 : raw) return false;
-  }
-  return true;
-}
-
-// Rewrites the new blocks appended at [tail, appendedEnd) in the order the
-// switch needs: those of ids the old state lacks last, so that they are
-// never found beside the old definitions. With one switch the count stays
-// the same across it: the old definitions (N blocks) and E empty blocks in
-// front of the new ones become one block, so the new ones are followed by
-// N + E - 1 blocks that the count reaches: the lacked ones and padding.
-std::optional<SaveSwitch> ArrangeNewBlocks(CKVEFile& f, const std::vector<BlockInfo>& old, std::size_t kept, std::uint64_t tail,
-                            std::uint64_t appendedEnd) {
-  std::set<std::int32_t> oldIds;
-  for (const auto& b : old)
-    if (b.id != 0) oldIds.insert(b.id);
-  std::vector<std::uint8_t> appended(appendedEnd - tail);
-  f.Seek(tail);
-  if (f.Read(appended.data(), appended.size()) != appended.size()) return std::nullopt;
-  std::vector<std::uint8_t> shadowed, lacked;
-  SaveSwitch plan;
-  for (std::size_t at = 0; at + 8 <= appended.size();) {
-    std::int32_t id = 0;
-    std::uint32_t size = 0;
-    std::memcpy(&id, appended.data() + at, 4);
-    std::memcpy(&size, appended.data() + at + 4, 4);
-    const std::size_t end = at + 8 + size;
-    if (end > appended.size()) return std::nullopt;
-    auto& to = oldIds.count(id) ? shadowed : lacked;
-    ++(oldIds.count(id) ? plan.shadowed : plan.lacked);
-    to.insert(to.end(), appended.begin() + static_cast<std::ptrdiff_t>(at), appended.begin() + static_cast<std::ptrdiff_t>(end));
-    at = end;
-  }
-  const auto behind = static_cast<std::int32_t>(old.size() - kept);
-  plan.oneSwitch = DefinitionsStandTogether(old, kept);
-  if (plan.oneSwitch) {
-    plan.empties = std::max(0, plan.lacked - behind + 1);
-    plan.padding = behind + plan.empties - 1 - plan.lacked;
-  }
-  std::vector<std::uint8_t> arranged(8 * static_cast<std::size_t>(plan.empties), 0);
-  arranged.insert(arranged.end(), shadowed.begin(), shadowed.end());
-  arranged.insert(arranged.end(), lacked.begin(), lacked.end());
-  arranged.resize(arranged.size() + 8 * static_cast<std::size_t>(plan.padding), 0);
-  f.Seek(tail);
-  f.Write(arranged.data(), arranged.size());
-  plan.end = tail + arranged.size();
-  return plan;
-}
 
 }  // namespace
 
@@ -466,122 +374,172 @@ void CKVEDatabase::WriteDefinitions(std::int32_t& added) {
   added += 3;
 }
 
+std::uint64_t CKVEDatabase::AppendNewBlocks(const std::vector<BlockInfo>& old, std::uint64_t at) {
+  Seek(at);
+  std::int32_t added = 0;
+  WriteDefinitions(added);
+  std::vector<std::int32_t> written;
+  WriteDefinitionBlocks(added, written);
+  std::uint64_t end = GetPosition();
+  // Definition blocks no list of ours rewrote travel unchanged (the first
+  // of each id, as readers find them).
+  std::set<std::int32_t> rewritten(kMainBlocks);
+  rewritten.insert(written.begin(), written.end());
+  std::set<std::int32_t> seen;
+  std::vector<std::uint8_t> payload;
+  for (const BlockInfo& b : old) {
+    if (rewritten.count(b.id) || IsRawBlock(b.id) || !seen.insert(b.id).second) continue;
+    payload.resize(b.size);
+    Seek(b.at + 8);
+    if (CKVEFile::Read(payload.data(), b.size) != b.size) Fail("short read in block " + std::to_string(b.id));
+    Seek(end);
+    const std::uint64_t start = BeginBlock();
+    CKVEFile::Write(payload.data(), payload.size());
+    EndBlock(start, payload.size(), b.id);
+    end = GetPosition();
+  }
+  return end;
+}
+
+void CKVEDatabase::SwitchToNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::uint64_t rawEnd,
+                                     std::uint64_t newTail) {
+  const auto count = static_cast<std::int32_t>(old.size());
+  if (plan.oneSwitch) {
+    // Count in the empty blocks and the new blocks of ids the old state
+    // has: the old definitions stand in front of them and are the ones
+    // found. Then one header write makes the old definitions (and the
+    // empty blocks) one unused block; the same count then reaches every
+    // new block.
+    Seek(0);
+    WriteValue(count + plan.empties + plan.shadowed);
+    Flush();
+    Seek(rawEnd);
+    WriteValue(std::int32_t{0});
+    WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
+    Flush();
+    return;
+  }
+  // Count in the new blocks of ids the old state has: they stand behind
+  // the old ones, so the old definitions are still found. Then retire the
+  // old definitions: from there on the new ones are found.
+  Seek(0);
+  WriteValue(count + plan.shadowed);
+  Flush();
+  for (const BlockInfo& b : old) {
+    if (IsRawBlock(b.id) || b.id == 0) continue;
+    Seek(b.at);
+    WriteValue(std::int32_t{0});
+  }
+  Flush();
+  // Ids the old state lacked count in only now: beside the old definitions
+  // they would have made a state that reads as whole.
+  Seek(0);
+  WriteValue(count + plan.Written());
+  Flush();
+}
+
+// The retired space behind block 7 becomes one unused block (it is one
+// after a single switch), and the padding leaves the count: the count is
+// then the blocks kept, the new ones and that one. When the new blocks fit
+// into the space with room for one filler block, the copies go into it and
+// one header write switches over; the originals are then cut off.
+void CKVEDatabase::SettleNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::size_t kept,
+                                   std::uint64_t rawEnd, std::uint64_t newTail) {
+  const std::uint64_t size = plan.WrittenSize();
+  const auto written = static_cast<std::int32_t>(kept) + plan.Written();
+  const bool retiredOnly = std::none_of(old.begin() + static_cast<std::ptrdiff_t>(kept), old.end(),
+                                        [](const BlockInfo& b) { return IsRawBlock(b.id); });
+  // Nothing counted lies past the new blocks unless padding does.
+  if (!plan.oneSwitch || !retiredOnly || newTail == rawEnd) {
+    SetLength(newTail + size);
+    Flush();
+  }
+  if (!retiredOnly || newTail == rawEnd) return;
+  // The header first: until the count follows, it counts blocks past the
+  // file's end, which every walk stops at.
+  Seek(rawEnd);
+  WriteValue(std::int32_t{0});
+  WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
+  Seek(0);
+  WriteValue(written + 1);
+  Flush();
+  if (size + 8 > newTail - rawEnd) {
+    SetLength(newTail + size);
+    Flush();
+    return;
+  }
+  const std::uint8_t* fresh = plan.bytes.data() + 8 * static_cast<std::size_t>(plan.empties);
+  Seek(rawEnd + 8);
+  CKVEFile::Write(fresh + 8, size - 8);
+  WriteValue(std::int32_t{0});
+  WriteValue(static_cast<std::uint32_t>(newTail - (rawEnd + size) - 8));
+  Flush();
+  Seek(rawEnd);
+  CKVEFile::Write(fresh, 8);
+  Flush();
+  Seek(0);
+  WriteValue(written);
+  Flush();
+  SetLength(rawEnd + size);
+  Flush();
+}
+
 bool CKVEDatabase::Write(int report) {
   if (m_closed) return false;
   if (!HasMainLists(true)) return Finish(false);
   const SaveSection saving(*this);
+  // Until the switch begins a failed save takes its appended blocks back:
+  // the file is then as it was, byte for byte.
+  std::optional<std::uint64_t> restore;
   try {
-    const std::vector<BlockInfo> old = SurveyBlocks(*this);
+    const std::uint64_t length = GetLength();
+    restore = length;
+    std::vector<BlockInfo> old = SurveyBlocks(*this);
     const auto rawIt = std::find_if(old.begin(), old.end(), [](const BlockInfo& b) { return b.id == kRawData; });
-    const std::uint64_t tail = old.empty() ? 4 : old.back().End();
     const std::uint64_t rawEnd = rawIt == old.end() ? 4 : rawIt->End();
-    const std::size_t keptBefore = rawIt == old.end() ? 0 : static_cast<std::size_t>(rawIt - old.begin()) + 1;
+    const std::size_t kept = rawIt == old.end() ? 0 : static_cast<std::size_t>(rawIt - old.begin()) + 1;
+    old.resize(UsedBlockCount(old, kept));
+    const std::uint64_t tail = old.empty() ? 4 : old.back().End();
 
-    // 1. Append the new blocks behind everything there is, and sync.
+    // 1. The new blocks go behind every byte of the file, where no reader
+    // looks, and the switch is planned from them.
+    const std::uint64_t appendAt = std::max(tail, length);
+    const std::uint64_t appendedEnd = AppendNewBlocks(old, appendAt);
+    std::vector<std::uint8_t> appended(appendedEnd - appendAt);
+    Seek(appendAt);
+    if (CKVEFile::Read(appended.data(), appended.size()) != appended.size()) Fail("the new blocks cannot be read back");
+    const std::optional<SaveSwitch> planned = PlanSaveSwitch(appended, old, kept);
+    if (!planned) Fail("the new blocks cannot be read back");
+    const SaveSwitch& plan = *planned;
+    // A count past the readers' guard would make the survey unreadable.
+    const std::int32_t most = plan.MostCounted(old.size(), kept);
+    if (most > kMaxBlocks)
+      Fail("the save would count " + std::to_string(most) + " blocks, more than the " + std::to_string(kMaxBlocks) +
+           " a reader takes; the file is left as it was");
+    restore.reset();
+
+    // 2. Free blocks behind the last used one leave the count, and the new
+    // blocks, in the order the switch needs, go behind the used ones.
+    if (ReadBlockCount() != static_cast<std::int32_t>(old.size())) {
+      Seek(0);
+      WriteValue(static_cast<std::int32_t>(old.size()));
+      Flush();
+    }
     Seek(tail);
-    std::int32_t added = 0;
-    WriteDefinitions(added);
-    std::vector<std::int32_t> written;
-    WriteDefinitionBlocks(added, written);
-    std::uint64_t end = GetPosition();
-
-    // Definition blocks no list of ours rewrote travel unchanged (the
-    // first of each id, as readers find them).
-    std::set<std::int32_t> rewritten(kMainBlocks);
-    rewritten.insert(written.begin(), written.end());
-    std::vector<const BlockInfo*> carried;
-    std::set<std::int32_t> seen;
-    for (const auto& b : old)
-      if (!rewritten.count(b.id) && b.id != kRawData && b.id != kRawDataOld && seen.insert(b.id).second)
-        carried.push_back(&b);
-    std::vector<std::uint8_t> payload;
-    for (const BlockInfo* b : carried) {
-      payload.resize(b->size);
-      Seek(b->at + 8);
-      if (CKVEFile::Read(payload.data(), b->size) != b->size)
-        Fail("short read in block " + std::to_string(b->id));
-      Seek(end);
-      const std::uint64_t start = BeginBlock();
-      CKVEFile::Write(payload.data(), payload.size());
-      EndBlock(start, payload.size(), b->id);
-      end = GetPosition();
-      ++added;
-    }
-    const std::uint64_t appendedEnd = GetPosition();
-    const std::optional<SaveSwitch> arranged = ArrangeNewBlocks(*this, old, keptBefore, tail, appendedEnd);
-    if (!arranged) Fail("the new blocks cannot be read back");
-    const SaveSwitch& plan = *arranged;
-    added = plan.shadowed + plan.lacked + plan.padding;
+    CKVEFile::Write(plan.bytes.data(), plan.bytes.size());
+    Flush();
     const std::uint64_t newTail = tail + 8 * static_cast<std::uint64_t>(plan.empties);
-    const std::uint64_t newEnd = plan.end;
-    Flush();
 
-    if (plan.oneSwitch) {
-      // 2. Count in the empty blocks and the new blocks of ids the old
-      // state has: the old definitions stand in front of them and are the
-      // ones found.
-      Seek(0);
-      WriteValue(static_cast<std::int32_t>(old.size()) + plan.empties + plan.shadowed);
-      Flush();
-      // 3. One header write makes the old definitions (and the empty blocks)
-      // one unused block; the same count then reaches every new block.
-      Seek(rawEnd);
-      WriteValue(std::int32_t{0});
-      WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
-      Flush();
-    } else {
-      // 2. Count in the new blocks of ids the old state has: they stand
-      // behind the old ones, so the old definitions are still found.
-      Seek(0);
-      WriteValue(static_cast<std::int32_t>(old.size()) + plan.shadowed);
-      Flush();
-      // 3. Retire the old definitions: from here on the new ones are found.
-      for (const auto& b : old) {
-        if (b.id == kRawData || b.id == kRawDataOld || b.id == 0) continue;
-        Seek(b.at);
-        WriteValue(std::int32_t{0});
-      }
-      Flush();
-      // Ids the old state lacked count in only now: beside the old
-      // definitions they would have made a state that reads as whole.
-      Seek(0);
-      WriteValue(static_cast<std::int32_t>(old.size()) + added);
-      Flush();
-    }
-
-    // 4. Reclaim the retired space behind block 7 when the new blocks fit
-    // into it with room for one filler block: the space first becomes one
-    // unused block, the copies go into it, and one header write switches
-    // over; the originals are then cut off.
-    const std::uint64_t newSize = newEnd - newTail;
-    if (newSize + 8 <= newTail - rawEnd) {
-      std::vector<std::uint8_t> fresh(newSize);
-      Seek(newTail);
-      if (CKVEFile::Read(fresh.data(), newSize) != newSize) Fail("short read of the new blocks");
-      const auto kept = static_cast<std::int32_t>(keptBefore);
-      Seek(rawEnd);
-      WriteValue(std::int32_t{0});
-      WriteValue(static_cast<std::uint32_t>(newTail - rawEnd - 8));
-      Seek(0);
-      WriteValue(kept + 1 + added);
-      Flush();
-      Seek(rawEnd + 8);
-      CKVEFile::Write(fresh.data() + 8, newSize - 8);
-      WriteValue(std::int32_t{0});
-      WriteValue(static_cast<std::uint32_t>(newTail - (rawEnd + newSize) - 8));
-      Flush();
-      Seek(rawEnd);
-      CKVEFile::Write(fresh.data(), 8);
-      Flush();
-      Seek(0);
-      WriteValue(kept + added);
-      Flush();
-      SetLength(rawEnd + newSize);
-    } else {
-      SetLength(newEnd);
-    }
-    Flush();
+    // 3. The switch, then the new blocks' place.
+    SwitchToNewBlocks(plan, old, rawEnd, newTail);
+    SettleNewBlocks(plan, old, kept, rawEnd, newTail);
   } catch (const CKVEFileException& e) {
+    if (restore && IsOpen()) {
+      try {
+        SetLength(*restore);
+      } catch (const CKVEFileException&) {
+      }
+    }
     return Abandon(report, "Unable to save database", e);
   }
   return Finish(true);

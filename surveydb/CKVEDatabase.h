@@ -34,6 +34,8 @@ class CAnchorDefList;
 class COutputDefList;
 class CFixDef;
 struct sLineInfo;
+struct BlockInfo;
+struct SaveSwitch;
 namespace Kve::Monitor {
 class CMonitorSettingsCollection;
 }
@@ -101,6 +103,11 @@ class CKVEDatabase : public CKVEFile {
   void Abort() { Close(); }
 
   bool Read(int report, std::uint32_t flags);
+  // Writes the definitions anew without moving block 7, so that a reader
+  // or a stop at any step finds the old state or the new one whole
+  // (surveydb/SaveSwitch.h). The file then counts the blocks up to block 7,
+  // the ones written and at most one unused block. A save whose steps would
+  // count more than kMaxBlocks fails, naming the file, before it changes it.
   bool Write(int report);
   // With a line information, the last 464 bytes of block 34 are read into it.
   bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
@@ -181,6 +188,14 @@ class CKVEDatabase : public CKVEFile {
   // path and the failure; always false.
   bool Abandon(int report, const std::string& what, const CKVEFileException& e);
   void WriteDefinitions(std::int32_t& added);
+  // The steps of a save (surveydb/SaveSwitch.h): the new blocks written
+  // from `at` on (their end returned), the switch over to them, and their
+  // place after it.
+  std::uint64_t AppendNewBlocks(const std::vector<BlockInfo>& old, std::uint64_t at);
+  void SwitchToNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::uint64_t rawEnd,
+                         std::uint64_t newTail);
+  void SettleNewBlocks(const SaveSwitch& plan, const std::vector<BlockInfo>& old, std::size_t kept,
+                       std::uint64_t rawEnd, std::uint64_t newTail);
   // Block 34 and the blocks after it (computations, fix definition,
   // outputs, objects, line information, filters, echosounders, snippets,
   // heights, anchors, ADCP, monitoring and tide settings).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ProgramStop.h"
 #include "platform/WriterLock.h"
 #include "surveydb/CHisList.h"
 
@@ -28,6 +29,7 @@ bool CKVEFile::Open(const std::filesystem::path& path, OpenMode mode) {
     case modeReadWrite: flags |= O_RDWR; break;
     case modeCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
+  m_filled.reset();
   m_fd = ::open(path.c_str(), flags, 0644);
   m_writable = mode != modeRead;
   m_path = path;
@@ -70,6 +72,8 @@ void CKVEFile::Fail(const std::string& what) const {
 
 std::size_t CKVEFile::Read(void* buffer, std::size_t count) {
   if (m_fd < 0) Fail("file is not open");
+  if (m_cutOnRead > 0 && --m_cutOnRead == 0 && ::truncate(m_path.c_str(), static_cast<off_t>(m_cutLength)) != 0)
+    Fail(std::string("cannot cut the file: ") + std::strerror(errno));
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -134,6 +138,11 @@ std::int32_t CKVEFile::ReadBlockCount() {
   return count;
 }
 
+void CKVEFile::ReadInBlock(void* buffer, std::size_t count, std::int32_t block) {
+  if (Kve::Platform::StopRequested()) Fail("reading stopped: the program was asked to stop");
+  if (Read(buffer, count) != count) Fail("the file ended inside block " + std::to_string(block));
+}
+
 bool CKVEFile::ReadBlockHeader(KveBlockHeader& header) {
   std::uint8_t raw[kHeaderSize];
   if (Read(raw, sizeof raw) != sizeof raw) return false;
@@ -142,9 +151,16 @@ bool CKVEFile::ReadBlockHeader(KveBlockHeader& header) {
   return true;
 }
 
+// A count past the guard is a damaged count word, unless the blocks it
+// counts fill the file exactly: saves of earlier versions counted their
+// padding again each time and left surveys saved some 800 times so.
 bool CKVEFile::SeekBlock(std::int32_t id) {
   const std::int32_t count = ReadBlockCount();
-  if (count > kMaxBlocks) return false;
+  if (count > kMaxBlocks && !CountedBlocksFillTheFile(count)) {
+    m_pos = 4;
+    return false;
+  }
+  m_pos = 4;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint64_t at = m_pos;
     KveBlockHeader h;
@@ -157,6 +173,25 @@ bool CKVEFile::SeekBlock(std::int32_t id) {
   }
   m_pos = 0;
   return false;
+}
+
+// Each header costs 8 bytes, so the walk ends within the file's length
+// whatever the count says.
+bool CKVEFile::CountedBlocksFillTheFile(std::int32_t count) {
+  const std::uint64_t length = GetLength();
+  // A reader looks up a dozen blocks: the walk is made once for them.
+  if (m_filled && m_filled->first == count && m_filled->second == length) return true;
+  std::uint64_t at = 4;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (at + kHeaderSize > length) return false;
+    m_pos = at;
+    KveBlockHeader h;
+    if (!ReadBlockHeader(h)) return false;
+    at += kHeaderSize + h.size;
+  }
+  if (at != length) return false;
+  m_filled.emplace(count, length);
+  return true;
 }
 
 bool CKVEFile::SeekPastBlock(std::int32_t id) {

@@ -9,7 +9,8 @@
 //                   +8 payload
 //
 // Lookups by id find the first block of that id in file order. A count of
-// 10001 or more marks the file as damaged for every lookup.
+// 10001 or more marks the file as damaged for every lookup, unless the
+// blocks it counts fill the file exactly.
 //
 // Blocks that hold chained raw records (block 7) store 32-bit links relative
 // to their first payload byte, with -1 as the end of a chain; such a block
@@ -19,8 +20,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ReadAheadWindow.h"
@@ -98,6 +101,13 @@ class CKVEFile : public WindowSource {
   // Test hook: the n-th following Write fails as a full disk would (n >= 1;
   // 0 switches it off).
   void FailWriteAfter(int n) { m_failWriteAfter = n; }
+  // Test hook: the n-th following Read first cuts the file at the path to
+  // `length` bytes, as a copy over it or a recorder rewriting it does
+  // under a reader (n >= 1; 0 switches it off).
+  void CutFileOnRead(int n, std::uint64_t length) {
+    m_cutOnRead = n;
+    m_cutLength = length;
+  }
 
   // Block navigation (see the layout above).
   std::int32_t ReadBlockCount();
@@ -111,6 +121,16 @@ class CKVEFile : public WindowSource {
   bool IsBlockChainComplete();
   // Reads the 8-byte header at the current position; false when short.
   bool ReadBlockHeader(KveBlockHeader& header);
+  // Reads `count` bytes of block `block` at the current position, whose
+  // size was checked against the file's length: fewer bytes are a file cut
+  // under the reader, and throw "the file ended inside block N". A stop
+  // request (platform/ProgramStop.h) throws too, so that a long walk of a
+  // block ends at once.
+  void ReadInBlock(void* buffer, std::size_t count, std::int32_t block);
+  template <typename T>
+  void ReadValueInBlock(T& value, std::int32_t block) {
+    ReadInBlock(&value, sizeof value, block);
+  }
 
   // Block writing.
   std::uint64_t BeginBlock();
@@ -145,10 +165,16 @@ class CKVEFile : public WindowSource {
  private:
   template <typename Visit>
   void WalkHeaders(Visit visit);
+  // Whether `count` whole blocks from offset 4 end exactly at the file's end.
+  bool CountedBlocksFillTheFile(std::int32_t count);
 
   int m_fd = -1;
   bool m_writable = false;
   int m_failWriteAfter = 0;
+  // The count and length CountedBlocksFillTheFile found filled.
+  std::optional<std::pair<std::int32_t, std::uint64_t>> m_filled;
+  int m_cutOnRead = 0;
+  std::uint64_t m_cutLength = 0;
   std::uint64_t m_pos = 0;
   std::filesystem::path m_path;
   std::string m_lastError;

@@ -116,6 +116,32 @@ bool ReadAll(const std::filesystem::path& path, MainDatabaseLists& l, int report
                      &l.observations, &l.nodes, 0);
 }
 
+bool SaveAll(const std::filesystem::path& path, MainDatabaseLists& l, std::string* message = nullptr) {
+  CKVEDatabase db;
+  const bool ok = db.Save(path.string(), true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                          &l.nodes);
+  if (message) *message = db.GetLastMessage();
+  return ok;
+}
+
+std::int32_t BlockCount(const std::filesystem::path& path) {
+  CKVEFile f;
+  EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
+  return f.ReadBlockCount();
+}
+
+// The file as earlier versions left a survey saved some 800 times: empty
+// blocks behind its definitions, counted, 10002 blocks in all.
+void PadPastTheGuard(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  std::int32_t count = 0;
+  std::memcpy(&count, bytes.data(), 4);
+  const std::int32_t padded = CKVEFile::kMaxBlocks + 2;
+  bytes.resize(bytes.size() + 8 * static_cast<std::size_t>(padded - count), 0);
+  std::memcpy(bytes.data(), &padded, 4);
+  Bytes().raw(bytes.data(), bytes.size()).writeTo(path);
+}
+
 }  // namespace
 
 TEST(SurveyDatabase, ReadsAndDerivesDefinitions) {
@@ -179,26 +205,131 @@ TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
   EXPECT_LT(std::filesystem::file_size(dir / "s.db"), rawBefore.size() + 4 * 28080 + 20000);
 }
 
+// Each database of the table saved with its n-th write failing (as a save
+// killed there leaves it): as recorded, saved once, and saved so often by
+// earlier versions that its padding counted past the readers' guard.
 TEST(SurveyDatabase, InterruptedWriteLeavesAReadableDatabase) {
-  TempDir dir;
-  const std::vector<double> times = MakeDatabase(dir / "base.db", 18);
-  MainDatabaseLists l;
-  ASSERT_TRUE(ReadAll(dir / "base.db", l));
-  int failures = 0;
-  for (int n = 1; n <= 40; ++n) {
-    std::filesystem::copy_file(dir / "base.db", dir / "w.db",
-                               std::filesystem::copy_options::overwrite_existing);
-    CKVEDatabase db;
-    ASSERT_TRUE(db.Open((dir / "w.db").string(), false, true, 0));
-    db.AttachMainLists(&l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
-    db.FailWriteAfter(n);
-    failures += !db.Write(0);
-    MainDatabaseLists back;
-    ASSERT_TRUE(ReadAll(dir / "w.db", back)) << "write failing at write " << n;
-    EXPECT_EQ(back.systems.Compare(l.systems), 0) << n;
-    EXPECT_EQ(Heartbeats(dir / "w.db", back), times) << n;
+  TempDir dir("/dev/shm");
+  const std::vector<double> times = MakeDatabase(dir / "recorded.db", 18);
+  {
+    MainDatabaseLists recorded;
+    ASSERT_TRUE(ReadAll(dir / "recorded.db", recorded));
+    std::filesystem::copy_file(dir / "recorded.db", dir / "saved.db");
+    ASSERT_TRUE(SaveAll(dir / "saved.db", recorded));
   }
-  EXPECT_GT(failures, 10);  // the hook did interrupt writes at many points
+  std::filesystem::copy_file(dir / "saved.db", dir / "padded.db");
+  PadPastTheGuard(dir / "padded.db");
+  for (const char* base : {"recorded.db", "saved.db", "padded.db"}) {
+    MainDatabaseLists l;
+    ASSERT_TRUE(ReadAll(dir / base, l));
+    int failures = 0;
+    for (int n = 1; n <= 40; ++n) {
+      std::filesystem::copy_file(dir / base, dir / "w.db", std::filesystem::copy_options::overwrite_existing);
+      CKVEDatabase db;
+      ASSERT_TRUE(db.Open((dir / "w.db").string(), false, true, 0));
+      db.AttachMainLists(&l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
+      db.FailWriteAfter(n);
+      failures += !db.Write(0);
+      MainDatabaseLists back;
+      ASSERT_TRUE(ReadAll(dir / "w.db", back)) << base << ": write failing at write " << n;
+      EXPECT_EQ(back.systems.Compare(l.systems), 0) << base << " " << n;
+      EXPECT_EQ(Heartbeats(dir / "w.db", back), times) << base << " " << n;
+    }
+    EXPECT_GT(failures, 10) << base;  // the hook did interrupt writes at many points
+  }
+}
+
+// Saves of earlier versions counted the empty blocks that pad a save's
+// switch, and copied them along, so that each save of a survey grew its
+// block count: after some 800 saves it passed what a reader takes and no
+// program could read the survey. A thousand saves now leave the count of
+// the first (the blocks kept, the new ones, and one unused block in front
+// of them where the new ones did not fit into the space of the old), the
+// survey whole after each.
+TEST(SurveyDatabase, AThousandSavesKeepTheBlockCountOfTheFirst) {
+  TempDir dir("/dev/shm");
+  const std::filesystem::path path = dir / "s.db";
+  const std::vector<double> times = MakeDatabase(path, 18);
+  const std::vector<std::uint8_t> raw = StoredBlock(path, kRawDataBlock);
+  MainDatabaseLists l;
+  ASSERT_TRUE(ReadAll(path, l));
+  ASSERT_TRUE(SaveAll(path, l));
+  const std::int32_t first = BlockCount(path);
+  const std::uintmax_t firstSize = std::filesystem::file_size(path);
+  for (int save = 2; save <= 1000; ++save) {
+    std::string message;
+    ASSERT_TRUE(SaveAll(path, l, &message)) << save << ": " << message;
+    const std::int32_t count = BlockCount(path);
+    ASSERT_LE(std::abs(count - first), 1) << "save " << save << " left " << count << " blocks, the first " << first;
+    ASSERT_LT(std::filesystem::file_size(path), 2 * firstSize) << save;
+    MainDatabaseLists back;
+    ASSERT_TRUE(ReadAll(path, back)) << save;
+    ASSERT_EQ(back.header.GetCount(), l.header.GetCount()) << save;
+    ASSERT_EQ(back.systems.Compare(l.systems), 0) << save;
+  }
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(path, CKVEFile::modeRead));
+  EXPECT_TRUE(f.IsBlockChainComplete());
+  EXPECT_EQ(StoredBlock(path, kRawDataBlock), raw);
+  MainDatabaseLists back;
+  ASSERT_TRUE(ReadAll(path, back));
+  EXPECT_EQ(Heartbeats(path, back), times);
+}
+
+// A save whose steps would count more blocks than a reader takes (here a
+// survey with thousands of unused blocks before its recorded data) fails,
+// naming the file, and leaves it byte for byte as it was.
+TEST(SurveyDatabase, ASaveThatWouldPassTheReadersGuardLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "g.db";
+  MakeDatabase(path, 18);
+  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  std::int32_t count = 0;
+  std::memcpy(&count, bytes.data(), 4);
+  const std::int32_t unused = CKVEFile::kMaxBlocks - 2 - count;
+  bytes.insert(bytes.begin() + 4, 8 * static_cast<std::size_t>(unused), 0);
+  count += unused;
+  std::memcpy(bytes.data(), &count, 4);
+  Bytes().raw(bytes.data(), bytes.size()).writeTo(path);
+  MainDatabaseLists l;
+  ASSERT_TRUE(ReadAll(path, l));
+  std::string message;
+  EXPECT_FALSE(SaveAll(path, l, &message));
+  EXPECT_NE(message.find("Unable to save database"), std::string::npos) << message;
+  EXPECT_NE(message.find(path.string() + ": the save would count"), std::string::npos) << message;
+  EXPECT_NE(message.find("more than the 10000 a reader takes"), std::string::npos) << message;
+  EXPECT_TRUE(ReadFileBytes(path) == bytes);
+  MainDatabaseLists back;
+  EXPECT_TRUE(ReadAll(path, back));
+}
+
+// A survey that earlier versions saved past the guard (its padding counted
+// behind the definitions, 10002 blocks that fill the file) reads again,
+// and its next save brings the count back to that of one save.
+TEST(SurveyDatabase, ASurveySavedPastTheGuardReadsAndASaveRepairsIt) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "p.db";
+  const std::vector<double> times = MakeDatabase(path, 18);
+  MainDatabaseLists l;
+  ASSERT_TRUE(ReadAll(path, l));
+  ASSERT_TRUE(SaveAll(path, l));
+  std::filesystem::copy_file(path, dir / "q.db");
+  ASSERT_TRUE(CKVEDatabase::Resave((dir / "q.db").string(), nullptr));
+  const std::int32_t resaved = BlockCount(dir / "q.db");
+  PadPastTheGuard(path);
+  ASSERT_GT(BlockCount(path), CKVEFile::kMaxBlocks);
+  MainDatabaseLists padded;
+  ASSERT_TRUE(ReadAll(path, padded));
+  EXPECT_EQ(padded.systems.Compare(l.systems), 0);
+  EXPECT_EQ(Heartbeats(path, padded), times);
+  ASSERT_TRUE(CKVEDatabase::Resave(path.string(), nullptr));
+  EXPECT_LE(std::abs(BlockCount(path) - resaved), 1);
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(path, CKVEFile::modeRead));
+  EXPECT_TRUE(f.IsBlockChainComplete());
+  MainDatabaseLists back;
+  ASSERT_TRUE(ReadAll(path, back));
+  EXPECT_EQ(Heartbeats(path, back), times);
 }
 
 TEST(SurveyDatabase, VersionsAndReports) {

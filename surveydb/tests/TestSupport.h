@@ -15,9 +15,10 @@ namespace surveydb_test {
 
 class TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/kve_surveydb_XXXXXX";
-    m_path = mkdtemp(tmpl);
+  // `base` "/dev/shm" for a test whose many syncs would wait for a disk.
+  explicit TempDir(const std::string& base = "/tmp") {
+    std::string tmpl = base + "/kve_surveydb_XXXXXX";
+    m_path = mkdtemp(tmpl.data());
   }
   ~TempDir() { std::filesystem::remove_all(m_path); }
   const std::filesystem::path& path() const { return m_path; }

@@ -172,6 +172,10 @@ bool ReadWholeRecord(RawDataBlock& block, ReadAheadWindow& window, std::int32_t 
   return block.ReadRecord(window, offset, static_cast<std::size_t>(total), out);
 }
 
+// The recorder ends a chain with -1 on a whole record: a zero link on a
+// record whose time is zeros too is a zeroed part of the file.
+bool IsZeroedRecord(std::int32_t link, const CKVETime& time) { return link == 0 && !(time.TotalSeconds() > 0.0); }
+
 }  // namespace
 
 const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETime& time,
@@ -190,6 +194,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
   // (and would be read again there).
   const auto keep = [&](const CKVETime& t) {
     source.kept.swap(source.read);
+    source.keptOffset = source.readOffset;
     source.readOffset = -1;
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
@@ -209,7 +214,10 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
     if (!t.IsValid()) {
       // A record that does not count (a PPS record of another status) is
       // passed over; ending the search there stopped the stream for good.
-      if (!m_block.FollowLink(offset, link, recordSize)) return nullptr;
+      if (!m_block.FollowLink(offset, link, recordSize)) {
+        if (IsZeroedRecord(link, t)) NoteChainEnd(source, source.keptOffset, source.keptTime, offset);
+        return nullptr;
+      }
       if (offset == source.entry.firstOffset) source.entry.firstOffset = link;
       offset = link;
       continue;
@@ -225,6 +233,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
     if (dF >= 0 && dB >= 0) {
       if (dB >= dF && dF <= forwardLimit) {
         m_block.CheckLink(offset, link, recordSize);
+        if (link == 0 || link == -1) NoteChainEnd(source, offset, t, -1);
         source.entry.firstOffset = link;
         keep(t);
         source.delivered = true;
@@ -239,9 +248,30 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
     }
     if (dF > 0 && dB < 0) return nullptr;
     // The chain's end, or a link that does not move forward inside the block.
-    if (!m_block.FollowLink(offset, link, recordSize)) return nullptr;
+    if (!m_block.FollowLink(offset, link, recordSize)) {
+      if (IsZeroedRecord(link, t))
+        NoteChainEnd(source, source.keptOffset, source.keptTime, offset);
+      else if (link == 0 || link == -1)
+        NoteChainEnd(source, offset, t, -1);
+      return nullptr;
+    }
     keep(t);
     offset = link;
   }
   return nullptr;
+}
+
+void CRawObsDbMap::NoteChainEnd(const CRawObsDb& source, std::int64_t offset, const CKVETime& last,
+                                std::int64_t zeroedAt) {
+  if (!m_recordingEnd || offset < 0) return;
+  ChainCutLog::ChainEnd end;
+  if (const sSysDef* system = source.entry.system)
+    end.sensor = std::string(system->szName, strnlen(system->szName, sizeof system->szName));
+  else if (const sObsDef* observation = source.entry.observation)
+    end.sensor = std::string(observation->szName, strnlen(observation->szName, sizeof observation->szName));
+  if (end.sensor.empty()) end.sensor = "sensor";
+  end.offset = offset;
+  end.last = last;
+  end.zeroedAt = zeroedAt;
+  m_block.Cuts().EndsEarly(m_block.GetPath(), 7, end, *m_recordingEnd);
 }

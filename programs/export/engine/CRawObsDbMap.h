@@ -44,6 +44,7 @@ class CRawObsDb {
   std::vector<std::uint8_t> auxiliary;
   std::vector<std::uint8_t> kept;     // the record last passed or delivered
   CKVETime keptTime;
+  std::int64_t keptOffset = -1;
   double interval = 0.0;
   bool delivered = false;             // the last search gave `kept`
   // A position system's datum index from the header list, looked up at
@@ -78,6 +79,9 @@ class CRawObsDbMap {
   bool OpenDatabase(const std::string& path);
   void Close() { m_block.Close(); }
   RawDataBlock& Block() { return m_block; }
+  // The end of the bound recording (borrowed; null for none): a stream
+  // whose chain ends long before it is told through the block's cuts.
+  void SetRecordingEnd(const CKVETime* end) { m_recordingEnd = end; }
 
   static RawSourceKey MakeKey(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
                               std::int32_t observationId, std::int32_t nodeId) {
@@ -113,6 +117,11 @@ class CRawObsDbMap {
   void FillBeamNodes(CRawObsDb& source, std::int32_t systemId) const;
   void FillDefinitions(CRawObsDb& source, std::int32_t systemId, std::int32_t observationId,
                        std::int32_t nodeId) const;
+  // The source's chain ended: at its record at `offset` (time `last`), or,
+  // with `zeroedAt`, on the zeroed record its kept one led to.
+  void NoteChainEnd(const CRawObsDb& source, std::int64_t offset, const CKVETime& last, std::int64_t zeroedAt);
+
+  const CKVETime* m_recordingEnd = nullptr;
 
   const std::vector<sObsWrap>* m_sources = nullptr;
   const CHdrList* m_header = nullptr;

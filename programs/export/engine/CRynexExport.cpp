@@ -1,5 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include "programs/export/engine/ExportBatchTypes.h"
+
 #include "layout/KmlCoordinates.h"
 #include "layout/OperandValues.h"
 #include "layout/SourceNames.h"
@@ -188,6 +190,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   rawObsMap.SetDefinitions(database.header, database.systems, database.observations, database.nodes);
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
+  rawObsMap.SetRecordingEnd(m_batch ? &m_batch->databaseFile.end : nullptr);
   if (database.header) positions.Setup(*database.header, database.systems);
   BindShared();
 }

@@ -651,7 +651,9 @@ bool CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSett
 }
 
 void CTarnikApp::ReportChainCuts() {
-  m_exportList.rawObsMap.Block().Cuts().SetSink([this](const std::string& message) { Report(message); });
+  ChainCutLog& cuts = m_exportList.rawObsMap.Block().Cuts();
+  cuts.SetSink([this](const std::string& message) { Report(message); });
+  cuts.SetWarningSink([this](const std::string& message) { Warn(message); });
 }
 
 // The results file lies in the project's results folder; a database kept

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -246,6 +247,95 @@ TEST_F(DamagedRecording, ADamagedDayAtAnEndOfTheRecordingIsNamed) {
     EXPECT_NE(err.find("its time is damaged"), std::string::npos) << err;
     EXPECT_EQ(Lines(Export()), whole - 1);
   }
+}
+
+// A zeroed 512-byte sector inside block 7 (a disk that lost it) reads as
+// the end of every chain whose link lies in it: the export wrote the
+// sensors' lines up to there and the rest without them, at status 0. A
+// chain that ends long before the recording is now told with the sensor,
+// the block and the offset: as damage (status 1) where the record it ends
+// on is zeroed, as a warning where it ends on a whole record, as a sensor
+// that stopped leaves it.
+TEST_F(DamagedRecording, AChainEndingLongBeforeTheRecordingIsNamed) {
+  const Block raw = Blocks(s_whole).front();
+  ASSERT_EQ(raw.id, 7);
+  const std::uint64_t payload = raw.at + 8;
+  CHdrList header;
+  {
+    CKVEDatabase db;
+    ASSERT_TRUE(db.ReadHeader(Database().string(), false, 0, &header, nullptr, nullptr, nullptr, 0));
+  }
+  // The offsets of a chain's records, from header record `id`'s link.
+  const auto chain = [&](std::int32_t id) {
+    std::vector<std::uint32_t> offsets;
+    const sHdrEntry* entry = header.FindEntry(id, 1);
+    for (std::int32_t at = entry ? entry->nLink : -1; at >= 0 && (offsets.empty() || at > 0);) {
+      offsets.push_back(static_cast<std::uint32_t>(at));
+      std::memcpy(&at, s_whole.data() + payload + at, 4);
+    }
+    return offsets;
+  };
+  const std::vector<std::uint32_t> gnss = chain(258), beats = chain(149), pings = chain(220), depths = chain(219);
+  ASSERT_GT(gnss.size(), 1000u);
+  ASSERT_FALSE(pings.empty());
+  // A disk sector from just behind a GNSS record's link over the
+  // echosounder's, attitude's and gyro's records of its second to inside
+  // the multibeam ping behind them: the heartbeats and the GNSS go on.
+  std::string zeroed = s_whole;
+  std::uint64_t sector = 0;
+  for (std::size_t i = gnss.size() / 5; i < gnss.size() && sector == 0; ++i) {
+    const std::uint32_t g = gnss[i];
+    const auto beat = std::upper_bound(beats.begin(), beats.end(), g);
+    const auto ping = std::upper_bound(pings.begin(), pings.end(), g);
+    if (beat == beats.end() || ping == pings.end() || *ping > *beat) continue;
+    const std::uint64_t at = (payload + g + 4 + 511) / 512 * 512;
+    if (at <= payload + g + 160 && at + 512 <= payload + *beat) sector = at;
+  }
+  ASSERT_NE(sector, 0u);
+  std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(sector),
+            zeroed.begin() + static_cast<std::ptrdiff_t>(sector + 512), '\0');
+  // The echosounder's chain ended with a whole record a fifth into the
+  // recording, as a sounder switched off ends it.
+  std::string stopped = s_whole;
+  const std::int32_t end = -1;
+  std::memcpy(stopped.data() + payload + depths.at(depths.size() / 5), &end, 4);
+  struct Case {
+    const char* name;
+    const std::string* bytes;
+    int status;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"zeroed sector", &zeroed, 1, "Sample.db: block 7: the Echosounder record at offset "},
+      {"stopped sensor", &stopped, 0,
+       "warning: " + Database().string() + ": block 7: the Echosounder records end at 10:12:00.10, 00:48:00 before "
+       "the recording ends at 11:00:00.00 (the chain's last record at offset " +
+           std::to_string(depths[depths.size() / 5]) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Database(), *c.bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{Layout(), Database().string()},
+          std::vector<std::string>{"P211", Layout("Sample.p2t.xml"), Database().string()}}) {
+      ClearExport();
+      std::string err;
+      EXPECT_EQ(Run(args, &err), c.status) << err;
+      EXPECT_NE(err.find(c.told), std::string::npos) << err;
+    }
+  }
+  // The P2/11 export names every chain the sector ended.
+  WriteFile(Database(), zeroed);
+  ClearExport();
+  std::string err;
+  EXPECT_EQ(Run({"P211", Layout("Sample.p2t.xml"), Database().string()}, &err), 1) << err;
+  for (const char* sensor : {"Echosounder", "Motion Sensor", "Gyro"})
+    EXPECT_NE(err.find(std::string("block 7: the ") + sensor + " record at offset "), std::string::npos) << sensor << err;
+  EXPECT_NE(err.find(" is zero bytes (a damaged part of the file); the Echosounder records end at 10:"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("GNSS"), std::string::npos) << err;
+  EXPECT_EQ(err.find("heartbeat"), std::string::npos) << err;
 }
 
 // A recording whose heartbeats lie 50 minutes apart (so that none is
