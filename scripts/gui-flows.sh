@@ -2522,6 +2522,55 @@ flow_editor_typed_on_a_choice() {
   wait_program
 }
 
+# The progress list's rows as the map shows them ("row N" areas of the
+# list, the rows drawn) and its last line ("last N": N is its index).
+progress_rows() { map_lines '$1=="area" && $3=="ProgressLogList" && $4 ~ /^row / {sub(/^row /, "", $4); print $4 "\t" $9}'; }
+progress_last() { map_lines '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / {sub(/^last /, "", $4); print $4 "\t" $9}'; }
+
+# The project's Export folder unwritable (immutable: root is refused too)
+# when the wizard's export starts: the run ends "Finished with errors: 5
+# files not written", its first ERROR line among the rows shown, each file
+# that could not be opened listed once (it was listed at every record, the
+# errors thousands of rows up, and the run ended "Finished").
+flow_tarnik_wizard_unwritable() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  chattr +i "$project/Export" || fail "the Export folder cannot be made immutable"
+  trap 'chattr -i "$WORK/project/Export" 2>/dev/null || true; stop_all' EXIT
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  click_button Summary Finish
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  wait_for "the list's end" '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / && $9 ~ /^Finished/'
+  sleep 0.5
+  snapshot . wizard-unwritable-finished
+  local last count text rows top first
+  last=$(progress_last)
+  count=${last%%$'\t'*}
+  text=${last#*$'\t'}
+  [[ "$text" == "Finished with errors: 5 files not written"* ]] || fail "the list ends \"$text\""
+  # The end is also shown above the bars, as the list keeps its first error in view.
+  [ -n "$(map_lines '$1=="label" && $2 ~ /Progress/ && $3=="Finished with errors: 5 files not written"')" ] ||
+    fail "the window does not show the run's end above its bars"
+  # Each file once: a short list, where it had thousands of rows.
+  [ "$count" -lt 40 ] || fail "the list has $((count + 1)) rows"
+  rows=$(progress_rows)
+  top=$(printf '%s\n' "$rows" | head -n 1 | cut -f1)
+  first=$(printf '%s\n' "$rows" | awk -F'\t' '$2 ~ /^ERROR:/ {print $1; exit}')
+  [ -n "$first" ] || fail "no ERROR line among the rows shown: $rows"
+  # The first error is at the top, unless the whole list is shown.
+  [ "$first" = "$top" ] || [ "$top" = 0 ] || fail "the rows shown start at $top, the first ERROR at $first: $rows"
+  printf '%s\n' "$rows" | awk -F'\t' '$2 ~ /^ERROR:/' | grep -q 'cannot be written' ||
+    fail "the ERROR lines shown do not say the file cannot be written: $rows"
+  [ -z "$(find "$project/Export" -mindepth 1)" ] || fail "files were written into the immutable folder"
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  click_button '^Tarnik$' '&No'
+  wait_program
+  [ "$LAST_STATUS" = 1 ] || fail "the wizard ended with status $LAST_STATUS after files were not written"
+  chattr -i "$project/Export"
+}
+
 # Last in the file: a run that read it while it was being written (an edit
 # or a checkout in the tree) finds no flows after the cut, or none at all.
 GUI_FLOWS_READ_WHOLE=1
