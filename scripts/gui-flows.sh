@@ -745,10 +745,11 @@ flow_kelbrin_wizard_non_ascii() {
 
 # The demo's sample project, made the current project of this run's
 # settings, its layouts in the project's Export layouts folder and its
-# database in the user's database list, as a user who recorded it has them.
+# database in the user's database list, as a user who recorded it has them
+# (the geoid its chart datum names in this run's shared folder).
 make_sample_project() { # <project folder>
   local project=$1
-  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
     fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
   mkdir -p "$project/Settings/Export"
   cp "$project"/Layouts/Sample{Beams,Export,Session,Survey,Track}.xml "$project/Settings/Export/"
@@ -1770,7 +1771,7 @@ prepare_tarnik_window_locale() {
 flow_tarnik_window_locale() {
   local project=$WORK/project layout kind
   local layouts="SampleExport SampleTrack SampleSession SampleSurvey SampleBeams SampleNames"
-  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
     fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
   # The sample's positions with the time as day and month names and the
   # locale's own date and time forms.
