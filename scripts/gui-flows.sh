@@ -2572,6 +2572,46 @@ flow_tarnik_wizard_unwritable() {
   chattr -i "$project/Export"
 }
 
+# The sample project on a machine whose shared folder lacks its geoid (made
+# elsewhere, the geoid registered there only): the wizard's export leaves
+# the survey layout's chart heights empty, shows the reason naming the
+# database and the model among the rows it shows at the end, and the
+# program ends with status 1 (the chart heights were the ellipsoidal
+# heights, 45 m where the geoid gives 0.94 m, status 0).
+flow_tarnik_wizard_no_geoid() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  # This machine's shared folder: empty.
+  rm -rf "${KVE_COMMON_HOME:?}"/*
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  click_button "$WIZARD" '&Next >'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  click_button Summary Finish
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  wait_for "the list's end" '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / && $9 ~ /^Folder:/'
+  sleep 0.5
+  snapshot . wizard-no-geoid-finished
+  local message="$project/Database/Sample.db: the chart datum's height model cannot be opened (the geoid model 998, which this machine's model registry does not hold); chart heights are left empty"
+  progress_rows | cut -f2 | grep -qF "ERROR:    $message" ||
+    fail "the rows shown do not hold the chart heights' error: $(progress_rows)"
+  local survey="$project/Export/Sample_Main Line_survey.txt"
+  [ -s "$survey" ] || fail "the survey layout wrote no file"
+  # Field 12 is the chart height (a number where the geoid is registered).
+  local filled
+  filled=$(awk -F, '$1=="$KVSRV" && $12 != ""' "$survey" | wc -l)
+  [ "$filled" = 0 ] || fail "$filled survey lines hold a chart height: $(head -n 2 "$survey")"
+  [ "$(grep -c '^\$KVSRV,' "$survey")" = 7 ] || fail "the survey file does not hold its 7 lines"
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  click_button '^Tarnik$' '&No'
+  wait_program 1
+}
+
 # Last in the file: a run that read it while it was being written (an edit
 # or a checkout in the tree) finds no flows after the cut, or none at all.
 GUI_FLOWS_READ_WHOLE=1
