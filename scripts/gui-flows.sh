@@ -745,10 +745,11 @@ flow_kelbrin_wizard_non_ascii() {
 
 # The demo's sample project, made the current project of this run's
 # settings, its layouts in the project's Export layouts folder and its
-# database in the user's database list, as a user who recorded it has them.
+# database in the user's database list, as a user who recorded it has them
+# (the geoid its chart datum names in this run's shared folder).
 make_sample_project() { # <project folder>
   local project=$1
-  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
     fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
   mkdir -p "$project/Settings/Export"
   cp "$project"/Layouts/Sample{Beams,Export,Session,Survey,Track}.xml "$project/Settings/Export/"
@@ -1770,7 +1771,7 @@ prepare_tarnik_window_locale() {
 flow_tarnik_window_locale() {
   local project=$WORK/project layout kind
   local layouts="SampleExport SampleTrack SampleSession SampleSurvey SampleBeams SampleNames"
-  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
     fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
   # The sample's positions with the time as day and month names and the
   # locale's own date and time forms.
@@ -2520,6 +2521,95 @@ flow_editor_typed_on_a_choice() {
     waited=$((waited + 1))
   done
   wait_program
+}
+
+# The progress list's rows as the map shows them ("row N" areas of the
+# list, the rows drawn) and its last line ("last N": N is its index).
+progress_rows() { map_lines '$1=="area" && $3=="ProgressLogList" && $4 ~ /^row / {sub(/^row /, "", $4); print $4 "\t" $9}'; }
+progress_last() { map_lines '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / {sub(/^last /, "", $4); print $4 "\t" $9}'; }
+
+# The project's Export folder unwritable (immutable: root is refused too)
+# when the wizard's export starts: the run ends "Finished with errors: 5
+# files not written", its first ERROR line among the rows shown, each file
+# that could not be opened listed once (it was listed at every record, the
+# errors thousands of rows up, and the run ended "Finished").
+flow_tarnik_wizard_unwritable() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  chattr +i "$project/Export" || fail "the Export folder cannot be made immutable"
+  trap 'chattr -i "$WORK/project/Export" 2>/dev/null || true; stop_all' EXIT
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  click_button Summary Finish
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  wait_for "the list's end" '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / && $9 ~ /^Finished/'
+  sleep 0.5
+  snapshot . wizard-unwritable-finished
+  local last count text rows top first
+  last=$(progress_last)
+  count=${last%%$'\t'*}
+  text=${last#*$'\t'}
+  [[ "$text" == "Finished with errors: 5 files not written"* ]] || fail "the list ends \"$text\""
+  # The end is also shown above the bars, as the list keeps its first error in view.
+  [ -n "$(map_lines '$1=="label" && $2 ~ /Progress/ && $3=="Finished with errors: 5 files not written"')" ] ||
+    fail "the window does not show the run's end above its bars"
+  # Each file once: a short list, where it had thousands of rows.
+  [ "$count" -lt 40 ] || fail "the list has $((count + 1)) rows"
+  rows=$(progress_rows)
+  top=$(printf '%s\n' "$rows" | head -n 1 | cut -f1)
+  first=$(printf '%s\n' "$rows" | awk -F'\t' '$2 ~ /^ERROR:/ {print $1; exit}')
+  [ -n "$first" ] || fail "no ERROR line among the rows shown: $rows"
+  # The first error is at the top, unless the whole list is shown.
+  [ "$first" = "$top" ] || [ "$top" = 0 ] || fail "the rows shown start at $top, the first ERROR at $first: $rows"
+  printf '%s\n' "$rows" | awk -F'\t' '$2 ~ /^ERROR:/' | grep -q 'cannot be written' ||
+    fail "the ERROR lines shown do not say the file cannot be written: $rows"
+  [ -z "$(find "$project/Export" -mindepth 1)" ] || fail "files were written into the immutable folder"
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  click_button '^Tarnik$' '&No'
+  wait_program
+  [ "$LAST_STATUS" = 1 ] || fail "the wizard ended with status $LAST_STATUS after files were not written"
+  chattr -i "$project/Export"
+}
+
+# The sample project on a machine whose shared folder lacks its geoid (made
+# elsewhere, the geoid registered there only): the wizard's export leaves
+# the survey layout's chart heights empty, shows the reason naming the
+# database and the model among the rows it shows at the end, and the
+# program ends with status 1 (the chart heights were the ellipsoidal
+# heights, 45 m where the geoid gives 0.94 m, status 0).
+flow_tarnik_wizard_no_geoid() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  # This machine's shared folder: empty.
+  rm -rf "${KVE_COMMON_HOME:?}"/*
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  click_button "$WIZARD" '&Next >'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  click_button Summary Finish
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  wait_for "the list's end" '$1=="area" && $3=="ProgressLogList" && $4 ~ /^last / && $9 ~ /^Folder:/'
+  sleep 0.5
+  snapshot . wizard-no-geoid-finished
+  local message="$project/Database/Sample.db: the chart datum's height model cannot be opened (the geoid model 998, which this machine's model registry does not hold); chart heights are left empty"
+  progress_rows | cut -f2 | grep -qF "ERROR:    $message" ||
+    fail "the rows shown do not hold the chart heights' error: $(progress_rows)"
+  local survey="$project/Export/Sample_Main Line_survey.txt"
+  [ -s "$survey" ] || fail "the survey layout wrote no file"
+  # Field 12 is the chart height (a number where the geoid is registered).
+  local filled
+  filled=$(awk -F, '$1=="$KVSRV" && $12 != ""' "$survey" | wc -l)
+  [ "$filled" = 0 ] || fail "$filled survey lines hold a chart height: $(head -n 2 "$survey")"
+  [ "$(grep -c '^\$KVSRV,' "$survey")" = 7 ] || fail "the survey file does not hold its 7 lines"
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  click_button '^Tarnik$' '&No'
+  wait_program 1
 }
 
 # Last in the file: a run that read it while it was being written (an edit

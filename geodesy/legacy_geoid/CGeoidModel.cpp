@@ -39,6 +39,12 @@ bool CGeoidModel::Init(int id, int kind, int method, const char* fileName, doubl
     m_id = id;
     m_kind = kind;
     m_definition = CGeoidInfo(id);
+    // A numbered model the model list does not hold (one registered on
+    // another machine) is no model: read as the list's empty entry it would
+    // take the manual method and give no height, so that a chart height
+    // would be the ellipsoidal one.
+    if (method == -1 && !IsSpecialModelId(id) && m_definition.Id != id)
+        return IsValid();
     m_method = method == -1 ? m_definition.CalcOption : method;
     SelectFileName(0, fileName);
     if (factor != 0.0)

@@ -521,6 +521,7 @@ void CChartDatum::InitChartDef()
     m_def.unitFactor = UnitFactor();
     m_status = kModelsNotOpened;
     m_lastOffset = m_lastGeoidHeight = m_lastLevelHeight = 0.0;
+    m_modelProblem.clear();
 }
 
 void CChartDatum::ResetChartDef(bool release)
@@ -537,6 +538,15 @@ CGeoidModel* CChartDatum::OpenModel(std::int32_t id, int kind, const std::string
     if (model->IsValid())
         return model;
     delete model;
+    // The first model that failed is the one told: what a user must install.
+    if (m_modelProblem.empty())
+    {
+        m_modelProblem = std::string(kind == 0 ? "the geoid model " : "the level model ") + std::to_string(id);
+        if (CGeoidInfo(id).Id != id)
+            m_modelProblem += ", which this machine's model registry does not hold";
+        else
+            m_modelProblem += (path.empty() ? std::string() : " (" + path + ")") + ", whose file cannot be opened";
+    }
     return nullptr;
 }
 

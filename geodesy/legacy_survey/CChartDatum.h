@@ -191,6 +191,9 @@ public:
 
     const sChartDatumDef& ChartDef() const { return m_def; }
     std::uint32_t Status() const { return m_status; }
+    /// The model that could not be opened and why ("the geoid model 998,
+    /// which this machine's model registry does not hold"); empty when none.
+    const std::string& ModelProblem() const { return m_modelProblem; }
     std::uint32_t CopyFlags() const { return m_copyFlags; }
     double LastOffset() const { return m_lastOffset; }
     double LastGeoidHeight() const { return m_lastGeoidHeight; }
@@ -213,6 +216,7 @@ private:
     double m_lastLevelHeight = 0.0;
     CProjectSettings* m_settings = nullptr;
     std::int32_t m_ownsSettings = 0;
+    std::string m_modelProblem;
 };
 
 // --- record functions ----------------------------------------------------------

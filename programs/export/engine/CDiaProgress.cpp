@@ -30,6 +30,7 @@ void CDiaProgress::Restart() {
   m_button = "Cancel";
   m_cancel.store(m_ended.load());
   m_closing = false;
+  m_keptLine = -1;
 }
 
 bool CDiaProgress::Open() {
@@ -48,6 +49,10 @@ bool CDiaProgress::AddLine(std::string_view text) {
   m_lines->push_back(text);
   Notify(IProgressView::Line);
   return true;
+}
+
+void CDiaProgress::KeepLastLineInView() {
+  if (m_keptLine < 0 && !m_lines->empty()) m_keptLine = static_cast<std::ptrdiff_t>(m_lines->size()) - 1;
 }
 
 bool CDiaProgress::SetUpperText(const std::string& text) {

@@ -8,6 +8,7 @@
 // window) draw it and are pumped on every update, as the run works on one
 // thread without a message loop of its own.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ class CDiaProgress {
   bool Open();
   bool SetTitle(const std::string& text);
   bool AddLine(std::string_view text);
+  // The last line added is the one the window keeps in view at the end of
+  // the run (the first error of a long list), unless one is kept already.
+  void KeepLastLineInView();
+  // That line's index; -1 when none.
+  std::ptrdiff_t LineKeptInView() const { return m_keptLine; }
   bool SetUpperText(const std::string& text);
   bool SetLowerText(const std::string& text);
   bool SetUpperProgress(double total, double done, bool onlyWhenChanged);
@@ -120,6 +126,7 @@ class CDiaProgress {
   std::atomic<bool> m_ended{false};
   bool m_closing = false;
   std::uint32_t m_animationId = 0;
+  std::ptrdiff_t m_keptLine = -1;
   std::string m_layoutButtonText;
   int m_barStyle[2] = {1, 1};
   std::vector<IProgressView*> m_views;

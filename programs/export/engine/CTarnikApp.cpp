@@ -4,6 +4,7 @@
 #include "core/AnsiText.h"
 #include "core/StoredPathOnDisk.h"
 
+#include "programs/export/engine/ForeignProjectFolder.h"
 #include "layout/LayoutProject.h"
 #include "layout/LayoutText.h"
 #include "session/CProjectSettings.h"
@@ -108,7 +109,7 @@ void CTarnikApp::Report(const std::string& text) {
   m_reports.push_back(text);
   m_errorReported = true;
   // Before the run the messages are the command line's own (on stderr).
-  if (m_running) m_progress.AddLine("ERROR:\t" + text);
+  if (m_running && m_progress.AddLine("ERROR:\t" + text)) m_progress.KeepLastLineInView();
 }
 
 void CTarnikApp::Warn(const std::string& text) {
@@ -816,6 +817,7 @@ int CTarnikApp::Run(bool showWizard) {
     auto object = std::make_unique<CRynexExport>(LayoutForRun(header));
     for (const std::string& warning : object->layout.GetLoadWarnings()) Warn(warning);
     for (const std::string& warning : OgpFileWarnings(object->layout)) Warn(warning);
+    if (std::string warning = ForeignProjectFolderWarning(object->layout); !warning.empty()) Warn(warning);
     m_exportList.Add(std::move(object));
   }
   try {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "core/FileNameOf.h"
 #include "core/AnsiText.h"
@@ -23,6 +24,7 @@
 #include "platform/FileChangeWatch.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
+#include "programs/export/engine/TarnikStrings.h"
 #include "programs/export/engine/TriggerPlan.h"
 #include "surveydb/OlderVersionRead.h"
 
@@ -138,19 +140,38 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   // session) must not hold them unwritten. The next run opens them again
   // by name, as it would after the window closed.
   m_runOutputs.clear();
-  for (const auto& [path, output] : m_outputs.Entries()) m_runOutputs.push_back(path);
+  // A file that could not be opened, or whose records are not kept, is
+  // not written: the run does not end as if it were.
+  std::size_t notWritten = m_refusedOutputs.size();
+  for (const auto& [path, output] : m_outputs.Entries()) {
+    m_runOutputs.push_back(path);
+    if (output->failed) ++notWritten;
+  }
   CloseOpenOutputs();
   // A command-line run ends its list the same way (its output is the list).
   const SYSTEMTIME started = SystemTimeFromKveTime(start);
   const SYSTEMTIME ended = SystemTimeFromKveTime(LocalTimeNow());
-  const char* end = m_cancelled ? "Export cancelled after %s"
-                    : m_writeFailed ? "Export stopped after %s"
-                                    : "Finished\t(Duration %s)";
-  m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
-  m_progress.AddLine("");
-  // (the list is UTF-8, as the disk names the folder)
-  if (!m_lastOutputPath.empty())
+  const std::string duration = FormatTimeSpan(started, ended, 4);
+  const bool withErrors = !m_cancelled && !m_writeFailed && notWritten > 0;
+  if (withErrors) {
+    const std::string finished = FormatTarnikString(
+        TarnikText::FinishedWithErrors, std::to_string(notWritten) + (notWritten == 1 ? " file" : " files"));
+    m_progress.AddLine(finished + Format("\t(Duration %s)", duration));
+    // (shown above the bars too: the list keeps its first error in view)
+    m_progress.SetUpperText(finished);
+  } else
+    m_progress.AddLine(Format(m_cancelled     ? "Export cancelled after %s"
+                              : m_writeFailed ? "Export stopped after %s"
+                                              : "Finished\t(Duration %s)",
+                              duration));
+  // (the list is UTF-8, as the disk names the folder) A run that wrote no
+  // file has no folder to show: its end is the list's last line.
+  if (!m_lastOutputPath.empty() && !(withErrors && m_written.empty())) {
+    m_progress.AddLine("");
     m_progress.AddLine(Format("Folder:\t%s\t \t ", Kve::AnsiToUtf8(FolderOf(m_lastOutputPath))));
+  } else if (m_lastOutputPath.empty()) {
+    m_progress.AddLine("");
+  }
   m_warningsListed = false;  // the run's list is complete
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
@@ -404,6 +425,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   int position = overallPosition;
   std::string previousPath;
   ::OpenOutput* previousOutput = nullptr;
+  std::set<std::string> unopenedListed;
   std::string text;  // the record's text, its room kept from record to record
   std::string line;  // the list's, likewise
   const double totalUpper = 10.0 * static_cast<double>(batches.size());
@@ -429,7 +451,10 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     const std::string& path = BuildOutputFileName(*object, trigger, databasePath,
                                                   sourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
     m_lastOutputPath = path;
-    if (path != previousPath) {
+    ::OpenOutput* output = m_outputs.Find(path);
+    // A file that could not be opened is listed once, under its error; the
+    // list goes on as if its records were not there.
+    if (path != previousPath && (output || unopenedListed.insert(path).second)) {
       if (previousOutput && previousOutput->bytes > 0) {
         SizeLine(line, previousOutput);
         m_progress.AddLine(line);
@@ -441,9 +466,8 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       m_progress.AddLine(line);
       previousPath = path;
     }
-    ::OpenOutput* output = m_outputs.Find(path);
-    previousOutput = output;
     if (!output) continue;  // could not be opened: reported once, records not written
+    previousOutput = output;
     if (output->bytes == 0 && output->lines == 0) {
       std::int64_t headerNameAt = -1;
       // (file contents are UTF-8, as the records are; the texts before a

@@ -90,7 +90,9 @@ void CRynexExportList::NoteChartHeightMissing() const {
   const CChartDatum* chart = Session().chartDatum;
   const CGeoidModel* geoid = chart ? chart->ChartDef().geoidModel : nullptr;
   if (chart && (chart->Status() & (kGeoidModelProblem | kLevelModelProblem)))
-    m_chartHeightProblem = GetDatabasePath() + ": the chart datum's height model cannot be opened; chart heights are left empty";
+    m_chartHeightProblem = GetDatabasePath() + ": the chart datum's height model cannot be opened" +
+                           (chart->ModelProblem().empty() ? std::string() : " (" + chart->ModelProblem() + ")") +
+                           "; chart heights are left empty";
   else if (geoid && !geoid->FileName().empty())
     m_chartHeightProblem = geoid->FileName() + ": the geoid model has no height at a node's position; its chart height is left empty";
   else

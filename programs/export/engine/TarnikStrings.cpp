@@ -9,6 +9,7 @@ std::string TarnikString(int id) {
       {TarnikText::ProgramTitle, "Generic Layout XML File Export"},
       {TarnikText::SpeechFinished, "Ready"},
       {TarnikText::SpeechCancelled, "The Export has been Cancelled"},
+      {TarnikText::FinishedWithErrors, "Finished with errors: %s not written"},
       {TarnikText::UnableToRead, "Unable to read from database %s"},
   };
   const auto it = texts.find(id);

@@ -8,6 +8,7 @@ namespace TarnikText {
 constexpr int ProgramTitle = 1100;      // "Generic Layout XML File Export"
 constexpr int SpeechFinished = 1800;    // "Ready"
 constexpr int SpeechCancelled = 1801;   // "The Export has been Cancelled"
+constexpr int FinishedWithErrors = 2503;  // "Finished with errors: %s not written"
 constexpr int UnableToRead = 42752;     // "Unable to read from database %s"
 }  // namespace TarnikText
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "ui/GuiTestMap.h"
+
 namespace {
 
 constexpr int kTextMargin = 2;
@@ -15,6 +17,7 @@ constexpr int kTextMargin = 2;
 }  // namespace
 
 ProgressLogList::ProgressLogList(QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName("ProgressLogList");
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -61,8 +64,37 @@ void ProgressLogList::Sync() {
   // would only scroll a viewport that is redrawn anyway.
   const QSignalBlocker blocker(verticalScrollBar());
   UpdateScrollRanges();
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(m_keptRow >= 0 ? std::min(m_keptRow, bar->maximum()) : bar->maximum());
   viewport()->update();
+}
+
+void ProgressLogList::KeepInView(int row) {
+  if (row == m_keptRow) return;
+  m_keptRow = row;
+  LinesAdded();
+}
+
+// For the GUI flows: the rows drawn and the list's last line, which the
+// list draws itself.
+void ProgressLogList::MapRows(int first, int last, const std::vector<QString>& texts) {
+  if (!Kve::GuiTestMapRuns()) return;
+  QStringList rows;
+  const int rowHeight = RowHeight();
+  for (int row = first; row < last; ++row) {
+    if ((row - first) * rowHeight >= viewport()->height()) break;
+    rows << QString("row %1\t%2\t%3\t%4\t%5\t%6")
+                .arg(row)
+                .arg(viewport()->x())
+                .arg(viewport()->y() + (row - first) * rowHeight)
+                .arg(viewport()->width())
+                .arg(rowHeight)
+                .arg(texts[std::size_t(row - first)]);
+  }
+  rows << QString("last %1\t0\t0\t0\t0\t%2").arg(Count() - 1).arg(Count() > 0 ? Text(Count() - 1) : QString());
+  if (rows == m_mappedRows) return;
+  m_mappedRows = rows;
+  setProperty(Kve::kGuiTestAreas, rows);
 }
 
 void ProgressLogList::UpdateScrollRanges() {
@@ -106,6 +138,7 @@ void ProgressLogList::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x, band.y(), width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      texts[std::size_t(row - first)]);
   }
+  MapRows(first, last, texts);
 }
 
 void ProgressLogList::resizeEvent(QResizeEvent* event) {

@@ -8,10 +8,12 @@
 // to the widest line shown so far).
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "programs/export/engine/TextLines.h"
 
@@ -27,6 +29,9 @@ class ProgressLogList : public QAbstractScrollArea {
   // goes) instead of copying each; LinesAdded() after each addition.
   void Follow(std::shared_ptr<const TextLines> lines);
   void LinesAdded();
+  // The row the list shows from the top (as far as the rows after it
+  // reach) instead of following the newest line; -1 follows it again.
+  void KeepInView(int row);
   bool Shows(const TextLines& lines) const { return m_shown.get() == &lines; }
   int Count() const { return int(m_shown->size()); }
   // The newest line is the selected one.
@@ -47,6 +52,7 @@ class ProgressLogList : public QAbstractScrollArea {
   void UpdateScrollRanges();
   // The bars and the view after lines were added.
   void Sync();
+  void MapRows(int first, int last, const std::vector<QString>& texts);
 
   // The lines given by AddLine (a copy of the followed ones, then more).
   std::shared_ptr<TextLines> m_own = std::make_shared<TextLines>();
@@ -54,4 +60,6 @@ class ProgressLogList : public QAbstractScrollArea {
   int m_widest = 0;  // the widest row drawn, in pixels
   long m_rowsLaidOut = 0;
   bool m_syncPending = false;
+  int m_keptRow = -1;
+  QStringList m_mappedRows;  // what the test map was last told
 };

@@ -128,7 +128,11 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
   Widgets& w = *m_w;
   const std::uint32_t f = progress.Features();
   switch (change) {
-    case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
+    case Title:
+      w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle()));
+      // A new run's list follows its newest line again.
+      w.list->KeepInView(-1);
+      break;
     case Line:
       // A line changes nothing of the arrangement. The list shows the run's
       // lines where they are.
@@ -149,6 +153,8 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
       if (m_arranged) return;
       break;
     case Closing:
+      // At its end a run with errors shows its first one.
+      w.list->KeepInView(static_cast<int>(progress.LineKeptInView()));
       w.button->setText(QString::fromStdString(progress.ButtonCaption()));
       w.explore->setChecked(progress.exploreChecked != 0);
       w.viewResult->setChecked(progress.viewResultChecked != 0);

@@ -10,7 +10,9 @@
 // --register-geoid the EGM96 geoid the survey's chart datum names is
 // registered in the geodesy library's model registry (the shared geoid
 // folder of the environment, KVE_COMMON_HOME), so the exports reduce
-// heights to the chart datum. With --unit the survey is kept in that
+// heights to the chart datum; with --register-project the project becomes
+// the current project and its layouts keep no Folder (they export into
+// the project wherever it is). With --unit the survey is kept in that
 // unit (metre, foot, us-foot, link or chain): the same survey with every
 // length the recorder and the computation keep in the survey unit, and
 // GNSS heights that climb from 0 to 2000 m and back. With --start the
@@ -19,7 +21,7 @@
 // of the first day it crosses that ends in one (by the system's
 // leap-second table): what is recorded in that second carries 23:59:60.x.
 //
-//   tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--start DATE-TIME] [--leap-second]
+//   tarnik-sample [--register-geoid] [--register-project] [--hours N] [--unit UNIT] [--start DATE-TIME] [--leap-second]
 //                 [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
 #include "platform/OpenFileLimit.h"
 #include <charconv>
@@ -49,6 +51,7 @@
 #include "programs/export/engine/NodeEventRecord.h"
 #include "programs/export/engine/PositionConverter.h"
 #include "programs/export/sample/SampleGeoidModel.h"
+#include "programs/export/sample/SampleProjectFolder.h"
 #include "platform/SystemTime.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/ResultContainers.h"
@@ -738,11 +741,7 @@ bool WriteLayout(const fs::path& source, const fs::path& target, const fs::path&
                  void (*adjust)(CRynexXml&)) {
   CRynexXml layout;
   if (!layout.Load(source.string(), -1)) return false;
-  // (in the layout's own 8-bit text, as a folder dialog stores it; a
-  // folder it cannot hold stays as the disk names it)
-  std::string folder = exportFolder.string();
-  if (std::string stored; Kve::DiskPathToStored(folder, stored)) folder = std::move(stored);
-  layout.header.output.folder = folder;
+  layout.header.output.folder = SampleLayoutFolder(exportFolder);
   if (adjust) adjust(layout);
   return layout.Save(target.string());
 }
@@ -900,14 +899,15 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
   CKVEDatabase db;
   if (!db.ReadMain(database.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0))
     return false;
-  COGPLayout p1(0, 0, objects, nodes, systems, observations, exportFolder.string());
+  const std::string folder = SampleLayoutFolder(exportFolder);
+  COGPLayout p1(0, 0, objects, nodes, systems, observations, folder);
   for (OgpNodeEntry& e : p1.nodeList) {
     e.selected = true;
     e.computationId = kComputation;
   }
-  COGPLayout p2(1, 2, objects, nodes, systems, observations, exportFolder.string());
+  COGPLayout p2(1, 2, objects, nodes, systems, observations, folder);
   // The demo exports the event records on their own, into a file of their own.
-  COGPLayout events(1, 1, objects, nodes, systems, observations, exportFolder.string());
+  COGPLayout events(1, 1, objects, nodes, systems, observations, folder);
   events.output.fileNamePattern = "#S_events.p211";
   return p1.Generate((layouts / "Sample.p1.xml").string()) && p2.Generate((layouts / "Sample.p2t.xml").string()) &&
          events.Generate((layouts / "Sample.p2e.xml").string());
@@ -965,6 +965,7 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
 // What the command line asks for.
 struct Arguments {
   bool registerGeoid = false;
+  bool registerProject = false;
   bool overwrite = false;
   int hours = 1;
   const SurveyUnit* unit = nullptr;
@@ -976,12 +977,16 @@ struct Arguments {
 };
 
 constexpr const char* kUsage =
-    "Usage: tarnik-sample [--register-geoid] [--hours N] [--unit UNIT] [--overwrite] [--clock-step FROM,LENGTH,SHIFT]\n"
+    "Usage: tarnik-sample [--register-geoid] [--register-project] [--hours N] [--unit UNIT] [--overwrite] [--clock-step FROM,LENGTH,SHIFT]\n"
     "                    [--start DATE-TIME] [--leap-second] SOURCE_LAYOUT PROJECT_FOLDER\n"
     "       tarnik-sample --help | --version\n"
     "Writes a sample project into PROJECT_FOLDER: a recorded survey database with\n"
     "its results file (Database/), the export layouts made from SOURCE_LAYOUT and\n"
     "its companions (Layouts/), an empty Export/ folder and manifest.json.\n"
+    "  --register-project\n"
+    "                 make the sample project the current project: its layouts\n"
+    "                 then keep no Folder, and the project exports into itself\n"
+    "                 wherever it is moved or copied\n"
     "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
     "  --unit UNIT    the survey unit: metre, foot, us-foot, link or chain; GNSS heights\n"
     "                 then climb from 0 to 2000 m (default: metres, heights near 45 m)\n"
@@ -1014,6 +1019,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why)
       return arguments;
     } else if (a == "--register-geoid") {
       arguments.registerGeoid = true;
+    } else if (a == "--register-project") {
+      arguments.registerProject = true;
     } else if (a == "--overwrite") {
       arguments.overwrite = true;
     } else if (a == "--unit") {
@@ -1136,6 +1143,7 @@ int main(int argc, char** argv) {
     AddSurveyDefinitions(database, samples);
     const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
     if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);
+    if (arguments->registerProject) RegisterSampleProject(project);
     WriteManifest(project / "manifest.json", samples, pings, results, SampleGeoidGridName());
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||

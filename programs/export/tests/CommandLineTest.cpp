@@ -206,7 +206,10 @@ class CommandLine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_dir = new TempDir;
-    const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
+    // The geoid the sample's chart datum names, in a shared folder of the
+    // suite's own that every run of it reads.
+    ::setenv("KVE_COMMON_HOME", (s_dir->path() / "common").c_str(), 1);
+    const std::string command = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid " + KVE_SOURCE_DIR +
                                 "/layout/samples/SampleExport.xml " + (s_dir->path() / "project").string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }

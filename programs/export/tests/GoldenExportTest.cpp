@@ -50,7 +50,9 @@ std::set<std::string> FileNames(const fs::path& folder) {
 int MakeSample(const TempDir& home, const std::string& options, const std::string& redirect = " >/dev/null") {
   ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
   ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + options + " " + KVE_SOURCE_DIR +
+  // (the geoid the chart datum names, in a shared folder of this run's)
+  ::setenv("KVE_COMMON_HOME", (home / "common").c_str(), 1);
+  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid " + options + " " + KVE_SOURCE_DIR +
                               "/layout/samples/SampleExport.xml " + (home / "project").string() + redirect;
   return std::system(command.c_str());
 }

@@ -57,7 +57,9 @@ inline std::filesystem::path MakeSampleSurvey(const std::filesystem::path& home,
   const std::filesystem::path project = home / "project";
   ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
   ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --unit " + unit.option + " " + KVE_SOURCE_DIR +
+  // (the geoid the chart datum names, in a shared folder of this run's)
+  ::setenv("KVE_COMMON_HOME", (home / "common").c_str(), 1);
+  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid --unit " + unit.option + " " + KVE_SOURCE_DIR +
                              "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   EXPECT_EQ(std::system(sample.c_str()), 0) << sample;
   return project / "Database" / "Sample.db";

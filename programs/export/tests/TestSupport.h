@@ -42,11 +42,13 @@ class TempDir {
 };
 
 // The demo's sample project (one hour of recording, its layouts) under
-// `project`; the settings of the process go below `home`.
+// `project`; the settings of the process go below `home`, and the geoid its
+// chart datum names into the shared folder there.
 inline bool MakeSampleProject(const std::filesystem::path& home, const std::filesystem::path& project) {
   ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
   ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
+  ::setenv("KVE_COMMON_HOME", (home / "common").c_str(), 1);
+  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid " + KVE_SOURCE_DIR +
                               "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   return std::system(command.c_str()) == 0;
 }

@@ -119,7 +119,7 @@ protected:
         if (bytes) std::ofstream(gridPath, std::ios::binary) << *bytes;
         const VastelTest::Run run("lh");
         const int status =
-            run.Start(dir, layouts, VastelTest::HeaderAndNode(header, node), "KVE_COMMON_HOME='" + common.string() + "' ");
+            run.Start(dir, layouts, VastelTest::HeaderAndNode(header, node), "KVE_COMMON_HOME='" + runCommon.string() + "' ");
         fs::remove(gridPath);
         std::ofstream(gridPath, std::ios::binary) << grid;
         EXPECT_EQ(status, 0) << DriverTest::ReadFile(VastelTest::Run::Log(dir));
@@ -145,6 +145,9 @@ protected:
 
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_chart_" + std::to_string(::getpid()));
     const fs::path common = dir / "common", project = dir / "project";
+    // The shared folder the live program runs with: the one the geoid was
+    // registered in, unless a test gives it another machine's.
+    fs::path runCommon = common;
     const fs::path gridPath = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
     std::string grid;
     CHdrList header;
@@ -161,6 +164,16 @@ TEST_F(FixedNodeChartHeightLive, AFixedNodesChartHeightIsPROJsAndNoDataWithoutIt
     EXPECT_EQ(LoggedLine(grid), "H," + expected);
     EXPECT_EQ(LoggedLine(std::nullopt), "H,ND") << "the grid missing";
     EXPECT_EQ(LoggedLine(grid.substr(0, 1000000)), "H,ND") << "the grid cut short";
+}
+
+// On a machine whose shared folder lacks the geoid altogether (neither its
+// description nor its grid: the survey copied from another machine) the
+// chart height is no data too; it was the survey height.
+TEST_F(FixedNodeChartHeightLive, AFixedNodesChartHeightIsNoDataWhereTheGeoidIsNotRegistered)
+{
+    runCommon = dir / "common of another machine";
+    fs::create_directories(runCommon);
+    EXPECT_EQ(LoggedLine(grid), "H,ND");
 }
 
 namespace
