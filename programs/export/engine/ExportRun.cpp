@@ -10,7 +10,6 @@
 
 #include "core/FileNameOf.h"
 #include "core/AnsiText.h"
-#include "core/StoredPathOnDisk.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
@@ -142,9 +141,8 @@ bool CTarnikApp::ExportAll(bool showWizard) {
                                     : "Finished\t(Duration %s)";
   m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
-  // (the list is UTF-8, as the disk names the folder)
-  if (!m_lastOutputPath.empty())
-    m_progress.AddLine(Format("Folder:\t%s\t \t ", Kve::AnsiToUtf8(FolderOf(m_lastOutputPath))));
+  // (the list is UTF-8, as the disk names the folder, and so is the path)
+  if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
   m_warningsListed = false;  // the run's list is complete
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
@@ -214,9 +212,8 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
       NoteWritten(paths[i]);
       std::error_code ec;
-      const std::string disk = Kve::StoredPathOnDisk(paths[i]);
-      if (!std::filesystem::exists(disk, ec)) continue;
-      if (m_desktop) m_desktop->ShellExecute("open", disk);
+      if (!std::filesystem::exists(paths[i], ec)) continue;
+      if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -229,7 +226,7 @@ void CTarnikApp::CloseKmlDocuments() {
     if (!EqualsNoCase(extension, ".kml") || output->failed) continue;
     std::string error;
     // The name goes where this file's header reserved room for it.
-    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(Kve::AnsiToUtf8(FileTitle(path))), error))
+    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(FileTitle(path)), error))
       Report(error);
     if (!m_outputs.Write(*output, kKmlClosingText, error)) Report(error);
   }
@@ -262,7 +259,7 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // written is not looked for on the disk at every record).
   std::error_code ec;
   if (isStatic && !path->empty() && !m_outputs.Contains(*path) &&
-      !std::filesystem::exists(Kve::StoredPathOnDisk(*path), ec)) {
+      !std::filesystem::exists(*path, ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }
@@ -326,7 +323,7 @@ std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
     CQOutput& out = object.Output();
     out.headerPending = out.headerMode != 0 ? 1 : 0;
     if (out.headerMode == 4 || out.headerMode == 5) {
-      text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(FileName(m_lastOutputPath)));
+      text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(Kve::Utf8ToAnsi(FileName(m_lastOutputPath))));
     } else if (out.headerMode != 0) {
       const LayoutFileHeader built = BuildLayoutFileHeader(object);
       if (built.kmlNameAt >= 0 && kmlNameAt < 0) kmlNameAt = static_cast<std::int64_t>(text.size()) + built.kmlNameAt;
@@ -431,7 +428,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       } else {
         line.assign("\tOutput:\t");
       }
-      line += Kve::AnsiToUtf8(FileNameOf(path));  // (the list is UTF-8, as the disk names the file)
+      line += FileNameOf(path);  // (the list is UTF-8, as the disk names the file)
       m_progress.AddLine(line);
       previousPath = path;
     }
@@ -447,7 +444,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       if (header.empty()) {
         // The layout's own header goes in front of the first record: the
         // composer would give a KML or OGP header in place of the record.
-        const std::string own = Kve::AnsiToUtf8(LayoutHeaderFor(*object, FileName(path), output->kmlNameAt));
+        const std::string own = Kve::AnsiToUtf8(LayoutHeaderFor(*object, Kve::Utf8ToAnsi(FileName(path)), output->kmlNameAt));
         if (!own.empty() && !WriteOutput(*output, own)) return false;
         output->bytes += own.size();
       } else {
