@@ -438,14 +438,16 @@ namespace
 {
 
 // What ezdxf (another DXF library) reads from a file: its entities' layers
-// and texts, one a line, in UTF-8.
+// and texts, one a line, in UTF-8, a DXF escape of a letter (\U+0141)
+// decoded as ezdxf decodes it.
 std::string EzdxfListing(const std::string& path)
 {
     const std::string script = "import ezdxf,sys\n"
+                               "from ezdxf.lldxf.encoding import decode_dxf_unicode as u\n"
                                "d=ezdxf.readfile(sys.argv[1])\n"
                                "for e in d.modelspace():\n"
-                               "    t=e.dxf.text if e.dxftype()=='TEXT' else ''\n"
-                               "    print('%s|%s'%(e.dxf.layer,t))\n";
+                               "    t=e.plain_text() if e.dxftype()=='MTEXT' else e.dxf.text if e.dxftype()=='TEXT' else ''\n"
+                               "    print('%s|%s'%(u(e.dxf.layer),u(t)))\n";
     return RunCommand("/usr/bin/python3 -c \"" + script + "\" " + path + " 2>&1");
 }
 
@@ -468,7 +470,7 @@ TEST(Exchange, DxfLayerNamesAreWrittenInTheFilesCodePage)
     const std::string utf8[] = {"\xC3\x85lesund", "M\xC3\xBCritz \xC3\x98st", "\xC5\x81" "eba"};
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(p.AddPoint(10.0 + i, 20.0, -1.5, "P" + std::to_string(i), 0.0, false, p.FindOrCreateLayer(names[i])));
-    ASSERT_TRUE(p.AddText(5.0, 6.0, 0.0, "Sj\xF8kabel \\U+0141eba", p.FindLayer(names[0])));
+    ASSERT_TRUE(p.AddText(5.0, 6.0, 0.0, "Sj\xF8kabel-\\U+0141eba", p.FindLayer(names[0])));
     ASSERT_TRUE(p.ExportDwg(true, dir.File("plan.dxf").c_str(), false, true)) << p.m_strMessage;
 
     const std::string bytes = FileBytes(dir.File("plan.dxf"));
@@ -486,7 +488,7 @@ TEST(Exchange, DxfLayerNamesAreWrittenInTheFilesCodePage)
     const std::string ezdxf = EzdxfListing(dir.File("plan.dxf"));
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(ezdxf.find(utf8[i] + "|"), std::string::npos) << ezdxf;
-    EXPECT_NE(ezdxf.find(utf8[0] + "|Sj\xC3\xB8kabel \xC5\x81" "eba\n"), std::string::npos) << ezdxf;
+    EXPECT_NE(ezdxf.find(utf8[0] + "|Sj\xC3\xB8kabel-\xC5\x81" "eba\n"), std::string::npos) << ezdxf;
 
     CTMProjectFile q(dir.File("back.pro").c_str(), 1, 0, 1);
     ASSERT_TRUE(q.ImportDwg(true, dir.File("plan.dxf"))) << q.Engine().TM_ErrorText();
@@ -500,7 +502,7 @@ TEST(Exchange, DxfLayerNamesAreWrittenInTheFilesCodePage)
         if (q.GetTextInfo(rec, text) && q.GetRecordInfo(rec, &info))
         {
             foundText = true;
-            EXPECT_STREQ(info.name, "Sj\xF8kabel \\U+0141eba");
+            EXPECT_STREQ(info.name, "Sj\xF8kabel-\\U+0141eba");
             EXPECT_EQ(info.layer, q.FindLayer(names[0]));
         }
     }
