@@ -2537,7 +2537,7 @@ flow_editor_typed_on_a_choice() {
 # holds no Folder (its folder is the project's Export folder).
 flow_editor_file_name_keys() {
   local project="$WORK/Hafen Übersee/Ærø 2026" layout=$WORK/General.xml row
-  mkdir -p "$project/Export"
+  mkdir -p "$project/Export" "$project/Settings/Export"
   register_project "$project/Sample.kvp"
   write_general_layout "$layout"
   sed -i 's|Filename="#S.txt"|Folder="/gone/Ærø/Export" Filename="#S.txt"|' "$layout"
@@ -2570,10 +2570,16 @@ flow_editor_file_name_keys() {
   snapshot "$FORMAT_SHEET" editor-file-name-alt-t
   click_button "$FORMAT_SHEET" OK
   wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
-  ok_and_save "$layout"
+  # Saved elsewhere: the editor offers the project's layouts folder.
+  click_button "$EDITOR_TITLE" OK
+  wait_for "the save dialog" '$1=="field" && $2 ~ /Save Generic Layout As/ && $3=="General.xml"'
+  snapshot 'Save Generic Layout As' editor-file-name-save-elsewhere
+  press_key Return
   wait_program 0
-  grep -q 'Filename="#P_#S_pp.txt"' "$layout" || fail "the saved pattern: $(grep -o 'Filename="[^"]*"' "$layout")"
-  ! grep -q 'Folder=' "$layout" || fail "the saved layout names a folder: $(grep -o 'Folder="[^"]*"' "$layout")"
+  local saved="$project/Settings/Export/General.xml"
+  [ -s "$saved" ] || fail "no layout saved in $project/Settings/Export"
+  grep -q 'Filename="#P_#S_pp.txt"' "$saved" || fail "the saved pattern: $(grep -o 'Filename="[^"]*"' "$saved")"
+  ! grep -q 'Folder=' "$saved" || fail "the saved layout names a folder: $(grep -o 'Folder="[^"]*"' "$saved")"
 }
 
 # A cell pasted into again and again without a move takes every paste
