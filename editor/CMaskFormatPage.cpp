@@ -6,6 +6,8 @@
 #include "ui/GridDraw.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,7 @@ CMaskFormatPage::CMaskFormatPage(CSheetFormatSpecifier& sheet, const Shape& shap
     }
     layout->addWidget(explanation, 1);
 
+    m_mask->installEventFilter(this);
     connect(m_mask, &QLineEdit::textChanged, m_test, [this] { m_test->setEnabled(true); });
     connect(m_test, &QPushButton::clicked, this, [this] { PreviewWithFocus(); });
 }
@@ -114,6 +117,30 @@ void CMaskFormatPage::SetResult(int index, const std::string& label, const std::
         m_multiLine->setPlainText(AnsiToQString(text));
     else if (m_results[index])
         SetFieldText(m_results[index], AnsiToQString(text));
+}
+
+void CMaskFormatPage::SetResultUtf8(int index, const std::string& text)
+{
+    if (index < 0 || index >= 2)
+        return;
+    if (m_multiLine && index == 0)
+        m_multiLine->setPlainText(QString::fromStdString(text));
+    else if (m_results[index])
+        SetFieldText(m_results[index], QString::fromStdString(text));
+}
+
+bool CMaskFormatPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_mask || event->type() != QEvent::KeyPress)
+        return CFormatPage::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    // (a key press reaches the edit only when no enabled shortcut took it)
+    if (modifiers != Qt::AltModifier || key->text().isEmpty())
+        return false;
+    if (QKeySequence(key->keyCombination()) == QKeySequence::mnemonic(m_test->text()) && m_test->isVisible())
+        PreviewWithFocus();
+    return true;
 }
 
 void CMaskFormatPage::PreviewWithFocus()

@@ -43,9 +43,16 @@ protected:
     virtual void Preview() = 0;
     void SetMask(const std::string& mask);
     void SetResult(int index, const std::string& label, const std::string& text);
+    /// Shows a UTF-8 text (a name as the disk has it) as result `index`.
+    void SetResultUtf8(int index, const std::string& text);
     /// Preview without focus; false (after message 2002, with the mask
     /// focused) when the first result is "#ERROR".
     bool PreviewAccepted();
+
+    /// Alt with a letter in the mask edit: Test's mnemonic runs Test (also
+    /// while Test is disabled after a sample: the sample is taken again);
+    /// no Alt combination types its letter into the mask.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_mask;

@@ -111,11 +111,11 @@ void CPropFileFormat::Preview()
     }
     std::string pattern = Mask();
     const CKVETime now = m_utc->isChecked() ? CKVETime::FromSystemClockUtc() : LocalTimeNow();
-    const std::string name =
-        m_sampler.Sample(pattern, m_folder->text().toLocal8Bit().toStdString(), context, now);
+    // (the folder box and the sample are the disk's names, in UTF-8)
+    const std::string name = m_sampler.Sample(pattern, m_folder->text().toStdString(), context, now);
     if (pattern != Mask())
         SetMask(pattern);
-    SetResult(0, "", name);
+    SetResultUtf8(0, name);
 }
 
 bool CPropFileFormat::Apply()

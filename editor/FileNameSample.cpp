@@ -1,5 +1,6 @@
 #include "editor/FileNameSample.h"
 
+#include "core/AnsiText.h"
 #include "core/PathText.h"
 #include "editor/NumberFormatSamples.h"
 #include "layout/CQOutput.h"
@@ -18,7 +19,7 @@ std::string FileNameSampler::Sample(std::string& pattern, const std::string& fol
     const std::string name =
         output.BuildFileName(time, Kve::GetFileName(projectFolder, false), "database", "mainline",
                              Kve::GetFileName(Kve::RemoveFileExtension(context.layoutPath), false),
-                             "triggersystem", 1, 1, context.jobNumber);
+                             "triggersystem", 1, 1, Kve::AnsiToUtf8(context.jobNumber));
     m_extension = Kve::GetFileExtension(pattern, false);
     if (name.empty())
         return pattern.empty() ? std::string() : kErrorSample;

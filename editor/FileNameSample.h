@@ -18,7 +18,8 @@ class FileNameSampler
 {
 public:
     /// The name `pattern` gives in `folder` at `time` (the part after the
-    /// last separator), or "#ERROR" when a pattern gives no name. A pattern
+    /// last separator, as the disk will name it: UTF-8), or "#ERROR" when a
+    /// pattern gives no name. A pattern
     /// without an extension first gets the one remembered from the last
     /// sample.
     std::string Sample(std::string& pattern, const std::string& folder,

@@ -1,6 +1,7 @@
 #include "editor/GeneralPageModel.h"
 
 #include "core/StoredPathOnDisk.h"
+#include "layout/CRynexXmlShared.h"
 #include "core/TypedNumber.h"
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/EditorTitle.h"
@@ -505,7 +506,8 @@ std::string GeneralPageModel::ModeText(int row) const
             return output.folder;
         const std::string project = m_document.layout->Project().GetFolder(log ? LayoutProject::kLogFilesFolder
                                                                               : LayoutProject::kExportFolder);
-        if (output.folder.empty() || ::strcasecmp(output.folder.c_str(), project.c_str()) == 0)
+        // (the stored folder in the layout's text, the project's as the disk names it)
+        if (output.folder.empty() || LayoutXml::IsSameFolder(output.folder, project))
             return log ? "[ project's logfiles folder ]" : "[ project's export folder ]";
         return output.folder;
     }

@@ -70,6 +70,8 @@ public:
     /// The full path of the output file from the file name pattern: "%"
     /// codes take the time, "#" codes the names and counters given. Empty
     /// when the pattern cannot be expanded (the output path then stays).
+    /// The names are UTF-8 texts and the path is the one on disk (UTF-8);
+    /// the pattern and the folder are the layout's 8-bit texts.
     std::string BuildFileName(const CKVETime& time, const std::string& projectName,
                               const std::string& storageFile, const std::string& mainLine,
                               const std::string& layoutFile, const std::string& triggerSystem,

@@ -18,6 +18,9 @@ class CRynexItem
 public:
     static constexpr std::uint32_t FlagGenerated = 0x1; ///< per-run copy of an evaluation loop
     static constexpr std::uint32_t FlagHidden = 0x2;    ///< expanded into generated copies
+    /// The value text is UTF-8 (a path as the disk names it), not the
+    /// layout's 8-bit text: the composers write it as it stands.
+    static constexpr std::uint32_t FlagDiskText = 0x4;
 
     /// Source-id slots.
     enum Slot
@@ -74,6 +77,9 @@ public:
     void SetValueText(const std::string& text);
     void SetValueTextPtr(const char* text);
     void SetValueTextStd(const std::string& text) { SetValueText(text); }
+    /// A path as the disk names it (UTF-8, whatever letters it holds):
+    /// formatted as a text and kept out of the 8-bit conversion of the line.
+    void SetValueDiskText(const std::string& utf8);
     void SetValueGeo(double degrees);
     void SetValueTime(const CKVETime& time);
     void SetValueTimeSeconds(double unixSeconds);

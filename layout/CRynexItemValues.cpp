@@ -65,6 +65,7 @@ void CRynexItem::SetValueText(const std::string& text)
 {
     if (!property.textFormat)
         return;
+    flags &= ~FlagDiskText;
     std::string value = text;
     const bool fullPath = (property.textFormat->flags & CRynexTextFormat::FlagFullPath) != 0;
     if ((GetItemTypeFlags(itemId) & ItemFlag::FileName) && !fullPath)
@@ -74,6 +75,14 @@ void CRynexItem::SetValueText(const std::string& text)
     property.valueKind = kKindText;
     property.textFormat->Format(valueText, value);
     Translate(kKindText);
+}
+
+void CRynexItem::SetValueDiskText(const std::string& utf8)
+{
+    if (!property.textFormat)
+        return;
+    SetValueText(utf8);
+    flags |= FlagDiskText;
 }
 
 void CRynexItem::SetValueTextPtr(const char* text)
@@ -158,6 +167,7 @@ void CRynexItem::SetNoData(const std::string& text, bool force)
     // already show this text (their source had nothing the last time
     // either): an equal text is left as it is, and a comment keeps its own.
     const std::string& shown = (!text.empty() || force) ? text : noDataText;
+    flags &= ~FlagDiskText;  // (the no-data text is the layout's own)
     if (valueText != shown && !(GetItemTypeFlags(itemId) & ItemFlag::Comment))
         valueText = shown;
     property.valueKind = kKindNone;

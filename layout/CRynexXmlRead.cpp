@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxLayoutDepth = 64;
 
-bool IsExistingFolder(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::is_directory(Kve::StoredPathOnDisk(LocalPath(path)), error);
-}
-
 bool IsExistingFile(const std::string& path)
 {
     std::error_code error;

@@ -38,5 +38,10 @@ constexpr SlotName kSlotNames[] = {
 std::string FileNameOf(const std::string& path);
 /// A stored path with Windows separators made local.
 std::string LocalPath(std::string path);
+/// Whether a stored folder names a folder on disk.
+bool IsExistingFolder(const std::string& stored);
+/// Whether a stored folder names the folder `disk` (a path as the disk
+/// names it), in any case, a trailing separator aside.
+bool IsSameFolder(const std::string& stored, const std::string& disk);
 
 } // namespace LayoutXml

@@ -164,7 +164,11 @@ void CRynexXml::WriteOutput(XmlElementText& element) const
                           FormatText("%s%s", (out.outputFlags & CQOutput::FlagUtcFileTime) ? "UTC" : "Local",
                                      (out.outputFlags & CQOutput::FlagStaticFileName) ? ", Static" : ""));
     }
-    if (kind != LayoutKindDriver && !out.folder.empty() && !EqualsNoCase(out.folder, DefaultOutputFolder(kind)))
+    // No Folder where it is the project's (the layout then goes with its
+    // project wherever it is moved), nor where it names no folder any more
+    // (a reader would take the project's in its place).
+    if (kind != LayoutKindDriver && !out.folder.empty() && !IsSameFolder(out.folder, DefaultOutputFolder(kind)) &&
+        IsExistingFolder(out.folder))
         element.Attribute("Folder", out.folder);
     if (out.transferMode != 0)
         element.Attribute("TransferMode", out.GetTransferModeText());

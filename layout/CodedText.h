@@ -28,3 +28,10 @@ inline bool IsCodedText(const CRynexItem& item)
 {
     return IsCommentOfTextFormat(item, CRynexTextFormat::TypeBinary) || IsLineBreakText(item);
 }
+
+/// Whether the composers write the item's text as it stands: a coded text,
+/// or a path already in the file's UTF-8.
+inline bool IsTextKeptAsItStands(const CRynexItem& item)
+{
+    return (item.flags & CRynexItem::FlagDiskText) != 0 || IsCodedText(item);
+}

@@ -2,6 +2,8 @@
 // codes expanded into the path of the file to write.
 
 #include "layout/CQOutput.h"
+#include "core/AnsiText.h"
+#include "core/StoredPathOnDisk.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutTimeTexts.h"
 
@@ -40,7 +42,11 @@ std::string CQOutput::BuildFileName(const CKVETime& time, const std::string& pro
                                     const std::string& layoutFile, const std::string& triggerSystem,
                                     std::int32_t sequenceNumber, std::int32_t counter, const std::string& jobNumber)
 {
-    std::string name = fileNamePattern;
+    // The name is built as the disk names it: the pattern and the folder are
+    // the layout's 8-bit texts and are converted here, once; the names come
+    // in as the disk or the database has them, in UTF-8, so that a letter
+    // no 8-bit text holds (a project "Łeba") reaches the file name too.
+    std::string name = Kve::AnsiToUtf8(fileNamePattern);
     if (!ExpandTimeCodes(name, time))
         return {};
     const std::string sequence = std::to_string(sequenceNumber);
@@ -61,6 +67,7 @@ std::string CQOutput::BuildFileName(const CKVETime& time, const std::string& pro
     // Stored folders may hold Windows separators.
     std::string folderPath = folder;
     ReplaceAll(folderPath, "\\", "/");
+    folderPath = Kve::StoredPathOnDisk(folderPath);
     const std::string path = (std::filesystem::path(folderPath) / name).string();
     outputPath = path;
     return path;

@@ -110,7 +110,7 @@ std::string CRynexEncode::GetOutputText()
             const CRynexItem* item = Items[static_cast<std::size_t>(i)];
             if (IsHidden(item))
                 continue;
-            if (IsCodedText(*item) && Kve::HasNonAsciiByte(item->valueText))
+            if (IsTextKeptAsItStands(*item) && Kve::HasNonAsciiByte(item->valueText))
                 coded.push_back({text.size() + record.size(), item->valueText.size()});
             record += item->valueText;
             if (i < last && !IsLineBreakText(*item) &&

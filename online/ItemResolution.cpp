@@ -219,11 +219,11 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
     switch (id)
     {
     case 25:
-        // (the folder as the disk names it, in the layout's 8-bit text)
+        // (the folder as the disk names it, whatever letters it holds)
         if (sources_.ProjectFolder)
-            item.SetValueText(Kve::Utf8ToAnsi(*sources_.ProjectFolder));
+            item.SetValueDiskText(*sources_.ProjectFolder);
         else if (CProjectSettings* settings = output.Layout.Project().Settings())
-            item.SetValueText(Kve::Utf8ToAnsi(settings->GetProjectFolder()));
+            item.SetValueDiskText(settings->GetProjectFolder());
         return;
     case 26: item.SetValueText(HeaderText(*headerList, 2, 0)); return;
     case 27: item.SetValueText(HeaderText(*headerList, 2, 36)); return;

@@ -527,7 +527,7 @@ void CRynexOutputList::EvaluateRunItem(CRynexEncode& output, CRynexItem& item)
     // the line is written)
     auto path = [&](std::size_t entry) {
         if (paths && entry < paths->size())
-            item.SetValueText(Kve::Utf8ToAnsi((*paths)[entry]));
+            item.SetValueDiskText((*paths)[entry]);  // (as the disk names it)
     };
     switch (item.itemId)
     {

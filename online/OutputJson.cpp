@@ -105,9 +105,11 @@ Json::Value TypedValue(const CRynexItem& item)
     default:
         break;
     }
-    // (JSON is UTF-8; the value is the layout's 8-bit text)
+    // (JSON is UTF-8; the value is the layout's 8-bit text, but for a path
+    // as the disk names it)
     std::string shown = text;
-    Kve::ToFileText(shown);
+    if (!(item.flags & CRynexItem::FlagDiskText))
+        Kve::ToFileText(shown);
     return Json::Value(shown);
 }
 

@@ -743,17 +743,10 @@ flow_kelbrin_wizard_non_ascii() {
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
-# The demo's sample project, made the current project of this run's
-# settings, its layouts in the project's Export layouts folder and its
-# database in the user's database list, as a user who recorded it has them
-# (the geoid its chart datum names in this run's shared folder).
-make_sample_project() { # <project folder>
-  local project=$1
-  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
-    fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
-  mkdir -p "$project/Settings/Export"
-  cp "$project"/Layouts/Sample{Beams,Export,Session,Survey,Track}.xml "$project/Settings/Export/"
-  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" "$project/Sample.kvp" <<'PY'
+# The project of a settings file made the current project of this run's
+# settings, as the survey console makes it.
+register_project() { # <project settings file>
+  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" "$1" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.executescript("""
@@ -765,9 +758,22 @@ for key in ("Software", "Software\\KVE"):
     db.execute("INSERT OR IGNORE INTO registry_keys VALUES('HKEY_CURRENT_USER', ?)", (key,))
 # A string value: its bytes and the terminating zero.
 db.execute("INSERT OR REPLACE INTO registry_values VALUES('HKEY_CURRENT_USER', 'Software\\KVE', 'ProjectSettingsFile 9', 1, ?)",
-           (sys.argv[2].encode() + b"\0",))
+           (sys.argv[2].encode("utf-8", "surrogateescape") + b"\0",))
 db.commit()
 PY
+}
+
+# The demo's sample project, made the current project of this run's
+# settings, its layouts in the project's Export layouts folder and its
+# database in the user's database list, as a user who recorded it has them
+# (the geoid its chart datum names in this run's shared folder).
+make_sample_project() { # <project folder>
+  local project=$1
+  "$BUILD/programs/export/tarnik-sample" --register-geoid "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+    fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
+  mkdir -p "$project/Settings/Export"
+  cp "$project"/Layouts/Sample{Beams,Export,Session,Survey,Track}.xml "$project/Settings/Export/"
+  register_project "$project/Sample.kvp"
   mkdir -p "$KVE_DATA_HOME/KVE/Tovra"
   printf 'Batch\r\n%s\r\n' "$project/Database/Sample.db" >"$KVE_DATA_HOME/KVE/Tovra/Batch.txt"
 }
@@ -2610,6 +2616,92 @@ flow_tarnik_wizard_no_geoid() {
   wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
   click_button '^Tarnik$' '&No'
   wait_program 1
+}
+
+# The file name's sheet by the keys in a project named outside ASCII
+# ("Hafen Übersee/Ærø 2026") for a layout moved from a project that is gone:
+# Alt+T presses Test (also while Test waits disabled after the first
+# sample) and types nothing into the pattern; the sample names the project
+# as the disk does, and so does the read-only folder box; the layout saved
+# holds no Folder (its folder is the project's Export folder).
+flow_editor_file_name_keys() {
+  local project="$WORK/Hafen Übersee/Ærø 2026" layout=$WORK/General.xml row
+  mkdir -p "$project/Export" "$project/Settings/Export"
+  register_project "$project/Sample.kvp"
+  write_general_layout "$layout"
+  sed -i 's|Filename="#S.txt"|Folder="/gone/Ærø/Export" Filename="#S.txt"|' "$layout"
+  grep -q 'Folder="/gone' "$layout" || fail "the layout was not prepared: $(cat "$layout")"
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the file name row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^Export Filename:/'
+  row=$(row_labelled ModeGrid '^Export Filename:')
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the file name" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  press_key Return
+  wait_for "the file name's sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  wait_for "the pattern" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"#S.txt\""
+  wait_for "the folder as the disk names it" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"$project/Export\""
+  # Test is disabled after the sheet's first sample: Alt+T samples again.
+  press_key alt+t
+  sleep 0.5
+  [ -z "$(map_lines "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3 ~ /^t/")" ] ||
+    fail "Alt+T typed into the pattern: $(map_lines "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/")"
+  wait_for "the pattern kept" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"#S.txt\""
+  # (the pattern is selected after a sample: typing replaces it)
+  xdotool type --delay 40 '#P_#S_pp'
+  wait_for "the typed pattern" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"#P_#S_pp\""
+  press_key alt+t
+  wait_for "the sample of the typed pattern" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"Ærø 2026_database_pp.txt\""
+  wait_for "the pattern given its extension" "\$1==\"field\" && \$2 ~ /$FORMAT_SHEET/ && \$3==\"#P_#S_pp.txt\""
+  snapshot "$FORMAT_SHEET" editor-file-name-alt-t
+  click_button "$FORMAT_SHEET" OK
+  wait_gone "the sheet" "\$1==\"window\" && \$2 ~ /$FORMAT_SHEET/"
+  # Saved elsewhere: the editor offers the project's layouts folder.
+  click_button "$EDITOR_TITLE" OK
+  wait_for "the save dialog" '$1=="field" && $2 ~ /Save Generic Layout As/ && $3=="General.xml"'
+  snapshot 'Save Generic Layout As' editor-file-name-save-elsewhere
+  press_key Return
+  wait_program 0
+  local saved="$project/Settings/Export/General.xml"
+  [ -s "$saved" ] || fail "no layout saved in $project/Settings/Export"
+  grep -q 'Filename="#P_#S_pp.txt"' "$saved" || fail "the saved pattern: $(grep -o 'Filename="[^"]*"' "$saved")"
+  ! grep -q 'Folder=' "$saved" || fail "the saved layout names a folder: $(grep -o 'Folder="[^"]*"' "$saved")"
+}
+
+# A cell pasted into again and again without a move takes every paste
+# (under the user's comma locale: "7,25" is 7.25, "3.5" is 3.50).
+prepare_editor_paste_in_place() {
+  prepare_editor_pasted_comma
+}
+flow_editor_paste_in_place() {
+  local layout=$WORK/General.xml row value
+  write_general_layout "$layout"
+  sed -i 's/ Update="1" / Update="0" /' "$layout"
+  grep -q ' Update="0" ' "$layout" || fail "the layout was not prepared: $(cat "$layout")"
+  PROGRAM_LAUNCHER=("${COMMA_LOCALE_LAUNCHER[@]}")
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  wait_for "the user defined rate row" '$1=="cell" && $3=="ModeGrid" && $5==0 && $9 > 0 && $11 ~ /^User Defined:/'
+  row=$(row_labelled ModeGrid '^User Defined:')
+  click_cell "$EDITOR_TITLE" ModeGrid "$row" 0
+  expect_no_grab
+  press_key Right
+  wait_for "the focus on the rate's value" "\$1==\"grid\" && \$3==\"ModeGrid\" && \$5==$row && \$6==1 && \$7==1"
+  for value in 4,5 7,25 3.5 6,75; do
+    printf '%s' "$value" | xclip -selection clipboard
+    wait_until "the clipboard holding $value" "[ \"\$(xclip -selection clipboard -o)\" = \"$value\" ]"
+    press_key ctrl+v
+    local shown=${value/[,.]/\\.}
+    wait_for "the pasted $value taken" "\$1==\"cell\" && \$3==\"ModeGrid\" && \$4==$row && \$5==1 && \$11 ~ /^$shown/"
+  done
+  snapshot "$EDITOR_TITLE" editor-paste-in-place
+  ok_and_save "$layout"
+  wait_program 0
+  grep -q '<Output [^>]*UpdateRate="6.75"' "$layout" || fail "the saved rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
 }
 
 # Last in the file: a run that read it while it was being written (an edit

@@ -8,7 +8,7 @@
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable, editor-sheets,
 # editor-display-sheets, editor-defaults, editor-item-pages, editor-dialogs, editor-locale, editor-typed-comma,
-# editor-small-screen, editor-pasted-comma, editor-keyboard-focus,
+# editor-small-screen, editor-pasted-comma, editor-paste-in-place, editor-file-name-keys, editor-keyboard-focus,
 # editor-keys-only, editor-typed-on-a-choice, ordune-editor-exit, ordune-drag, ordune-dialogs,
 # ordune-stopped-controller, ordune-locale,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, kelbrin-wizard-non-ascii, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,

@@ -15,7 +15,7 @@ PACKAGES=(
   # the peer the area boolean benchmark is measured against
   libgeos-dev
   # oracles used by tests
-  python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
+  python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj python3-ezdxf
   proj-bin proj-data libproj-dev geographiclib-tools libgeographiclib-dev gdal-bin libxml2-utils jq sqlite3
   units
   # the Qt user interface and its rendering and printing checks

@@ -169,8 +169,12 @@ void CGridCtrl::PasteClipboard()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
+    // A pasted cell leaves the selection: a paste after it, without a move,
+    // goes to the focus cell, which is still the cell pasted into.
     const CCellRange range = GetSelectedCellRange();
-    const CCellID at = IsValid(range) ? CCellID(range.minRow, range.minCol) : CCellID(0, 0);
+    const CCellID at = IsValid(range)      ? CCellID(range.minRow, range.minCol)
+                       : IsValid(m_focus) ? m_focus
+                                          : CCellID(0, 0);
     if (!IsValid(at))
         return;
     PasteText(at.row, at.col, QStringToAnsi(data->text()));

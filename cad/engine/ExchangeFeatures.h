@@ -28,7 +28,7 @@ struct ExchangeShape
 /// One feature to write: its shape on a drawing layer (DXF) or level (DGN).
 struct ExchangeOutFeature
 {
-    std::string layer; ///< UTF-8
+    std::string layer; ///< in the DXF's code page (Windows-1252), DXF escapes as they stand
     int level = 0;
     ExchangeShape shape;
     std::string style; ///< OGR style string of a label, empty otherwise
@@ -39,7 +39,7 @@ struct ExchangeOutFeature
 struct ExchangeInFeature
 {
     bool hasLayer = false;
-    std::string layer; ///< UTF-8
+    std::string layer; ///< UTF-8 (a DXF escape of the file as it stands)
     bool hasLevel = false;
     int level = 0;
     std::string text; ///< UTF-8
@@ -58,7 +58,7 @@ enum class ExchangeResult : int
     kDamaged,        ///< read, but GDAL reported a failure on the way
 };
 
-constexpr int kExchangeModuleVersion = 1;
+constexpr int kExchangeModuleVersion = 2;
 
 /// The module's entry points, returned by its one exported function
 /// `KveCadExchangeModule` (`ExchangeModuleEntry`).

@@ -13,7 +13,10 @@
 // records, lines and polygon rings SETs of new points (3-D), labels TEXT
 // records, each on the project layer of the feature's layer (DXF) or
 // level (DGN), made when missing. Texts are Windows-1252 in the project
-// and UTF-8 in GDAL.
+// and UTF-8 in GDAL; layer names go to GDAL's DXF writer as the file holds
+// them, in its code page (ANSI_1252, the project's own). A letter of a
+// drawing that Windows-1252 lacks is its DXF escape in the project
+// (DxfProjectText.h).
 //
 // DGN v7 keeps levels, not layer names: each record goes to its layer's
 // level, and the names travel in a level table (DgnLevelTable.h) at the
@@ -21,6 +24,7 @@
 #include "cad/engine/TMEngine.h"
 
 #include "cad/engine/DgnLevelTable.h"
+#include "cad/engine/DxfProjectText.h"
 #include "cad/engine/ExchangeFeatures.h"
 
 #include "core/AnsiText.h"
@@ -187,7 +191,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
             (r.type == kPoint && linePoints.count(r.pointNumber)))
             continue;
         ExchangeOutFeature item;
-        item.layer = AnsiToUtf8(m_data.layers[static_cast<std::size_t>(r.layer)].name);
+        item.layer = m_data.layers[static_cast<std::size_t>(r.layer)].name;
         item.level = DgnLevelOfLayer(r.layer);
         if (r.type == kPoint)
             item.shape.points.push_back({r.x, r.y, r.z});
@@ -196,7 +200,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
             item.shape.points.push_back({r.doubles[0], r.doubles[1], r.doubles[2]});
             if (r.type == kText)
             {
-                item.shape.text = AnsiToUtf8(r.text);
+                item.shape.text = ProjectTextToUtf8(r.text);
                 item.style = LabelStyle(item.shape.text, r.doubles.size() > 3 ? r.doubles[3] : 1.0);
             }
         }
@@ -326,8 +330,8 @@ int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
         std::string name;
         if (item.hasLayer)
         {
-            const std::string full = Utf8ToAnsi(item.layer);
-            name = full.substr(0, kLayerNameLength);
+            const std::string full = DxfTextToProject(item.layer);
+            name = CutProjectText(full, kLayerNameLength);
             const auto upper = [](std::string text) {
                 std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
                 return text;
@@ -366,7 +370,7 @@ int CTMEngine::ImportShape(const ExchangeShape& shape, int layer)
     if (!shape.line || onePlace)
     {
         const ExchangePoint& p = points.front();
-        const std::string text = Utf8ToAnsi(shape.text);
+        const std::string text = DxfTextToProject(shape.text);
         int rec = 0;
         if (!text.empty())
             return TM_NewTextRec(p[0], p[1], p[2], 1.0, 0.0, 1.0, 0.0, 2, layer, 7, 0, 0, 0, 2, 0,

@@ -40,6 +40,15 @@ TEST(FileNameSample, PatternsAndRememberedExtension)
     pattern = "L_%S.txt"; // seconds would open a file every second: refused
     EXPECT_EQ(fresh.Sample(pattern, "", context, time), "#ERROR");
 
+    // A project named outside ASCII is named as the disk names it, letters
+    // of Windows-1252 and others alike (the sample is UTF-8).
+    for (const char* project : {"\xC3\x86r\xC3\xB8 2026", "\xC5\x81" "eba 2026"})
+    {
+        const FileNameContext named{"/layouts/pp.xml", std::string("/Hafen \xC3\x9C" "bersee/") + project, ""};
+        pattern = "#P_#S_pp.txt";
+        EXPECT_EQ(fresh.Sample(pattern, "", named, time), std::string(project) + "_database_pp.txt");
+    }
+
     std::string folder, name;
     EXPECT_EQ(SplitOutputPath("C:\\Logs\\#P.txt", folder, name), '\\');
     EXPECT_EQ(folder, "C:\\Logs");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 TEST(Header, Defaults)
 {
     CRynexHeader h;
@@ -164,6 +168,36 @@ TEST(OutputFileName, Patterns)
             << c.pattern;
         EXPECT_EQ(out.outputPath, c.expected);
     }
+}
+
+// The name is the disk's: the pattern and the folder are the layout's 8-bit
+// texts, converted once (a folder the layout could not hold in them is
+// kept as the disk names it); the names come as the disk has them (UTF-8),
+// a letter outside Windows-1252 included, and are not converted again.
+TEST(OutputFileName, TheNameIsBuiltAsTheDiskNamesIt)
+{
+    const CKVETime day = CKVETime::FromDateTime(2026, 12, 16, 10, 20, 30);
+    const std::string root = ::testing::TempDir() + "output-file-name-" + std::to_string(::getpid());
+    const struct
+    {
+        const char* project;
+        std::string stored;
+        std::string disk;
+    } cases[] = {
+        {"\xC3\x86r\xC3\xB8 2026", root + "/Hafen \xDC" "bersee/\xC6r\xF8 2026/Export",
+         root + "/Hafen \xC3\x9C" "bersee/\xC3\x86r\xC3\xB8 2026/Export"},
+        {"\xC5\x81" "eba 2026", root + "/Hafen/\xC5\x81" "eba 2026/Export", root + "/Hafen/\xC5\x81" "eba 2026/Export"},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::create_directories(c.disk);
+        CQOutput out;
+        out.fileNamePattern = "#P_#S_pp\xB0.txt";
+        out.folder = c.stored;
+        EXPECT_EQ(out.BuildFileName(day, c.project, "Sample", "", "", "", 0, 0, ""),
+                  c.disk + "/" + c.project + "_Sample_pp\xC2\xB0.txt");
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(OutputFileName, RefusedPatternsKeepThePreviousPath)

@@ -7,6 +7,7 @@
 #include "core/CKVERegistry.h"
 #include "core/MessageNotifier.h"
 #include "core/RegistryKey.h"
+#include "core/StoredPathOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,11 @@ protected:
             return "(absent)";
         const std::size_t value = at + name.size() + 3;
         return tag.substr(value, tag.find('"', value) - value);
+    }
+
+    static bool IsSameFolderOnDisk(const std::string& stored, const std::string& disk)
+    {
+        return Kve::StoredPathOnDisk(stored) == disk;
     }
 
     fs::path dir_;
@@ -182,11 +188,11 @@ TEST_F(ProjectLayouts, DefaultOutputFoldersAreLeftOutAndStandInForMissingOnes)
         {LayoutKindExport, exportFolder, "(absent)", exportFolder},
         {LayoutKindExport, upper, "(absent)", exportFolder},
         {LayoutKindExport, other, other, other},
-        {LayoutKindExport, "/no/such/folder", "/no/such/folder", exportFolder},
+        {LayoutKindExport, "/no/such/folder", "(absent)", exportFolder}, // a reader would not take it
         {LayoutKindExport, "", "(absent)", exportFolder},
         {LayoutKindLogFile, logFolder, "(absent)", logFolder},
-        {LayoutKindDisplay, "/no/such/folder", "/no/such/folder", logFolder},
-        {LayoutKindDisplay, exportFolder, exportFolder, logFolder}, // not there: missing
+        {LayoutKindDisplay, "/no/such/folder", "(absent)", logFolder},
+        {LayoutKindDisplay, exportFolder, "(absent)", logFolder}, // not there: missing
         {LayoutKindDriver, other, "(absent)", ""},
     };
     for (const Case& c : cases)
@@ -198,6 +204,40 @@ TEST_F(ProjectLayouts, DefaultOutputFoldersAreLeftOutAndStandInForMissingOnes)
         CRynexXml back;
         ASSERT_TRUE(back.Load(path, c.kind));
         EXPECT_EQ(back.header.output.folder, c.readBack);
+    }
+}
+
+// A project folder named outside ASCII: the layout holds its Export folder
+// in its own 8-bit text ("Ærø") where it can, or as the disk names it
+// ("Łeba"); either is the project's folder and is left out, so that a
+// layout saved elsewhere after its project moved names no folder of the
+// old place.
+TEST_F(ProjectLayouts, TheProjectsFolderNamedOutsideAsciiIsLeftOut)
+{
+    const fs::path places[] = {dir_ / "Hafen \xC3\x9C" "bersee" / "\xC3\x86r\xC3\xB8 2026", dir_ / "Hafen" / "\xC5\x81" "eba 2026"};
+    for (const fs::path& project : places)
+    {
+        SCOPED_TRACE(project.string());
+        fs::create_directories(project / "Export");
+        fs::create_directories(project / "Settings" / "Export");
+        ASSERT_TRUE(Kve::CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (project / "Survey.zgx").string()));
+        const std::string path = (project / "Settings" / "Export" / "moved.xml").string();
+        // The layout as its reader leaves it: the folder in the layout's text.
+        std::ofstream(path, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<tbl_Generic><Layout Name=\"m\"><Header "
+               "Mode=\"Export\"><Output Enabled=\"1\" Folder=\"/gone/Export\" Filename=\"#P_#S_pp.txt\"/>"
+               "</Header><Items/></Layout></tbl_Generic>";
+        CRynexXml moved;
+        ASSERT_TRUE(moved.Load(path, LayoutKindExport));
+        const std::string elsewhere = (project / "Settings" / "Export" / "saved elsewhere.xml").string();
+        ASSERT_TRUE(moved.Save(elsewhere));
+        EXPECT_EQ(Attribute(Read(elsewhere), "Output", "Folder"), "(absent)");
+        CRynexXml back;
+        ASSERT_TRUE(back.Load(elsewhere, LayoutKindExport));
+        EXPECT_TRUE(IsSameFolderOnDisk(back.header.output.folder, (project / "Export").string()));
+        // The folder typed as the disk names it is the project's too.
+        Save(LayoutKindExport, elsewhere, (project / "Export").string());
+        EXPECT_EQ(Attribute(Read(elsewhere), "Output", "Folder"), "(absent)");
     }
 }
 

@@ -28,7 +28,7 @@ namespace
 {
 // (names on disk are UTF-8; the file name is built in the layout's 8-bit
 // text and reaches the disk converted once)
-std::string Stem(const std::string& path) { return Kve::Utf8ToAnsi(fs::path(path).stem().string()); }
+std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
 
 std::string Lower(std::string text)
 {
@@ -263,9 +263,12 @@ std::string CDrvVastel::ComposeFileName(CRynexEncode& output)
                                strnlen(reinterpret_cast<const char*>(helper.lines[0].data() + 260),
                                        helper.lines[0].size() - 260));
     auto build = [&](const CKVETime& at) {
-        return settings.BuildFileName(at, Kve::Utf8ToAnsi(sessionTexts[3]), Stem(sessionTexts[1]), mainLine,
-                                      Stem(output.Layout.header.filePath), triggerText,
-                                      helper.metaData.sequenceNumber, helper.metaData.uniqueCounter, helper.jobNumber);
+        // (built as the disk names it: the line, the system and the job
+        // number are 8-bit texts)
+        return settings.BuildFileName(at, sessionTexts[3], Stem(sessionTexts[1]), Kve::AnsiToUtf8(mainLine),
+                                      Stem(output.Layout.header.filePath), Kve::AnsiToUtf8(triggerText),
+                                      helper.metaData.sequenceNumber, helper.metaData.uniqueCounter,
+                                      Kve::AnsiToUtf8(helper.jobNumber));
     };
     std::string name = build(time);
     std::error_code error;

@@ -31,7 +31,7 @@ bool CLogFileSet::OpenLogFile(const CQOutput& output, const std::vector<const CQ
     // The name is back while its old file still waits for its lock: that
     // file goes on, so its held-back text stays ahead of the new.
     const auto waiting = std::find_if(closing_.begin(), closing_.end(),
-                                      [&](const std::unique_ptr<CLogFile>& file) { return file->Path() == StoredPathOnDisk(name); });
+                                      [&](const std::unique_ptr<CLogFile>& file) { return file->Path() == name; });
     if (waiting != closing_.end())
     {
         files_[name] = std::move(*waiting);
@@ -39,7 +39,7 @@ bool CLogFileSet::OpenLogFile(const CQOutput& output, const std::vector<const CQ
         return true;
     }
     // (the layout holds its names in its own character set, the disk UTF-8)
-    auto file = std::make_unique<CLogFile>(StoredPathOnDisk(name), (output.outputFlags & CQOutput::FlagOverwrite) != 0);
+    auto file = std::make_unique<CLogFile>(name, (output.outputFlags & CQOutput::FlagOverwrite) != 0);
     const bool opened = file->IsOpen();
     if (opened)
     {

@@ -275,6 +275,31 @@ TEST(GridCtrl, PasteOfOneValueFillsTheCellWithItWhole)
     EXPECT_EQ(grid->GetItemText(1, 2), "");
 }
 
+// A pasted cell leaves the selection; each Ctrl+V after it, without a
+// move, goes to the same cell (the focus cell), not to the grid's corner.
+TEST(GridCtrl, EveryPasteIntoTheSameCellIsTaken)
+{
+    auto grid = MakeGrid(3, 4, 1, 1);
+    Recorder rec;
+    grid->SetNotifyHandler(rec.Handler());
+    grid->SetFocusCell(1, 2);
+    grid->SetSelectedRange(1, 2, 1, 2);
+    int pastes = 0;
+    for (const char* text : {"4,5", "7,25", "3.5", "6,75"})
+    {
+        SCOPED_TRACE(text);
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QTest::keyClick(grid.get(), Qt::Key_V, Qt::ControlModifier);
+        ++pastes;
+        EXPECT_EQ(grid->GetItemText(1, 2), text);
+        ASSERT_EQ(rec.Count(LVN_ENDLABELEDIT), pastes);
+        EXPECT_EQ(rec.Last(LVN_ENDLABELEDIT)->row, 1);
+        EXPECT_EQ(rec.Last(LVN_ENDLABELEDIT)->column, 2);
+    }
+    EXPECT_EQ(grid->GetItemText(1, 1), "");
+    EXPECT_EQ(grid->GetItemText(0, 0), "");
+}
+
 TEST(GridCtrl, CutClearsPlainCellsButSparesComboAndReadOnlyCells)
 {
     auto grid = MakeGrid(3, 4, 1, 1);

@@ -20,8 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <sstream>
+#include <string_view>
 
 namespace Kve::TM
 {
@@ -74,6 +79,69 @@ std::unique_ptr<OGRGeometry> Geometry(const ExchangeShape& shape)
     return line;
 }
 
+// GDAL's DXF writer makes a character a layer name may not hold (a
+// backslash, ":", "?" ...) a "_". A letter outside the file's code page
+// travels as the escape \U+XXXX: the names written so get it back.
+bool IsRestrictedInLayerName(char c) { return std::string_view("<>/\\\":;?*|='").find(c) != std::string_view::npos; }
+
+bool WrittenAs(std::string_view written, std::string_view wanted)
+{
+    if (written.size() != wanted.size() || written == wanted)
+        return false;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (written[i] != wanted[i] && !(written[i] == '_' && IsRestrictedInLayerName(wanted[i])))
+            return false;
+    return true;
+}
+
+bool RestoreEscapedLayerNames(const std::string& path, const std::vector<ExchangeOutFeature>& features)
+{
+    std::set<std::string> escaped;
+    for (const ExchangeOutFeature& item : features)
+        if (item.layer.find("\\U+") != std::string::npos)
+            escaped.insert(item.layer);
+    if (escaped.empty())
+        return true;
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            return false;
+    }
+    // Group code 8 (an entity's layer) and 2 (a name in the tables) come
+    // on the line before the value.
+    std::string out;
+    out.reserve(text.size());
+    std::string_view previous;
+    std::size_t from = 0;
+    while (from < text.size())
+    {
+        std::size_t end = text.find('\n', from);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string_view line(text.data() + from, end - from);
+        std::string_view value = line;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.remove_suffix(1);
+        std::string_view code = previous;
+        while (!code.empty() && (code.front() == ' ' || code.back() == '\n' || code.back() == '\r'))
+            code = code.front() == ' ' ? code.substr(1) : code.substr(0, code.size() - 1);
+        const auto wanted = code == "8" || code == "2"
+                                ? std::find_if(escaped.begin(), escaped.end(),
+                                               [&](const std::string& name) { return WrittenAs(value, name); })
+                                : escaped.end();
+        if (wanted != escaped.end())
+            out.append(*wanted).append(line.substr(value.size()));
+        else
+            out.append(line);
+        previous = line;
+        from = end;
+    }
+    std::ofstream write(path, std::ios::binary | std::ios::trunc);
+    write << out;
+    return static_cast<bool>(write.flush());
+}
+
 ExchangeResult Write(const char* driverName, const std::string& path, const std::vector<std::string>& options,
                      const std::string& layerName, const std::vector<ExchangeOutFeature>& features,
                      std::string& detail)
@@ -121,6 +189,12 @@ ExchangeResult Write(const char* driverName, const std::string& path, const std:
             std::filesystem::remove(path, ec);
             return ExchangeResult::kCannotWrite;
         }
+    }
+    ds.reset();
+    if (std::string_view(driverName) == "DXF" && !RestoreEscapedLayerNames(path, features))
+    {
+        detail = " (its layer names could not be written)";
+        return ExchangeResult::kCannotWrite;
     }
     return ExchangeResult::kOk;
 }
@@ -192,11 +266,41 @@ void AddShapes(const OGRGeometry& g, const std::string& text, std::vector<Exchan
     }
 }
 
+// A DXF from version 2007 (AC1021) on is UTF-8 whatever its $DWGCODEPAGE
+// says; GDAL takes the code page, so the encoding is given for those. The
+// version is read from the header's first lines (a binary DXF is left to
+// GDAL).
+bool IsUtf8Dxf(const std::string& path)
+{
+    constexpr std::size_t kHeaderLines = 4000;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool versionNext = false, valueNext = false;
+    for (std::size_t n = 0; n < kHeaderLines && std::getline(in, line); ++n)
+    {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (valueNext)
+            return line >= "AC1021";
+        if (versionNext)
+        {
+            valueNext = true; // (this line is the value's group code)
+            continue;
+        }
+        versionNext = line == "$ACADVER";
+        if (line == "ENDSEC")
+            return false;
+    }
+    return false;
+}
+
 ExchangeResult ReadInProcess(const char* driverName, const std::string& path,
                              std::vector<ExchangeInFeature>& features, std::string& detail)
 {
     RegisterDrivers();
     const char* drivers[] = {driverName, nullptr};
+    const bool utf8 = std::string_view(driverName) == "DXF" && IsUtf8Dxf(path);
+    CPLSetThreadLocalConfigOption("DXF_ENCODING", utf8 ? "UTF-8" : nullptr);
     CPLErrorReset();
     Dataset ds(static_cast<GDALDataset*>(
         GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr)));

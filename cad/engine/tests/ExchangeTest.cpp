@@ -433,3 +433,120 @@ TEST(Exchange, DxfLayersWhoseNamesShareTheirFirstSixteenCharactersAreToldOnce)
     ASSERT_EQ(q.m_nLastError, 0);
     EXPECT_EQ(messages.messages, std::vector<std::string>{warning});
 }
+
+namespace
+{
+
+// What ezdxf (another DXF library) reads from a file: its entities' layers
+// and texts, one a line, in UTF-8, a DXF escape of a letter (\U+0141)
+// decoded as ezdxf decodes it.
+std::string EzdxfListing(const std::string& path)
+{
+    const std::string script = "import ezdxf,sys\n"
+                               "from ezdxf.lldxf.encoding import decode_dxf_unicode as u\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "for e in d.modelspace():\n"
+                               "    t=e.plain_text() if e.dxftype()=='MTEXT' else e.dxf.text if e.dxftype()=='TEXT' else ''\n"
+                               "    print('%s|%s'%(u(e.dxf.layer),u(t)))\n";
+    return RunCommand("/usr/bin/python3 -c \"" + script + "\" " + path + " 2>&1");
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Layer names are written in the file's code page (ANSI_1252: "Å" is the
+// byte C5) and every reader, this one too, gets them back as they were.
+TEST(Exchange, DxfLayerNamesAreWrittenInTheFilesCodePage)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    // (project texts are Windows-1252; a letter outside it is its DXF escape)
+    const std::string names[] = {"\xC5lesund", "M\xFCritz \xD8st", "\\U+0141eba"};
+    const std::string utf8[] = {"\xC3\x85lesund", "M\xC3\xBCritz \xC3\x98st", "\xC5\x81" "eba"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(p.AddPoint(10.0 + i, 20.0, -1.5, "P" + std::to_string(i), 0.0, false, p.FindOrCreateLayer(names[i])));
+    ASSERT_TRUE(p.AddText(5.0, 6.0, 0.0, "Sj\xF8kabel-\\U+0141eba", p.FindLayer(names[0])));
+    ASSERT_TRUE(p.ExportDwg(true, dir.File("plan.dxf").c_str(), false, true)) << p.m_strMessage;
+
+    const std::string bytes = FileBytes(dir.File("plan.dxf"));
+    EXPECT_NE(bytes.find("$DWGCODEPAGE"), std::string::npos);
+    EXPECT_NE(bytes.find("ANSI_1252"), std::string::npos);
+    EXPECT_NE(bytes.find("$ACADVER"), std::string::npos);
+    EXPECT_NE(bytes.find("AC1018"), std::string::npos);
+    for (const char* written : {"\n\xC5lesund\n", "\nM\xFCritz \xD8st\n", "\n\\U+0141eba\n"})
+        EXPECT_NE(bytes.find(written), std::string::npos) << written;
+    EXPECT_EQ(bytes.find("\xC3\x85"), std::string::npos);  // no UTF-8 in an ANSI_1252 file
+
+    const std::string gdal = RunCommand("ogrinfo -al " + dir.File("plan.dxf") + " 2>&1");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(gdal.find("Layer (String) = " + utf8[i] + "\n"), std::string::npos) << gdal;
+    const std::string ezdxf = EzdxfListing(dir.File("plan.dxf"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(ezdxf.find(utf8[i] + "|"), std::string::npos) << ezdxf;
+    EXPECT_NE(ezdxf.find(utf8[0] + "|Sj\xC3\xB8kabel-\xC5\x81" "eba\n"), std::string::npos) << ezdxf;
+
+    CTMProjectFile q(dir.File("back.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(q.ImportDwg(true, dir.File("plan.dxf"))) << q.Engine().TM_ErrorText();
+    for (const std::string& name : names)
+        EXPECT_GE(q.FindLayer(name), 0) << name;
+    bool foundText = false;
+    for (int rec = 1; rec <= q.GetObjectCount(); ++rec)
+    {
+        TMPointData text = {};
+        TMRecordInfo info = {};
+        if (q.GetTextInfo(rec, text) && q.GetRecordInfo(rec, &info))
+        {
+            foundText = true;
+            EXPECT_STREQ(info.name, "Sj\xF8kabel-\\U+0141eba");
+            EXPECT_EQ(info.layer, q.FindLayer(names[0]));
+        }
+    }
+    EXPECT_TRUE(foundText);
+}
+
+// A drawing of version 2000 is in its code page, one of 2018 in UTF-8: both
+// import as the file names its layers and texts; a letter the project's
+// Windows-1252 lacks is kept as its DXF escape.
+TEST(Exchange, DxfOfEitherVersionImportsItsNamesAsTheFileHoldsThem)
+{
+    TempDir dir;
+    const std::string script = "import ezdxf,sys\n"
+                               "for ver in ('R2000','R2018'):\n"
+                               "    d=ezdxf.new(ver)\n"
+                               "    m=d.modelspace()\n"
+                               "    for n in ('\\u00c5lesund','Sj\\u00f8kabel','\\u0141eba'):\n"
+                               "        d.layers.add(n)\n"
+                               "        m.add_point((1,2,3),dxfattribs={'layer':n})\n"
+                               "    m.add_text('Sj\\u00f8kabel',dxfattribs={'layer':'\\u0141eba','insert':(5,6,0)})\n"
+                               "    d.saveas(sys.argv[1]+'/'+ver+'.dxf')\n";
+    ASSERT_EQ(RunCommand("/usr/bin/python3 -c \"" + script + "\" " + dir.File("") + " 2>&1"), "");
+    // (the two forms differ where it matters)
+    EXPECT_NE(FileBytes(dir.File("R2018.dxf")).find("\xC3\x85lesund"), std::string::npos);
+    EXPECT_NE(FileBytes(dir.File("R2000.dxf")).find("\xC5lesund"), std::string::npos);
+    for (const char* version : {"R2000", "R2018"})
+    {
+        CTMProjectFile p(dir.File(std::string(version) + ".pro").c_str(), 1, 0, 1);
+        ASSERT_TRUE(p.ImportDwg(true, dir.File(std::string(version) + ".dxf"))) << p.Engine().TM_ErrorText();
+        for (const char* name : {"\xC5lesund", "Sj\xF8kabel", "\\U+0141eba"})
+            EXPECT_GE(p.FindLayer(name), 0) << version << " " << name;
+        int texts = 0;
+        for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+        {
+            TMPointData text = {};
+            TMRecordInfo info = {};
+            if (p.GetTextInfo(rec, text) && p.GetRecordInfo(rec, &info))
+            {
+                ++texts;
+                EXPECT_STREQ(info.name, "Sj\xF8kabel") << version;
+                EXPECT_EQ(info.layer, p.FindLayer("\\U+0141eba")) << version;
+            }
+        }
+        EXPECT_EQ(texts, 1) << version;
+        EXPECT_EQ(p.CountPoints(nullptr, false, false), 3) << version;
+    }
+}

@@ -2,7 +2,6 @@
 
 #include "core/AnsiText.h"
 #include "core/ISettingsProvider.h"
-#include "core/StoredPathOnDisk.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
@@ -628,13 +627,13 @@ std::string COrduneDoc::LogFileName(CRynexEncode& output, const CKVETime& time) 
 {
     const std::uint8_t* line = live_.lines[0].data() + 260;
     const std::string mainLine = FixedText(reinterpret_cast<const char*>(line), kLineRecordSize - 260);
-    // (names on disk are UTF-8; the name is built in the layout's 8-bit text
-    // and opened as the disk names it)
-    return output.Layout.header.output.BuildFileName(time, Utf8ToAnsi(sessionTexts[3]),
-                                                     Utf8ToAnsi(FileTitle(sessionTexts[1])), mainLine,
-                                                     Utf8ToAnsi(FileTitle(output.Layout.header.filePath)),
-                                                     TriggerText(output),
-                                                     sequenceNumber, uniqueCounter, jobNumber);
+    // (the name is built as the disk names it: the project and the files
+    // as the disk has them, the line, the system and the job number from
+    // their 8-bit texts)
+    return output.Layout.header.output.BuildFileName(time, sessionTexts[3], FileTitle(sessionTexts[1]),
+                                                     AnsiToUtf8(mainLine), FileTitle(output.Layout.header.filePath),
+                                                     AnsiToUtf8(TriggerText(output)), sequenceNumber, uniqueCounter,
+                                                     AnsiToUtf8(jobNumber));
 }
 
 std::FILE* COrduneDoc::OpenLogFile(const std::string& name, bool overwrite)
@@ -642,7 +641,7 @@ std::FILE* COrduneDoc::OpenLogFile(const std::string& name, bool overwrite)
     auto found = logFiles_.find(name);
     if (found != logFiles_.end()) return found->second.get();
     // Without the overwrite flag an existing log grows at its end.
-    std::FILE* file = std::fopen(StoredPathOnDisk(name).c_str(), overwrite ? "wb" : "ab");
+    std::FILE* file = std::fopen(name.c_str(), overwrite ? "wb" : "ab");
     if (!file) return nullptr;
     logFiles_.emplace(name, std::unique_ptr<std::FILE, FileCloser>(file));
     return file;

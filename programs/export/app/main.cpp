@@ -34,7 +34,6 @@
 #include "core/MissingDataFile.h"
 #include "core/ProgramInfo.h"
 #include "core/ProgramVersion.h"
-#include "core/StoredPathOnDisk.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/TerminalProgressView.h"
@@ -225,9 +224,8 @@ int Export(int argc, char** argv) {
   // (in the terminal's character set)
   for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", Kve::ConsoleText(w).c_str());
   for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", Kve::ConsoleText(r).c_str());
-  // (the file as the disk names it: the stored name is the layout's 8-bit text)
-  for (const std::string& f : app.WrittenFiles())
-    std::fprintf(stdout, "Output file:\t%s\n", Kve::ConsoleText(Kve::StoredPathOnDisk(f)).c_str());
+  // (the files as the disk names them)
+  for (const std::string& f : app.WrittenFiles()) std::fprintf(stdout, "Output file:\t%s\n", Kve::ConsoleText(f).c_str());
   // A stop that ended a wait for another program's save ends the run as
   // any stop does, whatever the read that waited made of it.
   if (g_stopSignalled && status != CTarnikApp::StatusFinished) return CTarnikApp::StatusCancelled;

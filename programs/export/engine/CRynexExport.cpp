@@ -84,9 +84,9 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
   const CHdrList* h = db.header;
   switch (item.itemId) {
     case 25:
-      // (the folder as the disk names it, in the layout's 8-bit text)
+      // (the folder as the disk names it, whatever letters it holds)
       if (const CProjectSettings* settings = layout.Project().Settings())
-        item.SetValueText(Kve::Utf8ToAnsi(settings->GetProjectFolder()));
+        item.SetValueDiskText(settings->GetProjectFolder());
       break;
     case 26: item.SetValueText(RecordText(h, 2, 0)); break;
     case 27: item.SetValueText(RecordText(h, 2, 9)); break;

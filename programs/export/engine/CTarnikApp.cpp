@@ -155,7 +155,7 @@ bool CTarnikApp::CloseOpenOutputs() {
 
 void CTarnikApp::NoteWritten(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::exists(Kve::StoredPathOnDisk(path), ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
+  if (std::filesystem::exists(path, ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
     m_written.push_back(path);
 }
 

@@ -50,7 +50,7 @@ char* PutItems(const std::vector<CRynexItem*>& items, std::ptrdiff_t last, char*
   for (std::ptrdiff_t i = 0; i <= last; ++i) {
     const CRynexItem* item = items[static_cast<std::size_t>(i)];
     if (IsHidden(item)) continue;
-    if (IsCodedText(*item) && Kve::HasNonAsciiByte(item->valueText))
+    if (IsTextKeptAsItStands(*item) && Kve::HasNonAsciiByte(item->valueText))
       coded.push_back({static_cast<std::size_t>(out - start), item->valueText.size()});
     out = Put(out, item->valueText);
     if (i < last) {

@@ -588,9 +588,8 @@ bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexIte
   const SessionBinding& session = list.Session();
   switch (item.itemId) {
     case 76: case 77: case 78:
-      // (names on disk are UTF-8; item texts are the layout's 8-bit text
-      // until the line reaches its file)
-      item.SetValueText(Kve::Utf8ToAnsi(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]));
+      // (as the disk names them, whatever letters they hold)
+      item.SetValueDiskText(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]);
       return true;
     case 80: item.SetValueInt(session.sequenceNumber); return true;
     case 134: {

@@ -11,7 +11,6 @@
 
 #include "core/FileNameOf.h"
 #include "core/AnsiText.h"
-#include "core/StoredPathOnDisk.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
@@ -164,11 +163,11 @@ bool CTarnikApp::ExportAll(bool showWizard) {
                               : m_writeFailed ? "Export stopped after %s"
                                               : "Finished\t(Duration %s)",
                               duration));
-  // (the list is UTF-8, as the disk names the folder) A run that wrote no
+  // (the list is UTF-8, as the disk names the folder, and so is the path) A run that wrote no
   // file has no folder to show: its end is the list's last line.
   if (!m_lastOutputPath.empty() && !(withErrors && m_written.empty())) {
     m_progress.AddLine("");
-    m_progress.AddLine(Format("Folder:\t%s\t \t ", Kve::AnsiToUtf8(FolderOf(m_lastOutputPath))));
+    m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
   } else if (m_lastOutputPath.empty()) {
     m_progress.AddLine("");
   }
@@ -241,9 +240,8 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
       NoteWritten(paths[i]);
       std::error_code ec;
-      const std::string disk = Kve::StoredPathOnDisk(paths[i]);
-      if (!std::filesystem::exists(disk, ec)) continue;
-      if (m_desktop) m_desktop->ShellExecute("open", disk);
+      if (!std::filesystem::exists(paths[i], ec)) continue;
+      if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -256,7 +254,7 @@ void CTarnikApp::CloseKmlDocuments() {
     if (!EqualsNoCase(extension, ".kml") || output->failed) continue;
     std::string error;
     // The name goes where this file's header reserved room for it.
-    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(Kve::AnsiToUtf8(FileTitle(path))), error))
+    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(FileTitle(path)), error))
       Report(error);
     if (!m_outputs.Write(*output, kKmlClosingText, error)) Report(error);
   }
@@ -289,7 +287,7 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // written is not looked for on the disk at every record).
   std::error_code ec;
   if (isStatic && !path->empty() && !m_outputs.Contains(*path) &&
-      !std::filesystem::exists(Kve::StoredPathOnDisk(*path), ec)) {
+      !std::filesystem::exists(*path, ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }
@@ -353,7 +351,7 @@ std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
     CQOutput& out = object.Output();
     out.headerPending = out.headerMode != 0 ? 1 : 0;
     if (out.headerMode == 4 || out.headerMode == 5) {
-      text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(FileName(m_lastOutputPath)));
+      text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(Kve::Utf8ToAnsi(FileName(m_lastOutputPath))));
     } else if (out.headerMode != 0) {
       const LayoutFileHeader built = BuildLayoutFileHeader(object);
       if (built.kmlNameAt >= 0 && kmlNameAt < 0) kmlNameAt = static_cast<std::int64_t>(text.size()) + built.kmlNameAt;
@@ -462,7 +460,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       } else {
         line.assign("\tOutput:\t");
       }
-      line += Kve::AnsiToUtf8(FileNameOf(path));  // (the list is UTF-8, as the disk names the file)
+      line += FileNameOf(path);  // (the list is UTF-8, as the disk names the file)
       m_progress.AddLine(line);
       previousPath = path;
     }
@@ -477,7 +475,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       if (header.empty()) {
         // The layout's own header goes in front of the first record: the
         // composer would give a KML or OGP header in place of the record.
-        const std::string own = Kve::AnsiToUtf8(LayoutHeaderFor(*object, FileName(path), output->kmlNameAt));
+        const std::string own = Kve::AnsiToUtf8(LayoutHeaderFor(*object, Kve::Utf8ToAnsi(FileName(path)), output->kmlNameAt));
         if (!own.empty() && !WriteOutput(*output, own)) return false;
         output->bytes += own.size();
       } else {

@@ -11,7 +11,6 @@
 #include <random>
 #include <string_view>
 
-#include "core/StoredPathOnDisk.h"
 #include "platform/WriterLock.h"
 
 namespace {
@@ -118,7 +117,7 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
   if (OpenOutput* found = Find(path)) return found;
   auto out = std::make_unique<OpenOutput>();
   out->path = path;
-  out->diskPath = Kve::StoredPathOnDisk(path);
+  out->diskPath = path;  // (built as the disk names it)
   out->aside = overwrite;
   std::error_code ec;
   const std::filesystem::path p(out->diskPath);

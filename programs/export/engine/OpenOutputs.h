@@ -16,7 +16,7 @@
 #include <string>
 
 struct OpenOutput {
-  std::string path;         // the output's name, in the layout's character set
+  std::string path;         // the output's name as the disk names it (UTF-8)
   std::string diskPath;     // the same name on the disk (UTF-8)
   std::string writePath;    // where the bytes go until closing; empty while unnamed
   int fd = -1;

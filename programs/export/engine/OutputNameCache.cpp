@@ -10,10 +10,8 @@
 
 namespace {
 
-// A file's title as an output name holds it: names on disk are UTF-8, the
-// output name is built in the layout's 8-bit text (and reaches the disk as
-// UTF-8 again).
-std::string FileTitle(const std::string& path) { return Kve::Utf8ToAnsi(std::filesystem::path(path).stem().string()); }
+// A file's title as the disk names it (UTF-8, as the output name is built).
+std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 // The inputs of a name, lent or held, field by field (the numbers first:
 // they are the cheapest to compare).
@@ -85,8 +83,11 @@ const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, c
     if (!m_path.empty() && out.outputPath != m_path) out.outputPath = m_path;
     return m_path;
   }
-  m_path = out.BuildFileName(time, in.projectName, FileTitle(in.databasePath), in.mainLine, FileTitle(in.layoutPath),
-                             in.source, in.sequence, in.counter, in.jobNumber);
+  // (the line, the source and the job number are 8-bit texts of the
+  // database and the project; the other names are the disk's)
+  m_path = out.BuildFileName(time, in.projectName, FileTitle(in.databasePath), Kve::AnsiToUtf8(in.mainLine),
+                             FileTitle(in.layoutPath), Kve::AnsiToUtf8(in.source), in.sequence, in.counter,
+                             Kve::AnsiToUtf8(in.jobNumber));
   m_built = true;
   m_pattern = out.fileNamePattern;
   m_folder = out.folder;

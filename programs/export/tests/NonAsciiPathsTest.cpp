@@ -279,4 +279,78 @@ TEST_F(NonAsciiPaths, TheSampleNamesItsFolderInTheLocalesCharacterSet) {
   EXPECT_TRUE(fs::exists(project / "Database" / "Sample.db")) << "the folder on disk keeps its UTF-8 name";
 }
 
+
+// The sample project moved into a folder named with letters of Windows-1252
+// ("Ærø 2026") and with one outside it ("Łeba 2026"), made the current
+// project there: "#P" names the file as the disk names the project, the
+// Project and Storage Db items write the paths as the disk names them, the
+// run lists its file so, and the place it came from is left alone.
+TEST_F(NonAsciiPaths, AProjectNamedOutsideAsciiNamesItsFilesAndPathsAsTheDiskDoes) {
+  std::string layout = ReadFile(Layouts() / "SampleExport.xml");
+  layout = std::regex_replace(layout, std::regex("Folder=\"[^\"]*\" "), "");
+  layout = std::regex_replace(layout, std::regex("Filename=\"[^\"]*\""), "Filename=\"#P_#S_pp.txt\"");
+  layout = std::regex_replace(layout, std::regex("<Items>"),
+                              "<Items>\n<Item Id=\"Project\" Order=\"7\" uid=\"90\" StrategyId=\"-1\" Format=\"\" "
+                              "FullPath=\"1\"/>\n<Item Id=\"Storage Db\" Order=\"8\" uid=\"91\" StrategyId=\"-1\" "
+                              "Format=\"\" FullPath=\"1\"/>");
+  ASSERT_NE(layout.find("#P_#S_pp.txt"), std::string::npos);
+  const auto count = [](const fs::path& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  fs::create_directories(Export());
+  const auto originalExports = count(Export());
+  // The project made the current one of a user's settings, as the console does.
+  const fs::path registration = s_dir->path() / "register.py";
+  WriteFile(registration, R"PY(import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executescript("""
+CREATE TABLE IF NOT EXISTS registry_keys(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY(root, key));
+CREATE TABLE IF NOT EXISTS registry_values(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(root, key, name));
+""")
+for key in ("Software", "Software\\KVE"):
+    db.execute("INSERT OR IGNORE INTO registry_keys VALUES('HKEY_CURRENT_USER', ?)", (key,))
+db.execute("INSERT OR REPLACE INTO registry_values VALUES('HKEY_CURRENT_USER', 'Software\\KVE', 'ProjectSettingsFile 9', 1, ?)",
+           (sys.argv[2].encode("utf-8", "surrogateescape") + b"\0",))
+db.commit()
+)PY");
+  const struct {
+    const char* place;
+    const char* name;
+  } cases[] = {
+      {"Hafen \xC3\x9C" "bersee", "\xC3\x86r\xC3\xB8 2026"},
+      {"Hafen", "\xC5\x81" "eba 2026"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path project = s_dir->path() / c.place / c.name;
+    fs::create_directories(project.parent_path());
+    fs::copy(Project(), project, fs::copy_options::recursive);
+    fs::remove_all(project / "Export");
+    fs::create_directories(project / "Export");
+    WriteFile(project / "Layouts" / "pp.xml", layout);
+    const fs::path home = s_dir->path() / (std::string("home ") + c.name);
+    fs::create_directories(home / "config");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + registration.string() + "' '" +
+                           (home / "config" / "settings.sqlite").string() + "' '" + (project / "Sample.kvp").string() +
+                           "'").c_str()),
+              0);
+    const Ran run = Tarnik({(project / "Layouts" / "pp.xml").string(), (project / "Database" / "Sample.db").string()},
+                           home, "env -u LANGUAGE LC_ALL=C.UTF-8");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const fs::path file = project / "Export" / (std::string(c.name) + "_Sample_pp.txt");
+    EXPECT_NE(run.out.find("Output file:\t" + file.string() + "\n"), std::string::npos) << run.out;
+    fs::path written;
+    const std::string bytes = TakeOnlyFile(project / "Export", &written);
+    EXPECT_EQ(written, file);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_TRUE(IsUtf8(bytes));
+    const std::string firstLine = bytes.substr(0, bytes.find('\n'));
+    EXPECT_NE(firstLine.find(project.string()), std::string::npos) << firstLine;
+    EXPECT_NE(firstLine.find((project / "Database" / "Sample.db").string()), std::string::npos) << firstLine;
+    EXPECT_EQ(firstLine.find('?'), std::string::npos) << firstLine;
+    EXPECT_EQ(count(Export()), originalExports);
+  }
+}
+
 }  // namespace

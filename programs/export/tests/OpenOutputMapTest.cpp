@@ -42,27 +42,28 @@ TEST(OpenOutputMap, FindsEachOutputByItsPathAcrossClosing) {
   std::filesystem::remove_all(folder);
 }
 
-// A name from a layout holds its letters in the layout's character set:
-// both ways of writing (aside and appended) put the file under its UTF-8
-// name, in a folder an earlier dialog stored in UTF-8 as well.
-TEST(OpenOutputMap, ALayoutsNameReachesTheDiskInUtf8) {
+// The path of an output is built as the disk names it (UTF-8): both ways
+// of writing (aside and appended) put the file under that name, letters
+// outside Windows-1252 included, and no other.
+TEST(OpenOutputMap, AnOutputIsWrittenUnderTheNameItIsGiven) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "open-output-names";
   std::filesystem::remove_all(folder);
-  const std::string utf8Folder = (folder / "Pr\xC3\xBC" "fung").string();
+  const std::string utf8Folder = (folder / "\xC5\x81" "eba Pr\xC3\xBC" "fung").string();
   std::filesystem::create_directories(utf8Folder);
   for (const bool overwrite : {true, false}) {
-    const std::string stored = utf8Folder + (overwrite ? "/Tiefe\xB0.txt" : "/M\xFC" "ll.txt");
-    const std::string disk = utf8Folder + (overwrite ? "/Tiefe\xC2\xB0.txt" : "/M\xC3\xBC" "ll.txt");
+    const std::string disk = utf8Folder + (overwrite ? "/Tiefe\xC2\xB0.txt" : "/\xC5\x81" "eba_M\xC3\xBC" "ll.txt");
     OpenOutputMap outputs;
     std::string error;
-    OpenOutput* output = outputs.Open(stored, overwrite, error);
+    OpenOutput* output = outputs.Open(disk, overwrite, error);
     ASSERT_TRUE(output) << error;
-    EXPECT_EQ(output->path, stored);
+    EXPECT_EQ(output->path, disk);
     EXPECT_EQ(output->diskPath, disk);
     ASSERT_TRUE(outputs.Write(*output, "line\r\n", error)) << error;
     ASSERT_TRUE(outputs.CloseAll(&error)) << error;
     EXPECT_EQ(std::filesystem::file_size(disk), 6u) << disk;
-    EXPECT_FALSE(std::filesystem::exists(stored)) << "the raw byte name";
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(utf8Folder)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, overwrite ? 1u : 2u);
   }
   std::filesystem::remove_all(folder);
 }

@@ -231,7 +231,9 @@ std::string CPageLayout::PropertyValue(int row) const {
   const CQOutput& o = h->output;
   const std::int32_t firstCode = o.systemUpdates.empty() ? 1 : o.systemUpdates.front();
   switch (row) {
-    case 0: return o.folder;
+    // (the table's texts are 8-bit: the folder as the disk names it in
+    // them; a letter they lack shows as "?")
+    case 0: return Kve::Utf8ToAnsi(Kve::StoredPathOnDisk(o.folder));
     case 1: return o.fileNamePattern;
     case 2: return ChoiceText(2, (o.outputFlags & CQOutput::FlagOverwrite) ? 1 : 0);
     case 3: return ChoiceText(3, o.headerMode);
