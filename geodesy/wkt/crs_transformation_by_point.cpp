@@ -763,15 +763,14 @@ void crs_transformation::add_third_system_chains(epsg_code from, epsg_code to, c
                     }
             add_chains(first, second, interest, m_candidates);
         }
-        // With a side of ellipsoidal heights a chain whose leg keeps the
-        // height does not serve where one of legs that move it is, as PROJ
-        // ranks them (ITRF2008 to GDA2020 through ITRF2014, not through
-        // GDA94's geographic 2D leg: 9 cm off in height, the position a
-        // centimetre): the height it gave would be claimed as moved, and
-        // the position is moved from it.
+        // A chain whose leg keeps the height does not serve where one of
+        // legs that move it is, as PROJ ranks them (ITRF2008 to GDA2020
+        // through ITRF2014, not through GDA94's geographic 2D leg: 9 cm off
+        // in height, the position 3 to 15 mm): on a side of ellipsoidal
+        // heights the height it gave would be claimed as moved.
         const bool moves_heights = std::any_of(m_candidates.begin(), m_candidates.end(),
                                                [](const point_candidate& c) { return !c.keeps_height; });
-        if (moves_heights && (has_ellipsoidal_heights(*m_source) || has_ellipsoidal_heights(*m_target)))
+        if (moves_heights)
             std::erase_if(m_candidates, [](const point_candidate& c) { return c.keeps_height; });
         return;
     }

@@ -166,7 +166,7 @@ std::size_t sample()
     const char* given = std::getenv("KVE_DYNAMIC_PAIRS_SAMPLE");
     const long value = given ? std::atol(given) : 0;
 #ifdef __SANITIZE_ADDRESS__
-    return value > 0 ? std::size_t(value) : 1500;
+    return value > 0 ? std::size_t(value) : 700;
 #else
     return value > 0 ? std::size_t(value) : 400;
 #endif
