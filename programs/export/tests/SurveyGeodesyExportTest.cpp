@@ -1482,28 +1482,35 @@ std::vector<std::vector<double>> Cs2cs(const std::string& arguments, const std::
   return rows;
 }
 
-// A program folder as a user's installation has it: the EPSG dataset in
-// Setup, a shift model described in Shift naming its grid as EPSG does, the
-// grid installed beside it under the name PROJ's packages give it. Tarnik
-// runs in it; the test's folder is put back after.
+// The machine's geodesy folder as a user's installation has it (the
+// geodesy settings folder below KVE_COMMON_HOME, here `root`): the EPSG
+// dataset in Setup, a shift model described in Shift naming its grid as
+// EPSG does, the grid installed beside it under the name PROJ's packages
+// give it. Tarnik runs with it; the test's KVE_COMMON_HOME is put back after.
 class InstalledGridFolder {
  public:
   InstalledGridFolder(const fs::path& root, const std::string& description, const fs::path& grid,
-                      const std::string& installedAs)
-      : m_old(fs::current_path()) {
-    fs::create_directories(root / "Setup");
-    fs::create_directories(root / "Shift");
-    fs::create_symlink(KVE_EPSG_DATASET, root / "Setup" / "EPSGGeodeticDataset.db");
-    std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << description;
-    fs::create_symlink(grid, root / "Shift" / installedAs);
-    fs::current_path(root);
+                      const std::string& installedAs) {
+    const fs::path geo = root / "Common Files" / "KVE" / "Geo";
+    fs::create_directories(geo / "Setup");
+    fs::create_directories(geo / "Shift");
+    fs::create_symlink(KVE_EPSG_DATASET, geo / "Setup" / "EPSGGeodeticDataset.db");
+    std::ofstream(geo / "Shift" / "model.wkt", std::ios::binary) << description;
+    fs::create_symlink(grid, geo / "Shift" / installedAs);
+    if (const char* old = std::getenv("KVE_COMMON_HOME")) m_old = old;
+    ::setenv("KVE_COMMON_HOME", root.c_str(), 1);
   }
-  ~InstalledGridFolder() { fs::current_path(m_old); }
+  ~InstalledGridFolder() {
+    if (m_old)
+      ::setenv("KVE_COMMON_HOME", m_old->c_str(), 1);
+    else
+      ::unsetenv("KVE_COMMON_HOME");
+  }
   InstalledGridFolder(const InstalledGridFolder&) = delete;
   InstalledGridFolder& operator=(const InstalledGridFolder&) = delete;
 
  private:
-  fs::path m_old;
+  std::optional<std::string> m_old;
 };
 
 }  // namespace

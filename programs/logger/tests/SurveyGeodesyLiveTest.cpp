@@ -34,6 +34,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,28 +280,38 @@ std::vector<std::vector<double>> Cct(const std::string& arguments, const std::st
     return rows;
 }
 
-/// The program folder of a user's installation, as the export's NTv2 test
-/// makes it: the EPSG dataset in Setup, the model and its grid in Shift.
-/// DrvVastel runs in it; the test's folder is put back after.
+/// The machine's geodesy folder of a user's installation (the geodesy
+/// settings folder below KVE_COMMON_HOME, here `root`), as the export's
+/// NTv2 test makes it: the EPSG dataset in Setup, the model and its grid in
+/// Shift. DrvVastel runs with it; the test's KVE_COMMON_HOME is put back after.
 class InstalledGrid
 {
 public:
-    explicit InstalledGrid(const fs::path& root) : m_old(fs::current_path())
+    explicit InstalledGrid(const fs::path& root)
     {
-        fs::create_directories(root / "Setup");
-        fs::create_directories(root / "Shift");
+        const fs::path geo = root / "Common Files" / "KVE" / "Geo";
+        fs::create_directories(geo / "Setup");
+        fs::create_directories(geo / "Shift");
         fs::create_symlink(KVE_SOURCE_DIR "/data/geodesy/EPSGGeodeticDataset.db",
-                           root / "Setup" / "EPSGGeodeticDataset.db");
-        std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << legacy_survey_test::kNzgd2000ModelWkt;
-        fs::create_symlink("/usr/share/proj/nzgd2kgrid0005.gsb", root / "Shift" / "nzgd2kgrid0005.gsb");
-        fs::current_path(root);
+                           geo / "Setup" / "EPSGGeodeticDataset.db");
+        std::ofstream(geo / "Shift" / "model.wkt", std::ios::binary) << legacy_survey_test::kNzgd2000ModelWkt;
+        fs::create_symlink("/usr/share/proj/nzgd2kgrid0005.gsb", geo / "Shift" / "nzgd2kgrid0005.gsb");
+        if (const char* old = std::getenv("KVE_COMMON_HOME"))
+            m_old = old;
+        ::setenv("KVE_COMMON_HOME", root.c_str(), 1);
     }
-    ~InstalledGrid() { fs::current_path(m_old); }
+    ~InstalledGrid()
+    {
+        if (m_old)
+            ::setenv("KVE_COMMON_HOME", m_old->c_str(), 1);
+        else
+            ::unsetenv("KVE_COMMON_HOME");
+    }
     InstalledGrid(const InstalledGrid&) = delete;
     InstalledGrid& operator=(const InstalledGrid&) = delete;
 
 private:
-    fs::path m_old;
+    std::optional<std::string> m_old;
 };
 
 } // namespace
