@@ -2704,6 +2704,45 @@ flow_editor_paste_in_place() {
   grep -q '<Output [^>]*UpdateRate="6.75"' "$layout" || fail "the saved rate: $(grep -o 'UpdateRate="[^"]*"' "$layout")"
 }
 
+# The sample project in a folder named outside Windows-1252 ("Hafen/Łeba
+# 2026"), its one layout naming its file "#P_#S_pp.txt" and writing the
+# Project and Storage Db paths: the wizard's Export Folder cell names the
+# folder as the disk does, and the export writes "Łeba 2026_Sample_pp.txt"
+# into the project's Export folder with the paths as the disk names them.
+flow_tarnik_wizard_project_names() {
+  local project="$WORK/Hafen/Łeba 2026"
+  make_sample_project "$project"
+  local layouts="$project/Settings/Export"
+  rm -f "$layouts"/*.xml
+  sed -e 's/ Folder="[^"]*"//' -e 's/Filename="[^"]*"/Filename="#P_#S_pp.txt"/' \
+    -e 's|<Items>|<Items><Item Id="Project" Order="7" uid="90" StrategyId="-1" Format="" FullPath="1"/><Item Id="Storage Db" Order="8" uid="91" StrategyId="-1" Format="" FullPath="1"/>|' \
+    "$project/Layouts/SampleExport.xml" >"$layouts/pp.xml"
+  grep -q 'Filename="#P_#S_pp.txt"' "$layouts/pp.xml" || fail "the layout was not prepared"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  click_button "$WIZARD" '&Next >'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1'
+  click_cell 'Layout Selection' 1012 1 2
+  expect_no_grab
+  wait_for "the export folder named as the disk names it" \
+    "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1013\" && \$4==0 && \$5==1 && \$11==\"$project/Export\""
+  snapshot 'Layout Selection' wizard-project-names
+  [ "$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1 && $5==1 {print $12}')" = 1 ] ||
+    click_check 'Layout Selection' 1012 1 1
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  rm -f "$project"/Export/*
+  click_button Summary Finish
+  finish_wizard_run
+  local file="$project/Export/Łeba 2026_Sample_pp.txt"
+  [ -s "$file" ] || fail "no $file: $(ls "$project/Export")"
+  [ "$(ls "$project/Export" | wc -l)" = 1 ] || fail "other files: $(ls "$project/Export")"
+  head -n 1 "$file" | grep -qF ",$project/Database/Sample.db" || fail "the Storage Db path: $(head -n 1 "$file")"
+  head -n 1 "$file" | grep -qF ",$project" || fail "the project path: $(head -n 1 "$file")"
+}
+
 # Last in the file: a run that read it while it was being written (an edit
 # or a checkout in the tree) finds no flows after the cut, or none at all.
 GUI_FLOWS_READ_WHOLE=1

@@ -13,7 +13,8 @@
 # ordune-stopped-controller, ordune-locale,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, kelbrin-locale, kelbrin-small-screen, kelbrin-wizard-non-ascii, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs, tarnik-window-locale,
-# tarnik-wizard-names, tarnik-wizard-rows, tarnik-wizard-non-ascii, tarnik-wizard-unwritable, tarnik-wizard-no-geoid.
+# tarnik-wizard-names, tarnik-wizard-rows, tarnik-wizard-non-ascii, tarnik-wizard-unwritable, tarnik-wizard-no-geoid,
+# tarnik-wizard-project-names.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)

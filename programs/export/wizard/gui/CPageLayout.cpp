@@ -231,9 +231,8 @@ std::string CPageLayout::PropertyValue(int row) const {
   const CQOutput& o = h->output;
   const std::int32_t firstCode = o.systemUpdates.empty() ? 1 : o.systemUpdates.front();
   switch (row) {
-    // (the table's texts are 8-bit: the folder as the disk names it in
-    // them; a letter they lack shows as "?")
-    case 0: return Kve::Utf8ToAnsi(Kve::StoredPathOnDisk(o.folder));
+    // (the folder as the disk names it: a cell of the disk's names)
+    case 0: return Kve::StoredPathOnDisk(o.folder);
     case 1: return o.fileNamePattern;
     case 2: return ChoiceText(2, (o.outputFlags & CQOutput::FlagOverwrite) ? 1 : 0);
     case 3: return ChoiceText(3, o.headerMode);
@@ -277,6 +276,7 @@ void CPageLayout::FillPropertyValues() {
       row[0].text = kPropertyLabels[r];
       if (r == 9 && h->output.triggerKind == 6) row[0].text = "Transducer:";
       row[1].text = PropertyValue(r);
+      row[1].diskName = r == 0;
       row[1].fg = h->output.IsEnabled() ? m_model->PropertyValueColour(r, row[1].text) : kGreyText;
       rows.push_back(row);
     }
@@ -313,6 +313,8 @@ void CPageLayout::FillPropertyValues() {
                         rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
       else if (r == 11 && !locked)
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[11][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
+      else if (rows[std::size_t(r)][1].diskName)
+        m_properties->SetReadOnly(true, r, 1);  // (a cell of the disk's names, as FillGrid made it)
       else
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_READONLY_TEXT, rows[std::size_t(r)][1].text, DT_LEFT, 0, -1,
                         nullptr, nullptr, false);
