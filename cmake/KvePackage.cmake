@@ -9,9 +9,8 @@ set(CPACK_PACKAGE_NAME kve)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "KVE developers <kve@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hydrographic survey export, display and output drivers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tarnik exports recorded survey databases through generic layouts (ASCII, KML, OGP P1/11 and P2/11);\n"
-    "Ordune shows a running survey; DrvKelbrin and DrvVastel send and log its data.")
+set(CPACK_PACKAGE_DESCRIPTION "Tarnik exports recorded survey databases through generic layouts (ASCII, KML, \
+OGP P1/11 and P2/11); Ordune shows a running survey; DrvKelbrin and DrvVastel send and log its data.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
