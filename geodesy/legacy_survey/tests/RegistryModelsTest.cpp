@@ -69,6 +69,12 @@ protected:
         fs::create_directories(root / "Shift");
         fs::create_directories(root / "Setup");
         fs::create_symlink(KVE_EPSG_DATASET, root / "Setup" / "EPSGGeodeticDataset.db");
+        // The folder is the machine's geodesy folder (Common Files/KVE/Geo
+        // of KVE_COMMON_HOME), where a user installs models (the working
+        // directory is no program folder), and the working directory, where
+        // the older layer reads its lists (SPHEROID.DAT).
+        fs::create_directories(root / "KVE_COMMON_HOME" / "Common Files" / "KVE");
+        fs::create_directory_symlink(root, root / "KVE_COMMON_HOME" / "Common Files" / "KVE" / "Geo");
         fs::current_path(root);
         InstallGeo2StartCount();
     }
@@ -134,7 +140,7 @@ void ExpectEgm96AsModelFive(const fs::path& root)
     EXPECT_EQ(info.GeoidName, "EGM96 (World)");
     EXPECT_EQ(info.DatumName, "EGM96 (World)");
     EXPECT_EQ(info.ShortName, "egm96_15");
-    EXPECT_EQ(fs::path(info.GeoidFile), root / "Geoid" / "egm96_15.gtx");
+    EXPECT_TRUE(fs::equivalent(fs::path(info.GeoidFile), root / "Geoid" / "egm96_15.gtx")) << info.GeoidFile;
     EXPECT_DOUBLE_EQ(info.StDev, 0.5);
     EXPECT_NEAR(info.MinLat, -90.0, 1e-9);
     EXPECT_NEAR(info.MaxLat, 90.0, 1e-9);

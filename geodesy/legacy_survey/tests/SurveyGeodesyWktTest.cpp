@@ -283,8 +283,11 @@ protected:
             saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             setenv(name, (root / "home" / name).c_str(), 1);
         }
-        old = fs::current_path();
-        fs::current_path(root);
+        // The folder is the machine's geodesy folder (Common Files/KVE/Geo
+        // of KVE_COMMON_HOME), where a user installs grids: the working
+        // directory is no program folder.
+        fs::create_directories(root / "home" / "KVE_COMMON_HOME" / "Common Files" / "KVE");
+        fs::create_directory_symlink(root, root / "home" / "KVE_COMMON_HOME" / "Common Files" / "KVE" / "Geo");
         InstallProgramGeodesy();
     }
     void TearDown() override
@@ -293,7 +296,6 @@ protected:
         while (Kve::geo2::geo2_startup_count() > 0)
             Kve::geo2::geo2_shutdown();
         Kve::geo2::settings::clear();
-        std::filesystem::current_path(old);
         for (const auto& [name, value] : saved)
             value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
         std::filesystem::remove_all(root);
@@ -303,7 +305,7 @@ protected:
         std::ofstream(root / "Shift" / "model.wkt", std::ios::binary) << kNzgd2000ModelWkt;
     }
 
-    std::filesystem::path root, old;
+    std::filesystem::path root;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
