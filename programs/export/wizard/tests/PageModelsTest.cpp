@@ -775,6 +775,9 @@ TEST(WizardDatabase, ChoicesAndOgpLayouts) {
   EXPECT_FALSE(db.Node(99).defined);
   TempFolder dir;
   const std::string exportFolder = (dir.path / "Export").string();
+  // A project has its Export folder: a layout writes no Folder that does
+  // not exist.
+  std::filesystem::create_directories(exportFolder);
   HeaderList headers;
   headers.push_back(MakeLayout("Old", 0, "/tmp"));
   db.CreateOgpLayouts(2, dir.path.string(), exportFolder, "Template", headers, false);
