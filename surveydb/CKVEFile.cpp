@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "platform/FileChangeWatch.h"
 #include "platform/WriterLock.h"
 #include "surveydb/CHisList.h"
 
 namespace {
 
 constexpr std::uint64_t kHeaderSize = 8;
+
+std::atomic<CKVEFile::ReadObserver> g_readObserver{nullptr};
 
 }  // namespace
 
@@ -37,8 +41,13 @@ bool CKVEFile::Open(const std::filesystem::path& path, OpenMode mode) {
     return false;
   }
   m_lastError.clear();
+  // Noted from the descriptor opened: a file replaced between a look at
+  // its name and the open is not taken for the one read.
+  if (mode == modeRead) Kve::Platform::NoteFileRead(path.string(), m_fd);
   return true;
 }
+
+void CKVEFile::ObserveReads(ReadObserver observer) { g_readObserver = observer; }
 
 void CKVEFile::Close() {
   if (m_fd >= 0) ::close(m_fd);
@@ -70,6 +79,7 @@ void CKVEFile::Fail(const std::string& what) const {
 
 std::size_t CKVEFile::Read(void* buffer, std::size_t count) {
   if (m_fd < 0) Fail("file is not open");
+  if (const ReadObserver observer = g_readObserver.load(std::memory_order_relaxed)) observer(m_path);
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
