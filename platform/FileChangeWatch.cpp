@@ -17,11 +17,15 @@ struct Identity
     ino_t inode = 0;
     off_t size = -1;
     timespec modified = {};
+    // A copy that keeps the source's times (cp -p, rsync -t) of a file of
+    // the same size leaves only this one changed: no program sets it back.
+    timespec statusChanged = {};
     bool operator==(const Identity& o) const
     {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+        return device == o.device && inode == o.inode && size == o.size && Same(modified, o.modified) &&
+               Same(statusChanged, o.statusChanged);
     }
+    static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 };
 
 struct Noted
@@ -36,7 +40,7 @@ std::vector<Noted> g_noted;
 
 Identity IdentityOf(const struct stat& st)
 {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 void Note(const std::string& path, bool known, const Identity& now)

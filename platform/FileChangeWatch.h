@@ -1,9 +1,11 @@
 #pragma once
-// The files a run read its values from (grids above all), as each was when
-// the run first read it: size, modification time and inode. A file copied
-// over, grown or replaced during the run may have given the run some values
-// from before and some from after, or a half-written copy: the run asks at
-// its end which changed, and refuses its results where one did.
+// The files a run read its values from (grids, survey databases), as each
+// was when the run first read it: size, modification and change times and
+// inode. A file copied over, grown or replaced during the run may have given
+// the run some values from before and some from after, or a half-written
+// copy: the run asks at its end which changed, and refuses its results where
+// one did. The change time is compared too: a copy that keeps the old times
+// still sets it.
 
 #include <sys/stat.h>
 

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "platform/FileChangeWatch.h"
 #include "platform/ProgramStop.h"
 #include "platform/WriterLock.h"
 #include "surveydb/CHisList.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr std::uint64_t kHeaderSize = 8;
+
+std::atomic<CKVEFile::ReadObserver> g_readObserver{nullptr};
 
 }  // namespace
 
@@ -39,8 +43,13 @@ bool CKVEFile::Open(const std::filesystem::path& path, OpenMode mode) {
     return false;
   }
   m_lastError.clear();
+  // Noted from the descriptor opened: a file replaced between a look at
+  // its name and the open is not taken for the one read.
+  if (mode == modeRead) Kve::Platform::NoteFileRead(path.string(), m_fd);
   return true;
 }
+
+void CKVEFile::ObserveReads(ReadObserver observer) { g_readObserver = observer; }
 
 void CKVEFile::Close() {
   if (m_fd >= 0) ::close(m_fd);
@@ -72,6 +81,7 @@ void CKVEFile::Fail(const std::string& what) const {
 
 std::size_t CKVEFile::Read(void* buffer, std::size_t count) {
   if (m_fd < 0) Fail("file is not open");
+  if (const ReadObserver observer = g_readObserver.load(std::memory_order_relaxed)) observer(m_path);
   if (m_cutOnRead > 0 && --m_cutOnRead == 0 && ::truncate(m_path.c_str(), static_cast<off_t>(m_cutLength)) != 0)
     Fail(std::string("cannot cut the file: ") + std::strerror(errno));
   auto* out = static_cast<char*>(buffer);

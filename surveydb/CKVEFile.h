@@ -53,6 +53,8 @@ class CKVEFile : public WindowSource {
   CKVEFile& operator=(const CKVEFile&) = delete;
 
   // Opens the file; false (with GetLastError()) when it cannot be opened.
+  // A file opened for reading is noted as read (platform/FileChangeWatch.h):
+  // a run that reads a survey can ask at its end whether it changed.
   bool Open(const std::filesystem::path& path, OpenMode mode);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
@@ -148,6 +150,11 @@ class CKVEFile : public WindowSource {
   void DumpBlockFile(std::vector<std::string>& lines);
 
   static constexpr std::int32_t kMaxBlocks = 10000;
+
+  // A test's seam: called with the file's path before each Read of any
+  // file, so that a test can change the file on disk at a chosen read.
+  using ReadObserver = void (*)(const std::filesystem::path& path);
+  static void ObserveReads(ReadObserver observer);
 
   // Typed little-endian helpers for record readers and writers.
   template <typename T>

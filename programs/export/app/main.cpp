@@ -36,6 +36,7 @@
 #include "core/ProgramVersion.h"
 #include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/app/ReadTestSeam.h"
 #include "programs/export/engine/TerminalProgressView.h"
 #if KVE_EXPORT_HAS_GUI
 #include "programs/export/gui/ProgressWindow.h"
@@ -160,6 +161,7 @@ int Export(int argc, char** argv) {
   Kve::CCrashHandler::FullDump = true;
   Kve::Platform::InstallCrashSignalHandler(&ExportExceptionFilter);
   if (std::getenv("KVE_TARNIK_CRASH_TEST")) std::raise(SIGSEGV);
+  InstallReadTestSeam();
   // A full disk or file-size limit must be a write error, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
 

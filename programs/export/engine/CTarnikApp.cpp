@@ -408,6 +408,8 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     error = path + ": the survey database does not exist";
     return false;
   }
+  // Before the run's first read of it, for the end of the run to compare.
+  if (!m_recordingsRead.count(path)) m_recordingsRead.emplace(path, FingerprintRecording(path));
   CKVEDatabase database;
   if (quick) {
     SYSTEMTIME first{}, last{};

@@ -41,6 +41,7 @@
 #include "session/CVelocityProfile.h"
 #include "surveysession/CSession.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "programs/export/engine/RecordingFingerprint.h"
 #include <array>
 #include <atomic>
 
@@ -204,6 +205,8 @@ class CTarnikApp {
   std::string LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   void DiscardOutputsOfChangedFiles();
+  std::string ChangedFileMessage(const std::string& path) const;
+  bool SavedInPlace(const std::string& path) const;
   bool StopRequested();
   // Lists a closed output among the run's files (once, when it exists).
   void NoteWritten(const std::string& path);
@@ -255,6 +258,9 @@ class CTarnikApp {
   // The outputs of the last run, closed (complete and named on disk) when
   // it ended; "View the results" opens them.
   std::vector<std::string> m_runOutputs;
+  // Each survey database's recording as the run first read it: a change
+  // on disk that leaves it (a save of the definitions) does not end the run.
+  std::map<std::string, RecordingFingerprint> m_recordingsRead;
   std::vector<std::string> m_refusedOutputs;  // reported once each
   // The layouts of `headers` a run exported: a later run reads their files again.
   std::vector<std::weak_ptr<CRynexXml>> m_exportedLayouts;

@@ -194,18 +194,40 @@ void CTarnikApp::WarnUntriggeredExports() {
   }
 }
 
-// A grid (or any file the run read values from) changed on disk during the
-// run may have given some values from the old file and some from the new
-// one, or from a half-written copy: the run's files are not kept (the old
-// files stay as they were) and the file is named.
+// A grid or a survey (its database or results file: a copy from the
+// acquisition computer, a recorder writing it again) changed on disk during
+// the run may have given some values from the old file and some from the
+// new one, or from a half-written copy: the run's files are not kept (the
+// old files stay as they were) and the file is named.
 void CTarnikApp::DiscardOutputsOfChangedFiles() {
-  const std::vector<std::string> changed = Kve::Platform::ChangedReadFiles();
+  std::vector<std::string> changed = Kve::Platform::ChangedReadFiles();
+  std::erase_if(changed, [this](const std::string& path) { return SavedInPlace(path); });
   Kve::Platform::ForgetReadFiles();
-  for (const std::string& path : changed)
-    Report(path + ": the file changed on disk during the export (its size, time or inode); the values read from "
-                  "it cannot be trusted and the run's output files are not kept: export again");
+  m_recordingsRead.clear();
+  for (const std::string& path : changed) Report(ChangedFileMessage(path));
   if (changed.empty()) return;
   for (auto& [path, output] : m_outputs.Entries()) output->failed = true;
+}
+
+// A program of the project saving the survey's definitions beside the run
+// (under the save lock its reads wait for) changes the file's size and
+// times, not its recording; a copy of another recording changes that.
+bool CTarnikApp::SavedInPlace(const std::string& path) const {
+  const auto first = m_recordingsRead.find(path);
+  return first != m_recordingsRead.end() && SameRecording(first->second, FingerprintRecording(path));
+}
+
+std::string CTarnikApp::ChangedFileMessage(const std::string& path) const {
+  static const char* const kNotKept = "; the run's output files are not kept: export again";
+  for (const Kve::Export::CBatch& batch : batches) {
+    if (path == batch.databaseFile.path)
+      return path + ": the survey database changed on disk during the export (its size, time or inode)" + kNotKept;
+    if (batch.resultsFile.exists && path == batch.resultsFile.path)
+      return batch.databaseFile.path + ": the survey database changed on disk during the export (its results file " +
+             path + " changed)" + kNotKept;
+  }
+  return path + ": the file changed on disk during the export (its size, time or inode); the values read from it "
+                "cannot be trusted and the run's output files are not kept: export again";
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
