@@ -20,7 +20,11 @@ Seed Checked(const std::string& name, const std::function<void(coordinate_manage
 {
     coordinate_manager m;
     build(m);
-    const std::string bytes = database_bytes(header_block_bytes(format(m)));
+    geodetic_record_map records = format(m);
+    // A recorder names the version it writes (program 700, database 18):
+    // the programs refuse a survey of no version.
+    records[151] = {{0xBC, 0x02, 0, 0, 18, 0, 0, 0}};
+    const std::string bytes = database_bytes(header_block_bytes(records));
     const temp_file file(bytes);
     const std::int32_t read = wdb_parser(file.path, true).manager.datum_count();
     Require(read >= m.datum_count(), name); // building the operations may add WGS 84
