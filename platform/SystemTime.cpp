@@ -1,5 +1,7 @@
 #include "platform/SystemTime.h"
 
+#include "platform/TimeZoneLabel.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -137,13 +139,10 @@ std::optional<double> CurrentUtcOffsetHours()
 
 std::optional<double> UtcOffsetHoursAt(double unixSeconds)
 {
-    if (!(std::fabs(unixSeconds) < 1e15))
+    const std::optional<TimeZoneLabel> zone = LocalZoneAt(unixSeconds);
+    if (!zone)
         return std::nullopt;
-    const std::time_t at = static_cast<std::time_t>(std::floor(unixSeconds));
-    std::tm local{};
-    if (!localtime_r(&at, &local))
-        return std::nullopt;
-    return static_cast<double>(local.tm_gmtoff) / 3600.0;
+    return static_cast<double>(zone->offsetSeconds) / 3600.0;
 }
 
 std::int64_t PerformanceCounter()
