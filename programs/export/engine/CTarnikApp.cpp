@@ -118,10 +118,8 @@ void CTarnikApp::Warn(const std::string& text) {
   if (m_warningsListed) m_progress.AddLine("WARNING:\t" + text);
 }
 
-void CTarnikApp::ResetData() {
-  m_exportList.Clear();
-  batches.clear();
-  CloseOpenOutputs();
+// The lists a database's header and definitions fill, emptied for the next one.
+void CTarnikApp::ClearDatabaseLists() {
   m_header.RemoveAll();
   m_systems.RemoveAll();
   m_objects.RemoveAll();
@@ -133,6 +131,13 @@ void CTarnikApp::ResetData() {
   m_anchors.RemoveAll();
   m_fixDefinition.Reset();
   m_lineRecords.fill(sLineInfo{});
+}
+
+void CTarnikApp::ResetData() {
+  m_exportList.Clear();
+  batches.clear();
+  CloseOpenOutputs();
+  ClearDatabaseLists();
   m_resultAdjustments.RemoveAll();
   m_resultObservations.RemoveAll();
   m_resultNodes.RemoveAll();
@@ -380,18 +385,8 @@ void SetRecordedRange(Kve::Export::CBatch& batch, const Kve::Export::RecordingMe
 bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error, bool deferRange) {
   const std::string& path = batch.databaseFile.path;
   const auto forget = [this] {
-    m_header.RemoveAll();
+    ClearDatabaseLists();
     m_history = CHisList();
-    m_systems.RemoveAll();
-    m_objects.RemoveAll();
-    m_observations.RemoveAll();
-    m_nodes.RemoveAll();
-    m_computations.RemoveAll();
-    m_echosounders.RemoveAll();
-    m_heights.RemoveAll();
-    m_anchors.RemoveAll();
-    m_fixDefinition.Reset();
-    m_lineRecords.fill(sLineInfo{});
     for (CSurveyLine& line : m_surveyLines) line.Clear();
   };
   forget();

@@ -105,6 +105,7 @@ class CTarnikApp {
   // The desktop of an interactive run (borrowed; null: none).
   void SetDesktop(IRunDesktop* desktop) { m_desktop = desktop; }
   void ResetData();
+  void ClearDatabaseLists();
   bool CloseOpenOutputs();
 
   // The desktop of the program's help (borrowed; null: the help shows nothing).
