@@ -29,6 +29,8 @@ PACKAGES=(
   locales
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
+  # the package on a machine that has nothing else (scripts/check-package-fresh.sh)
+  debootstrap
 )
 
 missing=()

@@ -102,22 +102,11 @@ clean KVE_DEMO_FOLDER="$WORK/installed-demo" bash "$ROOT/scripts/run-sample-expo
 if grep -rq "data file .* is missing" "$WORK/installed-demo"/*.log 2>/dev/null; then
   fail "the installed demo missed a data file: $(grep -rh "is missing" "$WORK/installed-demo"/*.log)"
 fi
-compared=0
-for built in "$WORK/build-demo/project/Export"/*; do
-  name=$(basename "$built")
-  installed=$WORK/installed-demo/project/Export/$name
-  [ -f "$installed" ] || { fail "the installed demo wrote no $name"; continue; }
-  case "$name" in
-    *.p111 | *.p211)
-      cmp -s <(tail -n +2 "$built") <(tail -n +2 "$installed") || fail "$name differs past its first line" ;;
-    *)
-      cmp -s <(sed "s#$WORK/build-demo/#DEMO/#g" "$built") <(sed "s#$WORK/installed-demo/#DEMO/#g" "$installed") ||
-        fail "$name differs: $(diff <(sed "s#$WORK/build-demo/#DEMO/#g" "$built") \
-          <(sed "s#$WORK/installed-demo/#DEMO/#g" "$installed") | head -n 6)" ;;
-  esac
-  compared=$((compared + 1))
-done
-[ "$compared" -eq 8 ] && pass "the demo's eight exports" || fail "the demo wrote $compared exports, not eight"
+if differences=$("$ROOT/scripts/compare-demo-exports.sh" "$WORK/build-demo" "$WORK/installed-demo"); then
+  pass "the demo's eight exports"
+else
+  fail "the installed demo's exports: $differences"
+fi
 
 # ---- each data file: found in the program folder, and missed without it
 # The probe asks the suite's own look-ups from the program folder it is put in.
