@@ -29,8 +29,8 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -278,16 +278,22 @@ KmlTrack ParseKml(const std::string& text) {
     const std::size_t numbers = text.find_first_not_of(" \r\n", at);
     if (numbers == std::string::npos || numbers >= end) break;
     KmlTrack::Point p{};
-    int used = 0;
-    if (std::sscanf(text.c_str() + numbers, "%lf,%lf,%lf%n", &p.longitude, &p.latitude, &p.height, &used) != 3)
-      return {};
+    // from_chars: sscanf would measure the rest of the file at every point.
+    const char* next = text.data() + numbers;
+    const char* const stop = text.data() + end;
+    for (double* value : {&p.longitude, &p.latitude, &p.height}) {
+      if (value != &p.longitude && (next == stop || *next++ != ',')) return {};
+      const auto [ptr, ec] = std::from_chars(next, stop, *value);
+      if (ec != std::errc()) return {};
+      next = ptr;
+    }
     const std::string lead = text.substr(at, numbers - at);
     const auto known = std::find(track.leads.begin(), track.leads.end(), lead);
     if (known == track.leads.end() && track.leads.size() == 255) return {};
     p.lead = static_cast<std::uint8_t>(known - track.leads.begin());
     if (known == track.leads.end()) track.leads.push_back(lead);
     track.points.push_back(p);
-    at = numbers + static_cast<std::size_t>(used);
+    at = static_cast<std::size_t>(next - text.data());
   }
   track.tail = text.substr(at);
   return track;
@@ -300,11 +306,11 @@ bool WriteKmlWithSnprintf(const KmlTrack& track, const fs::path& path, Run& run)
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   std::fwrite(track.head.data(), 1, track.head.size(), out);
-  char text[128];
+  char text[256];
   for (const KmlTrack::Point& p : track.points) {
-    const std::string& lead = track.leads[p.lead];
-    std::fwrite(lead.data(), 1, lead.size(), out);
-    const int n = std::snprintf(text, sizeof text, "%.9f,%.9f,%.2f", p.longitude, p.latitude, p.height);
+    const int n = std::snprintf(text, sizeof text, "%s%.9f,%.9f,%.2f", track.leads[p.lead].c_str(), p.longitude,
+                                p.latitude, p.height);
+    if (n < 0 || n >= static_cast<int>(sizeof text)) return std::fclose(out), false;
     std::fwrite(text, 1, static_cast<std::size_t>(n), out);
   }
   std::fwrite(track.tail.data(), 1, track.tail.size(), out);
