@@ -2,7 +2,7 @@
 // every group the controller feeds, 250 fields), fixes arriving at 100 Hz:
 // a run of N fix updates against a run that waits as long without them,
 // each under the test controller, which reports the child's processor
-// time. Waiting costs the display its timers' work (about 9 ms a second),
+// time. Waiting costs the display its timers' work (6 to 10 ms a second),
 // which a run of none, shorter by the fixes' whole span, would charge to
 // the fixes: at a slow rate that was most of the figure. Target: at most
 // 2 ms a fix (the exit status is 1 when it is missed).
