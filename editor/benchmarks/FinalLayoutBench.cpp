@@ -48,7 +48,13 @@ public:
     }
     EditorDocument Document() override
     {
-        return EditorDocument{&layout, &database, &defaults, &settings, &fonts, {}};
+        EditorDocument document;
+        document.layout = &layout;
+        document.database = &database;
+        document.defaults = &defaults;
+        document.settings = &settings;
+        document.fontNames = &fonts;
+        return document;
     }
     void UpdateTitle() override {}
     void UpdateItemCounts(int) override {}

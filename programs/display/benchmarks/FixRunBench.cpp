@@ -1,7 +1,11 @@
 // Ordune's processor time per fix with the item-group layout (one item of
 // every group the controller feeds, 250 fields), fixes arriving at 100 Hz:
-// a run of N fix updates against a run of none, each under the test
-// controller, which reports the child's processor time. Not run in CI.
+// a run of N fix updates against a run that waits as long without them,
+// each under the test controller, which reports the child's processor
+// time. Waiting costs the display its timers' work (6 to 10 ms a second),
+// which a run of none, shorter by the fixes' whole span, would charge to
+// the fixes: at a slow rate that was most of the figure. Target: at most
+// 2 ms a fix (the exit status is 1 when it is missed).
 //   kve_display_fix_run_bench [fixes]     (default 1000; KVE_BENCH_FIXES)
 // KVE_KEEP keeps the last run's layout, scenario and controller log.
 // KVE_BENCH_FIX_MS sets the time between fixes (default 10); a slower rate
@@ -20,7 +24,9 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,16 +64,18 @@ int FixMilliseconds()
     return text && std::atoi(text) > 0 ? std::atoi(text) : 10;
 }
 
+constexpr double kTargetMsPerFix = 2.0;
+
 /// Init, settings, results once the window stands, `fixes` fix updates
-/// `FixMilliseconds()` apart, exit.
-std::string Commands(int fixes)
+/// `FixMilliseconds()` apart, `waitMs` more of waiting, exit.
+std::string Commands(int fixes, long waitMs)
 {
     std::ostringstream s;
     s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1500},\n";
     for (int n = 0; n < fixes; ++n)
         s << "    {\"code\": 11, \"delay_ms\": " << FixMilliseconds() << ", \"writes\": [{\"buffer\": \"FIXGEN\", \"block\": 1, \"item\": 1, "
           << "\"hex\": \"" << DriverTest::Hex(FixRecordNumber(n)) << "\"}]},\n";
-    s << "    {\"code\": 7, \"delay_ms\": 100}";
+    s << "    {\"code\": 7, \"delay_ms\": " << 100 + waitMs << "}";
     return s.str();
 }
 
@@ -100,14 +108,14 @@ struct RunFigures
     QSize shown;
 };
 
-RunFigures Run(const fs::path& dir, int fixes)
+RunFigures Run(const fs::path& dir, int fixes, long waitMs = 0)
 {
     const std::string layoutPath = (dir / "groups.xml").string();
     const int columns = Kve::DisplayRun::WriteItemGroupLayout(layoutPath);
     Kve::DisplayRun::WriteStore(layoutPath, columns * Kve::DisplayRun::kColumnPixels, 400);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Wrapped(
-        Kve::DisplayRun::ItemGroupScenario((dir / "display.png").string(), Commands(fixes)));
+        Kve::DisplayRun::ItemGroupScenario((dir / "display.png").string(), Commands(fixes, waitMs)));
     const std::string log = (dir / "controller.log").string();
     const auto start = std::chrono::steady_clock::now();
     const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
@@ -141,22 +149,32 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
-    const RunFigures idle = Run(dir, 0);
+    // The fixes' span is the busy run's wall time beyond a run of none;
+    // the idle run waits that long before its exit.
+    const RunFigures none = Run(dir, 0);
     const RunFigures busy = Run(dir, fixes);
+    const long span = std::lround(std::max(0.0, busy.wallMs - none.wallMs));
+    const RunFigures idle = Run(dir, 0, span);
     if (std::getenv("KVE_KEEP"))
         std::printf("the runs' files are kept in %s\n", dir.c_str());
     else
         fs::remove_all(dir);
-    if (idle.processorMs < 0 || busy.processorMs < 0)
+    if (none.processorMs < 0 || idle.processorMs < 0 || busy.processorMs < 0)
         return 1;
     const double perFix = (busy.processorMs - idle.processorMs) / fixes;
+    const double rate = 1000.0 / FixMilliseconds();
     // The platform weighs: the offscreen one the tests use costs more per
     // paint than a window on an X server or the minimal platform.
     std::printf("Ordune, item-group layout (%zu rows), %d fixes %d ms apart, Qt platform %s\n",
                 DriverTest::ItemGroupRows().size(), fixes, FixMilliseconds(), std::getenv("QT_QPA_PLATFORM"));
     std::printf("  display %d x %d pixels\n", busy.shown.width(), busy.shown.height());
-    std::printf("  processor time: %.0f ms without fixes, %.0f ms with them (%.0f ms of wall time)\n", idle.processorMs,
-                busy.processorMs, busy.wallMs);
-    std::printf("  per fix: %.2f ms (%.0f %% of a core at 100 Hz)\n", perFix, perFix / 10.0 * 100.0);
-    return 0;
+    std::printf("  processor time: %.0f ms with the fixes (%.0f ms of wall time), %.0f ms waiting as long without "
+                "them (%.0f ms of wall time), %.0f ms with neither (%.0f ms of wall time)\n",
+                busy.processorMs, busy.wallMs, idle.processorMs, idle.wallMs, none.processorMs, none.wallMs);
+    std::printf("  waiting: %.1f ms of processor time a second\n",
+                span > 0 ? (idle.processorMs - none.processorMs) / (span / 1000.0) : 0.0);
+    const bool met = perFix <= kTargetMsPerFix;
+    std::printf("  per fix: %.2f ms (%.0f %% of a core at %.0f Hz)  (target at most %.1f ms: %s)\n", perFix,
+                perFix * rate / 10.0, rate, kTargetMsPerFix, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -1,15 +1,25 @@
 // Export runs as a user runs them, timed interleaved in one run: the
 // 5-item ASCII export of an N-hour sample against two plain loops writing
 // the same lines (snprintf, and std::to_chars: the formatting's real
-// limit; both checked byte for byte), and the P2/11, KML and P1/11 exports
-// in records per second, each run with its peak memory, the bytes it
-// read per byte of the database and its time per byte written over the
-// snprintf loop's. Several durations (--hours 1,256) run
-// interleaved too, and each kind's peak memory at the longest is given over
-// its peak at the shortest. Another tarnik (an older build) given with
+// limit), the KML export against a snprintf loop writing the KML file's own
+// bytes (each loop checked byte for byte against the export), and the
+// P2/11 and P1/11 exports in records per second, each run with its peak
+// memory, the bytes it read per byte of the database and its time per byte
+// written over the ASCII snprintf loop's. Several durations (--hours 1,256)
+// run interleaved too, and each kind's peak memory at the longest is given
+// over its peak at the shortest. Another tarnik (an older build) given with
 // --compare runs interleaved with this one on the same databases. Every
 // figure is given as the min, median and max of the rounds; ratios are
 // taken round by round.
+//
+// Targets (the first tarnik's medians; the exit status is 1 when one is
+// missed): at the longest duration, where the program's start-up no longer
+// weighs, KML takes at most 1.0 times its snprintf loop's time; every
+// kind's peak memory at the longest duration is at most 1.5 times its peak
+// at the shortest. Printed without a target: the bytes read (the progress
+// counts the triggers before the first record, a second pass), the
+// one-hour P2/11 time (wall time alone, which the machine's load moves)
+// and ASCII over the to_chars loop (a stretch).
 //
 //   kve_export_run_bench [--hours N[,N...]] [--rounds R] [--compare TARNIK]
 #include <sys/wait.h>
@@ -19,6 +29,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +44,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double kKmlOverItsLoop = 1.0;
+constexpr double kPeakLongestOverShortest = 1.5;
 
 struct Options {
   std::vector<int> hours{1, 256};
@@ -113,6 +127,16 @@ bool Execute(const std::vector<std::string>& argv, const fs::path& log, Run& run
   if (std::sscanf(text.c_str(), "%lf %ld %lld", &run.seconds, &run.peakKib, &bytes) != 3) return false;
   run.bytesRead = static_cast<double>(bytes);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The files of an export folder, one after the other in the order of their names.
+std::string ExportedText(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::string text;
+  for (const fs::path& f : files) text += ReadAll(f);
+  return text;
 }
 
 // The records tarnik wrote, from its progress list ("\tSize:\t…, N lines").
@@ -228,6 +252,74 @@ bool WriteWithToChars(const std::vector<Line>& lines, const fs::path& path, Run&
   return ok;
 }
 
+// The KML file's points, with the text around them: the file's head up to
+// its coordinates, each point's lead (the line break and spaces before its
+// numbers, one of a few kinds), the text after the last point.
+struct KmlTrack {
+  struct Point {
+    double longitude, latitude, height;
+    std::uint8_t lead;
+  };
+  std::string head, tail;
+  std::vector<std::string> leads;
+  std::vector<Point> points;
+};
+
+// The track of a KML export (one file of one line string); empty points
+// when the text is not that.
+KmlTrack ParseKml(const std::string& text) {
+  KmlTrack track;
+  const std::string open = "<coordinates>", close = "</coordinates>";
+  const std::size_t begin = text.find(open), end = text.rfind(close);
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return track;
+  std::size_t at = begin + open.size();
+  track.head = text.substr(0, at);
+  for (;;) {
+    const std::size_t numbers = text.find_first_not_of(" \r\n", at);
+    if (numbers == std::string::npos || numbers >= end) break;
+    KmlTrack::Point p{};
+    // from_chars: sscanf would measure the rest of the file at every point.
+    const char* next = text.data() + numbers;
+    const char* const stop = text.data() + end;
+    for (double* value : {&p.longitude, &p.latitude, &p.height}) {
+      if (value != &p.longitude && (next == stop || *next++ != ',')) return {};
+      const auto [ptr, ec] = std::from_chars(next, stop, *value);
+      if (ec != std::errc()) return {};
+      next = ptr;
+    }
+    const std::string lead = text.substr(at, numbers - at);
+    const auto known = std::find(track.leads.begin(), track.leads.end(), lead);
+    if (known == track.leads.end() && track.leads.size() == 255) return {};
+    p.lead = static_cast<std::uint8_t>(known - track.leads.begin());
+    if (known == track.leads.end()) track.leads.push_back(lead);
+    track.points.push_back(p);
+    at = static_cast<std::size_t>(next - text.data());
+  }
+  track.tail = text.substr(at);
+  return track;
+}
+
+// The KML export's peer: its points formatted with snprintf between the
+// same texts and written through a buffered stream.
+bool WriteKmlWithSnprintf(const KmlTrack& track, const fs::path& path, Run& run) {
+  const auto start = std::chrono::steady_clock::now();
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  std::fwrite(track.head.data(), 1, track.head.size(), out);
+  char text[256];
+  for (const KmlTrack::Point& p : track.points) {
+    const int n = std::snprintf(text, sizeof text, "%s%.9f,%.9f,%.2f", track.leads[p.lead].c_str(), p.longitude,
+                                p.latitude, p.height);
+    if (n < 0 || n >= static_cast<int>(sizeof text)) return std::fclose(out), false;
+    std::fwrite(text, 1, static_cast<std::size_t>(n), out);
+  }
+  std::fwrite(track.tail.data(), 1, track.tail.size(), out);
+  const bool ok = std::fclose(out) == 0;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.records = static_cast<long>(track.points.size());
+  return ok;
+}
+
 // A figure over the rounds: its smallest, middle and largest value.
 struct Spread {
   double min = 0, median = 0, max = 0;
@@ -280,6 +372,14 @@ void PrintRatio(const char* what, const Spread& ratio) {
   std::printf("  %-28s %.2f %.2f %.2f x %s\n", "", ratio.min, ratio.median, ratio.max, what);
 }
 
+// A ratio with its target, the most its median may be; false when missed.
+bool PrintRatio(const char* what, const Spread& ratio, double most) {
+  const bool met = ratio.median <= most;
+  std::printf("  %-28s %.2f %.2f %.2f x %s  (target at most %.2f: %s)\n", "", ratio.min, ratio.median, ratio.max,
+              what, most, met ? "met" : "MISSED");
+  return met;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
   bool compared = false;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -306,6 +406,8 @@ struct Survey {
   double bytes = 0;
   std::vector<Line> lines;
   std::string ascii;
+  KmlTrack track;
+  std::string kml;
   std::map<std::string, std::vector<Run>> runs;
 };
 
@@ -358,14 +460,15 @@ bool RunRound(const Options& options, const Sample& sample, int round, Survey& s
         return false;
       }
       run.records = RecordsOf(log);
-      if (std::string(kind.name) == "ASCII" && survey.lines.empty()) {
-        // The peers' lines are the ASCII export's own: parsed once, then
-        // formatted again in every round.
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(survey.exported)) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) survey.ascii += ReadAll(f);
+      // The peers' records are the first program's exports: parsed once,
+      // then formatted again in every round.
+      if (p == 0 && std::string(kind.name) == "ASCII" && survey.lines.empty()) {
+        survey.ascii = ExportedText(survey.exported);
         survey.lines = ParseAscii(survey.ascii);
+      }
+      if (p == 0 && std::string(kind.name) == "KML" && survey.kml.empty()) {
+        survey.kml = ExportedText(survey.exported);
+        survey.track = ParseKml(survey.kml);
       }
       run.bytesWritten = FolderBytes(survey.exported);
       Clear(survey.exported);
@@ -384,23 +487,48 @@ bool RunRound(const Options& options, const Sample& sample, int round, Survey& s
     }
     survey.runs[name].push_back(peer);
   }
+  Run peer;
+  if (!WriteKmlWithSnprintf(survey.track, peerFile, peer)) return false;
+  peer.bytesWritten = static_cast<double>(fs::file_size(peerFile));
+  if (round == 0 && (survey.track.points.empty() || ReadAll(peerFile) != survey.kml)) {
+    std::fputs("kve_export_run_bench: the KML snprintf loop does not write the KML export's file\n", stderr);
+    return false;
+  }
+  survey.runs["KML snprintf"].push_back(peer);
   return true;
 }
 
-void PrintSurvey(const Options& options, Survey& survey) {
+// Returns false when a target of the survey is missed; `longest`: the
+// survey of the longest duration, which carries the time targets.
+bool PrintSurvey(const Options& options, Survey& survey, bool longest) {
   std::printf("%d-hour sample:\n", survey.hours);
   const std::vector<Run>& snprintfLoop = survey.runs["snprintf"];
   const std::vector<Run>& toCharsLoop = survey.runs["to_chars"];
+  const std::vector<Run>& kmlLoop = survey.runs["KML snprintf"];
   PrintRuns("snprintf loop (ASCII lines)", snprintfLoop, false);
   PrintRuns("to_chars loop (ASCII lines)", toCharsLoop, false);
+  PrintRuns("snprintf loop (KML file)", kmlLoop, false);
+  bool met = true;
   for (std::size_t p = 0; p < options.programs.size(); ++p) {
     std::printf("%s\n", options.programs[p].c_str());
     for (const Kind& kind : kKinds) {
       const std::vector<Run>& these = survey.runs[std::to_string(p) + kind.name];
       PrintRuns(kind.name, these, true, survey.bytes);
-      // Every kind against the loop, as a whole and by the bytes each wrote.
+      const std::string name = kind.name;
+      if (name == "KML") {
+        // Against the loop writing its own bytes: a KML record is less
+        // than half an ASCII line, so a loop of ASCII lines says nothing.
+        const Spread ratio = RatioOf(these, kmlLoop, Seconds);
+        if (p == 0 && longest)
+          met = PrintRatio("its snprintf loop's time", ratio, kKmlOverItsLoop) && met;
+        else
+          PrintRatio("its snprintf loop's time", ratio);
+        continue;
+      }
+      // Every other kind against the ASCII loop, as a whole and by the
+      // bytes each wrote.
       PrintRatio("the snprintf loop's time", RatioOf(these, snprintfLoop, Seconds));
-      if (std::string(kind.name) == "ASCII")
+      if (name == "ASCII")
         PrintRatio("the to_chars loop's time", RatioOf(these, toCharsLoop, Seconds));
       else
         PrintRatio("the snprintf loop's time per byte written", RatioOf(these, snprintfLoop, SecondsPerByte));
@@ -409,6 +537,7 @@ void PrintSurvey(const Options& options, Survey& survey) {
                    RatioOf(survey.runs[std::string("0") + kind.name], these, Rate));
     }
   }
+  return met;
 }
 
 }  // namespace
@@ -440,15 +569,27 @@ int main(int argc, char** argv) {
   std::printf("Min, median and max of %d interleaved rounds (peak: each run's resident high-water mark; read: "
               "the bytes it read through system calls over the database's size):\n",
               options.rounds);
-  for (Survey& survey : surveys) PrintSurvey(options, survey);
-  if (surveys.size() < 2) return 0;
-  Survey &shortest = surveys.front(), &longest = surveys.back();
-  std::printf("Peak memory at %d hours over its peak at %d hours:\n", longest.hours, shortest.hours);
-  for (std::size_t p = 0; p < options.programs.size(); ++p)
-    for (const Kind& kind : kKinds) {
-      const std::string key = std::to_string(p) + kind.name;
-      PrintRatio((std::string(kind.name) + " (" + options.programs[p] + ")").c_str(),
-                 RatioOf(longest.runs[key], shortest.runs[key], PeakMib));
-    }
-  return 0;
+  // The durations in the order given; the longest carries the time targets.
+  const auto longestAt = std::max_element(surveys.begin(), surveys.end(),
+                                          [](const Survey& a, const Survey& b) { return a.hours < b.hours; });
+  const auto shortestAt = std::min_element(surveys.begin(), surveys.end(),
+                                           [](const Survey& a, const Survey& b) { return a.hours < b.hours; });
+  bool met = true;
+  for (Survey& survey : surveys) met = PrintSurvey(options, survey, &survey == &*longestAt) && met;
+  if (longestAt->hours != shortestAt->hours) {
+    Survey &shortest = *shortestAt, &longest = *longestAt;
+    std::printf("Peak memory at %d hours over its peak at %d hours:\n", longest.hours, shortest.hours);
+    for (std::size_t p = 0; p < options.programs.size(); ++p)
+      for (const Kind& kind : kKinds) {
+        const std::string key = std::to_string(p) + kind.name;
+        const std::string what = std::string(kind.name) + " (" + options.programs[p] + ")";
+        const Spread ratio = RatioOf(longest.runs[key], shortest.runs[key], PeakMib);
+        if (p == 0)
+          met = PrintRatio(what.c_str(), ratio, kPeakLongestOverShortest) && met;
+        else
+          PrintRatio(what.c_str(), ratio);
+      }
+  }
+  std::fflush(stdout);
+  return met ? 0 : 1;
 }
