@@ -703,7 +703,8 @@ void CTarnikApp::RefuseResultsOfAnotherRecording(const Kve::Export::CBatch& batc
                               " is not this survey's: " + mismatch + "; the values from the results file are left empty";
   // A run whose layouts read nothing from it loses nothing by it.
   bool read = false;
-  for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) read = read || ReadsResultsFile(m_exportList.GetAt(i)->layout);
+  for (std::size_t i = 0; i < m_exportList.GetCount() && !read; ++i)
+    read = ReadsResultsFile(m_exportList.GetAt(i)->layout);
   if (read)
     Report(message);
   else
