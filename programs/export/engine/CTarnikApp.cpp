@@ -24,6 +24,7 @@
 #include "surveydb/RecordedTimeRanges.h"
 #include "core/ReadAheadWindow.h"
 #include "programs/export/engine/RawDataBlock.h"
+#include "programs/export/engine/ResultsFileMatch.h"
 #include "surveydb/CutBlock.h"
 #include "surveydb/MissingDefinitionBlocks.h"
 #include "surveydb/CKVEResultsFile.h"
@@ -641,7 +642,10 @@ bool CTarnikApp::ReadRecordedRange(Kve::Export::CBatch& batch, const TriggerSett
   const CKVETime countedFrom = batch.databaseFile.start;
   std::string damage;
   set(&damage);
-  if (!damage.empty()) Report(damage);
+  if (!damage.empty()) {
+    Report(damage);
+    batch.damage.push_back(damage);
+  }
   // A damaged first time moves the start: the run-in the counts thinned by
   // is no longer the run's.
   if (!(batch.databaseFile.start == countedFrom)) counted.clear();
@@ -681,6 +685,34 @@ bool CTarnikApp::FindResultsFile(Kve::Export::CBatch& batch) {
     batch.resultsFile.value2 = lastFix;
   }
   return true;
+}
+
+void CTarnikApp::RefuseResultsOfAnotherRecording(const Kve::Export::CBatch& batch) {
+  if (!batch.resultsFile.exists || !m_exportList.ResultsMap().IsOpen()) return;
+  RecordingSpan recording;
+  // The results may be those of the run-in as well.
+  if (batch.databaseFile.start.IsValid())
+    recording.first = CKVETime::FromTotalSeconds(batch.databaseFile.start.TotalSeconds() - batch.runInSeconds);
+  recording.last = batch.databaseFile.end;
+  recording.firstFix = batch.databaseFile.value1;
+  recording.lastFix = batch.databaseFile.value2;
+  recording.endDamaged = !batch.damage.empty();
+  const std::string mismatch = ResultsMismatch(recording, ReadResultsSpan(batch.resultsFile.path));
+  if (mismatch.empty()) return;
+  const std::string message = batch.databaseFile.path + ": the results file " + batch.resultsFile.path +
+                              " is not this survey's: " + mismatch + "; the values from the results file are left empty";
+  // A run whose layouts read nothing from it loses nothing by it.
+  bool read = false;
+  for (std::size_t i = 0; i < m_exportList.GetCount() && !read; ++i)
+    read = ReadsResultsFile(m_exportList.GetAt(i)->layout);
+  if (read)
+    Report(message);
+  else
+    Warn(message);
+  m_exportList.BindResults(std::string());
+  m_resultAdjustments.RemoveAll();
+  m_resultObservations.RemoveAll();
+  m_resultNodes.RemoveAll();
 }
 
 bool CTarnikApp::FindPointDataFile(Kve::Export::CBatch& batch, bool quick) {

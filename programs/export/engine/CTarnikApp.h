@@ -165,6 +165,9 @@ class CTarnikApp {
   // The cuts of the database's record chains go to the run's reports.
   void ReportChainCuts();
   bool FindResultsFile(Kve::Export::CBatch& batch);
+  // Once the recorded range is known: a results file of another recording
+  // is refused (said, and its values left empty).
+  void RefuseResultsOfAnotherRecording(const Kve::Export::CBatch& batch);
   void CheckLayoutSourceIds(const Kve::Export::CBatch& batch);
   bool FindPointDataFile(Kve::Export::CBatch& batch, bool quick);
   void ResolveMainLine(Kve::Export::CBatch& batch);

@@ -413,6 +413,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       for (const std::string& cut : cuts) Report(cut);
     };
   }
+  RefuseResultsOfAnotherRecording(batch);
   TriggerPlan plan;
   std::size_t count = 0;
   bool ordered = true;

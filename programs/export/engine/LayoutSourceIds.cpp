@@ -160,3 +160,10 @@ SourceIdFindings CheckSourceIds(const CRynexXml& layout, const SourceIdLists& li
                           "; the records are written with those fields empty.";
   return findings;
 }
+
+bool ReadsResultsFile(const CRynexXml& layout) {
+  const std::int32_t trigger = layout.header.output.triggerKind;
+  if (trigger == 3 || trigger == 5) return true;
+  return std::any_of(layout.items.begin(), layout.items.end(),
+                     [](const auto& item) { return IsResultsItem(item->itemId); });
+}

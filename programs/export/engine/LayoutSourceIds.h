@@ -40,3 +40,7 @@ struct SourceIdFindings {
   std::string lostExport;
 };
 SourceIdFindings CheckSourceIds(const CRynexXml& layout, const SourceIdLists& lists);
+
+// Whether the layout reads the results file: through its items, or through
+// its trigger (a node's updates).
+bool ReadsResultsFile(const CRynexXml& layout);
