@@ -242,17 +242,20 @@ std::vector<epsg_rows::system_row> dynamic_systems()
 }
 
 /// The geographic 2D and 3D systems of the datums a time-dependent
-/// transformation links to a dynamic frame, and the first two projected
-/// systems on each of those geographic 2D ones.
+/// transformation links to a dynamic frame, and of those datums' ensembles
+/// (ETRS89 of the ETRFs), and the first two projected systems on each of
+/// those geographic 2D ones.
 std::vector<epsg_rows::system_row> linked_systems()
 {
     const std::string linked =
         std::string("(WITH td AS (SELECT cs.datum_code AS a, ct.datum_code AS b FROM epsg_coordoperation o "
                     "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
                     "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
-                    "WHERE o.deprecated = 0 AND o.coord_op_method_code IN (1053, 1054, 1056, 1057)) "
-                    "SELECT b FROM td WHERE a IN ") +
-        dynamic_datums + " UNION SELECT a FROM td WHERE b IN " + dynamic_datums + ")";
+                    "WHERE o.deprecated = 0 AND o.coord_op_method_code IN (1053, 1054, 1056, 1057)), "
+                    "direct AS (SELECT b AS d FROM td WHERE a IN ") +
+        dynamic_datums + " UNION SELECT a FROM td WHERE b IN " + dynamic_datums +
+        ") SELECT d FROM direct UNION SELECT ensemble_code FROM epsg_datumensemblemember "
+        "WHERE member_code IN (SELECT d FROM direct))";
     auto rows = epsg_rows::system_rows(dataset(), "c.coord_ref_sys_kind IN ('geographic 2D', 'geographic 3D') AND "
                                                   "c.deprecated = 0 AND c.datum_code NOT IN " +
                                                       std::string(dynamic_datums) + " AND c.datum_code IN " + linked);
@@ -298,6 +301,8 @@ TEST_P(DynamicFramePairsShard, AtTheEpochAsProjOrRefused)
     KveTest::ShiftFolder grids;
     static const auto dynamic = dynamic_systems();
     static const auto linked = linked_systems();
+    if (GetParam() == 0)
+        std::printf("[ dynamic ] %zu frames, %zu linked systems\n", dynamic.size(), linked.size());
     ASSERT_GT(dynamic.size(), 40u);
     ASSERT_GT(linked.size(), 80u);
     const std::size_t every = sample();
