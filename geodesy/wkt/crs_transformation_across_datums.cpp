@@ -13,6 +13,11 @@
 //   1.5 m apart), and takes such a way where its area holds the point and
 //   it is the more accurate; the direct path does not build those ways, so
 //   there the point is refused, naming them.
+// - A frame whose time-dependent transformations reach the realisations of
+//   an ensemble and not the ensemble itself (ITRF2014 to ETRF2014 (2), and
+//   no transformation to ETRS89) reaches the ensemble through them, each
+//   realisation passing into its ensemble unchanged at the ensemble's
+//   accuracy, as PROJ's null links from ETRS89 to each ETRF do.
 // - Datums linked by neither are chained through a third datum, each leg
 //   between any systems of the datums (PZ-90.11 to PZ-90 between the
 //   geocentric systems, then PZ-90 to WGS 84 between the geographic ones;
