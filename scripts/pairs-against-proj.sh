@@ -5,7 +5,8 @@
 # the meridian check), and regional projected systems to projected and
 # geographic ones on other datums (the regional check), and every WGS 84
 # realisation and ITRF or IGS frame to and from every system of a datum a
-# time-dependent transformation links, at three epochs (the dynamic check,
+# time-dependent transformation links and of that datum's ensemble (ETRS89
+# of the ETRFs), at three epochs (the dynamic check,
 # every pair where CTest takes a sample), each family's counts summed apart:
 #   scripts/pairs-against-proj.sh [build dir]   (default build-release)
 # DYNAMIC_SAMPLE=n takes every nth pair of the dynamic check (default 1).
@@ -85,6 +86,6 @@ dynamic() {
              printf "%d pairs listed apart, %d off with status OK in them, %d wrong with status OK\n", l, wl, w - wl }' "$log"
 }
 
-echo "== WGS 84 realisations and ITRF/IGS frames to and from the frames a time-dependent transformation links, at three epochs =="
+echo "== WGS 84 realisations and ITRF/IGS frames to and from the frames a time-dependent transformation links and their ensembles, at three epochs =="
 dynamic
 exit $status

@@ -292,7 +292,8 @@ template <class Shift>
     return r.state;
 }
 
-vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance)
+vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance,
+                            double edge)
 {
     vertex3d t = q;
     vertex3d f = member.apply(t);
@@ -304,12 +305,34 @@ vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate
         t.x -= dx;
         t.y -= dy;
         vertex3d load = t;
-        member.covers(load, kind); // keeps the stencil of t in memory
-        f = member.apply(t);
+        const bool covered = member.covers(load, kind); // keeps the stencil of t in memory
+        if (edge < 0.0) {
+            f = member.apply(t);
+        } else {
+            // PROJ gives up at the grid's edge with the approximation it has.
+            if (!covered || moved_beyond(t, load, kind, edge))
+                break;
+            f = member.apply(load);
+            f.x += t.x - load.x;
+            f.y += t.y - load.y;
+        }
         dx = f.x - q.x;
         dy = f.y - q.y;
     }
     return t;
+}
+
+double grid_edge_tolerance(const bounded_shift& member)
+{
+    const auto* grid = dynamic_cast<const grid_position_shift*>(&member);
+    const grid_loader* file = grid ? grid->first_loader() : nullptr;
+    return file ? 1e-5 * (file->x_limits.step + file->y_limits.step) : -1.0;
+}
+
+bool moved_beyond(const vertex3d& p, const vertex3d& at, coordinate_kind kind, double edge)
+{
+    const double dx = (kind & 0x0F00) ? std::remainder(p.x - at.x, grid_turn) : p.x - at.x;
+    return std::abs(dx) > edge || std::abs(p.y - at.y) > edge;
 }
 
 coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)

@@ -35,7 +35,18 @@ namespace Kve::geo2
 /// The point that `member`'s forward shift takes to `q` (already in the
 /// model's range), found as PROJ inverts a horizontal grid: by fixed-point
 /// iteration from q, at most 20 passes, until the shift closes to `tolerance`.
-vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance);
+/// With an `edge` (not negative), as PROJ's grid takes its points: an
+/// iterate within `edge` of the grid takes the shift of its edge, and one
+/// further out ends the iteration where it stands.
+vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance,
+                            double edge = -1.0);
+
+/// How far off a horizontal grid's edge PROJ still takes a point for on
+/// it: (x spacing + y spacing) · 1e-5; negative for a model of no grid file.
+double grid_edge_tolerance(const bounded_shift& member);
+
+/// covers moved the point `p` to `at` by more than `edge` (a turn is no move).
+bool moved_beyond(const vertex3d& p, const vertex3d& at, coordinate_kind kind, double edge);
 
 class grid_shift_operation : public operation
 {

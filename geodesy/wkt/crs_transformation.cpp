@@ -443,15 +443,25 @@ bool crs_transformation::shifted_by(grid_position_operation& grid, bool reverse,
     {
         m_current_shift = grid.shift_at(p);
         vertex3d at = p;
-        if (m_current_shift == nullptr || !m_current_shift->covers(at, m_source->wgs84_kind))
+        const coordinate_kind kind = m_source->wgs84_kind;
+        if (m_current_shift == nullptr || !m_current_shift->covers(at, kind))
+            return false;
+        // As PROJ's grid: a point further off the edge than a hair has no
+        // shift (a pair's next transformation serves it), and one a hair off
+        // takes the edge's shift where it is, not at the edge.
+        const double edge = grid_edge_tolerance(*m_current_shift);
+        if (edge >= 0.0 && moved_beyond(p, at, kind, edge))
             return false;
         if (reverse)
         {
-            q = inverse_grid_shift(*m_current_shift, at, m_source->wgs84_kind, tolerance_of_kind(m_source->wgs84_kind));
+            q = inverse_grid_shift(*m_current_shift, at, kind, tolerance_of_kind(kind), edge);
             q = {q.x + (p.x - at.x), q.y + (p.y - at.y), p.z};
         }
         else
+        {
             q = m_current_shift->apply(at);
+            q = {q.x + (p.x - at.x), q.y + (p.y - at.y), q.z};
+        }
         const auto& no_data = m_current_shift->no_data;
         const double sign = reverse ? -1.0 : 1.0;
         return !(sign * (p.x - q.x) == no_data[0] && sign * (p.y - q.y) == no_data[1]);

@@ -265,6 +265,12 @@ private:
     /// Chains of two transformations through a third datum, each between
     /// any systems of its datums, chosen at each point.
     bool set_up_through_third_datum(epsg_code from, epsg_code to, epsg_code from_datum, epsg_code to_datum);
+    /// An ensemble end (ETRS89) reached from a frame through the frame's
+    /// time-dependent transformations to the ensemble's realisations
+    /// (ITRF2014 to ETRF2014 (2)), each realisation then passing into its
+    /// ensemble unchanged at the ensemble's accuracy, chosen at each point.
+    bool set_up_through_ensemble_member(epsg_code from, epsg_code to, const std::vector<epsg_code>& from_datums,
+                                        const std::vector<epsg_code>& to_datums);
     /// Keeps the candidates with a time-dependent leg; false, the pair's
     /// text dropped, where none is left.
     bool time_dependent_only();
@@ -456,12 +462,14 @@ private:
     std::size_t m_served_candidate = no_candidate;
     /// Where none of the pair's own transformations runs, the chains
     /// set_up_by_point tries: through a third geographic 2D system, none, or
-    /// through a third datum with legs between any of its systems.
+    /// through a third datum with legs between any of its systems; or none,
+    /// the pair's own time-dependent transformations kept as its candidates.
     enum class chain_search
     {
         geographic_2d,
         none,
-        third_datum
+        third_datum,
+        own_in_time
     };
     chain_search m_chain_search = chain_search::geographic_2d;
     /// Building the legs of a chain with a side off Greenwich: each leg's

@@ -13,6 +13,11 @@
 //   1.5 m apart), and takes such a way where its area holds the point and
 //   it is the more accurate; the direct path does not build those ways, so
 //   there the point is refused, naming them.
+// - A frame whose time-dependent transformations reach the realisations of
+//   an ensemble and not the ensemble itself (ITRF2014 to ETRF2014 (2), and
+//   no transformation to ETRS89) reaches the ensemble through them, each
+//   realisation passing into its ensemble unchanged at the ensemble's
+//   accuracy, as PROJ's null links from ETRS89 to each ETRF do.
 // - Datums linked by neither are chained through a third datum, each leg
 //   between any systems of the datums (PZ-90.11 to PZ-90 between the
 //   geocentric systems, then PZ-90 to WGS 84 between the geographic ones;
@@ -188,6 +193,8 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
         add_regional_refusals(from_datums.front(), to_datums.front(), passed);
         return true;
     }
+    if (set_up_through_ensemble_member(from, to, from_datums, to_datums))
+        return true;
     // Else through a third datum, as PROJ chains PZ-90.11 through PZ-90
     // and ATRF2014 through GDA2020: between the ends' own datums only (a
     // realisation's links would make ways of three steps PROJ does not take).
@@ -198,6 +205,36 @@ bool crs_transformation::set_up_across_datums(epsg_code from, epsg_code to)
     // through ITRF2014 to GDA2020), its geocentric legs run at height 0 and
     // the height carried, as PROJ runs a frame's 2D system.
     return set_up_through_third_datum(from, to, from_datums.front(), to_datums.front()) && time_dependent_only();
+}
+
+bool crs_transformation::set_up_through_ensemble_member(epsg_code from, epsg_code to,
+                                                         const std::vector<epsg_code>& from_datums,
+                                                         const std::vector<epsg_code>& to_datums)
+{
+    const bool to_ensemble = is_ensemble(*m_dataset, to_datums.front());
+    if (to_ensemble == is_ensemble(*m_dataset, from_datums.front()))
+        return false;
+    // The ensemble's relatives are itself, then its realisations.
+    const std::vector<epsg_code>& ensemble = to_ensemble ? to_datums : from_datums;
+    const std::vector<epsg_code> members(ensemble.begin() + 1, ensemble.end());
+    const std::vector<epsg_code> frame{(to_ensemble ? from_datums : to_datums).front()};
+    m_chain_search = chain_search::own_in_time;
+    const bool found = set_up_by_point(from, to, to_ensemble ? &frame : &members, to_ensemble ? &members : &frame);
+    m_chain_search = chain_search::geographic_2d;
+    if (!found)
+        return false;
+    // Each is a road of one time-dependent leg, built again at the epoch;
+    // the step into the ensemble costs its accuracy, as PROJ counts it.
+    const double through_ensemble = ensemble_accuracy(*m_dataset, ensemble.front());
+    for (point_candidate& candidate : m_candidates)
+    {
+        if (candidate.time_dependent)
+            candidate.legs = {{candidate.text, candidate.forward, true, false}};
+        candidate.accuracy = candidate.accuracy < 0.0 || through_ensemble < 0.0
+                                 ? -1.0
+                                 : candidate.accuracy + through_ensemble;
+    }
+    return time_dependent_only();
 }
 
 bool crs_transformation::time_dependent_only()

@@ -892,7 +892,8 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
     if (from == 0 || to == 0)
         return false;
     // A point's epoch is not carried by a candidate: the pair keeps its one operation.
-    if (!pair_candidates(from, to, false, m_candidates, from_datums, to_datums))
+    const bool own_in_time = m_chain_search == chain_search::own_in_time;
+    if (!pair_candidates(from, to, false, m_candidates, from_datums, to_datums, own_in_time))
         return false;
     // The area of interest, as PROJ takes it for a pair without one: the
     // smaller of the two systems' areas where one holds the other, else
@@ -943,7 +944,7 @@ bool crs_transformation::set_up_by_point(epsg_code from, epsg_code to, const std
     });
     // Where none of the pair's own transformations runs (their grids
     // missing, or none at all), PROJ chains two through a third system.
-    if (m_candidates.empty() && m_chain_search != chain_search::none)
+    if (m_candidates.empty() && m_chain_search != chain_search::none && !own_in_time)
     {
         const double box[4] = {interest.west, interest.east, interest.south, interest.north};
         const bool through_datums = m_chain_search == chain_search::third_datum;

@@ -153,6 +153,62 @@ TEST(DynamicFramePairsAgainstProj, AThreeDimensionalPairTakesTheChainThatMovesTh
     EXPECT_EQ(t.agreeing, t.points) << t.failures;
 }
 
+// An ITRF frame reaches ETRS89 through the ETRF its time-dependent
+// transformation reaches and that ETRF's place in the ETRS89 ensemble, as
+// PROJ chains them: ITRF2014 through ETRF2014 (2), ITRF2008 and ITRF2000
+// through ETRF2014, ITRF97 and older through their own ETRF; geographic 2D,
+// 3D and projected ends, both ways, across Europe and at epochs about the
+// ETRF's. A frame PROJ takes only its ballpark for (ITRF2020) stays
+// refused with a reason. Before, all refused ("No datum shift is known
+// between ITRF2014 and ETRS89").
+TEST(DynamicFramePairsAgainstProj, AnItrfFrameReachesEtrs89ThroughItsEtrf)
+{
+    KveTest::ShiftFolder grids;
+    struct place
+    {
+        double lon, lat;
+    };
+    const place places[] = {{10.0, 50.0}, {-4.0, 40.0}, {25.0, 62.0}, {23.5, 38.0}, {-8.5, 41.0}};
+    // (a pair's points one after another: they share its set-up)
+    std::vector<pair_at> pairs;
+    const auto add = [&](epsg_code source, epsg_code target, double height) {
+        for (const place& p : places)
+            pairs.push_back({source, target, p.lon, p.lat, height});
+    };
+    for (const epsg_code frame : {7912, 7911, 7909, 7908, 7904, 9989})
+        add(frame, 4937, 120.0);
+    add(4937, 7912, -35.0);
+    add(9000, 4258, 0.0);
+    add(4258, 9000, 0.0);
+    add(7912, 4258, 80.0);
+    add(7912, 3035, 80.0);
+    pairs.push_back({7912, 25832, 9.0, 48.5, 300.0});
+    std::vector<pair_point> points = at_epochs(pairs, {2005.0, 2024.0});
+    // From the ETRS89 grids: the projected source's points from cs2cs
+    // EPSG:4258 EPSG:25832 and EPSG:3035.
+    const std::vector<pair_point> projected = {
+        {25832, 7912, 500000.0, 5371875.5767, 0.0, 2010.0, true, 9.0, 48.5},
+        {25832, 7912, 631090.8762, 5985372.9853, 0.0, 2027.0, true, 11.0, 54.0},
+        {3035, 7911, 1988952.5358, 3126846.0146, 0.0, 2021.0, true, -4.0, 40.0}};
+    points.insert(points.end(), projected.begin(), projected.end());
+    const pair_points::tally t = pair_points::check(points, list_file, false);
+    pair_points::print("ITRF frames to and from ETRS89", t);
+    EXPECT_EQ(t.agreeing + t.refused_ballpark, t.points) << t.failures;
+    EXPECT_EQ(t.refused_ballpark, 2 * 5) << t.failures; // ITRF2020
+    EXPECT_EQ(t.failures, "");
+
+    // The pair depends on time and names the ETRF's transformation.
+    crs_description from(dataset()), to(dataset());
+    ASSERT_TRUE(from.set_epsg_code(7912) && to.set_epsg_code(4937));
+    crs_transformation pair(dataset(), nullptr, &from, &to, 0);
+    pair.set_epoch(2020.0);
+    double x = 10.0, y = 50.0, z = 100.0;
+    pair.transform_point(x, y, z);
+    EXPECT_EQ(pair.status(), 0) << pair.refusal_text();
+    EXPECT_TRUE(pair.time_dependent());
+    EXPECT_NE(pair.transformation_text().find("ETRF2014"), std::string::npos) << pair.transformation_text();
+}
+
 namespace
 {
 
@@ -186,17 +242,20 @@ std::vector<epsg_rows::system_row> dynamic_systems()
 }
 
 /// The geographic 2D and 3D systems of the datums a time-dependent
-/// transformation links to a dynamic frame, and the first two projected
-/// systems on each of those geographic 2D ones.
+/// transformation links to a dynamic frame, and of those datums' ensembles
+/// (ETRS89 of the ETRFs), and the first two projected systems on each of
+/// those geographic 2D ones.
 std::vector<epsg_rows::system_row> linked_systems()
 {
     const std::string linked =
         std::string("(WITH td AS (SELECT cs.datum_code AS a, ct.datum_code AS b FROM epsg_coordoperation o "
                     "JOIN epsg_coordinatereferencesystem cs ON cs.coord_ref_sys_code = o.source_crs_code "
                     "JOIN epsg_coordinatereferencesystem ct ON ct.coord_ref_sys_code = o.target_crs_code "
-                    "WHERE o.deprecated = 0 AND o.coord_op_method_code IN (1053, 1054, 1056, 1057)) "
-                    "SELECT b FROM td WHERE a IN ") +
-        dynamic_datums + " UNION SELECT a FROM td WHERE b IN " + dynamic_datums + ")";
+                    "WHERE o.deprecated = 0 AND o.coord_op_method_code IN (1053, 1054, 1056, 1057)), "
+                    "direct AS (SELECT b AS d FROM td WHERE a IN ") +
+        dynamic_datums + " UNION SELECT a FROM td WHERE b IN " + dynamic_datums +
+        ") SELECT d FROM direct UNION SELECT ensemble_code FROM epsg_datumensemblemember "
+        "WHERE member_code IN (SELECT d FROM direct))";
     auto rows = epsg_rows::system_rows(dataset(), "c.coord_ref_sys_kind IN ('geographic 2D', 'geographic 3D') AND "
                                                   "c.deprecated = 0 AND c.datum_code NOT IN " +
                                                       std::string(dynamic_datums) + " AND c.datum_code IN " + linked);
@@ -242,6 +301,8 @@ TEST_P(DynamicFramePairsShard, AtTheEpochAsProjOrRefused)
     KveTest::ShiftFolder grids;
     static const auto dynamic = dynamic_systems();
     static const auto linked = linked_systems();
+    if (GetParam() == 0)
+        std::printf("[ dynamic ] %zu frames, %zu linked systems\n", dynamic.size(), linked.size());
     ASSERT_GT(dynamic.size(), 40u);
     ASSERT_GT(linked.size(), 80u);
     const std::size_t every = sample();

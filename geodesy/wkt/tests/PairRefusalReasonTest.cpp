@@ -8,6 +8,7 @@
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/tests/EpsgOperationRows.h"
+#include "geodesy/wkt/tests/PairPointsAgainstProj.h"
 #include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,42 @@ TEST(PairRefusalReason, TheGridsCornerCellsAnswerOrNameWhyNot)
     std::printf("CH1903 to CH1903+ at the grid's corner cells: %d within 1 mm, %d refused with a reason\n",
                 agreeing, refused);
     EXPECT_GE(agreeing, static_cast<int>(points.size()) / 2) << "forward, every point answers";
+}
+
+// BD50 (Brussels) reaches no datum: its one transformation turns it to BD50
+// on Greenwich, which has none. PROJ's only way to ED50 or Belge 1972 is its
+// change of prime meridian over the whole world, no datum shift (PROJ's
+// ballpark), so the pairs are refused naming why, from the geographic and
+// the projected system, both ways, across Belgium.
+TEST(PairRefusalReason, Bd50BrusselsToAnotherDatumIsRefusedWherePROJHasOnlyItsBallpark)
+{
+    KveTest::ShiftFolder grids;
+    std::vector<pair_points::pair_point> points;
+    // Longitudes from Brussels (4.367975 E); the Lambert 50 points are
+    // cs2cs EPSG:4809 EPSG:21500 of the first two.
+    const double places[][2] = {{0.0, 50.8}, {1.4, 50.0}, {-1.5, 51.0}};
+    for (const auto& [source, target] : {std::pair{4809, 4230}, {4809, 4313}, {4230, 4809}, {4313, 4809}})
+        for (const auto& place : places)
+        {
+            const bool from_brussels = source == 4809;
+            points.push_back({source, target, place[0] + (from_brussels ? 0.0 : 4.367975), place[1], 0.0});
+        }
+    for (const epsg_code target : {4313, 4230})
+    {
+        points.push_back({21500, target, 150000.0, 165355.4250, 0.0, 0.0, false, 4.367975, 50.8});
+        points.push_back({21500, target, 250369.9401, 77314.2014, 0.0, 0.0, false, 5.767975, 50.0});
+    }
+    const pair_points::tally t = pair_points::check(points, "pairs_apart_from_proj.txt");
+    pair_points::print("BD50 (Brussels) to other datums", t);
+    EXPECT_EQ(t.refused_ballpark, t.points) << t.failures;
+    EXPECT_EQ(t.failures, "");
+
+    crs_description from(dataset()), to(dataset());
+    ASSERT_TRUE(from.set_epsg_code(4809) && to.set_epsg_code(4313));
+    crs_transformation pair(dataset(), nullptr, &from, &to, 0);
+    double x = 0.0, y = 50.8, z = 0.0;
+    pair.transform_point(x, y, z);
+    EXPECT_NE(pair.status(), 0);
+    EXPECT_NE(pair.refusal_text().find("BD50 (Brussels)"), std::string::npos) << pair.refusal_text();
+    std::printf("%s\n", pair.refusal_text().c_str());
 }
