@@ -121,6 +121,14 @@ const std::vector<std::string>& CatalogueNames()
     return names;
 }
 
+// The groups whose transducer (or node) values are those of the node the
+// system's first observation stands on, as the survey defines the system:
+// a node the layout names is not read.
+bool TakesSystemNode(int itemId)
+{
+    return itemId == 179 || itemId == 203 || itemId == 307;
+}
+
 bool IsNumber(const std::string& text)
 {
     char* end = nullptr;
@@ -425,6 +433,9 @@ void CRynexXml::CheckItem(const CRynexItem& item)
                                  Kve::AnsiToUtf8(Joined(UnitNames())) + "); item " + Quoted(name) +
                                  " is written in the survey's unit.");
     CheckKmlCoordinates(item, name);
+    if (const std::string node = GetAttrib("NodeId1"); !node.empty() && TakesSystemNode(item.itemId))
+        Warn("system node " + name, "item " + Quoted(name) + " takes its transducer's node from the system's " +
+                                        "definition in the survey; NodeId1 " + Quoted(node) + " is not read.");
     CheckOperators(item, name);
     CheckItemWords(item, name);
     if (item.parentIndex >= 0 && static_cast<std::size_t>(item.parentIndex) < items.size() && item.itemId >= 0)

@@ -9,7 +9,9 @@ xmllint and ogrinfo, the OGP files' record field counts with their unit
 codes looked up in PROJ's proj.db, and the P1/11 positions against the
 recorded node results (geographic coordinates through pyproj), the
 fields each demo layout must fill, the survey layout's main line, KPs and
-corrected depths, the chart heights of the survey layout and of the P1/11
+corrected depths, the sounder's, multibeam's and profiler's transducer
+positions against the recorded results of the node they stand on (through
+pyproj), the chart heights of the survey layout and of the P1/11
 positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records and the P1/11 error ellipses
 (numpy, scipy). A survey kept in another unit (the manifest's
 "metres_per_unit"; its own values are metres) must give every length in
@@ -291,8 +293,44 @@ def check_session(project, manifest):
               f"session record {number + 1}: vessel extents {width} x {length}")
 
 
+def transducer_results(manifest):
+    """The recorded results of the node the sensors' transducers stand on,
+    by their time to the second."""
+    return {round(r[0]): r for r in manifest["node_results"] if r[1] == manifest["transducer_node"]}
+
+
+def dms_degrees(text):
+    """Degrees of an angle written as degrees;minutes;seconds and a
+    hemisphere letter."""
+    d, m, s = text[:-1].split(";")
+    value = int(d) + int(m) / 60 + float(s) / 3600
+    return -value if text[-1] in "SW" else value
+
+
+def check_transducer(label, manifest, trigger, east=None, north=None, height=None, lat=None, lon=None):
+    """A transducer's (or a node item's) position at a trigger against the
+    transducer node's result at that time: the grid and the height in the
+    survey unit, latitude and longitude through pyproj's inverse of the
+    grid."""
+    result = transducer_results(manifest).get(round(trigger))
+    check(result is not None, f"{label}: no result of node {manifest['transducer_node']} at {trigger} s")
+    if result is None:
+        return
+    f = per_unit(manifest)
+    for name, got, want in (("easting", east, result[2] / f), ("northing", north, result[3] / f),
+                            ("height", height, result[4] / f)):
+        if got is not None:
+            check(abs(float(got) - want) < 0.0051, f"{label}: transducer {name} {got}, recorded {want:.3f}")
+    if lat is not None:
+        utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
+        longitude, latitude = utm.transform(result[2], result[3])
+        check(abs(dms_degrees(lat) - latitude) < 3e-9 and abs(dms_degrees(lon) - longitude) < 3e-9,
+              f"{label}: transducer {lat} {lon}, pyproj {latitude:.9f} {longitude:.9f}")
+
+
 def check_beams(project, manifest):
-    """The multibeam's centre beam and the profiler's second cell at every ping."""
+    """The multibeam's centre beam and the profiler's second cell at every
+    ping, with the position of the node their transducers stand on."""
     path = os.path.join(project, "Export", "Sample_beams.txt")
     check(os.path.exists(path), "no beam output")
     if not os.path.exists(path):
@@ -305,18 +343,20 @@ def check_beams(project, manifest):
     for number, (line, ping) in enumerate(zip(lines, pings), 1):
         check(line.startswith("$KVMBE,"), f"beam record {number}: prefix: {line}")
         fields = line[len("$KVMBE,"):].split(",")
-        check(len(fields) == 7, f"beam record {number}: {len(fields)} fields: {line}")
-        if len(fields) != 7:
+        check(len(fields) == 11, f"beam record {number}: {len(fields)} fields: {line}")
+        if len(fields) != 11:
             continue
         t = clock.seconds(fields[0].split(" ")[-1])
         check(abs(t % manifest["ping_interval"]) < 1e-9 and abs(ping[0] - t - 0.05) < 1e-6,
               f"beam record {number}: trigger {fields[0]} for the ping at {ping[0]}")
-        ping_number, beam, intensity, ensemble, cell, depth = fields[1:]
+        ping_number, beam, intensity, lat, lon, ensemble, cell, depth, east, north = fields[1:]
         check(int(ping_number) == ping[1] and int(beam) == manifest["centre_beam"],
               f"beam record {number}: ping {ping_number} beam {beam}, recorded {ping[1]}")
         check(abs(float(intensity) - ping[2]) < 0.0051, f"beam record {number}: intensity {intensity}, recorded {ping[2]}")
         check(int(ensemble) == ping[3] and int(cell) == 2 and abs(float(depth) - ping[4]) < 0.0051,
               f"beam record {number}: ensemble {ensemble} cell {cell} depth {depth}, recorded {ping[3]} {ping[4]}")
+        check_transducer(f"beam record {number}", manifest, t, lat=lat, lon=lon)
+        check_transducer(f"beam record {number} (profiler)", manifest, t, east=east, north=north)
 
 
 # The fields every record of a demo output must fill (neither empty nor "no
@@ -327,13 +367,15 @@ FILLED = [
                                   5: "depth"}),
     ("Sample_session.txt", "$KVSES,", {0: "database", 1: "datum", 2: "fix mode", 3: "vessel", 4: "width",
                                        5: "length"}),
-    ("Sample_beams.txt", "$KVMBE,", {0: "time", 1: "ping", 2: "beam", 3: "intensity", 4: "ensemble", 5: "cell",
-                                     6: "cell depth"}),
+    ("Sample_beams.txt", "$KVMBE,", {0: "time", 1: "ping", 2: "beam", 3: "intensity", 4: "transducer latitude",
+                                     5: "transducer longitude", 6: "ensemble", 7: "cell", 8: "cell depth",
+                                     9: "node easting", 10: "node northing"}),
     ("Sample_*_survey.txt", "$KVSRV,", {0: "time", 1: "main line", 2: "line name", 3: "KP", 4: "line offset",
                                         5: "computation", 6: "computation count", 7: "steered node",
                                         8: "node's computation", 9: "TPE XY", 10: "chart height",
-                                        11: "corrected depth", 12: "roll", 13: "pitch", 14: "heave",
-                                        15: "gyro heading"}),
+                                        11: "corrected depth", 12: "transducer easting",
+                                        13: "transducer northing", 14: "transducer height", 15: "roll",
+                                        16: "pitch", 17: "heave", 18: "gyro heading"}),
     ("Sample.p111", "P1,", {1: "line name", 3: "fix number", 5: "index", 6: "time", 7: "node id",
                             8: "node name", 9: "computation", 11: "easting", 12: "northing", 13: "height",
                             14: "latitude", 15: "longitude", 16: "ellipsoidal height", 17: "WGS 84 latitude",
@@ -369,7 +411,8 @@ def check_filled(project):
 def check_survey(project, manifest):
     """The survey layout: the main line's name in the file name and the
     records, KPs growing along it, the depth corrected by the mean velocity
-    of the bound profile."""
+    of the bound profile, the sounder's transducer where its node's result
+    puts it."""
     files = glob.glob(os.path.join(project, "Export", f"Sample_{manifest['main_line']}_survey.txt"))
     check(len(files) == 1, f"no survey output named after the main line: {files}")
     if not files:
@@ -385,12 +428,14 @@ def check_survey(project, manifest):
     kps = []
     clock = Clock()
     for number, fields in enumerate(records, 1):
-        if len(fields) != 16:
+        if len(fields) != 19:
             check(False, f"survey record {number}: {len(fields)} fields")
             continue
         check(fields[1] == manifest["main_line"] and fields[2] == manifest["main_line"],
               f"survey record {number}: main line {fields[1]} / {fields[2]}")
-        sample = samples.get(round(clock.seconds(fields[0])))
+        trigger = clock.seconds(fields[0])
+        check_transducer(f"survey record {number}", manifest, trigger, *fields[12:15])
+        sample = samples.get(round(trigger))
         if sample:
             expected = sample[4] * ratio / per_unit(manifest)
             check(abs(float(fields[11]) - expected) < 0.0051,
@@ -412,7 +457,7 @@ def check_chart_heights(project, manifest):
     checked = []
     clock = Clock()
     for number, fields in enumerate(records, 1):
-        if len(fields) != 16:
+        if len(fields) != 19:
             continue
         trigger = clock.seconds(fields[0])
         before = [r for r in results if r[0] <= trigger + 1e-6]
@@ -472,8 +517,8 @@ def check_depths_and_ellipses(project, manifest):
 LENGTHS = [
     ("Sample_2*.txt", "$KVPOS,", {3, 4, 5}),
     ("Sample_session.txt", "$KVSES,", {4, 5}),
-    ("Sample_beams.txt", "$KVMBE,", set()),
-    ("Sample_*_survey.txt", "$KVSRV,", {4, 9, 10, 11, 14}),
+    ("Sample_beams.txt", "$KVMBE,", {9, 10}),
+    ("Sample_*_survey.txt", "$KVSRV,", {4, 9, 10, 11, 12, 13, 14, 17}),
     ("Sample.p111", "P1,", {11, 12, 13, 16, 19, 20, 21, 23}),
     ("Sample.p211", "T2,5,4,0,       2,", {0}),
     ("Sample.p211", "T2,5,4,0,10000001,", set()),
@@ -550,7 +595,8 @@ def compare_with_metres(project, manifest, metre_project):
 # sample's outputs, by the names layouts store.
 LENGTH_ITEMS = {
     "Position Easting", "Position Northing", "Position Height", "SBE Depth", "SBE Draft", "SBE Heave",
-    "MRU Heave",
+    "MRU Heave", "SBE Td Easting", "SBE Td Northing", "SBE Td Height", "MBE Td Easting", "MBE Td Northing",
+    "MBE Td Height", "ADCP Node Easting", "ADCP Node Northing", "ADCP Node Height",
 }
 
 

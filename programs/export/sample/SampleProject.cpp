@@ -130,6 +130,9 @@ constexpr int kCells = 4;
 // reference point and antenna.
 constexpr std::int32_t kComputation = 1;
 constexpr std::int32_t kNodeIds[] = {40001, 40002};
+// The node record number of the node the sensors' transducers stand on:
+// the reference point (kNodeIds[0]).
+constexpr std::int32_t kTransducerNodeNumber = 1;
 // The version of the program that recorded the survey.
 constexpr const char* kRecorderVersion = "9.0.0.18";
 
@@ -374,6 +377,11 @@ CHdrList MakeHeader(int hours) {
   Put<std::int32_t>(sounder, 0, 1);  // raw records 222: the value with the velocity used
   Put<std::int32_t>(sounder, 4, 5);
   Put<std::int32_t>(sounder, 8, 1);
+  // The sounder's, the multibeam's and the profiler's transducers stand on
+  // the vessel's reference point: their observations carry a node the
+  // computation positions, so their transducer and node values have a
+  // source.
+  Put<std::int32_t>(sounder, 12, kTransducerNodeNumber);
   header.AddRecord(219, 352, sounder.data(), -1);
   // The gyro's heading observation (type 10, number 1, system 3).
   std::vector<std::uint8_t> heading(104, 0);
@@ -387,7 +395,9 @@ CHdrList MakeHeader(int hours) {
   std::vector<std::uint8_t> transducer(360, 0), profiler(112, 0);
   Put<std::int32_t>(transducer, 0, 1);
   Put<std::int32_t>(transducer, 4, kMultibeamSystem);
+  Put<std::int32_t>(transducer, 32, kTransducerNodeNumber);
   Put<std::int32_t>(profiler, 4, kProfilerSystem);
+  Put<std::int32_t>(profiler, 12, kTransducerNodeNumber);
   header.AddRecord(220, 360, transducer.data(), -1);
   // The attitude sensor (recorded as raw records 87).
   std::vector<std::uint8_t> motion(HeaderRecordSize(226), 0);
@@ -813,7 +823,8 @@ void MakeSession(CRynexXml& layout) {
 // The survey as the computation and the sensors saw it every ten minutes:
 // the main line with the steered node's KP and offset, the computation, the
 // steered node with its error figure and chart-datum height, the depth
-// corrected by the bound profile, the attitude and the gyro's heading. The
+// corrected by the bound profile with the sounder's transducer position,
+// the attitude and the gyro's heading. The
 // file is named after the main line (#L).
 void MakeSurvey(CRynexXml& layout) {
   layout.header.name = "Sample Survey";
@@ -849,8 +860,13 @@ void MakeSurvey(CRynexXml& layout) {
   // The chart height to a tenth of a millimetre: the check compares it
   // with PROJ to a millimetre.
   group(343, {{345, ""}, {352, ""}, {381, "3"}, {361, "4"}}, steered);
-  group(179, {{184, "2"}}, [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kSounderSystem; });
+  // The corrected depth and the transducer's grid position and height.
+  group(179, {{184, "2"}, {195, "3"}, {196, "3"}, {199, "3"}},
+        [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kSounderSystem; });
   layout.items.back()->subItems.front()->property.flags |= CRynexProperty::FlagApplyCmO;
+  // The transducer's height on the survey datum: the steered node's chart
+  // height is in the record already.
+  layout.items.back()->subItems.back()->property.SetHeightReferenceText("Survey");
   group(266, {{272, "2"}, {271, "2"}, {273, "2"}},
         [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kAttitudeSystem; });
   group(166, {{173, "2"}}, [](CRynexItem& item) {
@@ -860,7 +876,7 @@ void MakeSurvey(CRynexXml& layout) {
 }
 
 // The multibeam's centre beam and the profiler's second cell at every
-// ping.
+// ping, with the position of the node their transducers stand on.
 void MakeBeams(CRynexXml& layout) {
   layout.header.name = "Sample Beams";
   layout.header.information = "Centre beam of the multibeam and second cell of the current profiler";
@@ -882,8 +898,10 @@ void MakeBeams(CRynexXml& layout) {
     layout.AddItem(std::move(item));
   };
   layout.AddItem(Item(71));
-  group(203, kMultibeamSystem, "CENTER", {211, 227, 237});
-  group(307, kProfilerSystem, "2", {313, 328, 329});
+  // With the transducer's latitude and longitude and the profiler node's
+  // grid position: the positions of the node they stand on.
+  group(203, kMultibeamSystem, "CENTER", {211, 227, 237, 221, 222});
+  group(307, kProfilerSystem, "2", {313, 328, 329, 320, 321});
 }
 
 // The OGP P1/11 layout (every vessel node selected, positioned by the
@@ -932,6 +950,7 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
       << "  \"vessel\": {\"name\": \"Survey Ship\", \"width\": 10.0, \"length\": 50.0},\n"
       << "  \"session_interval\": 600,\n  \"main_line\": \"" << kMainLine << "\",\n"
       << "  \"steered_node\": " << kNodeIds[0] << ",\n"
+      << "  \"transducer_node\": " << kNodeIds[kTransducerNodeNumber - 1] << ",\n"
       << "  \"chart_datum\": {\"geoid_model\": " << kEgm96ModelId << ", \"geoid_grid\": \"" << geoidGrid
       << "\", \"fixed_offset\": " << kChartFixedOffset << ", \"level_model\": " << kNoLevelModel << "},\n"
       << "  \"survey_interval\": " << kSurveyInterval << ",\n  \"sounder_velocity\": " << kSounderVelocity

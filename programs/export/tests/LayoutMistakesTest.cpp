@@ -265,6 +265,21 @@ void AddSourceMistakes(std::vector<Mistake>& table) {
                     "Mistake.xml: no position field of the output can be written: every item that gives one names an "
                     "id the survey does not have for it"},
                    {{"NodeId1=\"40001\"", "NodeId1=\"0\""}, {"NodeId1=\"40002\"", "NodeId1=\"0\""}}, nullptr});
+  // The transducer's node is the system's own: the node a layout names on
+  // these groups changes no byte.
+  table.push_back({"node of a multibeam and of a current profiler", "SampleBeams.xml",
+                   {{"SysId1=\"4\"", "SysId1=\"4\" NodeId1=\"40002\""}, {"SysId1=\"5\"", "SysId1=\"5\" NodeId1=\"-1\""}},
+                   0,
+                   {"Mistake.xml, line 12: item \"System MBE\" takes its transducer's node from the system's definition "
+                    "in the survey; NodeId1 \"40002\" is not read.",
+                    "Mistake.xml, line 19: item \"System ADCP\" takes its transducer's node from the system's "
+                    "definition in the survey; NodeId1 \"-1\" is not read."},
+                   {{"SysId1=\"4\"", "SysId1=\"4\""}}, nullptr});
+  table.push_back({"node of a sounder", "SampleSurvey.xml",
+                   {{"uid=\"16\" SysId1=\"2\"", "uid=\"16\" SysId1=\"2\" NodeId1=\"40002\""}}, 0,
+                   {"Mistake.xml, line 30: item \"System SBE\" takes its transducer's node from the system's definition "
+                    "in the survey; NodeId1 \"40002\" is not read."},
+                   {{"uid=\"16\" SysId1=\"2\"", "uid=\"16\" SysId1=\"2\""}}, nullptr});
   table.push_back({"computation the results file lacks", "Sample.p1.xml",
                    {{"AdjId1=\"1\"", "AdjId1=\"7\""}, {"AdjId1=\"1\"", "AdjId1=\"7\""}}, 1,
                    {"Mistake.xml, line 21: AdjId1 7 of item \"Node Result\" is no computation of the results file "
