@@ -10,13 +10,27 @@
 
 namespace Kve
 {
+namespace
+{
+
+std::string ManagementName(const std::string& name)
+{
+    return name + "_MNGT";
+}
+
+} // namespace
 
 ResizableIPCBuffer::ResizableIPCBuffer(const std::string& name)
-    : BaseIPCBuffer(name), m_management(name + "_MNGT", 8, 0), m_name(name)
+    : BaseIPCBuffer(name), m_management(ManagementName(name), 8, 0), m_name(name)
 {
 }
 
 ResizableIPCBuffer::~ResizableIPCBuffer() = default;
+
+bool ResizableIPCBuffer::IsPresent(const std::string& name)
+{
+    return Platform::IpcObjectExists(ManagementName(name));
+}
 
 std::int32_t* ResizableIPCBuffer::Management() const
 {

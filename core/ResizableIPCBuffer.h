@@ -42,6 +42,10 @@ public:
     bool Unlock() override;
     bool IsLocked() const override;
 
+    /// Whether buffer `name` exists, without making any of its objects: its
+    /// management segment, made by the buffer's first user, names it.
+    static bool IsPresent(const std::string& name);
+
     /// Removes every named object of buffer `name` (all generations, the
     /// management segment and the lock). For tests and for clearing up after
     /// every user has ended; processes that have them mapped keep them.

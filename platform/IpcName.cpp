@@ -1,9 +1,11 @@
 #include "platform/IpcName.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -117,6 +119,18 @@ std::string PosixIpcName(std::string_view name)
 bool RemoveIpcObject(std::string_view name)
 {
     return ::shm_unlink(PosixIpcName(name).c_str()) == 0;
+}
+
+bool IpcObjectExists(std::string_view name)
+{
+    const int fd = ::shm_open(PosixIpcName(name).c_str(), O_RDONLY, 0);
+    if (fd >= 0)
+    {
+        ::close(fd);
+        return true;
+    }
+    // A name we may not open is there all the same.
+    return errno != ENOENT;
 }
 
 int RemoveIpcObjectsWithPrefix(std::string_view prefix)

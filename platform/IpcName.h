@@ -28,6 +28,10 @@ int RemoveIpcObjectsWithPrefix(std::string_view prefix);
 /// Removes one named object; true when it existed.
 bool RemoveIpcObject(std::string_view name);
 
+/// Whether a named object of the system name `name` exists, of any kind
+/// and finished or not. Asks without opening it for use: nothing is made.
+bool IpcObjectExists(std::string_view name);
+
 /// Removes the named object `name` (with `asPrefix`, every object whose name
 /// begins with it) when this process exits normally. Named objects outlive
 /// their processes here; this is for names only this process uses, such as

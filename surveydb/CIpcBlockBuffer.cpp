@@ -184,11 +184,16 @@ int CIpcBlockBuffer::GetBufferTime(SYSTEMTIME& time) {
 CKVETime CIpcBlockBuffer::GetBufferTime() { return CKVETime::FromTimeRecord(m_buffer.GetBufferTime()); }
 
 bool CIpcBlockBuffer::Exists(const std::string& name) {
+  if (!IsPresent(name)) return false;
   Kve::MultiIPCBuffer probe(name);
   const bool locked = probe.LockShared(1000);
   const bool any = locked && AnyBlocks(probe);
   if (locked) probe.Unlock();
   return any;
+}
+
+bool CIpcBlockBuffer::IsPresent(const std::string& name) {
+  return Kve::MultiIPCBuffer::IsPresent(name);
 }
 
 int CIpcBlockBuffer::CopyBytes(void* destination, const void* source, std::uint32_t length) {

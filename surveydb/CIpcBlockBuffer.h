@@ -49,7 +49,12 @@ class CIpcBlockBuffer {
   int GetBufferTime(SYSTEMTIME& time);
   CKVETime GetBufferTime();
 
+  // Whether a buffer of the name has blocks; a name nobody made stays so.
   static bool Exists(const std::string& name);
+  // Whether a buffer of the name was made, with blocks or not. Asks
+  // without making it: a reader opens only a buffer that is there, as
+  // buffers outlive their users here and one a reader made would stay.
+  static bool IsPresent(const std::string& name);
   static int CopyBytes(void* destination, const void* source, std::uint32_t length);
 
   // The underlying buffer, for what this class does not wrap (0-based).

@@ -101,6 +101,7 @@ bool CSerializedIpcBuffer::Create() {
 
 bool CSerializedIpcBuffer::Open() {
   Close();
+  if (!CIpcBlockBuffer::IsPresent(m_name)) return false;  // no writer yet: nothing to read, nothing made
   m_buffer = std::make_unique<CIpcBlockBuffer>(m_name, 0);
   LockHold hold(*m_buffer);  // a reader's lock fails while there are no blocks
   if (!hold) return false;
@@ -248,6 +249,7 @@ bool CHandlingResultBuffer::Create() {
 
 bool CHandlingResultBuffer::Open() {
   Close();
+  if (!CIpcBlockBuffer::IsPresent(m_name)) return false;
   m_buffer = std::make_unique<CIpcBlockBuffer>(m_name, 0);
   if (!m_buffer->HasBlocks()) {
     m_buffer.reset();
@@ -351,6 +353,7 @@ bool CTideResultsBuffer::Create(const std::string& name, std::int32_t blockId) {
 
 bool CTideResultsBuffer::Open(const std::string& name) {
   Close();
+  if (!CIpcBlockBuffer::IsPresent(name)) return false;
   m_buffer = std::make_unique<CIpcBlockBuffer>(name, 0);
   LockHold hold(*m_buffer);
   if (!hold) return false;

@@ -11,6 +11,11 @@
 // an item size of 1000 and readers take the whole block. The published
 // length comes from another process, so readers check it against the block
 // before copying.
+//
+// A reader opens only a buffer that a writer made: Open on a name nobody
+// made fails and makes nothing, since named objects outlive the processes
+// here and a buffer a reader made would stay behind after it. A writer
+// that comes later is found by a later Open.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -131,6 +131,21 @@ TEST_F(IpcTest, ObjectsMarkedForExitAreRemovedWhenTheirProcessEnds)
     }
 }
 
+// Asking whether a name exists makes nothing; a mutex answers as a segment
+// does, and a removed name is gone.
+TEST_F(IpcTest, ExistenceIsAskedWithoutMakingTheObject)
+{
+    const std::string segment = Name("asked"), mutex = Name("askedMutex");
+    EXPECT_FALSE(IpcObjectExists(segment));
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm" + PosixIpcName(segment)));
+    auto made = SharedMemory::CreateOrOpen(segment, 8);
+    const NamedMutex lock(mutex);
+    EXPECT_TRUE(IpcObjectExists(segment));
+    EXPECT_TRUE(IpcObjectExists(mutex));
+    EXPECT_TRUE(RemoveIpcObject(segment));
+    EXPECT_FALSE(IpcObjectExists(segment));
+}
+
 TEST_F(IpcTest, SegmentIsFilledOnceAndOpenedWithItsOwnSize)
 {
     const std::string name = Name("seg");

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "core/ByteVectorArchive.h"
@@ -195,6 +197,55 @@ TEST(ResultBuffers, AnchorBufferKeepsItsItemSize) {
   EXPECT_EQ(peek.Buffer().GetBlockId(0), 118);
   peek.Unlock();
   Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+}
+
+namespace {
+
+// How many named objects of buffer `name` there are (all are name + "_...").
+std::size_t ObjectsOf(const std::string& name) {
+  const std::string file = Kve::Platform::PosixIpcName(name + "_").substr(1);
+  std::size_t count = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/shm"))
+    if (e.path().filename().string().rfind(file, 0) == 0) ++count;
+  return count;
+}
+
+}  // namespace
+
+// Named objects outlive their processes here: a reader opens only a buffer
+// a writer made. On a name nobody made every kind of reader fails and
+// leaves nothing behind, as the probe for a buffer does; a writer's buffer
+// opens and stays whole after its reader has gone.
+TEST(ResultBuffers, ReadersOpenOnlyWhatAWriterMade) {
+  struct Kind {
+    const char* stem;
+    std::function<bool(const std::string&)> write, read;
+  };
+  const Kind kinds[] = {
+      {"MONITOR_RESULTS_BUFFER", [](const std::string& n) { return CSerializedIpcBuffer(n, 126).Create(); },
+       [](const std::string& n) { return CSerializedIpcBuffer(n, 126).Open(); }},
+      {"ANCHOR_RES_BUFFER", [](const std::string& n) { return CAnchorResultBuffer(n).Create(); },
+       [](const std::string& n) { return CAnchorResultBuffer(n).Open(); }},
+      {"PIPE_RES_BUFFER", [](const std::string& n) { return CPipeResultBuffer(n).Create(); },
+       [](const std::string& n) { return CPipeResultBuffer(n).Open(); }},
+      {"TIDE_STRATEGY_RESULTS_BUFFER", [](const std::string& n) { return CTideResultsBuffer().Create(n, 129); },
+       [](const std::string& n) { return CTideResultsBuffer().Open(n); }},
+      {"PROBED_BUFFER", [](const std::string& n) { return CSerializedIpcBuffer(n, 127).Create(); },
+       [](const std::string& n) { return CIpcBlockBuffer::Exists(n); }},
+  };
+  for (const Kind& kind : kinds) {
+    const std::string name = UniqueName(kind.stem);
+    EXPECT_FALSE(kind.read(name)) << kind.stem;
+    EXPECT_EQ(ObjectsOf(name), 0u) << kind.stem;
+    EXPECT_FALSE(CIpcBlockBuffer::IsPresent(name)) << kind.stem;
+    ASSERT_TRUE(kind.write(name)) << kind.stem;
+    const std::size_t made = ObjectsOf(name);
+    EXPECT_GT(made, 0u) << kind.stem;
+    EXPECT_TRUE(CIpcBlockBuffer::IsPresent(name)) << kind.stem;
+    EXPECT_TRUE(kind.read(name)) << kind.stem;
+    EXPECT_EQ(ObjectsOf(name), made) << kind.stem;
+    Kve::Platform::RemoveIpcObjectsWithPrefix(name + "_");
+  }
 }
 
 TEST(ResultBuffers, ReaderSeesTheBlockGrow) {

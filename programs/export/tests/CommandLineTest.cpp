@@ -26,12 +26,16 @@
 #include <sstream>
 
 #include "core/DmsValue.h"
+#include "platform/IpcName.h"
 #include "platform/tests/LoadedLibraries.h"
 #include "programs/export/tests/TestSupport.h"
+#include "session/CMonitorResults.h"
+#include "session/MonitorCollections.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/SerializedResultBuffers.h"
 
 using namespace export_test;
 namespace fs = std::filesystem;
@@ -1368,16 +1372,132 @@ TEST_F(CommandLine, ADatabaseWithAZeroedTailIsReportedAsACutOne) {
   }
 }
 
-// A run leaves no named object behind in the system's name space (the
+namespace {
+
+// The named objects of /dev/shm in name space `space` (one run's).
+std::vector<std::string> NamedObjectsIn(const std::string& space) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("/dev/shm"))
+    if (e.path().filename().string().find("." + space + ".") != std::string::npos)
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// The export's items read the results the online programs publish in
+// named buffers; where there are none (no controller runs) a run of such a
+// layout leaves no named object behind in the system's name space (the
 // console's settings event that it only watches among them).
 TEST_F(CommandLine, ARunLeavesNoNamedObjectBehind) {
-  const std::string space = "t75run" + std::to_string(::getpid());
+  struct Case {
+    const char* what;
+    const char* items;  // empty: the sample layout
+    const char* line;   // the first line the items write, up to its CR LF
+  };
+  const Case cases[] = {
+      {"the sample layout", "", ""},
+      {"monitoring", "<Item Id=\"Monitoring \" MonitorId=\"1\" Format=\"\">\n<SubItem Id=\"Monitor Id\" "
+                     "NoData=\"ND\"/>\n<SubItem Id=\"Monitor Name\" NoData=\"ND\"/>\n</Item>\n",
+       "ND,ND"},
+      {"bargetrack", "<Item Id=\"Bargetrack Result\" Format=\"\">\n<SubItem Id=\"Bargetrack Status\" "
+                     "NoData=\"ND\"/>\n<SubItem Id=\"Touchdown Method\" NoData=\"ND\"/>\n</Item>\n",
+       "0,[None]"},
+      {"catenary", "<Item Id=\"Catenary Result\" AnchorId=\"1\" Format=\"\">\n<SubItem Id=\"Catenary Method\" "
+                   "NoData=\"ND\"/>\n</Item>\n", "[None]"},
+      {"ADCP", "<Item Id=\"ADCP Result\" SysId1=\"5\" Format=\"\">\n<SubItem Id=\"ADCP Result Name\" "
+               "NoData=\"ND\"/>\n</Item>\n", "ND"},
+  };
+  for (const Case& c : cases) {
+    const std::string space = "t75run" + std::to_string(::getpid());
+    const std::string env = "KVE_IPC_NAMESPACE=" + space;
+    const std::string layout =
+        *c.items ? TimeLayout("Results", "600.00", "results.txt", c.items, "Overwrite=\"1\" ").string() : Ascii();
+    const Result r = Tarnik({layout, Database()}, m_home.path(), 0, env.c_str()).Wait();
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    if (*c.items) {
+      std::istringstream lines(ReadFile(Export() / "results.txt"));
+      std::string first;
+      EXPECT_TRUE(std::getline(lines, first)) << c.what;
+      EXPECT_EQ(first, std::string(c.line) + "\r") << c.what;  // lines end in CR LF
+    }
+    const std::vector<std::string> left = NamedObjectsIn(space);
+    for (const std::string& name : left) fs::remove(fs::path("/dev/shm") / name);
+    EXPECT_EQ(left, std::vector<std::string>()) << c.what;
+  }
+}
+
+namespace {
+
+// This process's named objects in name space `space` while it lives, as an
+// online writer beside the export makes them; every object of the space is
+// removed at its end, a failed test's too.
+class InIpcSpace {
+ public:
+  explicit InIpcSpace(const std::string& space) {
+    if (const char* old = std::getenv("KVE_IPC_NAMESPACE")) m_old = old;
+    ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
+  }
+  ~InIpcSpace() {
+    Kve::Platform::RemoveIpcObjectsWithPrefix("");
+    if (m_old)
+      ::setenv("KVE_IPC_NAMESPACE", m_old->c_str(), 1);
+    else
+      ::unsetenv("KVE_IPC_NAMESPACE");
+  }
+  InIpcSpace(const InIpcSpace&) = delete;
+  InIpcSpace& operator=(const InIpcSpace&) = delete;
+
+ private:
+  std::optional<std::string> m_old;
+};
+
+}  // namespace
+
+// Where the online writers' buffers exist (a controller runs beside the
+// export), the export reads them and leaves every one of them in place:
+// the writers keep publishing to their readers after the run.
+TEST_F(CommandLine, ARunLeavesTheWritersBuffersInPlace) {
+  const std::string space = "t75live" + std::to_string(::getpid());
+  const InIpcSpace inSpace(space);
+  CSerializedIpcBuffer results = CSerializedIpcBuffer::MonitorResults();
+  CSerializedIpcBuffer settings = CSerializedIpcBuffer::MonitorSettings();
+  CPipeResultBuffer pipe;
+  ASSERT_TRUE(results.Create());
+  ASSERT_TRUE(settings.Create());
+  ASSERT_TRUE(pipe.Create());
+  const auto Published = [](std::int32_t monitorId) {
+    Kve::Monitor::CMonitorResultsCollection collection;
+    auto result = std::make_unique<Kve::Monitor::CDynamicMoonPoolResults>();
+    result->SetMonitorId(monitorId);
+    result->SetValid(true);
+    collection.Add(std::move(result));
+    return collection;
+  };
+  ASSERT_TRUE(results.Write(Published(7), CKVETime::FromSystemClockUtc()));
+  const std::vector<std::string> before = NamedObjectsIn(space);
+  ASSERT_EQ(before.size(), 18u);  // three buffers of six objects each
+
+  const fs::path layout = TimeLayout(
+      "Live", "600.00", "live.txt",
+      "<Item Id=\"Monitoring \" MonitorId=\"7\" Format=\"\">\n<SubItem Id=\"Monitor Id\" NoData=\"ND\"/>\n</Item>\n"
+      "<Item Id=\"Bargetrack Result\" Format=\"\">\n<SubItem Id=\"Bargetrack Status\" NoData=\"ND\"/>\n</Item>\n",
+      "Overwrite=\"1\" ");
   const std::string env = "KVE_IPC_NAMESPACE=" + space;
-  const Result r = Tarnik({Ascii(), Database()}, m_home.path(), 0, env.c_str()).Wait();
+  const Result r = Tarnik({layout.string(), Database()}, m_home.path(), 0, env.c_str()).Wait();
   ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator("/dev/shm"))
-    if (e.path().filename().string().find("." + space + ".") != std::string::npos) left.push_back(e.path().string());
-  for (const std::string& p : left) fs::remove(p);
-  EXPECT_TRUE(left.empty()) << left.front();
+  std::istringstream lines(ReadFile(Export() / "live.txt"));
+  std::string first;
+  ASSERT_TRUE(std::getline(lines, first));
+  EXPECT_EQ(first.substr(0, first.find(',')), "7") << "the writer's result read: " << first;
+
+  EXPECT_EQ(NamedObjectsIn(space), before);
+  ASSERT_TRUE(results.Write(Published(8), CKVETime::FromSystemClockUtc()));
+  CSerializedIpcBuffer reader = CSerializedIpcBuffer::MonitorResults();
+  ASSERT_TRUE(reader.Open());
+  Kve::Monitor::CMonitorResultsCollection read;
+  bool changed = false;
+  ASSERT_TRUE(reader.Read(read, changed));
+  EXPECT_NE(read.FindResult(8), nullptr);
 }
