@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/DatumWithoutShift.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
@@ -146,9 +147,13 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         // Two datums linked by no shift (the header upgrade's default
         // between them is nobody's): nothing crosses to WGS 84.
         if (trafo_->GetState() == 2 && !trafo_->DatumShift())
+        {
+            const std::string shift = ShiftTheSurveyCouldTake(helper.headers);
             Kve::Online::ReportOnce("the survey holds no datum shift between its datum and WGS 84 that the programs "
-                                    "can make",
+                                    "can make" +
+                                        (shift.empty() ? shift : "; " + shift),
                                     "its WGS 84 values show no data");
+        }
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
         datum_->SetShiftGapSink([](const std::string& grid) {
             Kve::Online::ReportOnce("positions outside the grid " + grid + " of the survey's datum shift to WGS 84",
