@@ -33,6 +33,7 @@
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
+#include "geodesy/legacy_survey/tests/ProjTextsAndShifts.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
@@ -1132,41 +1133,6 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftWrittenBackStillGiveNoWgs84Values)
   SetGeodesyWktUpgradeHook(before);
 }
 
-namespace {
-
-// PROJ's text of the EPSG system in the form ("WKT1_GDAL", "WKT1_ESRI").
-std::string ProjsText(std::int64_t code, const char* form) {
-  std::string text = transform_test::RunCommand(std::string("projinfo -q --single-line -o ") + form + " EPSG:" +
-                                                std::to_string(code) + " 2>/dev/null");
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  return text;
-}
-
-// The operation PROJ lists first from the geographic system to WGS 84 over
-// the system's area with no grid file at hand, as the programs here have
-// none (PROJ given its database alone, in `folder`), as the run names it:
-// "NAME" (EPSG:CODE).
-std::string ProjsFirstShift(std::int64_t geographic, const fs::path& folder) {
-  const fs::path data = folder / "proj-data";
-  fs::create_directories(data);
-  for (const std::string& path : Lines(transform_test::RunCommand("projinfo --searchpaths")))
-    if (std::error_code e; fs::exists(fs::path(path) / "proj.db", e) && !fs::exists(data / "proj.db", e))
-      fs::create_symlink(fs::path(path) / "proj.db", data / "proj.db", e);
-  const std::string listed = transform_test::RunCommand(
-      "PROJ_DATA='" + data.string() + "' PROJ_USER_WRITABLE_DIRECTORY='" + data.string() +
-      "' PROJ_NETWORK=OFF projinfo --summary --spatial-test intersects --grid-check discard_missing -s EPSG:" +
-      std::to_string(geographic) + " -t EPSG:4326 2>/dev/null");
-  for (const std::string& line : Lines(listed)) {
-    // "EPSG:1133, ED50 to WGS 84 (1), 10.0 m, ...".
-    const std::size_t comma = line.find(", ");
-    if (line.rfind("EPSG:", 0) != 0 || comma == std::string::npos) continue;
-    const std::size_t nameEnd = line.find(", ", comma + 2);
-    return "\"" + line.substr(comma + 2, nameEnd - comma - 2) + "\" (" + line.substr(0, comma) + ")";
-  }
-  return "no operation listed by projinfo for EPSG:" + std::to_string(geographic);
-}
-
-}  // namespace
 
 // PROJ's own texts of NZGD49 / NZMG, ED50 / UTM zone 31N, DHDN / 3-degree
 // Gauss-Kruger zone 3 and ETRS89 / UTM zone 32N, as GDAL and as ESRI write
@@ -1192,17 +1158,17 @@ TEST(SurveyGeodesyExport, ACoordinateSystemTextWithoutAShiftNamesTheShiftTheSurv
     for (const char* form : {"WKT1_GDAL", "WKT1_ESRI"}) {
       Survey s;
       s.id = std::to_string(c.code) + " " + form;
-      s.wkt = ProjsText(c.code, form);
+      s.wkt = transform_test::ProjsText(c.code, form);
       ASSERT_NE(s.wkt.find("PROJCS["), std::string::npos) << s.id << ": " << s.wkt;
       ASSERT_EQ(s.wkt.find("TOWGS84"), std::string::npos) << s.wkt;
       s.oracleInput = "\"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": " + c.points;
       surveys.push_back(std::move(s));
-      shifts.push_back(ProjsFirstShift(c.geographic, dir.path()));
+      shifts.push_back(transform_test::ProjsFirstShift(c.geographic, dir.path()));
     }
   // ED50 to WGS 84 (1), which PROJ lists first for ED50, as the text's own.
   Survey shifted;
   shifted.id = "23031 WKT1_GDAL with ED50 to WGS 84 (1)";
-  shifted.wkt = ProjsText(23031, "WKT1_GDAL");
+  shifted.wkt = transform_test::ProjsText(23031, "WKT1_GDAL");
   const std::size_t datumCode = shifted.wkt.find(",AUTHORITY[\"EPSG\",\"6230\"]");
   ASSERT_NE(datumCode, std::string::npos) << shifted.wkt;
   shifted.wkt.insert(datumCode, ",TOWGS84[-87,-98,-121,0,0,0,0]");
