@@ -12,6 +12,7 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "geodesy/legacy_survey/DatasetDatumShift.h"
+#include "geodesy/legacy_survey/DatumWithoutShift.h"
 #include "geodesy/legacy_survey/GeodeticRecordCollector.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/operations/coordinate_manager.h"
@@ -322,10 +323,14 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
         return false;
     }
     AddDatasetDatumShift(manager);
+    const bool withoutShift = AddWgs84WithoutShift(manager);
     db::geodetic_record_map records;
     // Whatever the records could not hold is logged by the formatter; the
     // list takes what was written, unless the programs could not run it.
-    const bool complete = db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    db::wdb_formatter formatter;
+    const bool complete = formatter.convert_geo_hdrlist(manager, records);
+    if (withoutShift)
+        KeepWgs84WithoutShift(formatter, manager, records);
     const map_projection* projection = manager.get_map_projection();
     const bool projected = projection != nullptr;
     const std::string method = projected ? " (" + static_cast<const transform*>(projection)->name() + ")" : std::string();
@@ -359,8 +364,10 @@ bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text, std
                    method;
         return false;
     }
-    // Two datums the text links by no shift keep none: the header upgrade
-    // of every reader gives them its default, which no position crosses.
+    // Two datums the text links by no shift keep none, as does a datum the
+    // text links to nothing beside WGS 84: the header upgrade of every
+    // reader gives them its default, which no position crosses, and the
+    // programs say so.
     list = std::move(written);
     if (repair)
     {

@@ -189,6 +189,11 @@ public:
     /// chosen at each point, the one that served the last point); where
     /// none runs, the reason the points fail (the refusal).
     std::string transformation_text() const;
+    /// Of a pair chosen at each point, the transformation that ranks first,
+    /// as PROJ lists the pair's operations for the area of interest: its
+    /// name and code (0 for a chain of the library's). False for a pair
+    /// with one way, or none.
+    bool first_ranked(std::string& name, epsg_code& code) const;
     /// Why the points fail although both systems were read, or why the
     /// last point failed; empty otherwise.
     const std::string& refusal_text() const { return m_refusal.empty() ? m_point_refusal : m_refusal; }

@@ -317,6 +317,16 @@ std::string crs_transformation::transformation_text() const
     return m_transformation_tree ? m_transformation_tree->write(false) : m_refusal;
 }
 
+bool crs_transformation::first_ranked(std::string& name, epsg_code& code) const
+{
+    if (m_candidates.empty())
+        return false;
+    const point_candidate& first = m_candidates.front();
+    name = first.name;
+    code = first.code;
+    return true;
+}
+
 double crs_transformation::vertical_scale() const
 {
     if (!m_source || !m_target)

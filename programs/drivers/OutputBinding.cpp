@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/DatumWithoutShift.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
@@ -95,6 +96,24 @@ void OutputBinding::Bind(GenericHelper& helper, CRynexOutputList& list)
     ShareDataSources(helper, list, own);
 }
 
+namespace
+{
+
+/// Two datums linked by no shift (the header upgrade's default between them
+/// is nobody's): nothing crosses to WGS 84, and the program says so, naming
+/// the dataset's shift the survey could take.
+void ReportNoShiftToWgs84(const CDatumTrafo& trafo, const CHdrList& headers)
+{
+    if (trafo.GetState() != 2 || trafo.DatumShift())
+        return;
+    const std::string shift = ShiftTheSurveyCouldTake(headers);
+    Kve::Online::ReportOnce("the survey holds no datum shift between its datum and WGS 84 that the programs can make" +
+                                (shift.empty() ? shift : "; " + shift),
+                            "its WGS 84 values show no data");
+}
+
+} // namespace
+
 void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& list, const OwnAreas& own)
 {
     own_ = own;
@@ -123,7 +142,12 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         sources.DatumSettings = &datumSettings_;
     }
     if (own.datum)
+    {
+        // The display's own transformation, of the same records.
         sources.Datum = own.datum;
+        if (helper.chartDatum)
+            ReportNoShiftToWgs84(*helper.chartDatum, helper.headers);
+    }
     else
     {
         // The survey's datum transformation and chart datum from the
@@ -143,12 +167,7 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
                                         ? "the survey holds no geodesy (it has no datum records)"
                                         : "the survey's geodesy cannot be set up from its records",
                                     "its positions show no data");
-        // Two datums linked by no shift (the header upgrade's default
-        // between them is nobody's): nothing crosses to WGS 84.
-        if (trafo_->GetState() == 2 && !trafo_->DatumShift())
-            Kve::Online::ReportOnce("the survey holds no datum shift between its datum and WGS 84 that the programs "
-                                    "can make",
-                                    "its WGS 84 values show no data");
+        ReportNoShiftToWgs84(*trafo_, helper.headers);
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
         datum_->SetShiftGapSink([](const std::string& grid) {
             Kve::Online::ReportOnce("positions outside the grid " + grid + " of the survey's datum shift to WGS 84",

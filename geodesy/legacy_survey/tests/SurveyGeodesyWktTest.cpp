@@ -419,7 +419,9 @@ TEST_F(InstalledProgram, AWkt2SystemWithoutCodeOrCatalogueEntryIsRefusedWithItsN
         EXPECT_NE(why.find(c.named), std::string::npos) << why;
         EXPECT_EQ(CollectGeodeticRecords(list), before);
     }
-    // (ETRS89 / UTM zone 31N and ETRS89: the dataset's systems by their codes)
+    // (ETRS89 / UTM zone 31N and ETRS89: the dataset's systems by their
+    // codes, whose texts, as PROJ's, carry no shift: WGS 84 beside ETRS89,
+    // linked by none)
     for (const char* code : {"EPSG:25831", "EPSG:4258"})
     {
         SCOPED_TRACE(code);
@@ -427,7 +429,8 @@ TEST_F(InstalledProgram, AWkt2SystemWithoutCodeOrCatalogueEntryIsRefusedWithItsN
         CHdrList list = MakeList(ListCases[0]);
         std::string why;
         ASSERT_TRUE(SetGeodesyFromWkt(list, false, coded, &why)) << why << "\n" << coded;
-        EXPECT_EQ(list.CountRecords(13), 1);
+        EXPECT_EQ(list.CountRecords(13), 2);
+        EXPECT_EQ(list.CountRecords(206), 0);
         const sHdrEntry* datum = list.FindEntry(13, 1);
         ASSERT_NE(datum, nullptr);
         EXPECT_NE(std::string(datum->data.begin(), datum->data.end()).find("GRS"), std::string::npos)

@@ -32,6 +32,7 @@
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordCodes.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/DatumWithoutShift.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/HeaderBlobs.h"
@@ -252,14 +253,17 @@ std::string CRynexExportList::Wgs84ShiftProblem() const {
            " outside the grid " + positions.Wgs84ShiftGrid() +
            " of the survey's datum shift to WGS 84; their values across the shift are left empty";
   }
-  const std::string why = positions.Wgs84ShiftHeld() ? "its grid or model file is not installed"
-                                                     : "the survey holds no shift between its datum and WGS 84";
-  for (const auto& object : m_objects)
-    for (const auto& item : object->layout.items)
-      if (AsksWgs84(*item))
-        return m_databasePath + ": the survey's datum shift to WGS 84 cannot run (" + why +
-               "); WGS 84 values are left empty";
-  return {};
+  const bool asked = std::any_of(m_objects.begin(), m_objects.end(), [](const auto& object) {
+    return std::any_of(object->layout.items.begin(), object->layout.items.end(),
+                       [](const auto& item) { return AsksWgs84(*item); });
+  });
+  if (!asked) return {};
+  std::string why = "its grid or model file is not installed";
+  if (!positions.Wgs84ShiftHeld()) {
+    why = "the survey holds no shift between its datum and WGS 84";
+    if (const std::string shift = ShiftTheSurveyCouldTake(*m_database.header); !shift.empty()) why += "; " + shift;
+  }
+  return m_databasePath + ": the survey's datum shift to WGS 84 cannot run (" + why + "); WGS 84 values are left empty";
 }
 
 void CRynexExportList::BindResults(const std::string& resultsPath) {

@@ -33,6 +33,7 @@
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
+#include "geodesy/legacy_survey/tests/ProjTextsAndShifts.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/tests/TestSupport.h"
@@ -314,10 +315,22 @@ std::string Compare(const Survey& s, const std::vector<std::string>& lines, cons
   return problems.str();
 }
 
+// Whether PROJ gives the survey no WGS 84 values: the run then ends with
+// status 1, saying why.
+bool ProjHasNoWgs84(const Survey& s) {
+  return !s.points.empty() &&
+         std::all_of(s.points.begin(), s.points.end(), [](const Point& p) { return std::isnan(p.wgs84Lat); });
+}
+
 std::string ExportAndCompare(const Survey& s, const fs::path& folder) {
   bool ran = false;
-  const std::vector<std::string> lines = Export(s, folder, ran);
-  return ran ? Compare(s, lines, {}) : lines.front();
+  std::string messages;
+  const bool noWgs84 = ProjHasNoWgs84(s);
+  const std::vector<std::string> lines = Export(s, folder, ran, kPositionItems, &messages, noWgs84 ? 1 : 0);
+  if (!ran) return lines.front();
+  const std::string said = ".db: the survey's datum shift to WGS 84 cannot run (";
+  if (noWgs84 && messages.find(said) == std::string::npos) return "  no WGS 84 values and not said why: " + messages;
+  return Compare(s, lines, {});
 }
 
 CHdrList RecordsOf(const std::string& wkt) {
@@ -614,9 +627,7 @@ TEST(SurveyGeodesyExport, NonMetreCrssWithHeightsPrintProjsValues) {
     s.header = header;
     ++compared;
     shifted += s.wkt.find("TOWGS84") != std::string::npos;
-    bool ran = false;
-    const std::vector<std::string> lines = Export(s, dir.path(), ran);
-    const std::string problems = ran ? Compare(s, lines, {}) : lines.front();
+    const std::string problems = ExportAndCompare(s, dir.path());
     if (problems.empty()) continue;
     ++off;
     failures += s.id + ":\n" + problems;
@@ -891,7 +902,8 @@ TEST(SurveyGeodesyExport, FixedNodesArePlacedOrNoData) {
     ASSERT_EQ(s.points.size(), 1u) << s.id;
     s.header = RecordsOf(s.wkt);
     bool ran = false;
-    const std::vector<std::string> lines = Export(s, dir.path(), ran, kFixedNodeItems);
+    const std::vector<std::string> lines =
+        Export(s, dir.path(), ran, kFixedNodeItems, nullptr, ProjHasNoWgs84(s) ? 1 : 0);
     ASSERT_TRUE(ran) << lines.front();
     EXPECT_EQ(Compare(s, lines, {}), "") << s.id;
   }
@@ -960,8 +972,8 @@ TEST(SurveyGeodesyExport, AFixedNodeWhoseShiftCannotRunHasNoWgs84Height) {
 // data, the run says so naming the database and ends with status one (they
 // were the geocentric identity between two ellipsoids, 100 m off the
 // survey's own shift in New Zealand). The NZGD49 survey holding a zero
-// shift of its own, and surveys on ETRS89, NAD83 (in metres and in US
-// survey feet) and GDA94 whose shift to WGS 84 is zero, keep PROJ's values.
+// shift of its own, and surveys on NAD83 (in metres and in US survey feet)
+// and GDA94 whose shift to WGS 84 is zero, keep PROJ's values.
 TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZeroShift) {
   TempDir dir;
   const std::string at = ", \"points\": [[174.78, -41.29], [172.7, -43.5]]";
@@ -979,7 +991,7 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftGiveNoWgs84ValuesBesideAStoredZero
                              nzgd49.substr(nzgd49.find(']', towgs84) + 1)) +
                      "\"" + at;
   surveys.push_back(zero);
-  for (const std::int64_t code : {25832, 26910, 2276, 28355}) surveys.push_back(EpsgSurvey(code));
+  for (const std::int64_t code : {26910, 2276, 28355}) surveys.push_back(EpsgSurvey(code));
   AskProj(surveys, dir.path(), refused);
   ASSERT_TRUE(refused.empty()) << refused.begin()->second;
 
@@ -1119,6 +1131,80 @@ TEST(SurveyGeodesyExport, TwoDatumsWithNoShiftWrittenBackStillGiveNoWgs84Values)
     }
   }
   SetGeodesyWktUpgradeHook(before);
+}
+
+
+// PROJ's own texts of NZGD49 / NZMG, ED50 / UTM zone 31N, DHDN / 3-degree
+// Gauss-Kruger zone 3 and ETRS89 / UTM zone 32N, as GDAL and as ESRI write
+// them, carry no shift to WGS 84. A survey set up from one has no WGS 84 values: the run says so
+// naming the database and the shift PROJ takes for the datum, and ends with
+// status 1 (it was silent, with status 0). The GDAL text of ED50 with that
+// shift's TOWGS84 gives PROJ's WGS 84 values, with heights too.
+TEST(SurveyGeodesyExport, ACoordinateSystemTextWithoutAShiftNamesTheShiftTheSurveyCouldTake) {
+  TempDir dir;
+  struct Case {
+    std::int64_t code, geographic;
+    const char* points;  // on the survey datum
+  };
+  const Case cases[] = {
+      {27200, 4272, "[[174.78, -41.29], [172.7, -43.5]]"},
+      {23031, 4230, "[[3.0, 40.0], [2.2, 41.4], [5.5, 43.3]]"},
+      {31467, 4314, "[[9.0, 50.0], [10.0, 53.5]]"},
+      {25832, 4258, "[[9.0, 50.0], [12.5, 47.3]]"},
+  };
+  std::vector<Survey> surveys;
+  std::vector<std::string> shifts;
+  for (const Case& c : cases)
+    for (const char* form : {"WKT1_GDAL", "WKT1_ESRI"}) {
+      Survey s;
+      s.id = std::to_string(c.code) + " " + form;
+      s.wkt = transform_test::ProjsText(c.code, form);
+      ASSERT_NE(s.wkt.find("PROJCS["), std::string::npos) << s.id << ": " << s.wkt;
+      ASSERT_EQ(s.wkt.find("TOWGS84"), std::string::npos) << s.wkt;
+      s.oracleInput = "\"wkt\": \"" + Escaped(s.wkt) + "\", \"points\": " + c.points;
+      surveys.push_back(std::move(s));
+      shifts.push_back(transform_test::ProjsFirstShift(c.geographic, dir.path()));
+    }
+  // ED50 to WGS 84 (1), which PROJ lists first for ED50, as the text's own.
+  Survey shifted;
+  shifted.id = "23031 WKT1_GDAL with ED50 to WGS 84 (1)";
+  shifted.wkt = transform_test::ProjsText(23031, "WKT1_GDAL");
+  const std::size_t datumCode = shifted.wkt.find(",AUTHORITY[\"EPSG\",\"6230\"]");
+  ASSERT_NE(datumCode, std::string::npos) << shifted.wkt;
+  shifted.wkt.insert(datumCode, ",TOWGS84[-87,-98,-121,0,0,0,0]");
+  shifted.oracleInput = "\"wkt\": \"" + Escaped(shifted.wkt) + "\", \"points\": " + cases[1].points;
+  shifted.heights = {0.0, 250.0, -40.0};
+  surveys.push_back(shifted);
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+
+  for (std::size_t i = 0; i < surveys.size(); ++i) {
+    Survey& s = surveys[i];
+    SCOPED_TRACE(s.id);
+    ASSERT_FALSE(s.points.empty());
+    CHdrList header;
+    header.SetVersion(700, 18);
+    std::string why;
+    ASSERT_TRUE(SetGeodesyFromWkt(header, false, s.wkt, &why)) << why;
+    s.header = header;
+    bool ran = false;
+    std::string messages;
+    int status = -1;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, kPositionItems, &messages, 0, &status);
+    EXPECT_EQ(Compare(s, lines, {}), "");
+    if (i == surveys.size() - 1) {
+      EXPECT_EQ(status, 0) << messages;
+      EXPECT_EQ(messages, "");
+      continue;
+    }
+    EXPECT_EQ(status, 1) << messages;
+    EXPECT_NE(messages.find(".db: the survey's datum shift to WGS 84 cannot run (the survey holds no shift between "
+                            "its datum and WGS 84; the survey could take the EPSG dataset's " +
+                            shifts[i] + "); WGS 84 values are left empty"),
+              std::string::npos)
+        << messages;
+  }
 }
 
 // The default shift a program changed before writing the survey back is
@@ -1267,8 +1353,8 @@ TEST(SurveyGeodesyExport, GnssHeightsInEverySurveyUnit) {
 }
 
 // A GNSS whose records name a datum index the survey does not hold (a Madrid
-// 1870 survey without a shift to WGS 84, the receiver on datum 1): no
-// position, and the run says so once.
+// 1870 survey without a shift to WGS 84, which holds its datum and WGS 84,
+// the receiver on datum 2): no position, and the run says so once.
 TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
   TempDir dir;
   std::vector<Survey> surveys = {EpsgSurvey(2062)};
@@ -1279,14 +1365,14 @@ TEST(SurveyGeodesyExport, AGnssOnADatumTheSurveyLacksIsNoData) {
   Survey& s = surveys[0];
   ASSERT_EQ(s.points.size(), 2u);
   s.header = RecordsOf(s.wkt);
-  s.gnssDatum = 1;
+  s.gnssDatum = 2;
   std::string messages;
   bool ran = false;
   Export(s, dir.path(), ran, kPositionItems, &messages);
   const std::vector<std::string> lines = Lines(ReadFile(dir.path() / "survey_2062.txt"));
   ASSERT_FALSE(lines.empty()) << messages;
   for (const std::string& line : lines) EXPECT_EQ(line, "ND,ND,ND,ND,ND,ND");
-  const std::string said = "records on datum 1";
+  const std::string said = "records on datum 2";
   EXPECT_NE(messages.find(said), std::string::npos) << messages;
   EXPECT_EQ(messages.find(said), messages.rfind(said)) << messages;
 }

@@ -11,6 +11,7 @@
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/NTv2SurveyRecords.h"
+#include "geodesy/legacy_survey/tests/ProjTextsAndShifts.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
@@ -252,6 +253,51 @@ TEST(SurveyGeodesyLive, TwoDatumsWithNoShiftGiveNoWgs84PositionBesideAStoredZero
     EXPECT_NE(log.find("the survey holds no datum shift between its datum and WGS 84"), std::string::npos) << log;
     EXPECT_EQ(Differences(LoggedLine(stored, lat, lon, 0, dir / "zero", &log), zero), "");
     EXPECT_EQ(log.find("holds no datum shift"), std::string::npos) << log;
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// PROJ's own texts of ED50 / UTM zone 31N (as GDAL writes it) and NZGD49 /
+// NZMG (as ESRI writes it) carry no shift to WGS 84. A survey set up from
+// one logs its node with no WGS 84 position, and the program says the
+// survey holds no shift and names the one PROJ takes for the datum (it was
+// silent).
+TEST(SurveyGeodesyLive, ACoordinateSystemTextWithoutAShiftNamesTheShiftTheSurveyCouldTake)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_text_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case
+    {
+        std::int64_t code;
+        const char* form;
+        std::int64_t geographic;
+        double lon, lat;
+    };
+    const Case cases[] = {{23031, "WKT1_GDAL", 4230, 3.5, 52.0}, {27200, "WKT1_ESRI", 4272, 174.78, -41.29}};
+    for (const Case& c : cases)
+    {
+        const std::string wkt = transform_test::ProjsText(c.code, c.form);
+        SCOPED_TRACE(wkt);
+        ASSERT_EQ(wkt.find("TOWGS84"), std::string::npos);
+        std::string escaped;
+        for (const char ch : wkt)
+            escaped += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+        const Expected e = AskProjOf("\"wkt\": \"" + escaped + "\"", c.lon, c.lat, dir);
+        ASSERT_TRUE(std::isnan(e.wgs84Lat) && std::isfinite(e.x)) << e.x;
+        CHdrList header;
+        header.SetVersion(700, 18);
+        ASSERT_TRUE(SetGeodesyFromWkt(header, false, wkt));
+        const fs::path run = dir / std::to_string(c.code);
+        fs::create_directories(run);
+        std::string log;
+        EXPECT_EQ(Differences(LoggedLine(header, e.lat, e.lon, 0, run, &log), e), "");
+        EXPECT_NE(log.find("the survey holds no datum shift between its datum and WGS 84 that the programs can "
+                           "make; the survey could take the EPSG dataset's " +
+                           transform_test::ProjsFirstShift(c.geographic, dir)),
+                  std::string::npos)
+            << log;
+    }
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }

@@ -265,7 +265,8 @@ TEST(SurveyUnitLive, GnssPositionsGoAcrossTheShiftWithTheirHeights)
 }
 
 // A receiver whose position record names a datum the survey does not hold
-// (a Madrid 1870 survey without a shift to WGS 84, the receiver on datum 1;
+// (a Madrid 1870 survey without a shift to WGS 84, which holds its datum and
+// WGS 84, the receiver on datum 2;
 // an ED50 survey beside WGS 84, the receiver on datum 4): no position on
 // any datum and no WGS 84 height, the height as recorded, and the run says
 // so once.
@@ -285,7 +286,7 @@ TEST(SurveyUnitLive, AGnssOnADatumTheSurveyLacksIsNoData)
         "PARAMETER[\"false_northing\",600000],UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],"
         "AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],AUTHORITY[\"EPSG\",\"2062\"]]";
     for (const auto& [wkt, receiverDatum, height] :
-         {std::tuple<std::string, std::int32_t, const char*>{madrid, 1, "2000.000"},
+         {std::tuple<std::string, std::int32_t, const char*>{madrid, 2, "2000.000"},
           {Ed50Utm31InChains(), 4, "99.419"}})
     {
         std::string log;
