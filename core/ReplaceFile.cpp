@@ -251,8 +251,11 @@ bool CFileReplacement::Commit(std::string& error)
                       held.st_dev == named.st_dev;
     if (!same)
     {
+        // (the name is another's now: it stays)
         error = m_target + ": its new contents were moved away while they were written";
-        Drop();
+        close(m_fd);
+        m_fd = -1;
+        m_path.clear();
         return false;
     }
     // Syncing any descriptor of the file writes what every writer of it wrote.
