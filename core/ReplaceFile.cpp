@@ -107,6 +107,31 @@ bool NameTemporary(int fd, const std::filesystem::path& target, std::string& nam
     return false;
 }
 
+// The permission bits the replacement of `path` takes, or why it may not
+// be replaced; what a killed writer of it left is removed on the way.
+bool ModeOfReplaced(const std::string& path, mode_t& mode, std::string& error)
+{
+    struct stat existing{};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+    {
+        error = path + ": not a regular file";
+        return false;
+    }
+    // A file without write permission is read-only to us as it would be on
+    // open, even though replacing it through the folder would work (and
+    // root may write anything).
+    if (exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    {
+        error = path + ": the file is read-only";
+        return false;
+    }
+    // What a killed writer of this file left is of no use to anyone.
+    RemoveStaleTemporaries(path);
+    mode = exists ? (existing.st_mode & 07777) : ModeForNewFile();
+    return true;
+}
+
 } // namespace
 
 int RemoveStaleTemporaries(const std::string& path)
@@ -139,23 +164,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (created)
         *created = false;
     const std::filesystem::path target(path);
-    struct stat existing{};
-    const bool exists = stat(path.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-    {
-        error = path + ": not a regular file";
+    mode_t mode = 0;
+    if (!ModeOfReplaced(path, mode, error))
         return false;
-    }
-    // A file without write permission is read-only to us as it would be on
-    // open, even though replacing it through the folder would work (and
-    // root may write anything).
-    if (exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    {
-        error = path + ": the file is read-only";
-        return false;
-    }
-    // What a killed writer of this file left is of no use to anyone.
-    RemoveStaleTemporaries(path);
     std::string temp;
     const int fd = OpenTemporary(target, temp);
     if (fd < 0)
@@ -165,7 +176,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     }
     if (created)
         *created = true;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : ModeForNewFile();
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (ok && temp.empty())
         ok = NameTemporary(fd, target, temp);
@@ -182,6 +192,84 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         unlink(temp.c_str());
     close(fd);
     return false;
+}
+
+CFileReplacement::CFileReplacement(std::string target) : m_target(std::move(target)) {}
+
+CFileReplacement::~CFileReplacement()
+{
+    Drop();
+}
+
+void CFileReplacement::Drop()
+{
+    if (m_fd < 0)
+        return;
+    unlink(m_path.c_str());
+    close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+bool CFileReplacement::Begin(std::string& error)
+{
+    Drop();
+    mode_t mode = 0;
+    if (!ModeOfReplaced(m_target, mode, error))
+        return false;
+    const std::filesystem::path target(m_target);
+    // Named from the start: its writers open it by its name.
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt)
+    {
+        m_path = TemporaryName(target);
+        m_fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0 || flock(m_fd, LOCK_EX | LOCK_NB) != 0 || fchmod(m_fd, mode) != 0)
+    {
+        error = m_target + ": cannot create a file in its folder: " + std::strerror(errno);
+        if (m_fd >= 0)
+            Drop();
+        m_path.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CFileReplacement::Commit(std::string& error)
+{
+    if (m_fd < 0)
+    {
+        error = m_target + ": nothing was written aside to replace it";
+        return false;
+    }
+    // The file the name stands for now must be the one begun: a writer
+    // that replaced it in turn would have its own, unsynced, taken for it.
+    struct stat held{}, named{};
+    const bool same = fstat(m_fd, &held) == 0 && stat(m_path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                      held.st_dev == named.st_dev;
+    if (!same)
+    {
+        // (the name is another's now: it stays)
+        error = m_target + ": its new contents were moved away while they were written";
+        close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+        return false;
+    }
+    // Syncing any descriptor of the file writes what every writer of it wrote.
+    if (fsync(m_fd) != 0 || rename(m_path.c_str(), m_target.c_str()) != 0)
+    {
+        error = m_target + ": cannot write: " + std::strerror(errno);
+        Drop();
+        return false;
+    }
+    close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+    SyncFolder(std::filesystem::path(m_target).parent_path());
+    return true;
 }
 
 } // namespace Kve

@@ -25,4 +25,39 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
 /// (a kill during the write); a live writer's stays. Returns how many.
 int RemoveStaleTemporaries(const std::string& path);
 
+/// The same replacement for writers that open the file by its name
+/// themselves (a block file's writer, a database save): the new file is a
+/// hidden file beside the target, of the name RemoveStaleTemporaries knows,
+/// locked by this object from its creation until it takes the target's
+/// place in one rename. One never committed is removed with this object;
+/// one of a killed writer by the next replacement of the same target.
+class CFileReplacement
+{
+public:
+    /// A replacement of `target` (UTF-8 file name), not yet begun.
+    explicit CFileReplacement(std::string target);
+    ~CFileReplacement();
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    /// Makes the hidden file, empty, with the target's permission bits (0666
+    /// less the umask for a new target). False with `error` when the target
+    /// is no regular file, is read-only, or the folder takes no new file.
+    bool Begin(std::string& error);
+    /// Where the new contents are written (empty before Begin).
+    const std::string& Path() const { return m_path; }
+    /// Syncs what was written, renames it over the target and syncs the
+    /// folder. False with `error` when the file cannot be synced or renamed
+    /// (or no longer is the hidden file begun): the target is then as it
+    /// was, and the hidden file removed.
+    bool Commit(std::string& error);
+
+private:
+    void Drop();
+
+    std::string m_target;
+    std::string m_path;
+    int m_fd = -1;
+};
+
 } // namespace Kve

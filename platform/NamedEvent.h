@@ -35,6 +35,9 @@ public:
     /// True in the process that created the event (it then removes the
     /// name when it no longer needs it, unless others own the event).
     bool Created() const { return m_memory->Created(); }
+    /// Removes the event's name when no other process holds the event (see
+    /// SharedMemory): the last one out takes it along. True when removed.
+    bool RemoveNameIfLastHolder() { return m_memory->RemoveNameIfLastHolder(); }
     const std::string& Name() const { return m_memory->Name(); }
 
 private:

@@ -66,7 +66,46 @@ struct Fd
         if (fd >= 0)
             ::close(fd);
     }
+    // Hands the descriptor over: what a segment keeps open (with its lock).
+    int Release()
+    {
+        const int kept = fd;
+        fd = -1;
+        return kept;
+    }
 };
+
+// Whether the file open at `fd` still is the one the POSIX name `posixName`
+// stands for: one removed (or replaced) after it was opened is not.
+bool NamesFile(int fd, const std::string& posixName)
+{
+    // By the path, not by another descriptor: a program short of
+    // descriptors still tells.
+    struct stat held{}, named{};
+    if (::fstat(fd, &held) != 0 || held.st_nlink == 0)
+        return false;
+    return ::stat(("/dev/shm" + posixName).c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+           named.st_dev == held.st_dev;
+}
+
+// Every process that has a segment open holds a shared lock on it, which
+// the kernel drops when the process ends, however it ends: a segment that
+// no process holds was left by programs that were killed.
+void HoldShared(int fd)
+{
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR)
+    {
+    }
+}
+
+// Whether no other process holds the segment open at `fd`. The test takes
+// the lock exclusively (a shared lock of this descriptor is given up by
+// it), so it is made under the name's creation lock, where no other
+// process looks for holders meanwhile.
+bool HeldByNoOther(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
 
 void* MapAll(int fd, std::size_t bytes)
 {
@@ -104,7 +143,7 @@ public:
                                              " is being created by another program that does not finish");
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            if (IsCurrent())
+            if (NamesFile(m_fd.fd, m_name))
                 return;
             ::close(m_fd.fd);
             m_fd.fd = -1;
@@ -118,18 +157,6 @@ public:
     CreationLock& operator=(const CreationLock&) = delete;
 
 private:
-    // Whether the locked file still is the one the name stands for.
-    bool IsCurrent() const
-    {
-        // By the path, not by another descriptor: a program short of
-        // descriptors still tells.
-        struct stat held{}, named{};
-        if (::fstat(m_fd.fd, &held) != 0 || held.st_nlink == 0)
-            return false;
-        return ::stat(("/dev/shm" + m_name).c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-               named.st_dev == held.st_dev;
-    }
-
     std::string m_name;
     Fd m_fd; // closed after the file is removed: the lock goes with it
 };
@@ -173,9 +200,9 @@ Found Inspect(int fd, std::string_view name, IpcKind kind, std::uint64_t& foundS
 
 } // namespace
 
-SharedMemory::SharedMemory(std::string name, void* mapping, std::size_t mappedBytes, std::size_t size,
+SharedMemory::SharedMemory(std::string name, int fd, void* mapping, std::size_t mappedBytes, std::size_t size,
                            bool created)
-    : m_name(std::move(name)), m_mapping(mapping), m_mappedBytes(mappedBytes),
+    : m_name(std::move(name)), m_fd(fd), m_mapping(mapping), m_mappedBytes(mappedBytes),
       m_data(static_cast<char*>(mapping) + kHeaderBytes), m_size(size), m_created(created)
 {
 }
@@ -183,6 +210,7 @@ SharedMemory::SharedMemory(std::string name, void* mapping, std::size_t mappedBy
 SharedMemory::~SharedMemory()
 {
     ::munmap(m_mapping, m_mappedBytes);
+    ::close(m_fd);
 }
 
 std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, std::size_t size,
@@ -195,16 +223,22 @@ std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, 
         void* map = MapAll(file.fd, bytes);
         if (!map)
             Fail("Could not create view of shared memory: ", name, errno);
-        return std::unique_ptr<SharedMemory>(new SharedMemory(std::string(name), map, bytes, foundSize, false));
+        return std::unique_ptr<SharedMemory>(
+            new SharedMemory(std::string(name), file.Release(), map, bytes, foundSize, false));
     };
-    // A finished segment opens without the lock.
+    // A finished segment opens without the creation lock; one removed
+    // before this process held it is looked for again under the lock.
     {
         Fd file;
         file.fd = ::shm_open(posixName.c_str(), O_RDWR, 0600);
         std::uint64_t foundSize = 0;
         std::size_t length = 0;
         if (file.fd >= 0 && Inspect(file.fd, name, kind, foundSize, length) == Found::Ready)
-            return open(file, foundSize);
+        {
+            HoldShared(file.fd);
+            if (NamesFile(file.fd, posixName))
+                return open(file, foundSize);
+        }
         if (file.fd < 0 && errno != ENOENT)
             Fail("Could not open shared memory: ", name, errno);
     }
@@ -221,7 +255,10 @@ std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, 
             std::uint64_t foundSize = 0;
             std::size_t length = 0;
             if (Inspect(file.fd, name, kind, foundSize, length) == Found::Ready)
+            {
+                HoldShared(file.fd);
                 return open(file, foundSize);
+            }
             // Unfinished while we hold the lock: its creator died. Made anew
             // under the same name; a process that still maps the old one
             // keeps it to itself.
@@ -236,6 +273,7 @@ std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, 
             FailRoom(name, kHeaderBytes + size, errno);
         Fail("Could not create shared memory: ", name, errno);
     }
+    HoldShared(file.fd);
     const std::size_t bytes = kHeaderBytes + size;
     // Reserved now: a sparse segment on a full /dev/shm would fault (SIGBUS)
     // at the first write to a page that has no room.
@@ -262,7 +300,51 @@ std::unique_ptr<SharedMemory> SharedMemory::CreateOrOpen(std::string_view name, 
     if (initialise)
         initialise(data);
     header->ready.store(kReady, std::memory_order_release);
-    return std::unique_ptr<SharedMemory>(new SharedMemory(std::string(name), map, bytes, size, true));
+    return std::unique_ptr<SharedMemory>(new SharedMemory(std::string(name), file.Release(), map, bytes, size, true));
+}
+
+bool SharedMemory::RemoveIfUnheld(std::string_view name)
+{
+    const std::string posixName = PosixIpcName(name);
+    {
+        // The common case, a segment in use, is told without the creation
+        // lock's file.
+        Fd look;
+        look.fd = ::shm_open(posixName.c_str(), O_RDONLY, 0);
+        if (look.fd < 0 || !HeldByNoOther(look.fd))
+            return false;
+    }
+    try
+    {
+        const CreationLock lock(name);
+        Fd file;
+        file.fd = ::shm_open(posixName.c_str(), O_RDONLY, 0);
+        return file.fd >= 0 && HeldByNoOther(file.fd) && NamesFile(file.fd, posixName) &&
+               ::shm_unlink(posixName.c_str()) == 0;
+    }
+    catch (const std::exception&)
+    {
+        // No lock to be had: the segment stays, and its next user meets it.
+        return false;
+    }
+}
+
+bool SharedMemory::RemoveNameIfLastHolder()
+{
+    const std::string posixName = PosixIpcName(m_name);
+    bool removed = false;
+    try
+    {
+        const CreationLock lock(m_name);
+        removed = HeldByNoOther(m_fd) && NamesFile(m_fd, posixName) && ::shm_unlink(posixName.c_str()) == 0;
+    }
+    catch (const std::exception&)
+    {
+    }
+    // The test gave this process's shared lock up: it holds the segment
+    // again for as long as it maps it.
+    HoldShared(m_fd);
+    return removed;
 }
 
 } // namespace Kve::Platform

@@ -49,6 +49,12 @@ public:
                                                       IpcKind kind = IpcKind::Segment,
                                                       const std::function<void(void*)>& initialise = {});
 
+    /// Removes the segment `name` when no live process holds it: what
+    /// programs killed while they had it open left behind. A segment that a
+    /// process holds stays. True when one was removed; false too when the
+    /// system gives no lock to tell.
+    static bool RemoveIfUnheld(std::string_view name);
+
     ~SharedMemory();
     SharedMemory(const SharedMemory&) = delete;
     SharedMemory& operator=(const SharedMemory&) = delete;
@@ -58,11 +64,16 @@ public:
     /// True in the process that created the segment.
     bool Created() const { return m_created; }
     const std::string& Name() const { return m_name; }
+    /// Removes the segment's name when no other process holds it (this one
+    /// keeps its mapping). True when removed.
+    bool RemoveNameIfLastHolder();
 
 private:
-    SharedMemory(std::string name, void* mapping, std::size_t mappedBytes, std::size_t size, bool created);
+    SharedMemory(std::string name, int fd, void* mapping, std::size_t mappedBytes, std::size_t size,
+                 bool created);
 
     std::string m_name;
+    int m_fd; // open while mapped: it holds the segment's shared lock
     void* m_mapping;
     std::size_t m_mappedBytes;
     void* m_data;

@@ -2,8 +2,8 @@
 
 #include "session/CProjectSettings.h"
 
-#include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
+#include "platform/SharedMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,8 +49,12 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_thread.joinable())
         {
-            m_event = std::make_unique<Kve::Platform::NamedEvent>(CProjectSettingsWatcher::ConsoleEventName(), true,
-                                                                  false);
+            const std::string name = CProjectSettingsWatcher::ConsoleEventName();
+            // A program killed while it held the event left it behind (a
+            // kill skips the removal at the end): it is made anew, not taken
+            // over in whatever state it was left.
+            Kve::Platform::SharedMemory::RemoveIfUnheld(name);
+            m_event = std::make_unique<Kve::Platform::NamedEvent>(name, true, false);
             m_stop = false;
             m_thread = std::thread([this] { Run(); });
         }
@@ -73,14 +77,11 @@ public:
         }
         finished.join();
         std::lock_guard lock(m_mutex);
-        // The console owns its event; a process that only watched and had
-        // to create it removes it again, leaving nothing behind in the
-        // system's name space.
-        const bool created = m_event->Created();
-        const std::string name = m_event->Name();
+        // The last program to hold the event, the console or a watcher,
+        // takes its name along: nothing stays behind in the system's name
+        // space, and the event of a program still at work stays.
+        m_event->RemoveNameIfLastHolder();
         m_event.reset();
-        if (created)
-            Kve::Platform::RemoveIpcObject(name);
     }
 
 private:

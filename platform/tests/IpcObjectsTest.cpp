@@ -339,6 +339,55 @@ TEST_F(IpcTest, TwoTakersOfAnUnfinishedSegmentEndWithOne)
     }
 }
 
+// A program killed -9 skips every clean-up: its segments stay named, and
+// later programs took them over for good. A segment only killed programs
+// held is told from one a live program holds (the kernel dropped the dead
+// ones' locks): only the first is removed.
+TEST_F(IpcTest, ASegmentOnlyKilledProgramsHeldIsRemovedAndOneInUseKept)
+{
+    struct Case
+    {
+        const char* holder;
+        bool killed;
+    };
+    for (const Case& c : {Case{"killed", true}, Case{"alive", false}})
+    {
+        SCOPED_TRACE(std::string("its holder ") + c.holder);
+        const std::string name = Name(std::string("held_") + c.holder);
+        int opened[2];
+        ASSERT_EQ(::pipe(opened), 0);
+        Child holder([&] {
+            NamedEvent event(name);
+            (void)!::write(opened[1], "o", 1);
+            ::pause();
+            return 0;
+        });
+        char o = 0;
+        ASSERT_EQ(::read(opened[0], &o, 1), 1);
+        ::close(opened[0]);
+        ::close(opened[1]);
+        if (c.killed)
+            holder.Kill();
+        EXPECT_EQ(SharedMemory::RemoveIfUnheld(name), c.killed);
+        EXPECT_EQ(::access(("/dev/shm" + PosixIpcName(name)).c_str(), F_OK) == 0, !c.killed);
+    }
+}
+
+// The name goes with its last holder, as a named object of the original
+// platform went with its last handle; an earlier holder leaves it.
+TEST_F(IpcTest, TheLastHolderTakesTheNameAlong)
+{
+    const std::string name = Name("last");
+    const auto named = [&] { return ::access(("/dev/shm" + PosixIpcName(name)).c_str(), F_OK) == 0; };
+    auto first = SharedMemory::CreateOrOpen(name, 8);
+    auto second = SharedMemory::CreateOrOpen(name, 8);
+    EXPECT_FALSE(first->RemoveNameIfLastHolder());
+    EXPECT_TRUE(named());
+    second.reset();
+    EXPECT_TRUE(first->RemoveNameIfLastHolder());
+    EXPECT_FALSE(named());
+}
+
 // A full /dev/shm (a tmpfs of a few pages in a mount name space of the
 // test's own): the space is reserved at creation, so the creator hears of
 // it as such instead of dying of SIGBUS at its first write, and no

@@ -248,7 +248,10 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
     return false;
   }
   if (!ok && o.aside && !o.writePath.empty()) ::unlink(o.writePath.c_str());
-  if (ok && o.aside) SyncFolder(o.diskPath);
+  // The folder holds the name of a file put in place or created by the
+  // run: without its sync a power cut may bring the old file back, or
+  // take the new one away.
+  if (ok && (o.aside || o.created)) SyncFolder(o.diskPath);
   ::close(o.fd);
   o.fd = -1;
   return ok;

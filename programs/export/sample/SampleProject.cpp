@@ -52,6 +52,8 @@
 #include "programs/export/engine/PositionConverter.h"
 #include "programs/export/sample/SampleGeoidModel.h"
 #include "programs/export/sample/SampleProjectFolder.h"
+#include "programs/export/sample/SampleRecordingReplacement.h"
+#include "programs/export/sample/SampleTestSeam.h"
 #include "platform/SystemTime.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/ResultContainers.h"
@@ -715,6 +717,7 @@ std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sam
   if (!file.OpenAndWrite(path.string(), false, false, &header, &history, &systems, &objects, &observations, &nodes,
                          &fix, &adjustments, &observationResults, &nodeResults, &secondNodes))
     throw std::runtime_error(path.string() + ": the results file cannot be written");
+  KillForTestAt("results");
   // The event blocks the computation appends: 13 to 16 and the node events.
   CKVEFile f;
   if (!f.Open(path, CKVEFile::modeReadWrite)) throw std::runtime_error(path.string() + ": cannot be reopened");
@@ -1157,10 +1160,25 @@ int main(int argc, char** argv) {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     // The survey's grid and lengths are in its unit from the start.
     MakeHeader(arguments->hours).ApplySurveyUnits();
+    // The old recording stays whole until the new one is complete.
+    SampleRecordingReplacement recording(database, project / "Database" / "Sample.res");
+    if (!recording.Begin(why)) {
+      std::fprintf(stderr, "tarnik-sample: %s; the sample project is left as it was\n", Kve::ConsoleText(why).c_str());
+      return 1;
+    }
     std::vector<Ping> pings;
-    const std::vector<Sample> samples = WriteDatabase(database, arguments->hours * kSecondsPerHour, pings);
-    AddSurveyDefinitions(database, samples);
-    const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
+    const std::vector<Sample> samples =
+        WriteDatabase(recording.NewDatabase(), arguments->hours * kSecondsPerHour, pings);
+    KillForTestAt("recorded");
+    AddSurveyDefinitions(recording.NewDatabase(), samples);
+    KillForTestAt("defined");
+    const std::vector<NodeResult> results = WriteResults(recording.NewResults(), samples);
+    KillForTestAt("written");
+    if (!recording.Commit(why)) {
+      std::fprintf(stderr, "tarnik-sample: %s\n", Kve::ConsoleText(why).c_str());
+      return 1;
+    }
+    KillForTestAt("placed");
     if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);
     if (arguments->registerProject) RegisterSampleProject(project);
     WriteManifest(project / "manifest.json", samples, pings, results, SampleGeoidGridName());
