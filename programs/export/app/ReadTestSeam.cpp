@@ -33,6 +33,11 @@ void InstallReadTestSeam() {
   g_file = std::filesystem::path(file).lexically_normal();
   g_at = std::atol(at);
   g_command = command;
+  // A program the command starts (another tarnik, say) is a plain run: left
+  // armed, each would start the command again, without end.
+  ::unsetenv("KVE_TARNIK_TEST_READ_FILE");
+  ::unsetenv("KVE_TARNIK_TEST_AT_READ");
+  ::unsetenv("KVE_TARNIK_TEST_READ_RUN");
   if (g_at > 0) CKVEFile::ObserveReads(&BeforeRead);
 }
 
