@@ -150,4 +150,44 @@ TEST_F(SurveyChangedDuringExport, ResultsFileCopiedOverIsRefused) {
   }
 }
 
+// A copy tool that truncates the database first (cp, the sample recorder's
+// old overwrite) cuts it under the read: the run ends, naming the database,
+// and keeps the previous output, instead of reading the end of the file
+// again and again.
+TEST_F(SurveyChangedDuringExport, ADatabaseCutUnderTheReadEndsTheRun) {
+  struct Cut {
+    long at;
+    long size;
+  };
+  constexpr Cut kCuts[] = {{1, 1800000}, {1, 0}, {40, 1800000}, {150, 100000}, {300, 4096}};
+  for (const Format& f : {kFormats[0], kFormats[3]}) {
+    const std::string a = Reference(f, "A");
+    for (const Cut& cut : kCuts) {
+      SCOPED_TRACE(std::string(f.layout) + ", cut to " + std::to_string(cut.size) + " before read " +
+                   std::to_string(cut.at));
+      Restore("A");
+      WriteFile(Output(f), kPrevious);
+      ::setenv("KVE_TARNIK_TEST_READ_FILE", Database().c_str(), 1);
+      ::setenv("KVE_TARNIK_TEST_AT_READ", std::to_string(cut.at).c_str(), 1);
+      ::setenv("KVE_TARNIK_TEST_READ_RUN",
+               ("truncate -s " + std::to_string(cut.size) + " " + Quoted(Database())).c_str(), 1);
+      std::string err;
+      const int status = Export(f, &err);
+      ::unsetenv("KVE_TARNIK_TEST_READ_FILE");
+      ::unsetenv("KVE_TARNIK_TEST_AT_READ");
+      ::unsetenv("KVE_TARNIK_TEST_READ_RUN");
+      ASSERT_EQ(fs::file_size(Database()), static_cast<std::uintmax_t>(cut.size)) << "the cut was not made";
+      EXPECT_NE(status, 0) << "a cut database exported at status 0";
+      // (cut before the header's first read, the file is what it looks:
+      // no survey)
+      bool named = false;
+      for (const char* said : {": the file ended inside block", ": the survey database changed on disk during the export",
+                               ": not a survey database"})
+        named = named || err.find(Database().string() + said) != std::string::npos;
+      EXPECT_TRUE(named) << err;
+      EXPECT_EQ(ReadFile(Output(f)), kPrevious) << "the previous output was not kept";
+    }
+  }
+}
+
 }  // namespace
