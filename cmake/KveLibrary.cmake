@@ -24,18 +24,68 @@ function(kve_discover_tests program label)
   endif()
 endfunction()
 
-# The test programs compiled in batches: those whose files give no
-# file-scope name (a helper, a constant, a type) to two different things.
-# Put another program here once its files share no such name; in a batch a
-# file's call could otherwise reach the like-named helper of a file before
-# it, which no compiler error shows when the two differ in their parameters.
-set(KVE_TEST_PROGRAMS_IN_BATCHES
-  kve_platform_tests
-  kve_geodesy_legacy_geoid_tests
-  kve_cad_canvas_tests
-  kve_editor_tests
-  kve_drivers_tests
-)
+# kve_test_batch_entry(<source> <variable>)
+#
+# Sets <variable> to the text that brings <source> into a batch of test
+# files, or to nothing when the file is compiled alone. The file's contents
+# go into a namespace of its own, named after its path, so that no helper,
+# constant, type or fixture of one file is seen by another in the batch: a
+# call could otherwise reach the like-named helper of an earlier file, which
+# no compiler error shows when their parameters differ. Its headers are
+# included first at file scope (with its quoted includes by their path below
+# the source tree), so that inside the namespace they are included already;
+# each macro it defines is undefined after it. A file is compiled alone when
+# that would change it: it defines main, opens a named namespace at file
+# scope (its definitions belong there, not in the file's own), implements a
+# header beside it, includes a header only under a condition or after a
+# macro of its own, or is read by the meta-object compiler.
+function(kve_test_batch_entry source variable)
+  set(${variable} "" PARENT_SCOPE)
+  file(STRINGS ${source} alone REGEX
+       "Q_OBJECT|Q_GADGET|\\.moc\"|^[ \t]*int[ \t]+main[ \t]*\\(|^(inline[ \t]+)?namespace[ \t]+[A-Za-z_][A-Za-z0-9_:]*[ \t]*({.*)?$")
+  get_filename_component(folder ${source} DIRECTORY)
+  get_filename_component(stem ${source} NAME_WE)
+  if(alone OR EXISTS ${folder}/${stem}.h)
+    return()
+  endif()
+  file(STRINGS ${source} directives REGEX
+       "^[ \t]*#[ \t]*(include|if|ifdef|ifndef|elif|else|endif|define)")
+  set(depth 0)
+  set(defines_macro FALSE)
+  set(macros)
+  set(headers "")
+  foreach(line IN LISTS directives)
+    if(line MATCHES "^[ \t]*#[ \t]*if")
+      math(EXPR depth "${depth} + 1")
+    elseif(line MATCHES "^[ \t]*#[ \t]*endif")
+      math(EXPR depth "${depth} - 1")
+    elseif(line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND macros ${CMAKE_MATCH_1})
+      set(defines_macro TRUE)
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      if(depth GREATER 0 OR defines_macro)
+        return()
+      endif()
+      set(header "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_1 STREQUAL "<")
+        string(APPEND headers "#include <${header}>\n")
+      elseif(EXISTS ${folder}/${header})
+        file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${folder}/${header})
+        string(APPEND headers "#include \"${header}\"\n")
+      else()
+        string(APPEND headers "#include \"${header}\"\n")
+      endif()
+    endif()
+  endforeach()
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+  string(MAKE_C_IDENTIFIER "KveTestFile_${relative}" space)
+  set(text "${headers}namespace ${space} {\n#include \"${relative}\"\n} // namespace ${space}\n")
+  list(REMOVE_DUPLICATES macros)
+  foreach(macro IN LISTS macros)
+    string(APPEND text "#undef ${macro}\n")
+  endforeach()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
 
 # kve_unity_test_sources(<test program>)
 #
@@ -46,12 +96,11 @@ set(KVE_TEST_PROGRAMS_IN_BATCHES
 # once a file (the 45 files of editor/tests and geodesy/legacy_geoid/tests:
 # 411 s of compiler CPU time file by file, 140 s in batches, Release).
 # The batch files include the sources by their path below the source tree,
-# so a compiler cache serves the same batch to every checkout. Sources
-# that the meta-object compiler reads are compiled alone. File-scope names
-# of one test file are seen by those after it in its batch, so only the
-# programs of KVE_TEST_PROGRAMS_IN_BATCHES are batched.
+# so a compiler cache serves the same batch to every checkout. Each file
+# keeps its names to itself (kve_test_batch_entry); those that cannot are
+# compiled alone.
 function(kve_unity_test_sources program)
-  if(NOT KVE_TEST_UNITY_BATCH GREATER 1 OR NOT program IN_LIST KVE_TEST_PROGRAMS_IN_BATCHES)
+  if(NOT KVE_TEST_UNITY_BATCH GREATER 1)
     return()
   endif()
   get_target_property(sources ${program} SOURCES)
@@ -60,9 +109,14 @@ function(kve_unity_test_sources program)
   foreach(source IN LISTS sources)
     string(FIND "${source}" "${PROJECT_SOURCE_DIR}/" at)
     if(at EQUAL 0 AND source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
-      file(STRINGS ${source} meta REGEX "Q_OBJECT|Q_GADGET|\\.moc\"")
-      if(NOT meta)
+      # What the batch holds of a file follows its lines: a change to them
+      # configures anew.
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+      kve_test_batch_entry(${source} entry)
+      if(entry)
         list(APPEND batched ${source})
+        string(MAKE_C_IDENTIFIER "${source}" key)
+        set(entry_${key} "${entry}")
         continue()
       endif()
     endif()
@@ -77,8 +131,8 @@ function(kve_unity_test_sources program)
     foreach(n RANGE 1 ${KVE_TEST_UNITY_BATCH})
       if(index LESS count)
         list(GET batched ${index} source)
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-        string(APPEND text "#include \"${relative}\"\n")
+        string(MAKE_C_IDENTIFIER "${source}" key)
+        string(APPEND text "${entry_${key}}")
         math(EXPR index "${index} + 1")
       endif()
     endforeach()
@@ -93,6 +147,12 @@ function(kve_unity_test_sources program)
   # To the compiler a batched file is a header, and a test fixture of its
   # anonymous namespace a type a header should not give internal linkage.
   target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+  # GCC 12 inlines more of a batch and then reports overflows of inlined
+  # std::vector inserts on paths it cannot rule out (a known false report): the
+  # warning says nothing about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${program} PRIVATE -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # kve_ratio_benchmark(<program> <source> <libraries>...)

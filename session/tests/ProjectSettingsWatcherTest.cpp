@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <thread>
 
-extern char** environ;
-
 namespace
 {
 std::vector<unsigned char> SettingsFile(const std::string& job, const std::string& database = "t.db")

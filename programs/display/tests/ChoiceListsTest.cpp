@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -76,4 +76,3 @@ TEST(ChoiceLists, FontSizesInsertACurrentSizeBetweenTwoStandardOnes)
 }
 
 } // namespace
-} // namespace Kve

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve::UI::Customizable
-{
+using namespace Kve;
+using namespace Kve::UI;
+using namespace Kve::UI::Customizable;
+
 namespace
 {
 
@@ -87,4 +89,3 @@ TEST(ToolbarSizes, SizeClasses)
 }
 
 } // namespace
-} // namespace Kve::UI::Customizable

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -125,10 +125,7 @@ TEST(DisplayPropertiesModel, ChangesPreviewAndCancelRestores)
 }
 
 } // namespace
-} // namespace Kve
 
-namespace Kve
-{
 namespace
 {
 
@@ -163,4 +160,3 @@ TEST(DisplayPropertiesValuesTest, ADisplayPartGoesThroughTheDialogValuesUnchange
 }
 
 } // namespace
-} // namespace Kve

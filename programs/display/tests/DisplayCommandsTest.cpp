@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -233,4 +233,3 @@ TEST(DisplayCommands, MenuStatesFollowTheLayoutItsLockAndTheStacks)
 }
 
 } // namespace
-} // namespace Kve

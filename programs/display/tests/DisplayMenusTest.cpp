@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -147,4 +147,3 @@ TEST(DisplayMenus, PromptsAndToolTips)
 }
 
 } // namespace
-} // namespace Kve

@@ -18,8 +18,8 @@
 #include <fstream>
 #include <thread>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -455,10 +455,7 @@ TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
 }
 
 } // namespace
-} // namespace Kve
 
-namespace Kve
-{
 namespace
 {
 
@@ -495,4 +492,3 @@ TEST_F(DocumentTest, APrintRequestIsServedOnThePaintAfterTheFullRedraw)
 }
 
 } // namespace
-} // namespace Kve

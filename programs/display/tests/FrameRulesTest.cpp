@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <limits>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -98,12 +98,9 @@ TEST(DisplayStoredState, FirstStartAndForeignVersionKeepDefaults)
 }
 
 } // namespace
-} // namespace Kve
 
 #include "programs/display/engine/ItemLabelPart.h"
 
-namespace Kve
-{
 namespace
 {
 
@@ -115,4 +112,3 @@ TEST(ItemLabelPart, TabsBringValuesToOneColumn)
 }
 
 } // namespace
-} // namespace Kve

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -197,4 +197,3 @@ TEST(ItemDisplayText, OperatorTexts)
 }
 
 } // namespace
-} // namespace Kve

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -131,4 +131,3 @@ TEST(ItemInfoLines, TimeReferenceAndOperators)
 }
 
 } // namespace
-} // namespace Kve

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -204,4 +204,3 @@ TEST(KveSettings, SavedFileLoadsBack)
 }
 
 } // namespace
-} // namespace Kve

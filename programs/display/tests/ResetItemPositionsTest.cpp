@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -69,4 +69,3 @@ TEST(ResetItemPositions, ALockedLayoutKeepsItsPlaces)
 }
 
 } // namespace
-} // namespace Kve

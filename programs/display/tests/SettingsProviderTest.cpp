@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -137,4 +137,3 @@ TEST_F(RegistryModeTest, SwitchingToXmlFilesAndBack)
 }
 
 } // namespace
-} // namespace Kve

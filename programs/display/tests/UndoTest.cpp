@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -96,4 +96,3 @@ TEST(RynexUndo, EntriesKeepTheDocumentsFileNameAndNumberFormat)
 }
 
 } // namespace
-} // namespace Kve

@@ -30,8 +30,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -422,10 +422,7 @@ TEST_F(WorkerSessionTest, ShortBuffersOversizedItemsAndFalseCountsNeitherCrashNo
 }
 
 } // namespace
-} // namespace Kve
 
-namespace Kve
-{
 namespace
 {
 
@@ -640,4 +637,3 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
 }
 
 } // namespace
-} // namespace Kve

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -362,4 +362,3 @@ TEST(BlockRecords, WorkerWithATooShortLineOffsetBufferNeitherCrashesNorHangs)
 }
 
 } // namespace
-} // namespace Kve

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -244,4 +244,3 @@ TEST(XmlSettings, SaveLoadRoundTripAndDamagedFiles)
 }
 
 } // namespace
-} // namespace Kve

@@ -5,8 +5,8 @@
 
 #include <QPushButton>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -40,4 +40,3 @@ TEST(CrashDialog, RendersOffscreen)
 }
 
 } // namespace
-} // namespace Kve

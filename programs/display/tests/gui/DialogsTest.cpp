@@ -16,8 +16,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -160,4 +160,3 @@ TEST_F(DialogsTest, DisplayPropertiesPreviewAndCancel)
 }
 
 } // namespace
-} // namespace Kve

@@ -41,8 +41,8 @@
 
 namespace fs = std::filesystem;
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -840,4 +840,3 @@ TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
 }
 
 } // namespace
-} // namespace Kve

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QTextOption>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -64,4 +64,3 @@ TEST(ItemText, KeptLayoutsDrawWhatThePainterDraws)
 }
 
 } // namespace
-} // namespace Kve

@@ -25,8 +25,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -290,12 +290,9 @@ TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
 }
 
 } // namespace
-} // namespace Kve
 
 #include <QPrinter>
 
-namespace Kve
-{
 namespace
 {
 
@@ -325,10 +322,7 @@ TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
 }
 
 } // namespace
-} // namespace Kve
 
-namespace Kve
-{
 namespace
 {
 
@@ -345,14 +339,11 @@ TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 }
 
 } // namespace
-} // namespace Kve
 
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
 
-namespace Kve
-{
 namespace
 {
 
@@ -431,13 +422,10 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
 }
 
 } // namespace
-} // namespace Kve
 
 #include <QApplication>
 #include <QMouseEvent>
 
-namespace Kve
-{
 namespace
 {
 
@@ -485,12 +473,9 @@ TEST_F(MainFrameTest, DraggingAnItemMovesItAndCanBeUndone)
 }
 
 } // namespace
-} // namespace Kve
 
 #include "programs/display/gui/CTipWindow.h"
 
-namespace Kve
-{
 namespace
 {
 
@@ -520,12 +505,9 @@ TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
 }
 
 } // namespace
-} // namespace Kve
 
 #include <QLabel>
 
-namespace Kve
-{
 namespace
 {
 
@@ -591,10 +573,7 @@ TEST_F(MainFrameTest, AWindowClosedMaximisedComesBackMaximisedOverItsNormalPlace
 }
 
 } // namespace
-} // namespace Kve
 
-namespace Kve
-{
 namespace
 {
 
@@ -648,4 +627,3 @@ TEST_F(MainFrameTest, MenuAndTitleKeepTheWindowSizeOrTheClientHeight)
 }
 
 } // namespace
-} // namespace Kve

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -113,4 +113,3 @@ TEST(Matrix, GridLinesAndImageMatchTheGoldenImage)
 }
 
 } // namespace
-} // namespace Kve

@@ -35,8 +35,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -545,7 +545,6 @@ TEST_F(MenuTest, RebuildMessageAndDroppedFiles)
 }
 
 } // namespace
-} // namespace Kve
 
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
@@ -553,8 +552,6 @@ TEST_F(MenuTest, RebuildMessageAndDroppedFiles)
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
 #include "session/CProjectSettings.h"
 
-namespace Kve
-{
 namespace
 {
 
@@ -615,4 +612,3 @@ TEST_F(MenuTest, DialogColourListsShowTheProjectsColourColumn)
 }
 
 } // namespace
-} // namespace Kve

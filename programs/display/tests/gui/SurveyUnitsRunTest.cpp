@@ -28,8 +28,8 @@
 
 namespace fs = std::filesystem;
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -199,4 +199,3 @@ TEST(DisplayRun, TheSampleLayoutAgreesWithTheSurveyKeptInMetresInEverySurveyUnit
 }
 
 } // namespace
-} // namespace Kve

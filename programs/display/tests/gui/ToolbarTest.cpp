@@ -15,8 +15,10 @@
 #include <QMainWindow>
 #include <QToolButton>
 
-namespace Kve::UI::Customizable
-{
+using namespace Kve;
+using namespace Kve::UI;
+using namespace Kve::UI::Customizable;
+
 namespace
 {
 
@@ -214,4 +216,3 @@ TEST(Toolbar, FrameLighterThanTheButtonsWithGripperAndShadowLines)
 }
 
 } // namespace
-} // namespace Kve::UI::Customizable

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -634,7 +634,6 @@ TEST(ItemFontSelector, ColourOrder)
 }
 
 } // namespace
-} // namespace Kve
 
 #include "programs/display/gui/CDiaDisplayProperties.h"
 
@@ -643,8 +642,6 @@ TEST(ItemFontSelector, ColourOrder)
 #include <QComboBox>
 #include <QWheelEvent>
 
-namespace Kve
-{
 namespace
 {
 
@@ -681,4 +678,3 @@ TEST(DisplayPropertiesTip, TheListsSayTheWheelStepsThroughThem)
 }
 
 } // namespace
-} // namespace Kve

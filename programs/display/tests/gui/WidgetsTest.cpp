@@ -12,8 +12,8 @@
 #include <QFont>
 #include <QPainter>
 
-namespace Kve
-{
+using namespace Kve;
+
 namespace
 {
 
@@ -151,4 +151,3 @@ TEST(TipWindow, LinesAndNoData)
 }
 
 } // namespace
-} // namespace Kve
