@@ -1,5 +1,6 @@
 #include "programs/export/engine/KmlPositionCheck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -28,11 +29,21 @@ const char* PlainDecimalEnd(const char* at, const char* end) {
   return any ? p : nullptr;
 }
 
-// Reads the plain decimal [from, to): false when from_chars does not take
-// all of it or it is out of range (sscanf's value there is left to sscanf).
-bool ReadPlain(const char* from, const char* to, double& value) {
+// A plain decimal this short lies far inside a double's range: none is
+// read as 0 but one of zeros alone, none overflows.
+constexpr std::ptrdiff_t kShortDecimal = 64;
+
+// Reads whether the plain decimal [from, to) is other than 0: false in
+// `readable` when from_chars does not take all of it or it is out of range
+// (sscanf's value there is left to sscanf). A short one is known from its
+// digits, without converting it: the check reads every record's two.
+bool PlainIsNonZero(const char* from, const char* to, bool& readable) {
+  readable = true;
+  if (to - from <= kShortDecimal) return std::find_if(from, to, [](char c) { return c >= '1' && c <= '9'; }) != to;
+  double value = 0;
   const auto [ptr, ec] = std::from_chars(from, to, value);
-  return ec == std::errc() && ptr == to;
+  readable = ec == std::errc() && ptr == to;
+  return value != 0;
 }
 
 // A character that would make sscanf read the third number further than a
@@ -53,15 +64,17 @@ bool KmlRecordHoldsPosition(const std::string& text) {
   // sscanf stops at the first NUL; so does this reading.
   const char* const begin = text.c_str();
   const char* const end = begin + std::strlen(begin);
-  double values[2];
+  bool nonZero[2];
   const char* at = begin;
-  for (double& value : values) {
+  for (bool& isNonZero : nonZero) {
     const char* numberEnd = PlainDecimalEnd(at, end);
-    if (!numberEnd || numberEnd == end || *numberEnd != ',' || !ReadPlain(at, numberEnd, value))
-      return KmlRecordHoldsPositionByScan(text);
+    bool readable = false;
+    if (!numberEnd || numberEnd == end || *numberEnd != ',') return KmlRecordHoldsPositionByScan(text);
+    isNonZero = PlainIsNonZero(at, numberEnd, readable);
+    if (!readable) return KmlRecordHoldsPositionByScan(text);
     at = numberEnd + 1;
   }
   const char* heightEnd = PlainDecimalEnd(at, end);
   if (!heightEnd || (heightEnd != end && ContinuesNumber(*heightEnd))) return KmlRecordHoldsPositionByScan(text);
-  return text.size() >= kShortest && values[0] != 0 && values[1] != 0;
+  return text.size() >= kShortest && nonZero[0] && nonZero[1];
 }

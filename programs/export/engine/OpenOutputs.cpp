@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+// Written bytes handed to the disk at a time while the run goes on.
+constexpr std::uint64_t kWriteBack = std::uint64_t{1} << 20;
 
 std::string Reason(const std::string& path, const char* what) {
   return path + ": " + what + ": " + std::strerror(errno);
@@ -199,6 +201,14 @@ bool OpenOutputMap::Flush(OpenOutput& o, std::string& error) {
     done += static_cast<std::size_t>(n);
   }
   o.pending.clear();
+  // The sync at the close waits for every byte to reach the disk: started
+  // now, the disk writes them while the run composes the next records, and
+  // the close waits only for the last. An error here is the sync's to tell.
+  o.unsynced += done;
+  if (o.unsynced >= kWriteBack) {
+    ::sync_file_range(o.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    o.unsynced = 0;
+  }
   return true;
 }
 

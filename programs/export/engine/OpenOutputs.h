@@ -28,6 +28,7 @@ struct OpenOutput {
   std::int32_t lines = 0;
   std::int64_t kmlNameAt = -1;    // file offset of the KML name field
   std::string pending;            // written in blocks
+  std::uint64_t unsynced = 0;     // written since the disk was last given them
 };
 
 class OpenOutputMap {
