@@ -36,17 +36,6 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Makes the rename itself durable.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0)
-    {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 // The hidden name of a replacement under way beside `target`: the mark
 // tells this program's temporaries from anything else in the folder.
 constexpr std::string_view kMark = ".kve-new-";
@@ -133,6 +122,16 @@ bool ModeOfReplaced(const std::string& path, mode_t& mode, std::string& error)
 }
 
 } // namespace
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        close(fd);
+    }
+}
 
 int RemoveStaleTemporaries(const std::string& path)
 {

@@ -5,6 +5,7 @@
 // (and at most a hidden temporary, which the next write or
 // RemoveStaleTemporaries removes).
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ namespace Kve
 /// failure while writing it.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error,
                          bool* created = nullptr);
+
+/// Syncs `folder` (the working directory when empty), so that a rename or
+/// a new name in it outlasts a power cut.
+void SyncFolder(const std::filesystem::path& folder);
 
 /// Removes the hidden temporaries of writes of `path` whose writers died
 /// (a kill during the write); a live writer's stays. Returns how many.

@@ -11,6 +11,7 @@
 #include <random>
 #include <string_view>
 
+#include "core/ReplaceFile.h"
 #include "platform/WriterLock.h"
 
 namespace {
@@ -23,14 +24,8 @@ std::string Reason(const std::string& path, const char* what) {
   return path + ": " + what + ": " + std::strerror(errno);
 }
 
-void SyncFolder(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
+// The folder of the output `path` synced, so that its new name lasts.
+void SyncFolderOf(const std::string& path) { Kve::SyncFolder(std::filesystem::path(path).parent_path()); }
 
 // A hidden name beside the output that fits wherever the output's own name
 // does: a long name gives up its end to the mark (the random part keeps
@@ -252,7 +247,7 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
   // what the run finished is not lost.
   if (ok && o.aside && !inPlace && ::rename(o.writePath.c_str(), o.diskPath.c_str()) != 0) {
     error = Reason(o.diskPath, "cannot be replaced") + "; the finished file is kept as " + o.writePath;
-    SyncFolder(o.writePath);
+    SyncFolderOf(o.writePath);
     ::close(o.fd);
     o.fd = -1;
     return false;
@@ -261,7 +256,7 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
   // The folder holds the name of a file put in place or created by the
   // run: without its sync a power cut may bring the old file back, or
   // take the new one away.
-  if (ok && (o.aside || o.created)) SyncFolder(o.diskPath);
+  if (ok && (o.aside || o.created)) SyncFolderOf(o.diskPath);
   ::close(o.fd);
   o.fd = -1;
   return ok;
